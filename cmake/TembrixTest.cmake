@@ -1,0 +1,11 @@
+# tembrix_add_test(<name> LIBS <targets...> [SOURCES <extra sources...>])
+# Builds tests/<name>.cpp into one GoogleTest executable and registers its tests with CTest.
+function(tembrix_add_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  add_executable(${name} ${name}.cpp ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tembrix::test_support GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "TEMBRIX_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;TEMBRIX_TEST_GOLDEN=${CMAKE_CURRENT_SOURCE_DIR}/golden;TEMBRIX_CLI=$<TARGET_FILE:tembrix-cli>")
+endfunction()

@@ -1,0 +1,20 @@
+#pragma once
+// One record of a date-time list as text: the six date-time words exactly as they stand
+// in the list ("03", "12", ...). Consumers convert the fields they need with StrToInt.
+
+#include <string>
+
+namespace tembrix {
+
+struct TsDateTimeStamp {
+  std::string year;  // last two digits
+  std::string month;
+  std::string day;
+  std::string hour;
+  std::string minute;
+  std::string second;
+
+  bool operator==(const TsDateTimeStamp&) const = default;
+};
+
+}  // namespace tembrix

@@ -1,0 +1,16 @@
+#pragma once
+// File-name helpers shared by every place that proposes a name.
+
+#include <string>
+#include <string_view>
+
+namespace tembrix {
+
+// Replaces the extension of a file name, or appends one. The extension starts at the
+// last "." that comes after every folder separator ("\\", "/") and drive colon (":");
+// a name without one gets the extension appended:
+//   C:\video\tape1.dvdt -> C:\video\tape1.sub,  /a.b/tape -> /a.b/tape.sub
+// `extension` includes its dot (".sub").
+std::string ReplaceExtension(std::string_view file_name, std::string_view extension);
+
+}  // namespace tembrix

@@ -1,0 +1,32 @@
+#include "core/integer_text.h"
+
+#include "core/errors.h"
+
+namespace tembrix {
+
+std::optional<int32_t> TryStrToInt(std::string_view text) {
+  size_t pos = 0;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    negative = text[pos] == '-';
+    ++pos;
+  }
+  if (pos == text.size()) return std::nullopt;
+  int64_t value = 0;
+  for (; pos < text.size(); ++pos) {
+    const char c = text[pos];
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > int64_t{INT32_MAX} + 1) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX || value < INT32_MIN) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+int32_t StrToInt(std::string_view text) {
+  if (auto value = TryStrToInt(text)) return *value;
+  throw ConversionError(text);
+}
+
+}  // namespace tembrix

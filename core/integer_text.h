@@ -1,0 +1,18 @@
+#pragma once
+// Conversions between text and integers as the list, template and script code need them.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tembrix {
+
+// Strict decimal conversion: an optional "+" or "-", then one or more ASCII digits
+// (leading zeros allowed), nothing else, within the signed 32-bit range.
+// Anything else raises ConversionError naming the text.
+int32_t StrToInt(std::string_view text);
+
+// The same test without raising: nullopt for text that StrToInt would refuse.
+std::optional<int32_t> TryStrToInt(std::string_view text);
+
+}  // namespace tembrix

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tembrix needs to build, test and run, when any is missing.
+# Sourced by run.sh and test.sh; does nothing when everything is present.
+set -euo pipefail
+
+TEMBRIX_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev libgl-dev
+  libavformat-dev libavcodec-dev libavutil-dev
+  libgtest-dev libgmock-dev
+  ffmpeg
+  fonts-wqy-zenhei
+)
+
+missing=()
+for pkg in "${TEMBRIX_PACKAGES[@]}" "$@"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$pkg")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing missing packages: ${missing[*]}" >&2
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,44 @@
+#pragma once
+// Helpers shared by the tests: scratch folders, whole-file reads and writes, fixture paths.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tembrix::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it
+// when the object goes out of scope.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  // Path of a file inside the folder, as a string.
+  std::string File(std::string_view name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
+
+// tests/data/<name> and tests/golden/<name> in the source tree.
+std::filesystem::path DataFile(std::string_view name);
+std::filesystem::path GoldenFile(std::string_view name);
+
+// The built tembrix-cli executable.
+std::string CliPath();
+
+// Runs a shell command, returning its exit status; stdout and stderr are captured
+// into `output` when it is given.
+int RunCommand(const std::string& command, std::string* output = nullptr);
+
+// Quotes a text for a POSIX shell.
+std::string ShellQuote(std::string_view text);
+
+}  // namespace tembrix::testing
