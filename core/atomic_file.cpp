@@ -46,11 +46,6 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::string BaseNameOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -73,7 +68,8 @@ void ReplaceFileAtomically(const std::string& file_name, std::string_view bytes)
 
   mode_t mode;
   struct stat info;
-  if (::stat(target.c_str(), &info) == 0) {
+  const bool exists = ::stat(target.c_str(), &info) == 0;
+  if (exists) {
     // A file without any write permission is read-only, also for a user (root) whom
     // the system would let write it; renaming over it would bypass that.
     if (!S_ISREG(info.st_mode) || (info.st_mode & 0222) == 0 ||
@@ -88,9 +84,14 @@ void ReplaceFileAtomically(const std::string& file_name, std::string_view bytes)
   }
 
   const std::string folder = FolderOf(target);
-  std::string temp_name = folder + "/." + BaseNameOf(target) + ".XXXXXX";
+  // A short fixed name, so that a file name near the system's length limit still works.
+  std::string temp_name = folder + "/.tembrix-save-XXXXXX";
   const int fd = ::mkostemp(temp_name.data(), O_CLOEXEC);
   if (fd < 0) throw UnableToWrite(file_name);
+  if (exists && (info.st_uid != ::geteuid() || info.st_gid != ::getegid())) {
+    // Keeps the owner when the system allows it (a file saved by root for a user).
+    [[maybe_unused]] const int ignored = ::fchown(fd, info.st_uid, info.st_gid);
+  }
   bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   if (ok) ok = ::rename(temp_name.c_str(), target.c_str()) == 0;

@@ -9,8 +9,9 @@ namespace tembrix {
 
 // Makes `bytes` the contents of the file: writes them to a temporary file in the same
 // folder, flushes it to the disk and renames it over the old file. The old file keeps
-// its permissions; a new file gets the ones a newly created file would get. A symbolic
-// link is followed, so the file it names is replaced and the link stays.
+// its permissions and, where the system allows, its owner; a new file gets the
+// permissions a newly created file would get. A symbolic link is followed, so the file
+// it names is replaced and the link stays.
 //
 // Raises "Unable to write to %s" (with `file_name`) and leaves the old file as it was
 // when the file or its folder cannot be written: a missing folder, a file without any

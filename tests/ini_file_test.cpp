@@ -179,6 +179,27 @@ TEST(ReplaceFileAtomically, ReplacesContentsAndKeepsPermissions) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
+TEST(ReplaceFileAtomically, WorksForANameNearTheLengthLimit) {
+  TempDir dir;
+  const std::string name = dir.File(std::string(250, 'n') + ".ini");
+  ReplaceFileAtomically(name, "a");
+  ReplaceFileAtomically(name, "b");
+  EXPECT_EQ(ReadFileBytes(name), "b");
+}
+
+TEST(ReplaceFileAtomically, KeepsTheOwnerOfAFileSavedByRoot) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  TempDir dir;
+  const std::string name = dir.File("users.ini");
+  WriteFileBytes(name, "old");
+  ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0);
+  ReplaceFileAtomically(name, "new");
+  struct stat info;
+  ASSERT_EQ(::stat(name.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+}
+
 TEST(ReplaceFileAtomically, ReplacesTheFileALinkNamesAndKeepsTheLink) {
   TempDir dir;
   const std::string target = dir.File("real.ini");

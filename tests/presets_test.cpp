@@ -35,6 +35,18 @@ void WritePresetText(const std::string& name, std::string_view utf8_text) {
   WriteFileBytes(name, Utf8ToLocal(text));
 }
 
+// The settings after loading the subtitle item and then the Scenarist item.
+struct Settings {
+  StampSettings stamp;
+  ScenaristSettings scenarist;
+};
+
+Settings LoadBothItems(const std::string& file, Settings settings = {}) {
+  LoadPreset(file, PresetItem::kSubtitles, settings.stamp, settings.scenarist);
+  LoadPreset(file, PresetItem::kScenarist, settings.stamp, settings.scenarist);
+  return settings;
+}
+
 void ExpectSameStamp(const StampSettings& actual, const StampSettings& expected) {
   EXPECT_EQ(actual.template_lines, expected.template_lines);
   EXPECT_EQ(actual.am_symbol, expected.am_symbol);
@@ -226,12 +238,9 @@ TEST(Presets, ReadsAPresetMadeOnWindows) {
     SCOPED_TRACE(bytes == &lf_bytes ? "LF only" : "CR LF");
     const std::string file = dir.File("windows.ini");
     WriteFileBytes(file, *bytes);
-    StampSettings stamp;
-    ScenaristSettings scenarist;
-    LoadPreset(file, PresetItem::kSubtitles, stamp, scenarist);
-    LoadPreset(file, PresetItem::kScenarist, stamp, scenarist);
-    ExpectSameStamp(stamp, expected_stamp);
-    ExpectSameScenarist(scenarist, expected_scenarist);
+    const Settings loaded = LoadBothItems(file);
+    ExpectSameStamp(loaded.stamp, expected_stamp);
+    ExpectSameScenarist(loaded.scenarist, expected_scenarist);
   }
 }
 
@@ -343,13 +352,11 @@ TEST(Presets, IntegerAndBooleanValues) {
     const std::string file = dir.File("p.ini");
     WritePresetText(file, std::string("[2 Digit Year]\nV=") + c.stored +
                               "\n[Sonic Scenarist]\nIBordDraw=" + c.stored + "\n");
-    StampSettings stamp;
-    ScenaristSettings scenarist;
-    scenarist.draw_inner_border = !c.inner_border;
-    LoadPreset(file, PresetItem::kSubtitles, stamp, scenarist);
-    LoadPreset(file, PresetItem::kScenarist, stamp, scenarist);
-    EXPECT_EQ(stamp.start_year, c.start_year) << "stored \"" << c.stored << "\"";
-    EXPECT_EQ(scenarist.draw_inner_border, c.inner_border) << "stored \"" << c.stored << "\"";
+    Settings start;
+    start.scenarist.draw_inner_border = !c.inner_border;
+    const Settings loaded = LoadBothItems(file, start);
+    EXPECT_EQ(loaded.stamp.start_year, c.start_year) << "stored \"" << c.stored << "\"";
+    EXPECT_EQ(loaded.scenarist.draw_inner_border, c.inner_border) << "stored \"" << c.stored << "\"";
   }
   EXPECT_EQ(EndYearText(StampSettings{.start_year = 1950}), "2049");
 }
@@ -386,11 +393,8 @@ TEST(Presets, OutOfRangeValuesAreClampedOrLeaveNoSelection) {
   for (const auto& c : cases) {
     const std::string file = dir.File("p.ini");
     WritePresetText(file, std::string("[") + c.section + "]\n" + c.key + "=" + c.stored + "\n");
-    StampSettings stamp;
-    ScenaristSettings scenarist;
-    LoadPreset(file, PresetItem::kSubtitles, stamp, scenarist);
-    LoadPreset(file, PresetItem::kScenarist, stamp, scenarist);
-    EXPECT_EQ(c.get(stamp, scenarist), c.expected) << c.key << "=" << c.stored;
+    const Settings loaded = LoadBothItems(file);
+    EXPECT_EQ(c.get(loaded.stamp, loaded.scenarist), c.expected) << c.key << "=" << c.stored;
   }
 }
 
@@ -408,12 +412,9 @@ TEST(Presets, NoSelectionIsSavedAsMinusOneAndLoadsBack) {
   EXPECT_EQ(ini.Read("Days Of Week List", "FD"), "-1");
   EXPECT_EQ(ini.Read("Next Sub On Next DVDT", "V"), "-1");
   EXPECT_EQ(ini.Read("Sonic Scenarist", "FontCl"), "-1");
-  StampSettings loaded_stamp;
-  ScenaristSettings loaded_scenarist;
-  LoadPreset(file, PresetItem::kSubtitles, loaded_stamp, loaded_scenarist);
-  LoadPreset(file, PresetItem::kScenarist, loaded_stamp, loaded_scenarist);
-  ExpectSameStamp(loaded_stamp, stamp);
-  ExpectSameScenarist(loaded_scenarist, scenarist);
+  const Settings loaded = LoadBothItems(file);
+  ExpectSameStamp(loaded.stamp, stamp);
+  ExpectSameScenarist(loaded.scenarist, scenarist);
 }
 
 TEST(Presets, ListsKeepTheirLimits) {
