@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <set>
 
-#include "core/atomic_file.h"
 #include "core/ascii_text.h"
+#include "core/atomic_file.h"
 #include "core/errors.h"
 #include "core/file_io.h"
 #include "core/text_codec.h"
@@ -58,8 +58,8 @@ IniFile::Line IniFile::MakeLine(std::string raw) const {
   if (trimmed.starts_with('[')) {
     const size_t close = trimmed.find(']');
     line.kind = LineKind::kSection;
-    line.name = TrimBlanks(trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos
-                                                                              : close - 1));
+    line.name = TrimBlanks(
+        trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
   } else if (!trimmed.starts_with(';') && trimmed.find('=') != std::string_view::npos) {
     const size_t equals = trimmed.find('=');
     line.kind = LineKind::kKey;
@@ -76,7 +76,8 @@ IniFile::Line IniFile::MakeLineFromText(std::string_view text) const {
 size_t IniFile::FindSection(std::string_view section) const {
   section = TrimBlanks(section);
   for (size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].kind == LineKind::kSection && EqualsIgnoringAsciiCase(lines_[i].name, section)) return i;
+    if (lines_[i].kind == LineKind::kSection && EqualsIgnoringAsciiCase(lines_[i].name, section))
+      return i;
   }
   return kNone;
 }
@@ -168,6 +169,8 @@ std::string IniFile::Bytes() const {
   return bytes;
 }
 
-void IniFile::Save(const std::string& file_name) const { ReplaceFileAtomically(file_name, Bytes()); }
+void IniFile::Save(const std::string& file_name) const {
+  ReplaceFileAtomically(file_name, Bytes());
+}
 
 }  // namespace tembrix

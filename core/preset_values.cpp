@@ -46,7 +46,8 @@ std::string PresetBoolean(bool value) { return value ? "1" : "0"; }
 std::vector<std::string> ReadPresetList(const IniFile& ini, std::string_view section) {
   std::vector<std::string> keys = ini.KeyNames(section);
   if (section == kWeekdaySection) {
-    std::erase_if(keys, [](const std::string& key) { return EqualsIgnoringAsciiCase(key, kFirstDayKey); });
+    std::erase_if(
+        keys, [](const std::string& key) { return EqualsIgnoringAsciiCase(key, kFirstDayKey); });
   }
   // By index, not by the names in the file: "L0" and "L2" give the text of L0 and an
   // empty line.
@@ -58,8 +59,8 @@ std::vector<std::string> ReadPresetList(const IniFile& ini, std::string_view sec
   return lines;
 }
 
-void WritePresetList(IniFile& ini, std::string_view section,
-                     const std::vector<std::string>& lines, size_t limit) {
+void WritePresetList(IniFile& ini, std::string_view section, const std::vector<std::string>& lines,
+                     size_t limit) {
   if (!ini.KeyNames(section).empty()) ini.EraseSection(section);
   const size_t count = std::min(lines.size(), limit);
   for (size_t i = 0; i < count; ++i) {

@@ -49,7 +49,7 @@ std::string PresetBoolean(bool value);
 std::vector<std::string> ReadPresetList(const IniFile& ini, std::string_view section);
 // Replaces a list section: erases it when it has keys, then writes at most `limit` lines
 // to "L0", "L1", ... wrapped. No lines leave no section.
-void WritePresetList(IniFile& ini, std::string_view section,
-                     const std::vector<std::string>& lines, size_t limit);
+void WritePresetList(IniFile& ini, std::string_view section, const std::vector<std::string>& lines,
+                     size_t limit);
 
 }  // namespace tembrix

@@ -32,8 +32,8 @@ enum class Section { kFormat, kUnit, kYear, kMonths, kWeekdays, kAm, kPm, kScena
 std::vector<Section> SectionsOf(PresetItem item) {
   switch (item) {
     case PresetItem::kSubtitles:
-      return {Section::kFormat, Section::kUnit,     Section::kYear, Section::kMonths,
-              Section::kWeekdays, Section::kAm, Section::kPm};
+      return {Section::kFormat,   Section::kUnit, Section::kYear, Section::kMonths,
+              Section::kWeekdays, Section::kAm,   Section::kPm};
     case PresetItem::kFormat:
       return {Section::kFormat};
     case PresetItem::kMonths:
@@ -52,14 +52,22 @@ std::vector<Section> SectionsOf(PresetItem item) {
 
 std::string_view SectionName(Section section) {
   switch (section) {
-    case Section::kFormat: return kFormatSection;
-    case Section::kUnit: return kUnitSection;
-    case Section::kYear: return kYearSection;
-    case Section::kMonths: return kMonthSection;
-    case Section::kWeekdays: return kWeekdaySection;
-    case Section::kAm: return kAmSection;
-    case Section::kPm: return kPmSection;
-    case Section::kScenarist: return kScenaristSection;
+    case Section::kFormat:
+      return kFormatSection;
+    case Section::kUnit:
+      return kUnitSection;
+    case Section::kYear:
+      return kYearSection;
+    case Section::kMonths:
+      return kMonthSection;
+    case Section::kWeekdays:
+      return kWeekdaySection;
+    case Section::kAm:
+      return kAmSection;
+    case Section::kPm:
+      return kPmSection;
+    case Section::kScenarist:
+      return kScenaristSection;
   }
   return {};
 }
@@ -70,12 +78,12 @@ enum class KeyKind { kListIndex, kSpin, kBoolean, kText, kFont };
 struct ScenaristKey {
   std::string_view name;
   KeyKind kind;
-  int ScenaristSettings::*number = nullptr;  // kListIndex, kSpin
-  bool ScenaristSettings::*flag = nullptr;   // kBoolean
+  int ScenaristSettings::*number = nullptr;        // kListIndex, kSpin
+  bool ScenaristSettings::*flag = nullptr;         // kBoolean
   std::string ScenaristSettings::*text = nullptr;  // kText
-  int low = 0;   // kSpin: the control's range; kListIndex: 0 to the list's last index
+  int low = 0;  // kSpin: the control's range; kListIndex: 0 to the list's last index
   int high = 0;
-  int default_number = 0;  // kListIndex, kSpin, kBoolean
+  int default_number = 0;         // kListIndex, kSpin, kBoolean
   std::string_view default_text;  // kText, kFont
 };
 
@@ -133,9 +141,8 @@ void LoadScenarist(const IniFile& ini, ScenaristSettings& settings) {
             ListIndex(ReadPresetInteger(ini, section, key.name, key.default_number), key.high + 1);
         break;
       case KeyKind::kSpin:
-        settings.*key.number =
-            std::clamp(ReadPresetInteger(ini, section, key.name, key.default_number), key.low,
-                       key.high);
+        settings.*key.number = std::clamp(
+            ReadPresetInteger(ini, section, key.name, key.default_number), key.low, key.high);
         break;
       case KeyKind::kBoolean:
         settings.*key.flag = ReadPresetBoolean(ini, section, key.name, key.default_number != 0);
@@ -171,7 +178,8 @@ void SaveScenarist(IniFile& ini, const ScenaristSettings& settings) {
   }
 }
 
-std::string ReadSymbol(const IniFile& ini, std::string_view section, std::string_view default_symbol) {
+std::string ReadSymbol(const IniFile& ini, std::string_view section,
+                       std::string_view default_symbol) {
   return UnwrapPresetText(ini.Read(section, kValueKey, WrapPresetText(default_symbol)));
 }
 
@@ -183,7 +191,8 @@ void LoadSection(const IniFile& ini, Section section, StampSettings& stamp,
       stamp.template_lines = ReadPresetList(ini, name);
       break;
     case Section::kUnit:
-      stamp.unit_of_change = ListIndex(ReadPresetInteger(ini, name, kValueKey, kUnitSeconds), kUnitChoices);
+      stamp.unit_of_change =
+          ListIndex(ReadPresetInteger(ini, name, kValueKey, kUnitSeconds), kUnitChoices);
       break;
     case Section::kYear:
       stamp.start_year =
@@ -263,9 +272,8 @@ void SavePreset(const std::string& file_name, PresetItem item, const StampSettin
 
 bool PresetHasItem(const std::string& file_name, PresetItem item) {
   const IniFile ini = IniFile::Load(file_name);
-  return std::ranges::any_of(SectionsOf(item), [&](Section section) {
-    return ini.HasSection(SectionName(section));
-  });
+  return std::ranges::any_of(SectionsOf(item),
+                             [&](Section section) { return ini.HasSection(SectionName(section)); });
 }
 
 }  // namespace tembrix

@@ -21,10 +21,10 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 using testing::ReadFileBytes;
+using ::testing::StrEq;
 using testing::TempDir;
+using ::testing::ThrowsMessage;
 using testing::WriteFileBytes;
 
 struct EditCase {

@@ -19,10 +19,10 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 using testing::ReadFileBytes;
+using ::testing::StrEq;
 using testing::TempDir;
+using ::testing::ThrowsMessage;
 using testing::WriteFileBytes;
 
 // Writes a preset file as Windows would: GB18030 (GBK) text with CR LF.
@@ -90,7 +90,7 @@ StampSettings ChangedStamp() {
   s.am_symbol = " 上午";
   s.pm_symbol = "下午 ";
   s.start_year = 1950;
-  s.month_names = {"一月", "二月", "三月", "四月", "五月", "六月",
+  s.month_names = {"一月", "二月", "三月", "四月", "五月",   "六月",
                    "七月", "八月", "九月", "十月", "十一月", "十二月"};
   s.weekday_names = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
   s.first_day = 1;
@@ -133,16 +133,15 @@ TEST(Presets, EveryItemLoadsBackWhatWasSavedAndNothingElse) {
     PresetItem item;
     Take take;  // what the item carries from the saved settings
   } cases[] = {
-      {PresetItem::kSubtitles,
-       [&](StampSettings& s, ScenaristSettings&) {
-         s = stamp;
-       }},
+      {PresetItem::kSubtitles, [&](StampSettings& s, ScenaristSettings&) { s = stamp; }},
       {PresetItem::kFormat,
        [&](StampSettings& s, ScenaristSettings&) { s.template_lines = stamp.template_lines; }},
       {PresetItem::kMonths,
        [&](StampSettings& s, ScenaristSettings&) { s.month_names = stamp.month_names; }},
-      {PresetItem::kAm, [&](StampSettings& s, ScenaristSettings&) { s.am_symbol = stamp.am_symbol; }},
-      {PresetItem::kPm, [&](StampSettings& s, ScenaristSettings&) { s.pm_symbol = stamp.pm_symbol; }},
+      {PresetItem::kAm,
+       [&](StampSettings& s, ScenaristSettings&) { s.am_symbol = stamp.am_symbol; }},
+      {PresetItem::kPm,
+       [&](StampSettings& s, ScenaristSettings&) { s.pm_symbol = stamp.pm_symbol; }},
       {PresetItem::kWeekdays,
        [&](StampSettings& s, ScenaristSettings&) {
          s.weekday_names = stamp.weekday_names;
@@ -189,7 +188,8 @@ TEST(Presets, SavedFileHasExactlyTheseBytes) {
   const std::string file = dir.File("preset.ini");
   SavePreset(file, PresetItem::kSubtitles, stamp, scenarist);
   SavePreset(file, PresetItem::kScenarist, stamp, scenarist);
-  EXPECT_EQ(ReadFileBytes(file), ReadFileBytes(testing::GoldenFile("preset_subtitles_then_scenarist.ini")));
+  EXPECT_EQ(ReadFileBytes(file),
+            ReadFileBytes(testing::GoldenFile("preset_subtitles_then_scenarist.ini")));
 }
 
 TEST(Presets, ReadsAPresetMadeOnWindows) {
@@ -203,9 +203,9 @@ TEST(Presets, ReadsAPresetMadeOnWindows) {
   expected_stamp.template_lines = {"{Y}年{NN}月{DD}日 {AM}", " {hh}:{MM} "};
   expected_stamp.unit_of_change = kUnitDay;
   expected_stamp.start_year = 1950;
-  expected_stamp.month_names = {"一月", "二月", "三月", "四月", "五月", "六月",
+  expected_stamp.month_names = {"一月", "二月", "三月", "四月", "五月",   "六月",
                                 "七月", "八月", "九月", "十月", "十一月", "十二月"};
-  expected_stamp.weekday_names = {"星期一", "星期二", "星期三", "星期四",
+  expected_stamp.weekday_names = {"星期一", "星期二",   "星期三", "星期四",
                                   "星期五", "星期六乚", "星期日"};
   expected_stamp.first_day = 1;
   expected_stamp.am_symbol = "上午";
@@ -223,7 +223,8 @@ TEST(Presets, ReadsAPresetMadeOnWindows) {
   expected_scenarist.draw_outer_border = true;
   expected_scenarist.font_color = 7;
   expected_scenarist.font_contrast = 14;
-  expected_scenarist.font = SubtitleFont{"宋体", 18, {.bold = true, .italic = true}, 2, 0x00FF8000, 134};
+  expected_scenarist.font =
+      SubtitleFont{"宋体", 18, {.bold = true, .italic = true}, 2, 0x00FF8000, 134};
   expected_scenarist.left = 100;
   expected_scenarist.top = 400;
   expected_scenarist.picture_size = 1;
@@ -322,7 +323,7 @@ TEST(Presets, ValuesTypedByHandLoseTheirFirstAndLastCharacter) {
     const char* stored;
     const char* loaded;
   } cases[] = {
-      {"AM", ""}, {"xAMx", "AM"}, {"*AM*", "AM"}, {"  *AM*  ", "AM"}, {"* A M *", " A M "},
+      {"AM", ""}, {"xAMx", "AM"}, {"*AM*", "AM"},       {"  *AM*  ", "AM"}, {"* A M *", " A M "},
       {"A", ""},  {"", ""},       {"中上午中", "上午"}, {"**", ""},
   };
   TempDir dir;
@@ -342,10 +343,12 @@ TEST(Presets, IntegerAndBooleanValues) {
     int start_year;     // "2 Digit Year", default 1993
     bool inner_border;  // "IBordDraw", default true
   } cases[] = {
-      {"1950", 1950, true}, {"0", 0, false},      {"2", 2, true},          {"-0", 0, false},
-      {"$7B2", 1970, true}, {"0x7b2", 1970, true}, {"0X7B2", 1970, true},  {"word", 1993, true},
-      {"", 1993, true},     {"19.5", 1993, true}, {"$", 1993, true},       {"0x", 1993, true},
-      {"+12", 12, true},    {"1 2", 1993, true},  {"2147483648", 1993, true}, {"$0", 0, false},
+      {"1950", 1950, true},  {"0", 0, false},      {"2", 2, true},
+      {"-0", 0, false},      {"$7B2", 1970, true}, {"0x7b2", 1970, true},
+      {"0X7B2", 1970, true}, {"word", 1993, true}, {"", 1993, true},
+      {"19.5", 1993, true},  {"$", 1993, true},    {"0x", 1993, true},
+      {"+12", 12, true},     {"1 2", 1993, true},  {"2147483648", 1993, true},
+      {"$0", 0, false},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -356,7 +359,8 @@ TEST(Presets, IntegerAndBooleanValues) {
     start.scenarist.draw_inner_border = !c.inner_border;
     const Settings loaded = LoadBothItems(file, start);
     EXPECT_EQ(loaded.stamp.start_year, c.start_year) << "stored \"" << c.stored << "\"";
-    EXPECT_EQ(loaded.scenarist.draw_inner_border, c.inner_border) << "stored \"" << c.stored << "\"";
+    EXPECT_EQ(loaded.scenarist.draw_inner_border, c.inner_border)
+        << "stored \"" << c.stored << "\"";
   }
   EXPECT_EQ(EndYearText(StampSettings{.start_year = 1950}), "2049");
 }
@@ -371,12 +375,16 @@ TEST(Presets, OutOfRangeValuesAreClampedOrLeaveNoSelection) {
   } cases[] = {
       {"2 Digit Year", "V", "70000", [](auto& s, auto&) { return s.start_year; }, 9999},
       {"2 Digit Year", "V", "-5", [](auto& s, auto&) { return s.start_year; }, 0},
-      {"Next Sub On Next DVDT", "V", "7", [](auto& s, auto&) { return s.unit_of_change; }, kNoSelection},
-      {"Next Sub On Next DVDT", "V", "-1", [](auto& s, auto&) { return s.unit_of_change; }, kNoSelection},
+      {"Next Sub On Next DVDT", "V", "7", [](auto& s, auto&) { return s.unit_of_change; },
+       kNoSelection},
+      {"Next Sub On Next DVDT", "V", "-1", [](auto& s, auto&) { return s.unit_of_change; },
+       kNoSelection},
       {"Next Sub On Next DVDT", "V", "6", [](auto& s, auto&) { return s.unit_of_change; }, 6},
       {"Days Of Week List", "FD", "7", [](auto& s, auto&) { return s.first_day; }, kNoSelection},
-      {"Sonic Scenarist", "BackCl", "16", [](auto&, auto& c) { return c.background_color; }, kNoSelection},
-      {"Sonic Scenarist", "FontCl", "$FFFFFFFF", [](auto&, auto& c) { return c.font_color; }, kNoSelection},
+      {"Sonic Scenarist", "BackCl", "16", [](auto&, auto& c) { return c.background_color; },
+       kNoSelection},
+      {"Sonic Scenarist", "FontCl", "$FFFFFFFF", [](auto&, auto& c) { return c.font_color; },
+       kNoSelection},
       {"Sonic Scenarist", "OBordCl", "15", [](auto&, auto& c) { return c.outer_border_color; }, 15},
       {"Sonic Scenarist", "BackCt", "99", [](auto&, auto& c) { return c.background_contrast; }, 15},
       {"Sonic Scenarist", "FontCt", "-1", [](auto&, auto& c) { return c.font_contrast; }, 0},
@@ -384,8 +392,10 @@ TEST(Presets, OutOfRangeValuesAreClampedOrLeaveNoSelection) {
       {"Sonic Scenarist", "OBordSize", "6", [](auto&, auto& c) { return c.outer_border_size; }, 5},
       {"Sonic Scenarist", "SubPosLeft", "1000", [](auto&, auto& c) { return c.left; }, 720},
       {"Sonic Scenarist", "SubPosTop", "1", [](auto&, auto& c) { return c.top; }, 2},
-      {"Sonic Scenarist", "SubPicSize", "2", [](auto&, auto& c) { return c.picture_size; }, kNoSelection},
-      {"Sonic Scenarist", "DisplayStart", "-3", [](auto&, auto& c) { return c.display_start; }, kNoSelection},
+      {"Sonic Scenarist", "SubPicSize", "2", [](auto&, auto& c) { return c.picture_size; },
+       kNoSelection},
+      {"Sonic Scenarist", "DisplayStart", "-3", [](auto&, auto& c) { return c.display_start; },
+       kNoSelection},
       {"Sonic Scenarist", "TVType", "1", [](auto&, auto& c) { return c.tv_type; }, kNoSelection},
       {"Sonic Scenarist", "SubType", "2", [](auto&, auto& c) { return c.end_times; }, kNoSelection},
   };
@@ -546,8 +556,8 @@ TEST(Presets, HasItemWhenOneOfItsSectionsIsPresent) {
     PresetItem item;
     bool present;
   } cases[] = {
-      {PresetItem::kSubtitles, true}, {PresetItem::kFormat, false}, {PresetItem::kMonths, false},
-      {PresetItem::kAm, false},       {PresetItem::kPm, true},      {PresetItem::kWeekdays, false},
+      {PresetItem::kSubtitles, true},  {PresetItem::kFormat, false}, {PresetItem::kMonths, false},
+      {PresetItem::kAm, false},        {PresetItem::kPm, true},      {PresetItem::kWeekdays, false},
       {PresetItem::kScenarist, false},
   };
   for (const auto& c : cases) {
