@@ -19,4 +19,20 @@ struct TDVDateTime {
   bool operator==(const TDVDateTime&) const = default;
 };
 
+// Two BCD digits, tens in the high nibble. Nibbles are not validated: 0x1A gives 20.
+int32_t BcdToInt(uint8_t b);
+
+// Month 1-12, day 1-31, hour 0-23, minute and second 0-59. The year is not tested and
+// the day not checked against the month's length.
+bool IsPlausibleDateTime(const TDVDateTime& value);
+
+// True when the frame is taken to have 12 DIF sequences (625/50), false for 10 (525/60).
+// Only the whole detection byte decides; a frame too short to hold it counts as 10.
+bool Is625LineFrame(const uint8_t* frame, size_t length);
+
+// Decodes the recording date and time of one DV frame of `length` bytes: the first
+// plausible candidate in a fixed order, or all zeros. Never reads a byte at or past
+// `length`; candidates that do not lie wholly inside the frame are skipped.
+TDVDateTime DecodeDVDateTime(const uint8_t* frame, size_t length);
+
 }  // namespace tembrix

@@ -1,0 +1,19 @@
+#pragma once
+// DV files as frame sources, read with libavformat: AVI type 1 ("iavs") and type 2
+// ("vids"/"dvsd"), OpenDML AVI, raw DV (.dv, .dif), QuickTime (.mov) and Matroska (.mkv).
+
+#include <memory>
+#include <string>
+
+#include "core/frame_source.h"
+
+namespace tembrix::media {
+
+// Opens a file and picks its first DV video stream. Frames are handed out without copying
+// them where the container has an index (AVI, MOV) or none is needed (raw DV): the file is
+// mapped and only the bytes the decoder reads are touched. Elsewhere (Matroska, pipes)
+// libavformat's packets are handed on. Raises SourceError naming the file and the reason:
+// a missing or unreadable file, not a media file, no DV video stream.
+std::unique_ptr<FrameReader> OpenDVFile(const std::string& file_name);
+
+}  // namespace tembrix::media
