@@ -85,6 +85,13 @@ bool Is625LineFrame(const uint8_t* frame, size_t length) {
   return kDetectionByte < length && frame[kDetectionByte] == kDetection625;
 }
 
+static_assert(kDVFrameHeadSize == kRecDateTimeVA2.time + kPC4 + 1);
+
+bool DecodeDVDateTimeFromHead(const uint8_t* head, size_t head_length, TDVDateTime& value) {
+  // The first candidate comes first whatever the number of sequences.
+  return head != nullptr && ReadCandidate(head, head_length, 0, kRecDateTimeVA2, value);
+}
+
 TDVDateTime DecodeDVDateTime(const uint8_t* frame, size_t length) {
   TDVDateTime result;
   if (frame == nullptr) return result;

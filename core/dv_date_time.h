@@ -30,6 +30,15 @@ bool IsPlausibleDateTime(const TDVDateTime& value);
 // Only the whole detection byte decides; a frame too short to hold it counts as 10.
 bool Is625LineFrame(const uint8_t* frame, size_t length);
 
+// The first bytes of a frame, through the last byte of the first candidate that
+// DecodeDVDateTime reads (VA2 packs 11 and 12 of DIF sequence 0).
+constexpr size_t kDVFrameHeadSize = 468;
+
+// Decodes a frame from its first `head_length` bytes when they decide it: true, with
+// `value` set, when the first candidate lies inside them and is plausible, which is then
+// what DecodeDVDateTime of the whole frame gives. False when the rest is needed.
+bool DecodeDVDateTimeFromHead(const uint8_t* head, size_t head_length, TDVDateTime& value);
+
 // Decodes the recording date and time of one DV frame of `length` bytes: the first
 // plausible candidate in a fixed order, or all zeros. Never reads a byte at or past
 // `length`; candidates that do not lie wholly inside the frame are skipped.

@@ -55,7 +55,8 @@ ExtractionRun::~ExtractionRun() {
 
 void ExtractionRun::BuildGraph(const std::string& input_file) {
   source_.reset();  // stops and releases the source of the last run
-  source_ = std::make_unique<FrameSource>(open_source_(DequoteFileName(input_file)));
+  source_ = std::make_unique<FrameSource>(open_source_(DequoteFileName(input_file)),
+                                          static_cast<int32_t>(kDVFrameHeadSize));
 }
 
 void ExtractionRun::Start(const std::string& input_file, const std::string& list_file,
@@ -71,26 +72,31 @@ void ExtractionRun::Start(const std::string& input_file, const std::string& list
   progress_position_.store(0, std::memory_order_relaxed);
   records_.store(0, std::memory_order_relaxed);
   running_ = true;
-  source_->Run([this](const TBufferCB& frame) { return DeliverFrame(frame); },
+  source_->Run([this](DeliveredFrame& frame) { return DeliverFrame(frame); },
                std::move(on_finished));
 }
 
-bool ExtractionRun::DeliverFrame(const TBufferCB& frame) {
+bool ExtractionRun::DeliverFrame(DeliveredFrame& frame) {
   // Only frames with strictly increasing sample times are handled.
-  if (LastSampleTime >= frame.SampleTime) return true;
+  if (LastSampleTime >= frame.SampleTime()) return true;
   const bool go_on = bfDTSBuffer(frame);
-  LastSampleTime = frame.SampleTime;
+  LastSampleTime = frame.SampleTime();
   return go_on;
 }
 
-bool ExtractionRun::bfDTSBuffer(const TBufferCB& frame) {
-  if (frame.Data == nullptr || frame.DataLength <= 0) return true;
-  const TDVDateTime value = DecodeDVDateTime(frame.Data, static_cast<size_t>(frame.DataLength));
+bool ExtractionRun::bfDTSBuffer(DeliveredFrame& frame) {
+  if (frame.Head() == nullptr || frame.Length() <= 0) return true;
+  // Most frames are decided by their head; the rest is read only for the others.
+  TDVDateTime value;
+  if (!DecodeDVDateTimeFromHead(frame.Head(), static_cast<size_t>(frame.HeadLength()), value)) {
+    const TBufferCB& whole = frame.Whole();
+    value = DecodeDVDateTime(whole.Data, static_cast<size_t>(whole.DataLength));
+  }
   shown_.Publish(value);
   if (!list_ || !list_->IsOpen()) return true;
   if (value == PreviousStamp) return true;
   const std::string_view separator = LastSampleTime >= 0.0 ? "\r\n" : "";
-  const int64_t frame_number = source_->SampleTimeToFrame(frame.SampleTime) + 1;
+  const int64_t frame_number = source_->SampleTimeToFrame(frame.SampleTime()) + 1;
   try {
     list_->WriteRecord(separator, frame_number, value);
   } catch (const FileError& e) {

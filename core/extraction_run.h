@@ -85,8 +85,8 @@ class ExtractionRun {
 
  private:
   void BuildGraph(const std::string& input_file);
-  bool DeliverFrame(const TBufferCB& frame);   // worker thread
-  bool bfDTSBuffer(const TBufferCB& frame);    // worker thread
+  bool DeliverFrame(DeliveredFrame& frame);  // worker thread
+  bool bfDTSBuffer(DeliveredFrame& frame);   // worker thread
 
   SourceOpener open_source_;
   std::unique_ptr<FrameSource> source_;

@@ -24,8 +24,8 @@ SourceError CannotReadSource(std::string_view file_name, std::string_view reason
   return SourceError("Cannot read file " + std::string(file_name) + ": " + std::string(reason));
 }
 
-FrameSource::FrameSource(std::unique_ptr<FrameReader> reader)
-    : reader_(std::move(reader)), rate_(reader_->Rate()) {}
+FrameSource::FrameSource(std::unique_ptr<FrameReader> reader, int32_t head_size)
+    : reader_(std::move(reader)), head_size_(head_size), rate_(reader_->Rate()) {}
 
 FrameSource::~FrameSource() { Stop(); }
 
@@ -49,16 +49,15 @@ void FrameSource::Stop() {
 std::string FrameSource::TakeError() { return std::exchange(error_, std::string()); }
 
 void FrameSource::Work(const FrameHandler& on_frame, const FinishedHandler& on_finished) {
-  TBufferCB frame;
-  while (!stop_requested_.load(std::memory_order_relaxed)) {
-    try {
-      if (!reader_->ReadFrame(frame)) break;
-    } catch (const std::exception& e) {
-      error_ = e.what();
-      break;
+  DeliveredFrame frame(reader_.get());
+  try {
+    while (!stop_requested_.load(std::memory_order_relaxed)) {
+      if (!reader_->ReadFrame(frame.frame_, head_size_, frame.loaded_)) break;
+      frames_read_.fetch_add(1, std::memory_order_relaxed);
+      if (!on_frame(frame)) break;  // may read the rest of the frame, and fail to
     }
-    frames_read_.fetch_add(1, std::memory_order_relaxed);
-    if (!on_frame(frame)) break;
+  } catch (const std::exception& e) {
+    error_ = e.what();
   }
   // A stop asked for from outside is not an end of its own: Stop() is already waiting.
   if (!stop_requested_.load(std::memory_order_relaxed) && on_finished) on_finished();

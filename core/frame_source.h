@@ -3,6 +3,7 @@
 // DV frames in stream order, and the source that runs it on a worker thread.
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,12 +46,39 @@ SourceError CannotReadSource(std::string_view file_name, std::string_view reason
 class FrameReader {
  public:
   virtual ~FrameReader() = default;
-  // The next frame in stream order; false at the end of the stream. The bytes stay valid
-  // until the next call. Raises SourceError when the file cannot be read.
-  virtual bool ReadFrame(TBufferCB& frame) = 0;
+  // The next frame in stream order: its length and sample time in `frame`, with at least
+  // its first `head` bytes (all of them when it is shorter) at frame.Data; `loaded` tells
+  // how many bytes are there. False at the end of the stream. The bytes stay valid until
+  // the next call. Raises SourceError when the file cannot be read.
+  virtual bool ReadFrame(TBufferCB& frame, int32_t head, int32_t& loaded) = 0;
+  // Reads the rest of the frame last read: frame.Data then holds all its bytes. Readers
+  // that always load whole frames keep this one. Raises SourceError.
+  virtual void ReadRest(TBufferCB& frame, int32_t& loaded) { loaded = frame.DataLength; }
   // The number of frames of the stream, as well as the container tells it.
   virtual int64_t FrameCount() const = 0;
   virtual FrameRate Rate() const = 0;
+};
+
+// A frame on its way to the handler. Only its head may be in memory yet: most DV frames
+// are decided by their first bytes, and the rest is read only when asked for.
+class DeliveredFrame {
+ public:
+  int32_t Length() const { return frame_.DataLength; }
+  double SampleTime() const { return frame_.SampleTime; }
+  const uint8_t* Head() const { return frame_.Data; }
+  int32_t HeadLength() const { return loaded_; }
+  // The whole frame, read now when only its head was.
+  const TBufferCB& Whole() {
+    if (loaded_ < frame_.DataLength) reader_->ReadRest(frame_, loaded_);
+    return frame_;
+  }
+
+ private:
+  friend class FrameSource;
+  explicit DeliveredFrame(FrameReader* reader) : reader_(reader) {}
+  FrameReader* reader_;
+  TBufferCB frame_;
+  int32_t loaded_ = 0;
 };
 
 // Runs a reader on a worker thread and hands every frame to a handler, in stream order.
@@ -58,7 +86,7 @@ class FrameReader {
 class FrameSource {
  public:
   // Called on the worker thread for every frame; returning false ends the run.
-  using FrameHandler = std::function<bool(const TBufferCB&)>;
+  using FrameHandler = std::function<bool(DeliveredFrame&)>;
   // Called on the worker thread, once, when the run ends by itself: end of stream, a read
   // failure (see TakeError) or a handler that asked to end. Not called once Stop() has
   // been asked for before the end, but an end that races with Stop() may still report,
@@ -66,7 +94,9 @@ class FrameSource {
   // calls Stop(): a window posts it to its own thread.
   using FinishedHandler = std::function<void()>;
 
-  explicit FrameSource(std::unique_ptr<FrameReader> reader);
+  // Frames reach the handler with at least their first `head_size` bytes loaded.
+  static constexpr int32_t kWholeFrames = INT32_MAX;
+  explicit FrameSource(std::unique_ptr<FrameReader> reader, int32_t head_size = kWholeFrames);
   ~FrameSource();  // stops
   FrameSource(const FrameSource&) = delete;
   FrameSource& operator=(const FrameSource&) = delete;
@@ -90,6 +120,7 @@ class FrameSource {
   void Work(const FrameHandler& on_frame, const FinishedHandler& on_finished);
 
   std::unique_ptr<FrameReader> reader_;
+  int32_t head_size_;
   FrameRate rate_;
   std::thread worker_;
   std::atomic<bool> stop_requested_{false};

@@ -7,7 +7,6 @@ extern "C" {
 }
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 namespace tembrix::media {
 namespace {
@@ -31,10 +31,6 @@ namespace {
 // The first packet read through libavformat tells where the first frame's data lies,
 // which confirms the index layout before it is trusted.
 constexpr int64_t kAviChunkHeaderSize = 8;
-
-// Bytes already scanned are unmapped in steps of this size, so memory stays small
-// whatever the size of the file.
-constexpr int64_t kReleaseStep = 16 * 1024 * 1024;
 
 std::string AvErrorText(int error) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -66,51 +62,60 @@ class FileDescriptor {
   int fd_;
 };
 
-// A whole file mapped read-only. Pages behind the reading position are handed back.
-class MappedFile {
- public:
-  MappedFile(int fd, int64_t size) : size_(size) {
-    void* data = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
-    if (data != MAP_FAILED) data_ = static_cast<const uint8_t*>(data);
-  }
-  ~MappedFile() {
-    if (data_) ::munmap(const_cast<uint8_t*>(data_), static_cast<size_t>(size_));
-  }
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
-
-  bool IsMapped() const { return data_ != nullptr; }
-  int64_t Size() const { return size_; }
-  const uint8_t* Data() const { return data_; }
-
-  // Drops the pages before `offset` from this process (they stay in the page cache).
-  void ReleaseBefore(int64_t offset) {
-    if (offset - released_ < kReleaseStep) return;
-    const int64_t page = ::sysconf(_SC_PAGESIZE);
-    const int64_t end = offset / page * page;
-    if (end <= released_) return;
-    ::madvise(const_cast<uint8_t*>(data_ + released_), static_cast<size_t>(end - released_),
-              MADV_DONTNEED);
-    released_ = end;
-  }
-
- private:
-  const uint8_t* data_ = nullptr;
-  int64_t size_;
-  int64_t released_ = 0;
-};
-
 double TimeOf(int64_t timestamp, AVRational time_base) {
   return static_cast<double>(timestamp) * time_base.num / time_base.den;
 }
 
 bool IsValid(AVRational rate) { return rate.num > 0 && rate.den > 0; }
 
-// Frames lie in the mapped file at the places libavformat's index gives.
+// Frames read straight from the file at known places: first the head the caller asks
+// for, the rest of a frame only when asked. Reading a few hundred bytes a frame costs
+// far less than reading the whole file, and less than mapping it: a page fault costs
+// more than copying the page it brings.
+class FrameFile {
+ public:
+  FrameFile(std::string file_name, std::unique_ptr<FileDescriptor> fd, int64_t size)
+      : file_name_(std::move(file_name)), fd_(std::move(fd)), size_(size) {}
+
+  int64_t Size() const { return size_; }
+
+  // Reads the head of the frame of `length` bytes at `start`.
+  void Load(int64_t start, int64_t length, double sample_time, TBufferCB& frame, int32_t head,
+            int32_t& loaded) {
+    start_ = start;
+    if (buffer_.size() < static_cast<size_t>(length)) buffer_.resize(static_cast<size_t>(length));
+    frame.Data = buffer_.data();
+    frame.DataLength = static_cast<int32_t>(length);
+    frame.SampleTime = sample_time;
+    loaded = 0;
+    ReadUpTo(std::min<int64_t>(head, length), loaded);
+  }
+  void LoadRest(const TBufferCB& frame, int32_t& loaded) { ReadUpTo(frame.DataLength, loaded); }
+
+ private:
+  void ReadUpTo(int64_t end, int32_t& loaded) {
+    while (loaded < end) {
+      const ssize_t n = ::pread(fd_->Get(), buffer_.data() + loaded,
+                                static_cast<size_t>(end - loaded), start_ + loaded);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw CannotReadSource(file_name_, std::strerror(errno));
+      if (n == 0) throw CannotReadSource(file_name_, "the file ends within a frame");
+      loaded += static_cast<int32_t>(n);
+    }
+  }
+
+  std::string file_name_;
+  std::unique_ptr<FileDescriptor> fd_;
+  int64_t size_;
+  int64_t start_ = 0;
+  std::vector<uint8_t> buffer_;  // grows to the largest frame, once
+};
+
+// Frames lie in the file at the places libavformat's index gives.
 class IndexedFrameReader final : public FrameReader {
  public:
-  IndexedFrameReader(FormatContext context, AVStream* stream, std::unique_ptr<MappedFile> file,
-                     int64_t data_offset, int64_t frame_count, FrameRate rate)
+  IndexedFrameReader(FormatContext context, AVStream* stream, FrameFile file, int64_t data_offset,
+                     int64_t frame_count, FrameRate rate)
       : context_(std::move(context)),
         stream_(stream),
         file_(std::move(file)),
@@ -119,29 +124,27 @@ class IndexedFrameReader final : public FrameReader {
         frame_count_(frame_count),
         rate_(rate) {}
 
-  bool ReadFrame(TBufferCB& frame) override {
+  bool ReadFrame(TBufferCB& frame, int32_t head, int32_t& loaded) override {
     while (next_ < entries_) {
       const AVIndexEntry* entry = avformat_index_get_entry(stream_, next_++);
       if (entry == nullptr || (entry->flags & AVINDEX_DISCARD_FRAME)) continue;
       const int64_t start = entry->pos + data_offset_;
-      if (start < 0 || start >= file_->Size()) return false;  // the file ends early
+      if (start < 0 || start >= file_.Size()) return false;  // the file ends early
       // A frame cut off by the end of the file is handed on as far as it goes.
-      const int64_t length = std::min<int64_t>(entry->size, file_->Size() - start);
-      file_->ReleaseBefore(start);
-      frame.Data = file_->Data() + start;
-      frame.DataLength = static_cast<int32_t>(length);
-      frame.SampleTime = TimeOf(entry->timestamp, stream_->time_base);
+      const int64_t length = std::min<int64_t>(entry->size, file_.Size() - start);
+      file_.Load(start, length, TimeOf(entry->timestamp, stream_->time_base), frame, head, loaded);
       return true;
     }
     return false;
   }
+  void ReadRest(TBufferCB& frame, int32_t& loaded) override { file_.LoadRest(frame, loaded); }
   int64_t FrameCount() const override { return frame_count_; }
   FrameRate Rate() const override { return rate_; }
 
  private:
   FormatContext context_;  // owns the index
   AVStream* stream_;
-  std::unique_ptr<MappedFile> file_;
+  FrameFile file_;
   int entries_;
   int next_ = 0;
   int64_t data_offset_;
@@ -149,35 +152,33 @@ class IndexedFrameReader final : public FrameReader {
   FrameRate rate_;
 };
 
-// Raw DV: frames of one size back to back in the mapped file.
+// Raw DV: frames of one size back to back.
 class RawFrameReader final : public FrameReader {
  public:
-  RawFrameReader(std::unique_ptr<MappedFile> file, int64_t first, int64_t frame_size,
-                 AVRational time_base, FrameRate rate)
+  RawFrameReader(FrameFile file, int64_t first, int64_t frame_size, AVRational time_base,
+                 FrameRate rate)
       : file_(std::move(file)),
         first_(first),
         frame_size_(frame_size),
         time_base_(time_base),
         rate_(rate),
-        frame_count_((file_->Size() - first + frame_size - 1) / frame_size) {}
+        frame_count_((file_.Size() - first + frame_size - 1) / frame_size) {}
 
-  bool ReadFrame(TBufferCB& frame) override {
+  bool ReadFrame(TBufferCB& frame, int32_t head, int32_t& loaded) override {
     if (next_ >= frame_count_) return false;
     const int64_t start = first_ + next_ * frame_size_;
     // The last frame may be cut short: it is handed on as far as it goes.
-    const int64_t length = std::min(frame_size_, file_->Size() - start);
-    file_->ReleaseBefore(start);
-    frame.Data = file_->Data() + start;
-    frame.DataLength = static_cast<int32_t>(length);
-    frame.SampleTime = TimeOf(next_, time_base_);
+    const int64_t length = std::min(frame_size_, file_.Size() - start);
+    file_.Load(start, length, TimeOf(next_, time_base_), frame, head, loaded);
     ++next_;
     return true;
   }
+  void ReadRest(TBufferCB& frame, int32_t& loaded) override { file_.LoadRest(frame, loaded); }
   int64_t FrameCount() const override { return frame_count_; }
   FrameRate Rate() const override { return rate_; }
 
  private:
-  std::unique_ptr<MappedFile> file_;
+  FrameFile file_;
   int64_t first_;
   int64_t frame_size_;
   AVRational time_base_;
@@ -198,12 +199,13 @@ class PacketFrameReader final : public FrameReader {
         frame_count_(frame_count),
         rate_(rate) {}
 
-  bool ReadFrame(TBufferCB& frame) override {
+  bool ReadFrame(TBufferCB& frame, int32_t, int32_t& loaded) override {
     if (!first_pending_ && !ReadPacket()) return false;
     first_pending_ = false;
     int64_t timestamp = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
     frame.Data = packet_->data;
     frame.DataLength = packet_->size;
+    loaded = packet_->size;
     frame.SampleTime = timestamp != AV_NOPTS_VALUE
                            ? TimeOf(timestamp, stream_->time_base)
                            : static_cast<double>(delivered_) * rate_.den / rate_.num;
@@ -267,10 +269,11 @@ std::unique_ptr<FrameReader> OpenDVFile(const std::string& file_name) {
   static std::once_flag quiet_once;
   std::call_once(quiet_once, [] { av_log_set_level(AV_LOG_QUIET); });  // errors are ours to tell
 
-  FileDescriptor fd(file_name.empty() ? -1 : ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) throw CannotOpenSource(file_name, std::strerror(file_name.empty() ? ENOENT : errno));
+  auto fd = std::make_unique<FileDescriptor>(
+      file_name.empty() ? -1 : ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd->Get() < 0) throw CannotOpenSource(file_name, std::strerror(file_name.empty() ? ENOENT : errno));
   struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0) throw CannotOpenSource(file_name, std::strerror(errno));
+  if (::fstat(fd->Get(), &info) != 0) throw CannotOpenSource(file_name, std::strerror(errno));
   if (S_ISDIR(info.st_mode)) throw CannotOpenSource(file_name, std::strerror(EISDIR));
 
   AVFormatContext* raw_context = nullptr;
@@ -316,21 +319,19 @@ std::unique_ptr<FrameReader> OpenDVFile(const std::string& file_name) {
     frame_count = FramesFromDuration(context.get(), stream, rate);
   }
 
-  if (S_ISREG(info.st_mode) && info.st_size > 0 && packet->pos >= 0) {
-    auto file = std::make_unique<MappedFile>(fd.Get(), static_cast<int64_t>(info.st_size));
-    if (file->IsMapped()) {
-      if (is_raw && packet->size > 0) {
-        return std::make_unique<RawFrameReader>(std::move(file), packet->pos, packet->size,
-                                                stream->time_base, rate);
-      }
-      if ((is_avi || is_mov) && entries > 0) {
-        const AVIndexEntry* first = avformat_index_get_entry(stream, 0);
-        const int64_t data_offset = packet->pos - first->pos;
-        if (first->size == packet->size &&
-            data_offset == (is_avi ? kAviChunkHeaderSize : 0)) {
-          return std::make_unique<IndexedFrameReader>(std::move(context), stream, std::move(file),
-                                                      data_offset, frame_count, rate);
-        }
+  if (S_ISREG(info.st_mode) && packet->pos >= 0) {
+    const auto size = static_cast<int64_t>(info.st_size);
+    if (is_raw && packet->size > 0) {
+      return std::make_unique<RawFrameReader>(FrameFile(file_name, std::move(fd), size), packet->pos,
+                                              packet->size, stream->time_base, rate);
+    }
+    if ((is_avi || is_mov) && entries > 0) {
+      const AVIndexEntry* first = avformat_index_get_entry(stream, 0);
+      const int64_t data_offset = packet->pos - first->pos;
+      if (first->size == packet->size && data_offset == (is_avi ? kAviChunkHeaderSize : 0)) {
+        return std::make_unique<IndexedFrameReader>(std::move(context), stream,
+                                                    FrameFile(file_name, std::move(fd), size),
+                                                    data_offset, frame_count, rate);
       }
     }
   }

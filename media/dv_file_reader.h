@@ -9,10 +9,11 @@
 
 namespace tembrix::media {
 
-// Opens a file and picks its first DV video stream. Frames are handed out without copying
-// them where the container has an index (AVI, MOV) or none is needed (raw DV): the file is
-// mapped and only the bytes the decoder reads are touched. Elsewhere (Matroska, pipes)
-// libavformat's packets are handed on. Raises SourceError naming the file and the reason:
+// Opens a file and picks its first DV video stream. Where the container has an index
+// (AVI, MOV) or needs none (raw DV), frames are read straight from the file at their
+// places, a frame's head first and its rest only when asked for, so a scan reads little
+// more than the bytes the decoder looks at. Elsewhere (Matroska, pipes) libavformat's
+// packets are handed on whole. Raises SourceError naming the file and the reason:
 // a missing or unreadable file, not a media file, no DV video stream.
 std::unique_ptr<FrameReader> OpenDVFile(const std::string& file_name);
 

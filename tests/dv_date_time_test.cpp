@@ -192,6 +192,31 @@ TEST(DecodeDVDateTime, ReadsOnlyInsideAShortFrame) {
   EXPECT_EQ(DecodeDVDateTime(nullptr, 0), kNothing);
 }
 
+TEST(DecodeDVDateTimeFromHead, DecidesOnlyWhatTheWholeFrameDecodesTheSame) {
+  const struct {
+    const char* what;
+    std::vector<uint8_t> frame;
+    size_t head;
+    bool decided;
+  } cases[] = {
+      {"first candidate plausible", DVFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(), 468, true},
+      {"head too short", DVFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(), 467, false},
+      {"12 sequences", DVFrameBuilder(kFrame625).Detection(0x20).Packs(0, testing::kVA2Packs11And12, kChristmas).Build(), 468, true},
+      {"only a later candidate", DVFrameBuilder().Packs(1, testing::kVA0Packs2And3, kChristmas).Build(), 468, false},
+      {"nothing plausible", DVFrameBuilder().Build(), 468, false},
+      {"implausible first", DVFrameBuilder().Packs(0, testing::kVA2Packs11And12, PackBytes{0x25, 0x13, 3, 5, 0x30, 0x14})
+                                .Packs(6, testing::kSC0Ssyb1And2, kOther).Build(), 468, false},
+  };
+  for (const auto& c : cases) {
+    TDVDateTime value;
+    EXPECT_EQ(DecodeDVDateTimeFromHead(c.frame.data(), c.head, value), c.decided) << c.what;
+    if (c.decided) {
+      EXPECT_EQ(value, Decode(c.frame)) << c.what;
+    }
+  }
+  EXPECT_EQ(kDVFrameHeadSize, 468u);
+}
+
 TEST(DecodeDVDateTime, GivesZerosWhenNothingIsPlausible) {
   EXPECT_EQ(Decode(DVFrameBuilder(kFrame625).Detection(0x20).Build()), kNothing);
   EXPECT_EQ(Decode(std::vector<uint8_t>(kFrame525, 0x00)), kNothing);

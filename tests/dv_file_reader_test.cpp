@@ -82,15 +82,24 @@ TEST(DVFileReader, HandsOutWholeFramesWithTheirTimesAndCounts) {
     EXPECT_EQ(reader->FrameCount(), c.frames);
     EXPECT_EQ(reader->Rate().num * c.rate.den, c.rate.num * reader->Rate().den);
     TBufferCB frame;
+    int32_t loaded = 0;
     int64_t index = 0;
-    while (reader->ReadFrame(frame)) {
+    while (reader->ReadFrame(frame, 468, loaded)) {
       ASSERT_EQ(frame.DataLength, c.frame_size) << index;
+      ASSERT_GE(loaded, 468) << index;
       ASSERT_EQ(frame.Data[0], 0x1F) << index;  // a DIF header block starts every frame
       ASSERT_EQ(SampleTimeToFrame(frame.SampleTime, reader->Rate()), index);
+      if (index == 1) {
+        // The rest, read on demand, is the frame's own: its last DIF sequence's header.
+        reader->ReadRest(frame, loaded);
+        ASSERT_EQ(loaded, c.frame_size);
+        EXPECT_EQ(frame.Data[(c.frames == 75 ? 11 : 9) * 12000], 0x1F);
+        EXPECT_EQ(frame.Data[(c.frames == 75 ? 11 : 9) * 12000 + 1] >> 4, c.frames == 75 ? 11 : 9);
+      }
       ++index;
     }
     EXPECT_EQ(index, c.frames);
-    EXPECT_FALSE(reader->ReadFrame(frame));
+    EXPECT_FALSE(reader->ReadFrame(frame, 468, loaded));
   }
 }
 
@@ -110,10 +119,13 @@ TEST(DVFileReader, HandsOnACutLastFrameAsFarAsItGoes) {
   auto reader = media::OpenDVFile(DVFixture("pal_cut.dv"));
   EXPECT_EQ(reader->FrameCount(), 75);
   TBufferCB frame;
+  int32_t loaded = 0;
   int64_t frames = 0;
   int32_t last_length = 0;
-  while (reader->ReadFrame(frame)) {
+  while (reader->ReadFrame(frame, 468, loaded)) {
     ++frames;
+    reader->ReadRest(frame, loaded);
+    EXPECT_EQ(loaded, frame.DataLength);
     last_length = frame.DataLength;
   }
   EXPECT_EQ(frames, 75);

@@ -168,6 +168,35 @@ TEST(ExtractionRun, RecordsAFailureToDecodeAndTheRecoveryAfterIt) {
             "00000004 03 12 25 14 30 05\r\n00000004");
 }
 
+TEST(ExtractionRun, ReadsTheRestOfAFrameOnlyWhenItsHeadDoesNotDecideIt) {
+  TempDir dir;
+  // Frames 1-2 are decided by their first pack pair; frame 3 only by sequence 1's;
+  // frame 4 by nothing.
+  const std::vector<std::vector<uint8_t>> frames = {
+      testing::DVFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(),
+      testing::DVFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(),
+      testing::DVFrameBuilder().Packs(1, testing::kVA0Packs2And3, TDVDateTime{3, 12, 25, 14, 30, 6}).Build(),
+      testing::DVFrameBuilder().Build(),
+  };
+  auto reader = std::make_unique<FakeFrameReader>(
+      [&frames](int64_t index, TBufferCB& frame) {
+        if (index >= 4) return false;
+        const auto& bytes = frames[static_cast<size_t>(index)];
+        frame = {bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<double>(index) / 25};
+        return true;
+      },
+      4);
+  reader->LoadHeadsOnly();
+  const FakeFrameReader& fake = *reader;
+  FakeOpener opener;
+  opener.Add(std::move(reader));
+  ExtractionRun run(opener.Opener());
+  EXPECT_EQ(RunToEnd(run, dir.File("t.dvdt")),
+            "00000001 03 12 25 14 30 05\r\n00000003 03 12 25 14 30 06\r\n"
+            "00000004 00 00 00 00 00 00\r\n00000004");
+  EXPECT_EQ(fake.RestsRead(), 2);
+}
+
 TEST(ExtractionRun, EveryRunStartsAFreshListWithoutALeadingBreak) {
   TempDir dir;
   const SecondsClip clip(kChristmas, 2);

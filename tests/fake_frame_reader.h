@@ -2,6 +2,7 @@
 // A frame reader for tests: frames come from a function, and a gate can hold the worker
 // before a chosen frame so that a test can look at a run in its middle.
 
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -51,9 +52,20 @@ class FakeFrameReader final : public FrameReader {
                   std::shared_ptr<Gate> gate = nullptr)
       : produce_(std::move(produce)), frame_count_(frame_count), rate_(rate), gate_(std::move(gate)) {}
 
-  bool ReadFrame(TBufferCB& frame) override {
+  // Frames come whole unless told otherwise: then only the head asked for is "loaded",
+  // and the rest is counted when it is asked for.
+  void LoadHeadsOnly() { heads_only_ = true; }
+  int64_t RestsRead() const { return rests_read_; }
+
+  bool ReadFrame(TBufferCB& frame, int32_t head, int32_t& loaded) override {
     if (gate_) gate_->Pass(next_);
-    return produce_(next_++, frame);
+    if (!produce_(next_++, frame)) return false;
+    loaded = heads_only_ ? std::min(head, frame.DataLength) : frame.DataLength;
+    return true;
+  }
+  void ReadRest(TBufferCB& frame, int32_t& loaded) override {
+    ++rests_read_;
+    loaded = frame.DataLength;
   }
   int64_t FrameCount() const override { return frame_count_; }
   FrameRate Rate() const override { return rate_; }
@@ -64,6 +76,8 @@ class FakeFrameReader final : public FrameReader {
   FrameRate rate_;
   std::shared_ptr<Gate> gate_;
   int64_t next_ = 0;
+  bool heads_only_ = false;
+  int64_t rests_read_ = 0;
 };
 
 // A PAL clip whose recorded second goes up by one every 25 frames, from the given value

@@ -64,9 +64,9 @@ TEST(FrameSource, DeliversEveryFrameInOrderOnAWorkerThreadThenReportsTheEnd) {
   std::thread::id worker;
   std::promise<void> finished;
   source.Run(
-      [&](const TBufferCB& frame) {
+      [&](DeliveredFrame& frame) {
         worker = std::this_thread::get_id();
-        seen.push_back(frame.Data[0]);
+        seen.push_back(frame.Whole().Data[0]);
         return true;
       },
       [&] { finished.set_value(); });
@@ -87,7 +87,7 @@ TEST(FrameSource, StopReturnsOnlyWhenNoHandlerRunsOrWill) {
   std::atomic<bool> inside{false};
   std::atomic<bool> finished{false};
   source.Run(
-      [&](const TBufferCB&) {
+      [&](DeliveredFrame&) {
         inside = true;
         std::this_thread::sleep_for(std::chrono::microseconds(50));
         handled.fetch_add(1);
@@ -110,7 +110,7 @@ TEST(FrameSource, AHandlerOrAReadFailureEndsTheRun) {
   {
     FrameSource source(std::make_unique<FakeFrameReader>(Counting(100, bytes), 100));
     std::promise<void> finished;
-    source.Run([](const TBufferCB& frame) { return frame.Data[0] < 9; },
+    source.Run([](DeliveredFrame& frame) { return frame.Head()[0] < 9; },
                [&] { finished.set_value(); });
     finished.get_future().wait();
     source.Stop();
@@ -125,7 +125,7 @@ TEST(FrameSource, AHandlerOrAReadFailureEndsTheRun) {
     };
     FrameSource source(std::make_unique<FakeFrameReader>(failing, 10));
     std::promise<void> finished;
-    source.Run([](const TBufferCB&) { return true; }, [&] { finished.set_value(); });
+    source.Run([](DeliveredFrame&) { return true; }, [&] { finished.set_value(); });
     finished.get_future().wait();
     source.Stop();
     EXPECT_EQ(source.CurrentPosition(), 3);
@@ -134,12 +134,39 @@ TEST(FrameSource, AHandlerOrAReadFailureEndsTheRun) {
   }
 }
 
+TEST(FrameSource, HandsOnTheHeadAskedForAndTheRestOnDemand) {
+  const std::vector<uint8_t> bytes(1000, 7);
+  auto reader = std::make_unique<FakeFrameReader>(
+      [&bytes](int64_t index, TBufferCB& frame) {
+        if (index >= 2) return false;
+        frame = {bytes.data(), index == 0 ? 1000 : 100, static_cast<double>(index)};
+        return true;
+      },
+      2);
+  reader->LoadHeadsOnly();
+  FakeFrameReader& fake = *reader;
+  FrameSource source(std::move(reader), 468);
+  std::vector<int32_t> heads;
+  std::promise<void> finished;
+  source.Run(
+      [&](DeliveredFrame& frame) {
+        heads.push_back(frame.HeadLength());
+        EXPECT_EQ(frame.Whole().DataLength, frame.Length());
+        return true;
+      },
+      [&] { finished.set_value(); });
+  finished.get_future().wait();
+  source.Stop();
+  EXPECT_THAT(heads, ::testing::ElementsAre(468, 100));  // a short frame comes whole
+  EXPECT_EQ(fake.RestsRead(), 1);
+}
+
 TEST(FrameSource, DestroyingARunningSourceStopsIt) {
   std::vector<uint8_t> bytes;
   std::atomic<int64_t> handled{0};
   {
     FrameSource source(std::make_unique<FakeFrameReader>(Counting(-1, bytes), 0));
-    source.Run([&](const TBufferCB&) { return ++handled, true; }, nullptr);
+    source.Run([&](DeliveredFrame&) { return ++handled, true; }, nullptr);
     while (handled.load() < 5) std::this_thread::yield();
   }
   const int64_t after = handled.load();
