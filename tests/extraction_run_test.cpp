@@ -108,6 +108,14 @@ std::string RunToEnd(ExtractionRun& run, const std::string& list, std::string_vi
   return ReadFileBytes(list);
 }
 
+// A whole run over the listed frames; the list's bytes.
+std::string ExtractListed(const ListedFrames& frames, const std::string& list) {
+  FakeOpener opener;
+  opener.Add(frames.Reader());
+  ExtractionRun run(opener.Opener());
+  return RunToEnd(run, list);
+}
+
 TEST(ExtractionRun, A250FrameClipGivesTenRecordsAndTheEndFrame) {
   TempDir dir;
   const SecondsClip clip(kChristmas, 10);
@@ -145,10 +153,7 @@ TEST(ExtractionRun, DropsFramesWhoseSampleTimeDoesNotIncrease) {
   frames.Add({3, 12, 25, 14, 30, 8}, 0.02);  // earlier: dropped
   frames.Add({3, 12, 25, 14, 30, 6}, 0.08);  // same value as the last record: nothing
   frames.Add({3, 12, 25, 14, 30, 9}, 0.12);
-  FakeOpener opener;
-  opener.Add(frames.Reader());
-  ExtractionRun run(opener.Opener());
-  EXPECT_EQ(RunToEnd(run, dir.File("t.dvdt")),
+  EXPECT_EQ(ExtractListed(frames, dir.File("t.dvdt")),
             "00000001 03 12 25 14 30 05\r\n00000002 03 12 25 14 30 06\r\n"
             "00000004 03 12 25 14 30 09\r\n00000006");
 }
@@ -160,10 +165,7 @@ TEST(ExtractionRun, RecordsAFailureToDecodeAndTheRecoveryAfterIt) {
   frames.AddUndecodable(0.04);
   frames.AddUndecodable(0.08);
   frames.Add(kChristmas, 0.12);  // the same value as before the failure: a new record
-  FakeOpener opener;
-  opener.Add(frames.Reader());
-  ExtractionRun run(opener.Opener());
-  EXPECT_EQ(RunToEnd(run, dir.File("t.dvdt")),
+  EXPECT_EQ(ExtractListed(frames, dir.File("t.dvdt")),
             "00000001 03 12 25 14 30 05\r\n00000002 00 00 00 00 00 00\r\n"
             "00000004 03 12 25 14 30 05\r\n00000004");
 }
