@@ -1,11 +1,14 @@
 // Makes a date-time list of N records (default 1,000,000; one record per second, 25
 // frames each) and times the subtitle run that turns it into a MicroDVD file.
 //
-//   bench_subtitles [records] [unit 0..6]
+//   bench_subtitles [records] [unit 0..6, -1 for none] [zh]
 //
 // Prints the records per second of the whole run: loading the list, cutting it,
-// expanding the default template and writing the file. Peak memory: run it under
-// /usr/bin/time -v.
+// expanding the template (the default one, or with "zh" one with Chinese month and
+// weekday names, which go through the code-page conversion) and writing the file.
+// Peak memory: run it under /usr/bin/time -v (Debian package "time").
+//
+// Build: cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTEMBRIX_BUILD_BENCH=ON
 
 #include <unistd.h>
 
@@ -63,6 +66,12 @@ int main(int argc, char** argv) {
 
   tembrix::StampSettings settings;
   settings.unit_of_change = unit;
+  if (argc > 3 && std::string(argv[3]) == "zh") {
+    settings.template_lines = {"{HH}:{MM}:{SS}", "{Y}年{n}{d}日 {DW}"};
+    settings.month_names = {"一月", "二月", "三月", "四月", "五月", "六月",
+                            "七月", "八月", "九月", "十月", "十一月", "十二月"};
+    settings.weekday_names = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+  }
   tembrix::MicroDvdFormat format(settings);
   const std::clock_t cpu_start = std::clock();
   const auto start = std::chrono::steady_clock::now();
