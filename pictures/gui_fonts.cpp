@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QString>
+#include <QtGlobal>
+#include <cstdio>
 #include <mutex>
 #include <stdexcept>
 
@@ -16,6 +18,20 @@ void InstallFaceSubstitutions() {
   for (const char* windows_face : {"黑体", "宋体", "SimHei", "SimSun"}) {
     QFont::insertSubstitution(QString::fromUtf8(windows_face),
                               QString::fromUtf8(kChineseFallbackFace));
+  }
+}
+
+QtMessageHandler previous_message_handler = nullptr;
+
+// Qt complains when the session has no runtime folder, which a headless command line
+// does not need; every other message goes on as before.
+void QuietStartupMessages(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+  if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+  if (previous_message_handler != nullptr) {
+    previous_message_handler(type, context, message);
+  } else {
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
   }
 }
 
@@ -33,7 +49,9 @@ void EnsureGuiApplication() {
       static char* argv[] = {arg0, arg1, arg2, nullptr};
       // Never destroyed: Qt's own globals may go before it at exit. The application
       // object stays reachable through QCoreApplication::instance().
+      previous_message_handler = qInstallMessageHandler(QuietStartupMessages);
       new QGuiApplication(argc, argv);
+      qInstallMessageHandler(previous_message_handler);
     }
     InstallFaceSubstitutions();
   });
