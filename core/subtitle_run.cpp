@@ -1,0 +1,72 @@
+#include "core/subtitle_run.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "core/date_time_list.h"
+#include "core/errors.h"
+#include "core/file_io.h"
+#include "core/integer_text.h"
+#include "core/segmentation.h"
+
+namespace tembrix {
+namespace {
+
+// Frame number of a line (its first word) less one, wrapping at 32 bits like the rest of
+// the frame arithmetic.
+int32_t FrameBefore(std::string_view line) {
+  return static_cast<int32_t>(static_cast<uint32_t>(StrToInt(ListWord(line, 1))) - 1u);
+}
+
+// Walks the record lines and writes one entry per subtitle. Returns the entries written.
+int WriteEntries(const std::vector<std::string>& lines, int unit, SubtitleFormat& format,
+                 OutputFile& file) {
+  // Lines 0 to count-2 are records; the last line is the end-frame line.
+  const int64_t count = static_cast<int64_t>(lines.size());
+  int64_t index = 0;
+  int32_t counter = 1;
+  while (index <= count - 2) {
+    const std::string& line = lines[static_cast<size_t>(index)];
+    const int32_t start_frame = StrToInt(ListWord(line, 1));
+    const TsDateTimeStamp stamp = RecordStamp(line);
+    int32_t end_frame;
+    int next = 0;
+    if (FindNextChange(lines, static_cast<int>(index), stamp, unit, &next)) {
+      end_frame = FrameBefore(lines[static_cast<size_t>(next)]);
+      index = next;
+    } else {
+      end_frame = StrToInt(ListWord(lines[static_cast<size_t>(count - 1)], 1));
+      index = count - 1;
+    }
+    file.Write(format.Entry(counter, start_frame, end_frame, stamp));
+    ++counter;
+  }
+  return counter - 1;
+}
+
+}  // namespace
+
+SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& subtitle_file,
+                               const StampSettings& stamp, SubtitleFormat& format) {
+  // The list is loaded before the subtitle file is created, so a list that cannot be
+  // read leaves an existing subtitle file as it was.
+  const std::vector<std::string> lines = LoadDateTimeList(list_file);
+  OutputFile file(subtitle_file, OutputFile::Buffering::kBlock);
+  SubtitleRunResult result;
+  try {
+    file.Write(format.Header());
+    result.subtitles = WriteEntries(lines, stamp.unit_of_change, format, file);
+  } catch (...) {
+    // The entries of the earlier subtitles stay: hand them to the disk before the error
+    // goes on. The error that stopped the run is the one reported.
+    try {
+      file.Close();
+    } catch (const FileError&) {
+    }
+    throw;
+  }
+  file.Close();
+  return result;
+}
+
+}  // namespace tembrix
