@@ -11,6 +11,7 @@ namespace tembrix {
 struct StampBox {
   int32_t width = 0;
   int32_t height = 0;
+  bool operator==(const StampBox&) const = default;
 };
 
 // Measures every template line with each placeholder replaced by the widest text it can

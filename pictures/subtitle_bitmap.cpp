@@ -6,8 +6,11 @@
 #include <QString>
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "core/bmp_file.h"
+#include "core/date_time_list.h"
 #include "core/errors.h"
 #include "core/file_io.h"
 #include "pictures/gui_fonts.h"
@@ -26,7 +29,7 @@ int32_t BorderSum(const TSubBitmapInfo& info) {
 }
 
 void DrawTextLines(const TSubBitmapInfo& info, IndexedPicture& picture) {
-  const std::vector<std::string_view> lines = SplitPictureLines(info.Text);
+  const std::vector<std::string> lines = SplitLines(info.Text);
   if (lines.empty()) return;
   const QFont font = SubtitleQFont(info.FontName, info.FontSize, info.FontStyle);
   const QFontMetrics metrics(font);
@@ -52,7 +55,7 @@ void DrawTextLines(const TSubBitmapInfo& info, IndexedPicture& picture) {
       if (x >= picture.Width() || x < std::numeric_limits<int>::min() / 2) continue;
       // drawText places the baseline; the text cell's top is one ascent above it.
       painter.drawText(QPoint(static_cast<int>(x), static_cast<int>(y + metrics.ascent())),
-                       QString::fromUtf8(lines[i].data(), static_cast<qsizetype>(lines[i].size())));
+                       QString::fromStdString(lines[i]));
     }
   }
 
@@ -67,22 +70,6 @@ void DrawTextLines(const TSubBitmapInfo& info, IndexedPicture& picture) {
 }
 
 }  // namespace
-
-std::vector<std::string_view> SplitPictureLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-  }
-  return lines;
-}
 
 void GrowBorder(IndexedPicture& picture, uint8_t from, uint8_t to, uint8_t over,
                 int32_t radius) {

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "core/indexed_picture.h"
 #include "core/subtitle_font.h"
@@ -38,17 +36,14 @@ struct TSubBitmapInfo {
   bool DrawOuterBorder = true;
 };
 
-// The lines of a text: CR LF, a lone CR or a lone LF ends a line; a break at the very
-// end adds no empty line; the empty text has no lines.
-std::vector<std::string_view> SplitPictureLines(std::string_view text);
-
 // One border pass: every pixel of colour `over` within `radius` pixels (a square of
 // side 2 x radius + 1) of a pixel of colour `from` takes colour `to`. Colours are
 // indexes into the standard colour table; pixels of other colours never change.
 void GrowBorder(IndexedPicture& picture, uint8_t from, uint8_t to, uint8_t over,
                 int32_t radius);
 
-// Draws the picture: background, the text lines in bands of th + 2b + 4 rows (th the
+// Draws the picture: background, the text lines (split at CR LF, a lone CR or a lone
+// LF; a break at the very end adds no empty line) in bands of th + 2b + 4 rows (th the
 // font's text height, b the border sum) with the text cell of line i at
 // (Left + b + 2, Top + b + i x band), then the inner and the outer border.
 // A picture with a width or height of 0 or less holds no pixels to draw on; it

@@ -111,23 +111,6 @@ TEST(GrowBorder, NeverPaintsOverTextOrInnerBorder) {
   EXPECT_EQ(Count(picture, kRedIndex), 6);
 }
 
-TEST(SplitPictureLines, BreaksAtCrLfLoneCrAndLoneLf) {
-  const struct {
-    std::string_view text;
-    std::vector<std::string_view> lines;
-  } cases[] = {
-      {"", {}},
-      {"a", {"a"}},
-      {"a\r\nb", {"a", "b"}},
-      {"a\rb\nc", {"a", "b", "c"}},
-      {"a\r\n", {"a"}},
-      {"\r\n", {""}},
-      {"a\r\n\r\nb", {"a", "", "b"}},
-      {"a\n\r", {"a", ""}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(SplitPictureLines(c.text), c.lines) << c.text;
-}
-
 TEST(PointsToPixels, CountsNinetySixDotsPerInch) {
   EXPECT_EQ(PointsToPixels(24), 32);
   EXPECT_EQ(PointsToPixels(12), 16);
