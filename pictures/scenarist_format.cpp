@@ -1,0 +1,50 @@
+#include "pictures/scenarist_format.h"
+
+#include <utility>
+
+#include "core/integer_text.h"
+#include "core/scenarist_script.h"
+#include "core/stamp_template.h"
+#include "pictures/scenarist_picture.h"
+#include "pictures/stamp_box.h"
+
+namespace tembrix {
+
+ScenaristFormat::ScenaristFormat(const StampSettings& stamp, const ScenaristSettings& scenarist,
+                                 std::string script_file_name)
+    : stamp_(stamp), scenarist_(scenarist), script_file_name_(std::move(script_file_name)) {}
+
+ScenaristFormat::~ScenaristFormat() = default;
+
+std::string ScenaristFormat::Header() {
+  PictureGeometry geometry;
+  if (scenarist_.picture_size == 0) {
+    const StampBox box = MeasureStampBox(scenarist_.font, BorderSum(scenarist_), stamp_);
+    geometry = TextAreaGeometry(box.width, box.height, scenarist_.left, scenarist_.top);
+  } else {
+    geometry = FullScreenGeometry(scenarist_.video_width, scenarist_.video_height);
+  }
+  picture_width_ = geometry.width;
+  picture_height_ = geometry.height;
+  return ScenaristHeader(scenarist_, geometry);
+}
+
+std::string ScenaristFormat::Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
+                                   const TsDateTimeStamp& stamp) {
+  // The picture's name is made of the record's texts: they must all be numbers before
+  // any of them becomes part of a path. Same order as the template expansion.
+  for (const std::string* text :
+       {&stamp.hour, &stamp.minute, &stamp.second, &stamp.month, &stamp.day, &stamp.year}) {
+    StrToInt(*text);
+  }
+  const std::string picture_name = ScenaristPictureName(stamp, counter);
+  std::string event_line = ScenaristEventLine(counter, start_frame, end_frame,
+                                              scenarist_.end_times, picture_name);
+  const std::string text = ExpandStampTemplate(stamp, "\r\n", stamp_);
+  RenderScenaristPicture(
+      text, ScenaristPicturePath(scenarist_.pictures_folder, script_file_name_, picture_name),
+      picture_width_, picture_height_, scenarist_);
+  return event_line;
+}
+
+}  // namespace tembrix
