@@ -10,11 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "core/extraction_run.h"
 #include "core/file_names.h"
 #include "media/dv_file_reader.h"
 
+namespace tembrix::cli {
 namespace {
 
 constexpr const char* kExtractUsage =
@@ -30,7 +32,6 @@ constexpr const char* kExtractUsage =
     "\n"
     "Ctrl-C stops the scan and leaves a complete list (exit status 130).\n";
 
-constexpr int kExitInterrupted = 130;
 constexpr auto kPollInterval = std::chrono::milliseconds(100);
 constexpr auto kProgressInterval = std::chrono::milliseconds(250);
 
@@ -65,11 +66,6 @@ struct ExtractOptions {
   bool quiet = false;
   bool help = false;
 };
-
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "tembrix-cli: %s\n", message.c_str());
-  return 1;
-}
 
 // Returns an error text, or "" when the arguments are fine.
 std::string ParseArguments(int argc, char** argv, ExtractOptions& options) {
@@ -118,12 +114,13 @@ void ShowProgress(const tembrix::ExtractionStatus& status, double seconds) {
 int RunExtractCommand(int argc, char** argv) {
   ExtractOptions options;
   if (const std::string error = ParseArguments(argc, argv, options); !error.empty()) {
-    std::fprintf(stderr, "tembrix-cli: %s\n%s", error.c_str(), kExtractUsage);
-    return 1;
+    ReportError(error);
+    std::fputs(kExtractUsage, stderr);
+    return kExitError;
   }
   if (options.help) {
     std::fputs(kExtractUsage, stdout);
-    return 0;
+    return kExitOk;
   }
   if (options.list.empty()) options.list = tembrix::ReplaceExtension(options.input, ".dvdt");
   const bool show_progress = !options.quiet && ::isatty(STDERR_FILENO);
@@ -143,7 +140,7 @@ int RunExtractCommand(int argc, char** argv) {
       finished_changed.notify_one();
     });
   } catch (const tembrix::Error& e) {
-    return Fail(e.what());
+    return ReportError(e.what());
   }
 
   auto next_progress = started;
@@ -164,7 +161,7 @@ int RunExtractCommand(int argc, char** argv) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (show_progress) std::fputs("\r\033[K", stderr);
-  if (!hand_over.error.empty()) return Fail(hand_over.error);
+  if (!hand_over.error.empty()) return ReportError(hand_over.error);
 
   const tembrix::ExtractionStatus status = run.Status();
   if (!options.quiet) {
@@ -172,5 +169,7 @@ int RunExtractCommand(int argc, char** argv) {
                 hand_over.list_file.c_str(), static_cast<long long>(status.records),
                 static_cast<long long>(status.frames_read), seconds);
   }
-  return g_interrupted ? kExitInterrupted : 0;
+  return g_interrupted ? kExitInterrupted : kExitOk;
 }
+
+}  // namespace tembrix::cli

@@ -1,8 +1,9 @@
 // tembrix-cli: the command-line front end over the Tembrix core.
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <string_view>
 
+#include "cli/cli_support.h"
 #include "cli/commands.h"
 
 namespace {
@@ -21,15 +22,24 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+  using namespace tembrix::cli;
+  const std::string_view command = argc >= 2 ? argv[1] : "";
+  if (command.empty()) {
+    std::fputs(kUsage, stderr);
+    return kExitError;
+  }
+  if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kUsage, stdout);
-    return argc < 2 ? 1 : 0;
+    return kExitOk;
   }
-  if (std::strcmp(argv[1], "--version") == 0) {
+  if (command == "--version") {
     std::printf("tembrix-cli %s\n", TEMBRIX_VERSION);
-    return 0;
+    return kExitOk;
   }
-  if (std::strcmp(argv[1], "extract") == 0) return RunExtractCommand(argc - 1, argv + 1);
-  std::fprintf(stderr, "tembrix-cli: unknown command '%s'\n%s", argv[1], kUsage);
-  return 1;
+  if (command == "extract") return RunExtractCommand(argc - 1, argv + 1);
+  if (command == "subtitles") return RunSubtitlesCommand(argc - 1, argv + 1);
+  if (command == "preset") return RunPresetCommand(argc - 1, argv + 1);
+  ReportError("unknown command '" + std::string(command) + "'");
+  std::fputs(kUsage, stderr);
+  return kExitError;
 }

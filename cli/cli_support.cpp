@@ -1,0 +1,41 @@
+#include "cli/cli_support.h"
+
+#include <cstdio>
+
+#include "core/date_time_list.h"
+#include "core/file_io.h"
+#include "core/integer_text.h"
+#include "core/text_codec.h"
+
+namespace tembrix::cli {
+
+int ReportError(std::string_view message) {
+  std::fprintf(stderr, "tembrix-cli: %.*s\n", static_cast<int>(message.size()), message.data());
+  return kExitError;
+}
+
+std::vector<std::string> ReadTextLines(const std::string& file_name) {
+  std::string text = ReadWholeFile(file_name);
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  if (!IsValidUtf8(text)) text = LocalToUtf8(text);
+  return SplitLines(text);
+}
+
+std::string ArgumentCursor::Value() {
+  const std::string option(Current());
+  if (index_ + 1 >= argc_) throw UsageError("option " + option + " needs a value");
+  ++index_;
+  return argv_[index_];
+}
+
+int ParseRangedInt(std::string_view option, std::string_view text, int low, int high) {
+  const auto value = TryStrToInt(text);
+  if (!value || *value < low || *value > high) {
+    throw UsageError("option " + std::string(option) + " takes a whole number from " +
+                     std::to_string(low) + " to " + std::to_string(high) + ", not '" +
+                     std::string(text) + "'");
+  }
+  return *value;
+}
+
+}  // namespace tembrix::cli

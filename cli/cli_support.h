@@ -1,0 +1,52 @@
+#pragma once
+// Small pieces every tembrix-cli command shares.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tembrix::cli {
+
+// Exit statuses.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitError = 1;
+inline constexpr int kExitInterrupted = 130;
+
+// Prints "tembrix-cli: <message>" on stderr and returns kExitError.
+int ReportError(std::string_view message);
+
+// A command-line usage mistake: reported like an error, with a hint to --help.
+class UsageError : public std::exception {
+ public:
+  explicit UsageError(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
+};
+
+// Reads a text file of lines (UTF-8; a GB18030 file is converted; a UTF-8 byte-order
+// mark is skipped). A break at the very end adds no empty line. Raises
+// "Cannot open file %s".
+std::vector<std::string> ReadTextLines(const std::string& file_name);
+
+// Walks argv; Next() hands out the value of an option that takes one.
+class ArgumentCursor {
+ public:
+  ArgumentCursor(int argc, char** argv) : argc_(argc), argv_(argv) {}
+  bool Done() const { return index_ >= argc_; }
+  std::string_view Current() const { return argv_[index_]; }
+  void Advance() { ++index_; }
+  // The argument after the current option; raises UsageError when it is missing.
+  std::string Value();
+
+ private:
+  int argc_;
+  char** argv_;
+  int index_ = 1;
+};
+
+// Parses a whole number in [low, high]; raises UsageError naming the option otherwise.
+int ParseRangedInt(std::string_view option, std::string_view text, int low, int high);
+
+}  // namespace tembrix::cli

@@ -1,0 +1,139 @@
+// tembrix-cli preset save|show FILE.ini: writes the settings given as options into a
+// preset file, or prints the settings a preset file yields.
+#include <array>
+#include <optional>
+#include <cstdio>
+#include <string>
+
+#include "cli/cli_support.h"
+#include "cli/commands.h"
+#include "cli/subtitle_options.h"
+#include "core/errors.h"
+#include "core/file_io.h"
+#include "core/font_params.h"
+#include "core/presets.h"
+
+namespace tembrix::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tembrix-cli preset save FILE.ini [--item ITEM] [options]\n"
+    "       tembrix-cli preset show FILE.ini\n"
+    "\n"
+    "save  writes the default settings, changed by the options, as one item of the preset\n"
+    "      file, merging with what the file already holds.\n"
+    "      --item subtitles|format|months|am|pm|weekdays|scenarist   (default subtitles)\n"
+    "show  prints the subtitle and Scenarist settings the file yields.\n";
+
+struct ItemName {
+  const char* name;
+  PresetItem item;
+};
+constexpr std::array<ItemName, 7> kItems{{
+    {"subtitles", PresetItem::kSubtitles},
+    {"format", PresetItem::kFormat},
+    {"months", PresetItem::kMonths},
+    {"am", PresetItem::kAm},
+    {"pm", PresetItem::kPm},
+    {"weekdays", PresetItem::kWeekdays},
+    {"scenarist", PresetItem::kScenarist},
+}};
+
+PresetItem ParseItem(std::string_view text) {
+  for (const auto& item : kItems) {
+    if (text == item.name) return item.item;
+  }
+  throw UsageError("option --item takes subtitles|format|months|am|pm|weekdays|scenarist, not '" +
+                   std::string(text) + "'");
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += (text.empty() ? "" : ", ") + line;
+  return text;
+}
+
+std::string IndexText(int index) { return index == kNoSelection ? "none" : std::to_string(index); }
+
+void PrintSettings(const StampSettings& stamp, const ScenaristSettings& sst) {
+  static constexpr const char* kUnits[] = {"seconds", "minutes", "hours", "ampm",
+                                           "day",     "month",   "year"};
+  std::printf("[Subtitles]\n");
+  for (const auto& line : stamp.template_lines) std::printf("template: %s\n", line.c_str());
+  std::printf("unit: %s\n", stamp.unit_of_change >= 0 && stamp.unit_of_change <= 6
+                                ? kUnits[stamp.unit_of_change]
+                                : "none");
+  std::printf("year-from: %s (to %s)\n", StartYearText(stamp).c_str(), EndYearText(stamp).c_str());
+  std::printf("am: %s\npm: %s\n", stamp.am_symbol.c_str(), stamp.pm_symbol.c_str());
+  std::printf("months: %s\n", Joined(stamp.month_names).c_str());
+  std::printf("weekdays: %s\n", Joined(stamp.weekday_names).c_str());
+  std::printf("first-day: %s\n", IndexText(stamp.first_day).c_str());
+
+  std::printf("[Sonic Scenarist]\n");
+  std::printf("display-start: %s\n", IndexText(sst.display_start).c_str());
+  std::printf("end-times: %s\n", IndexText(sst.end_times).c_str());
+  std::printf("picture-size: %s\n", IndexText(sst.picture_size).c_str());
+  std::printf("video: %s x %s\n", sst.video_width.c_str(), sst.video_height.c_str());
+  std::printf("left: %d\ntop: %d\n", sst.left, sst.top);
+  std::printf("colors (E2,E1,PA,BG, 0-based): %s,%s,%s,%s\n",
+              IndexText(sst.outer_border_color).c_str(), IndexText(sst.inner_border_color).c_str(),
+              IndexText(sst.font_color).c_str(), IndexText(sst.background_color).c_str());
+  std::printf("contrasts (E2,E1,PA,BG): %d,%d,%d,%d\n", sst.outer_border_contrast,
+              sst.inner_border_contrast, sst.font_contrast, sst.background_contrast);
+  std::printf("inner-border: %s, size %d\n", sst.draw_inner_border ? "on" : "off",
+              sst.inner_border_size);
+  std::printf("outer-border: %s, size %d\n", sst.draw_outer_border ? "on" : "off",
+              sst.outer_border_size);
+  std::printf("tv-type: %s\n", IndexText(sst.tv_type).c_str());
+  std::printf("font: %s\n", EncodeFontParams(sst.font).c_str());
+}
+
+int Save(int argc, char** argv) {
+  std::optional<PresetItem> item;
+  const SubtitleOptions options = ParseSubtitleOptions(argc, argv, [&](ArgumentCursor& cursor) {
+    if (cursor.Current() != "--item") return false;
+    item = ParseItem(cursor.Value());
+    return true;
+  });
+  if (options.positional.size() != 1) throw UsageError("preset save takes one preset file");
+  const std::string& file_name = options.positional.front();
+  SavePreset(file_name, item.value_or(PresetItem::kSubtitles), options.stamp, options.scenarist);
+  return kExitOk;
+}
+
+int Show(int argc, char** argv) {
+  if (argc != 2) throw UsageError("preset show takes one preset file");
+  const std::string file_name = argv[1];
+  ReadWholeFile(file_name);  // a preset that cannot be read is an error, not the defaults
+  StampSettings stamp;
+  ScenaristSettings scenarist;
+  for (PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
+    if (PresetHasItem(file_name, item)) LoadPreset(file_name, item, stamp, scenarist);
+  }
+  PrintSettings(stamp, scenarist);
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunPresetCommand(int argc, char** argv) {
+  const std::string_view action = argc >= 2 ? argv[1] : "";
+  if (action == "--help" || action == "-h") {
+    std::printf("%s\nOptions of save:\n%s", kUsage, kSubtitleOptionsHelp);
+    return kExitOk;
+  }
+  try {
+    if (action == "save") return Save(argc - 1, argv + 1);
+    if (action == "show") return Show(argc - 1, argv + 1);
+    throw UsageError(action.empty() ? "preset needs save or show"
+                                    : "unknown preset action '" + std::string(action) + "'");
+  } catch (const UsageError& error) {
+    ReportError(error.what());
+    std::fputs("Try 'tembrix-cli preset --help'.\n", stderr);
+    return kExitError;
+  } catch (const std::exception& error) {
+    return ReportError(error.what());
+  }
+}
+
+}  // namespace tembrix::cli

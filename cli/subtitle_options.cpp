@@ -1,0 +1,211 @@
+#include "cli/subtitle_options.h"
+
+#include <array>
+#include <cctype>
+
+#include "core/file_io.h"
+#include "core/integer_text.h"
+#include "core/presets.h"
+
+namespace tembrix::cli {
+
+const char* const kSubtitleOptionsHelp =
+    "Subtitle text:\n"
+    "  --preset FILE.ini       load the subtitle and Scenarist settings of a preset first;\n"
+    "                          the options below override it\n"
+    "  --template LINE         a template line (repeatable; replaces the default template)\n"
+    "  --template-file FILE    the template, one line per line (UTF-8; empty = no lines)\n"
+    "  --unit UNIT             seconds|minutes|hours|ampm|day|month|year|none (default seconds)\n"
+    "  --am TEXT, --pm TEXT    the AM and PM symbols (default AM, PM)\n"
+    "  --year-from YYYY        start of the two-digit-year window, 0 to 9999 (default 1993)\n"
+    "  --months-file FILE      month names, one per line, January first (UTF-8)\n"
+    "  --weekdays-file FILE    weekday names, one per line (UTF-8)\n"
+    "  --first-day N|none      which weekday the first name is: 0 Sunday ... 6 Saturday\n"
+    "Sonic Scenarist (--format scenarist):\n"
+    "  --pictures DIR          folder for the pictures (default: the script's folder)\n"
+    "  --picture-size MODE     text-area|full-screen (default text-area)\n"
+    "  --video-width N         picture width in full-screen mode (default 720)\n"
+    "  --video-height N        picture height in full-screen mode (default 576)\n"
+    "  --left N, --top N       position of the subtitle: 0 to 720, 2 to 576 (110, 410)\n"
+    "  --font-face NAME        subtitle font (default 黑体)\n"
+    "  --font-size POINTS      font size in points, 1 to 1000 (default 24)\n"
+    "  --font-style [B][I][U][S]  bold, italic, underline, strike-out (default none)\n"
+    "  --display-start MODE    non-forced|forced (default non-forced)\n"
+    "  --end-times MODE        open|timed (default open)\n"
+    "  --colors E2,E1,PA,BG    palette entries 1 to 16 (default 3,3,4,4)\n"
+    "  --contrasts E2,E1,PA,BG contrasts 0 to 15 (default 9,12,15,0)\n"
+    "  --inner-border N|off    inner border size 1 to 5, or off (default 1)\n"
+    "  --outer-border N|off    outer border size 1 to 5, or off (default 1)\n";
+
+namespace {
+
+template <size_t N>
+int ParseChoice(std::string_view option, std::string_view text,
+                const std::array<const char*, N>& choices) {
+  for (size_t i = 0; i < N; ++i) {
+    if (text == choices[i]) return static_cast<int>(i);
+  }
+  std::string allowed;
+  for (const char* choice : choices) allowed += (allowed.empty() ? "" : "|") + std::string(choice);
+  throw UsageError("option " + std::string(option) + " takes " + allowed + ", not '" +
+                   std::string(text) + "'");
+}
+
+// "a,b,c,d" -> four whole numbers in [low, high].
+std::array<int, 4> ParseFour(std::string_view option, std::string_view text, int low, int high) {
+  std::array<int, 4> values{};
+  size_t pos = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    const size_t comma = text.find(',', pos);
+    const bool last = i == 3;
+    if (last != (comma == std::string_view::npos)) {
+      throw UsageError("option " + std::string(option) + " takes four numbers E2,E1,PA,BG, not '" +
+                       std::string(text) + "'");
+    }
+    values[i] = ParseRangedInt(option, text.substr(pos, last ? std::string_view::npos : comma - pos),
+                               low, high);
+    pos = comma + 1;
+  }
+  return values;
+}
+
+void ParseBorder(std::string_view option, std::string_view text, bool* draw, int* size) {
+  if (text == "off") {
+    *draw = false;
+    return;
+  }
+  *size = ParseRangedInt(option, text, 1, 5);
+  *draw = true;
+}
+
+FontStyle ParseFontStyle(std::string_view text) {
+  FontStyle style;
+  for (char c : text) {
+    switch (std::toupper(static_cast<unsigned char>(c))) {
+      case 'B': style.bold = true; break;
+      case 'I': style.italic = true; break;
+      case 'U': style.underline = true; break;
+      case 'S': style.strike_out = true; break;
+      default:
+        throw UsageError("option --font-style takes the letters B, I, U and S, not '" +
+                         std::string(text) + "'");
+    }
+  }
+  return style;
+}
+
+void ApplyPreset(const std::string& file_name, SubtitleOptions& options) {
+  ReadWholeFile(file_name);  // a preset that cannot be read is an error, not the defaults
+  for (PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
+    if (PresetHasItem(file_name, item)) {
+      LoadPreset(file_name, item, options.stamp, options.scenarist);
+    }
+  }
+}
+
+}  // namespace
+
+SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
+                                     const std::function<bool(ArgumentCursor&)>& extra) {
+  SubtitleOptions options;
+
+  // The preset comes first, whatever its place, so that every other option overrides it.
+  for (ArgumentCursor cursor(argc, argv); !cursor.Done(); cursor.Advance()) {
+    if (cursor.Current() == "--preset") {
+      const std::string file_name = cursor.Value();
+      ApplyPreset(file_name, options);
+    }
+  }
+
+  bool template_given = false;  // the first template option replaces what was there
+  auto template_lines = [&]() -> std::vector<std::string>& {
+    if (!template_given) options.stamp.template_lines.clear();
+    template_given = true;
+    return options.stamp.template_lines;
+  };
+
+  StampSettings& stamp = options.stamp;
+  ScenaristSettings& sst = options.scenarist;
+  for (ArgumentCursor cursor(argc, argv); !cursor.Done(); cursor.Advance()) {
+    if (extra && extra(cursor)) continue;
+    const std::string option(cursor.Current());
+    if (option == "--preset") {
+      cursor.Value();  // applied above
+    } else if (option == "-o" || option == "--output") {
+      options.output = cursor.Value();
+    } else if (option == "--format") {
+      options.format = static_cast<SubtitleType>(
+          ParseChoice(option, cursor.Value(), std::array{"microdvd", "scenarist"}));
+    } else if (option == "--template") {
+      template_lines().push_back(cursor.Value());
+    } else if (option == "--template-file") {
+      auto lines = ReadTextLines(cursor.Value());
+      template_given = false;
+      template_lines() = std::move(lines);
+    } else if (option == "--unit") {
+      const int unit = ParseChoice(option, cursor.Value(),
+                                   std::array{"seconds", "minutes", "hours", "ampm", "day",
+                                              "month", "year", "none"});
+      stamp.unit_of_change = unit == 7 ? kNoSelection : unit;
+    } else if (option == "--am") {
+      stamp.am_symbol = cursor.Value();
+    } else if (option == "--pm") {
+      stamp.pm_symbol = cursor.Value();
+    } else if (option == "--year-from") {
+      stamp.start_year = ParseRangedInt(option, cursor.Value(), 0, 9999);
+    } else if (option == "--months-file") {
+      stamp.month_names = ReadTextLines(cursor.Value());
+    } else if (option == "--weekdays-file") {
+      stamp.weekday_names = ReadTextLines(cursor.Value());
+    } else if (option == "--first-day") {
+      const std::string value = cursor.Value();
+      stamp.first_day = value == "none" ? kNoSelection : ParseRangedInt(option, value, 0, 6);
+    } else if (option == "--pictures") {
+      sst.pictures_folder = cursor.Value();
+    } else if (option == "--picture-size") {
+      sst.picture_size = ParseChoice(option, cursor.Value(), std::array{"text-area", "full-screen"});
+    } else if (option == "--video-width") {
+      sst.video_width = std::to_string(ParseRangedInt(option, cursor.Value(), 1, 100000));
+    } else if (option == "--video-height") {
+      sst.video_height = std::to_string(ParseRangedInt(option, cursor.Value(), 1, 100000));
+    } else if (option == "--left") {
+      sst.left = ParseRangedInt(option, cursor.Value(), 0, 720);
+    } else if (option == "--top") {
+      sst.top = ParseRangedInt(option, cursor.Value(), 2, 576);
+    } else if (option == "--font-face") {
+      sst.font.face_name = cursor.Value();
+      if (sst.font.face_name.empty()) throw UsageError("option --font-face needs a name");
+    } else if (option == "--font-size") {
+      sst.font.size_points = ParseRangedInt(option, cursor.Value(), 1, 1000);
+    } else if (option == "--font-style") {
+      sst.font.style = ParseFontStyle(cursor.Value());
+    } else if (option == "--display-start") {
+      sst.display_start = ParseChoice(option, cursor.Value(), std::array{"non-forced", "forced"});
+    } else if (option == "--end-times") {
+      sst.end_times = ParseChoice(option, cursor.Value(), std::array{"open", "timed"});
+    } else if (option == "--colors") {
+      const auto c = ParseFour(option, cursor.Value(), 1, 16);
+      sst.outer_border_color = c[0] - 1;
+      sst.inner_border_color = c[1] - 1;
+      sst.font_color = c[2] - 1;
+      sst.background_color = c[3] - 1;
+    } else if (option == "--contrasts") {
+      const auto c = ParseFour(option, cursor.Value(), 0, 15);
+      sst.outer_border_contrast = c[0];
+      sst.inner_border_contrast = c[1];
+      sst.font_contrast = c[2];
+      sst.background_contrast = c[3];
+    } else if (option == "--inner-border") {
+      ParseBorder(option, cursor.Value(), &sst.draw_inner_border, &sst.inner_border_size);
+    } else if (option == "--outer-border") {
+      ParseBorder(option, cursor.Value(), &sst.draw_outer_border, &sst.outer_border_size);
+    } else if (option.size() > 1 && option[0] == '-') {
+      throw UsageError("unknown option " + option);
+    } else {
+      options.positional.push_back(option);
+    }
+  }
+  return options;
+}
+
+}  // namespace tembrix::cli

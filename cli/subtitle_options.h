@@ -1,0 +1,34 @@
+#pragma once
+// The subtitle and Scenarist options shared by "subtitles" and "preset save".
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli/cli_support.h"
+#include "core/scenarist_settings.h"
+#include "core/stamp_settings.h"
+#include "core/subtitle_format.h"
+
+namespace tembrix::cli {
+
+struct SubtitleOptions {
+  StampSettings stamp;
+  ScenaristSettings scenarist;
+  SubtitleType format = kSubtitleMicroDvd;
+  std::string output;                   // -o
+  std::vector<std::string> positional;  // arguments that are not options
+};
+
+// Help lines for the options ParseSubtitleOptions understands.
+extern const char* const kSubtitleOptionsHelp;
+
+// Parses the arguments after the command word. A "--preset FILE.ini" is applied first
+// (its subtitle and Scenarist items, each when the file holds it); every other option
+// then overrides, in order. `extra` may take command-specific options: it is called
+// first for every option and returns true when it consumed it.
+// Raises UsageError for a bad option or value, tembrix::Error for unreadable files.
+SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
+                                     const std::function<bool(ArgumentCursor&)>& extra = {});
+
+}  // namespace tembrix::cli
