@@ -12,7 +12,7 @@ samples=${2:-100}
 bash scripts/ensure-deps.sh imagemagick time >&2
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTEMBRIX_BUILD_TESTS=OFF \
   -DTEMBRIX_BUILD_BENCH=ON >&2
-cmake --build build-bench -j2 --target scenarist_bench >&2
+cmake --build build-bench -j2 --target bench_scenarist >&2
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,7 +24,7 @@ value() { sed -n "s/^$1=//p" "$2"; }
 for mode in text-area full-screen; do
   out="$work/$mode"
   echo "== Tembrix, $mode, $subtitles subtitles"
-  build-bench/bench/scenarist_bench "$mode" "$out" "$subtitles" | tee "$work/$mode.txt"
+  build-bench/bench/bench_scenarist "$mode" "$out" "$subtitles" | tee "$work/$mode.txt"
   echo "pictures_bytes=$(du -sb "$out/pictures" | cut -f1)"
   ours_ms=$(value ms_per_picture "$work/$mode.txt")
   width=$(value picture_width "$work/$mode.txt")

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "cli/commands.h"
+
 namespace {
 
 constexpr const char* kUsage =
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
     std::printf("tembrix-cli %s\n", TEMBRIX_VERSION);
     return 0;
   }
+  if (std::strcmp(argv[1], "extract") == 0) return RunExtractCommand(argc - 1, argv + 1);
   std::fprintf(stderr, "tembrix-cli: unknown command '%s'\n%s", argv[1], kUsage);
   return 1;
 }

@@ -12,6 +12,16 @@ std::optional<int32_t> TryStrToInt(std::string_view text) {
     ++pos;
   }
   if (pos == text.size()) return std::nullopt;
+  if (text.size() - pos <= 9) {
+    // Nine digits or fewer cannot overflow: the common case, kept short.
+    int32_t value = 0;
+    for (; pos < text.size(); ++pos) {
+      const unsigned digit = static_cast<unsigned char>(text[pos]) - unsigned{'0'};
+      if (digit > 9) return std::nullopt;
+      value = value * 10 + static_cast<int32_t>(digit);
+    }
+    return negative ? -value : value;
+  }
   int64_t value = 0;
   for (; pos < text.size(); ++pos) {
     const char c = text[pos];

@@ -19,7 +19,7 @@ void AppendInteger(std::string& text, int32_t value) {
 std::string MicroDvdFormat::Entry(int32_t /*counter*/, int32_t start_frame, int32_t end_frame,
                                   const TsDateTimeStamp& stamp) {
   // Expanded first: a conversion error leaves nothing of this subtitle.
-  const std::string text = Utf8ToLocal(ExpandStampTemplate(stamp, "|", settings_));
+  const std::string text = ExpandStampTemplate(stamp, "|", settings_);
   std::string line;
   line.reserve(text.size() + 32);
   line += '{';
@@ -29,7 +29,7 @@ std::string MicroDvdFormat::Entry(int32_t /*counter*/, int32_t start_frame, int3
   line += '}';
   line += text;
   line += "\r\n";
-  return line;
+  return Utf8ToLocal(line);
 }
 
 }  // namespace tembrix

@@ -21,7 +21,8 @@ enum class PresetItem : int {
 
 // Loads one item's sections into the settings. A missing file, section or key gives
 // the defaults. Raises ConversionError for a bad "FontParams" colour (the keys before
-// it applied, the ones after it untouched).
+// it applied, the ones after it untouched), and "Cannot open file %s" for a file that
+// exists but cannot be read (nothing applied then).
 void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& stamp,
                 ScenaristSettings& scenarist);
 
@@ -30,7 +31,8 @@ void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& st
 void SavePreset(const std::string& file_name, PresetItem item, const StampSettings& stamp,
                 const ScenaristSettings& scenarist);
 
-// True when the file holds at least one of the item's sections.
+// True when the file holds at least one of the item's sections. Raises "Cannot open
+// file %s" like LoadPreset.
 bool PresetHasItem(const std::string& file_name, PresetItem item);
 
 }  // namespace tembrix

@@ -21,13 +21,23 @@ struct CoarseDateTime {
 };
 
 // Words 2 to 6 of a record line, converted in the order year, month, day, hour, minute.
+// Words are split as ListWord splits them, in one pass over the line.
 CoarseDateTime LineDateTime(std::string_view line) {
+  std::string_view words[6];
+  size_t pos = 0;
+  const size_t size = line.size();
+  for (auto& word : words) {
+    while (pos < size && line[pos] == ' ') ++pos;
+    const size_t first = pos;
+    while (pos < size && line[pos] != ' ') ++pos;
+    word = line.substr(first, pos - first);
+  }
   CoarseDateTime value;
-  value.year = StrToInt(ListWord(line, 2));
-  value.month = StrToInt(ListWord(line, 3));
-  value.day = StrToInt(ListWord(line, 4));
-  value.hour = StrToInt(ListWord(line, 5));
-  value.minute = StrToInt(ListWord(line, 6));
+  value.year = StrToInt(words[1]);
+  value.month = StrToInt(words[2]);
+  value.day = StrToInt(words[3]);
+  value.hour = StrToInt(words[4]);
+  value.minute = StrToInt(words[5]);
   return value;
 }
 

@@ -1,7 +1,9 @@
 #include "core/stamp_template.h"
 
+#include <array>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
+#include <initializer_list>
 
 #include "core/integer_text.h"
 
@@ -41,18 +43,69 @@ int32_t DayOfWeek(int32_t year, int32_t month, int32_t day) {
   return static_cast<int32_t>((days + 3) % 7) + 1;
 }
 
-// Text of an integer in decimal, no leading zeros; `min_digits` pads with zeros.
+// Text of an integer in decimal, no leading zeros; `min_digits` pads with zeros after
+// the sign, as printf's "%.*d" does.
 class IntegerText {
  public:
   explicit IntegerText(int32_t value, int min_digits = 1) {
-    length_ = std::snprintf(text_, sizeof text_, "%.*d", min_digits, static_cast<int>(value));
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const char* first = digits;
+    length_ = 0;
+    if (*first == '-') text_[length_++] = *first++;
+    for (auto n = end - first; n < min_digits; ++n) text_[length_++] = '0';
+    while (first != end) text_[length_++] = *first++;
   }
-  std::string_view View() const { return {text_, static_cast<size_t>(length_)}; }
+  std::string_view View() const { return {text_, length_}; }
 
  private:
   char text_[16];
-  int length_;
+  size_t length_;
 };
+
+// The placeholders in the order in which they are replaced. Matching is exact and
+// case-sensitive.
+constexpr size_t kPlaceholderCount = 25;
+constexpr std::array<std::string_view, kPlaceholderCount> kPlaceholders = {
+    "{H}", "{HH}", "{h}", "{hh}", "{M}", "{MM}", "{m}", "{mm}", "{S}",  "{SS}", "{s}", "{ss}", "{AM}",
+    "{PM}", "{Y}", "{y}", "{N}", "{NN}", "{n}", "{D}", "{DD}", "{d}", "{dd}", "{DW}", "{dw}",
+};
+
+// Index of the placeholder named by the one or two characters between its braces
+// (the second '\0' for a one-character name), or -1.
+class PlaceholderIndex {
+ public:
+  constexpr PlaceholderIndex() : index_{} {
+    for (auto& row : index_) {
+      for (auto& entry : row) entry = -1;
+    }
+    for (size_t p = 0; p < kPlaceholderCount; ++p) {
+      const std::string_view name = kPlaceholders[p].substr(1, kPlaceholders[p].size() - 2);
+      index_[static_cast<size_t>(name[0])][name.size() > 1 ? static_cast<size_t>(name[1]) : 0] =
+          static_cast<int8_t>(p);
+    }
+  }
+  constexpr int Of(char first, char second) const {
+    const auto a = static_cast<unsigned char>(first);
+    const auto b = static_cast<unsigned char>(second);
+    return a < 128 && b < 128 ? index_[a][b] : -1;
+  }
+
+ private:
+  int8_t index_[128][128];
+};
+constexpr PlaceholderIndex kPlaceholderIndex;
+
+// The placeholder that starts at text[at], as its index, or -1. No placeholder is a
+// prefix of another, so at most one starts at any position.
+int PlaceholderAt(std::string_view text, size_t at) {
+  if (text[at] != '{' || at + 2 >= text.size()) return -1;
+  if (text[at + 2] == '}') return kPlaceholderIndex.Of(text[at + 1], '\0');
+  if (at + 3 < text.size() && text[at + 3] == '}') {
+    return kPlaceholderIndex.Of(text[at + 1], text[at + 2]);
+  }
+  return -1;
+}
 
 // Replaces every occurrence of `pattern` in `text` by `value`, left to right, without
 // overlap; the inserted values are not searched again. `scratch` is reused storage.
@@ -70,6 +123,59 @@ void ReplaceAll(std::string& text, std::string_view pattern, std::string_view va
   } while (found != std::string::npos);
   scratch.append(text, rest, std::string::npos);
   text.swap(scratch);
+}
+
+using Values = std::array<std::string_view, kPlaceholderCount>;
+
+// Whether one left-to-right pass that replaces each placeholder of the template by its
+// value gives the same text as the replacements in order over the whole result. It
+// does when no replacement can make a placeholder that was not there before. Such a
+// placeholder would have to overlap an inserted value; with no brace in any value, its
+// "{" comes from the template and is followed, within three characters and with no "}"
+// between, by the "{" of another placeholder. So: no brace in a value, and no "{" that
+// close before another "{" over the lines joined by the separator.
+// `names` are the values that come from the settings; all others are integers.
+bool OnePassSuffices(const std::vector<std::string>& lines, std::string_view separator,
+                     std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names) {
+    for (char c : name) {
+      if (c == '{' || c == '}') return false;
+    }
+  }
+  constexpr int64_t kNone = -8;
+  int64_t position = 0;
+  int64_t open_brace = kNone;  // the last "{" not yet followed by a "}"
+  const auto close_braces = [&](std::string_view text) {
+    for (char c : text) {
+      if (c == '{') {
+        if (position - open_brace <= 3) return true;
+        open_brace = position;
+      } else if (c == '}') {
+        open_brace = kNone;
+      }
+      ++position;
+    }
+    return false;
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (close_braces(lines[i])) return false;
+    if (i + 1 < lines.size() && close_braces(separator)) return false;
+  }
+  return true;
+}
+
+// Appends a text with every placeholder replaced by its value.
+void AppendExpanded(std::string_view line, const Values& values, std::string& result) {
+  size_t plain = 0;
+  for (size_t at = 0; at < line.size(); ++at) {
+    const int p = PlaceholderAt(line, at);
+    if (p < 0) continue;
+    result.append(line, plain, at - plain);
+    result.append(values[static_cast<size_t>(p)]);
+    at += kPlaceholders[static_cast<size_t>(p)].size() - 1;
+    plain = at + 1;
+  }
+  result.append(line, plain, std::string_view::npos);
 }
 
 // Line `index` of a list of lines; an index past either end gives the empty text.
@@ -129,37 +235,44 @@ std::string ExpandStampTemplate(const TsDateTimeStamp& stamp, std::string_view s
   const IntegerText month_plain(month);
   const IntegerText day_plain(day);
 
-  struct Replacement {
-    std::string_view placeholder;
-    std::string_view value;
-  };
   // Replaced in this order; later placeholders are also found inside earlier values.
-  const Replacement replacements[] = {
-      {"{H}", hour_plain.View()},     {"{HH}", stamp.hour},
-      {"{h}", hour12_plain.View()},   {"{hh}", hour12_padded.View()},
-      {"{M}", minute_plain.View()},   {"{MM}", stamp.minute},
-      {"{m}", minute_plain.View()},   {"{mm}", stamp.minute},
-      {"{S}", second_plain.View()},   {"{SS}", stamp.second},
-      {"{s}", second_plain.View()},   {"{ss}", stamp.second},
-      {"{AM}", half_day},             {"{PM}", half_day},
-      {"{Y}", year_plain.View()},     {"{y}", stamp.year},
-      {"{N}", month_plain.View()},    {"{NN}", stamp.month},
-      {"{n}", month_name},            {"{D}", day_plain.View()},
-      {"{DD}", stamp.day},            {"{d}", day_plain.View()},
-      {"{dd}", stamp.day},            {"{DW}", weekday_name},
-      {"{dw}", weekday_name},
+  const Values values = {
+      hour_plain.View(),   stamp.hour,          hour12_plain.View(), hour12_padded.View(),
+      minute_plain.View(), stamp.minute,        minute_plain.View(), stamp.minute,
+      second_plain.View(), stamp.second,        second_plain.View(), stamp.second,
+      half_day,            half_day,            year_plain.View(),   stamp.year,
+      month_plain.View(),  stamp.month,         month_name,          day_plain.View(),
+      stamp.day,           day_plain.View(),    stamp.day,           weekday_name,
+      weekday_name,
   };
+
+  const auto& lines = settings.template_lines;
+  std::string result;
+  if (OnePassSuffices(lines, separator, {half_day, month_name, weekday_name})) {
+    // A placeholder may also begin on one line or separator and end on the next.
+    result.reserve(64);
+    if (lines.size() == 1) {
+      AppendExpanded(lines[0], values, result);
+    } else if (!lines.empty()) {
+      std::string joined;
+      joined.reserve(64);
+      for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) joined += separator;
+        joined += lines[i];
+      }
+      AppendExpanded(joined, values, result);
+    }
+    return result;
+  }
 
   // Each line is appended and then every replacement runs over the whole text built so
   // far, so a value holding a placeholder brought in by an earlier line is replaced
   // again while a later line is processed.
-  std::string result;
   std::string scratch;
-  const auto& lines = settings.template_lines;
   for (size_t i = 0; i < lines.size(); ++i) {
     result += lines[i];
-    if (result.find('{') != std::string::npos) {
-      for (const auto& r : replacements) ReplaceAll(result, r.placeholder, r.value, scratch);
+    for (size_t p = 0; p < kPlaceholderCount; ++p) {
+      ReplaceAll(result, kPlaceholders[p], values[p], scratch);
     }
     if (i + 1 < lines.size()) result += separator;
   }

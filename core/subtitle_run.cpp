@@ -1,6 +1,7 @@
 #include "core/subtitle_run.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/date_time_list.h"
@@ -12,11 +13,8 @@
 namespace tembrix {
 namespace {
 
-// Frame number of a line (its first word) less one, wrapping at 32 bits like the rest of
-// the frame arithmetic.
-int32_t FrameBefore(std::string_view line) {
-  return static_cast<int32_t>(static_cast<uint32_t>(StrToInt(ListWord(line, 1))) - 1u);
-}
+// Frame number of a line (its first word).
+int32_t FrameOf(std::string_view line) { return StrToInt(ListWord(line, 1)); }
 
 // Walks the record lines and writes one entry per subtitle. Returns the entries written.
 int WriteEntries(const std::vector<std::string>& lines, int unit, SubtitleFormat& format,
@@ -25,17 +23,21 @@ int WriteEntries(const std::vector<std::string>& lines, int unit, SubtitleFormat
   const int64_t count = static_cast<int64_t>(lines.size());
   int64_t index = 0;
   int32_t counter = 1;
+  // The frame of the line at `index` when the subtitle before has already read it.
+  std::optional<int32_t> known_frame;
   while (index <= count - 2) {
     const std::string& line = lines[static_cast<size_t>(index)];
-    const int32_t start_frame = StrToInt(ListWord(line, 1));
+    const int32_t start_frame = known_frame ? *known_frame : FrameOf(line);
     const TsDateTimeStamp stamp = RecordStamp(line);
     int32_t end_frame;
     int next = 0;
     if (FindNextChange(lines, static_cast<int>(index), stamp, unit, &next)) {
-      end_frame = FrameBefore(lines[static_cast<size_t>(next)]);
+      // One frame before the next subtitle; frame arithmetic wraps at 32 bits.
+      known_frame = FrameOf(lines[static_cast<size_t>(next)]);
+      end_frame = static_cast<int32_t>(static_cast<uint32_t>(*known_frame) - 1u);
       index = next;
     } else {
-      end_frame = StrToInt(ListWord(lines[static_cast<size_t>(count - 1)], 1));
+      end_frame = FrameOf(lines[static_cast<size_t>(count - 1)]);
       index = count - 1;
     }
     file.Write(format.Entry(counter, start_frame, end_frame, stamp));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,97 @@ TEST(ExpandStampTemplate, ValuesHoldingPlaceholdersAreReplacedAgainByLaterPasses
       {"month name {D}", "03 06 15 10 00 00", {"{n}"}, "15",
        MonthNames({"", "", "", "", "", "{D}"})},
   });
+}
+
+TEST(ExpandStampTemplate, ReplacementsJoiningTheTextAroundThemMakeNewPlaceholders) {
+  ExpectExpansions({
+      // "{" + "Y" + "}" is made by the {AM} pass, and {Y} comes later in the order.
+      {"AM symbol Y in braces", "03 06 15 10 00 00", {"{{AM}}"}, "2003", AmSymbol("Y")},
+      {"AM symbol W after {D", "03 06 15 10 00 00", {"{D{AM}}"}, "Sunday", AmSymbol("W")},
+      // {H} comes earlier: it is made too late for this line, but the next line's pass
+      // replaces it.
+      {"AM symbol H in braces", "03 06 15 10 00 00", {"{{AM}}"}, "{H}", AmSymbol("H")},
+      {"AM symbol H, two lines", "03 06 15 10 00 00", {"{{AM}}", "-"}, "10|-", AmSymbol("H")},
+      // An empty weekday name (an impossible date) joins its neighbours.
+      {"empty weekday", "03 02 30 10 00 00", {"{{DW}Y}", "x"}, "2003|x"},
+      {"empty weekday, last line", "03 02 30 10 00 00", {"x", "{{dw}H}"}, "x|{H}"},
+      {"empty weekday three after a brace", "03 02 30 10 00 00", {"{DW{dw}}", "x"}, "|x"},
+      // Braces that are close but closed in between make nothing new.
+      {"adjacent placeholders", "03 06 15 10 05 00", {"{H}{M}{h}{AM}"}, "10510Y", AmSymbol("Y")},
+      {"brace before a placeholder", "03 06 15 10 00 00", {"{{H}"}, "{10"},
+      // The separator is part of the text the next line's replacements run over.
+      {"separator {Y}", "03 06 15 10 00 00", {"{", "{AM}}"}, "{2003Y}", AmSymbol("Y"), "{Y}"},
+      {"separator {Y} before the last line", "03 06 15 10 00 00", {"a", "b"}, "a2003b", nullptr,
+       "{Y}"},
+      // A placeholder may begin on one line or separator and end on the next.
+      {"across a separator", "03 06 15 10 00 00", {"x{", "}y"}, "x10y", nullptr, "H"},
+      {"across lines", "03 06 15 10 00 00", {"{H", "}"}, "10", nullptr, ""},
+  });
+}
+
+// The replacement rule written the plain way: each line appended, then all 25
+// placeholders replaced in order over the whole result, each replace-all left to right
+// without searching what it inserted.
+std::string ExpandByTheRule(const std::vector<std::string>& lines, std::string_view separator,
+                            const std::vector<std::pair<std::string, std::string>>& values) {
+  std::string result;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    result += lines[i];
+    for (const auto& [placeholder, value] : values) {
+      std::string replaced;
+      size_t rest = 0;
+      for (size_t at; (at = result.find(placeholder, rest)) != std::string::npos;
+           rest = at + placeholder.size()) {
+        replaced += result.substr(rest, at - rest) + value;
+      }
+      result = replaced + result.substr(rest);
+    }
+    if (i + 1 < lines.size()) result += separator;
+  }
+  return result;
+}
+
+TEST(ExpandStampTemplate, AgreesWithTheRuleOnRandomTemplatesAndNames) {
+  // Pieces likely to meet: placeholders, lone braces, letters that name placeholders.
+  const std::vector<std::string> placeholders = {
+      "{H}", "{HH}", "{h}", "{hh}", "{M}", "{MM}", "{m}", "{mm}", "{S}", "{SS}", "{s}", "{ss}", "{AM}",
+      "{PM}", "{Y}", "{y}", "{N}", "{NN}", "{n}", "{D}", "{DD}", "{d}", "{dd}", "{DW}", "{dw}"};
+  std::vector<std::string> pieces = placeholders;
+  for (const char* extra : {"{", "}", "x", "H", "Y", "D", "W", "h", "DW", "{{", "}}"}) pieces.push_back(extra);
+  const std::vector<std::string> names = {"", "Y", "{", "}", "{Y}", "H}", "{H", "w", "AM", "{AM}"};
+  const std::vector<std::string> separators = {"|", "\r\n", "", "{", "}", "H}", "{Y}"};
+  std::mt19937 random(20030615);
+  const auto pick = [&](const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
+  };
+  for (int round = 0; round < 5000; ++round) {
+    StampSettings settings;
+    settings.template_lines.assign(random() % 4, "");
+    for (auto& line : settings.template_lines) {
+      for (int n = random() % 6; n > 0; --n) line += pick(pieces);
+    }
+    settings.am_symbol = pick(names);
+    settings.pm_symbol = pick(names);
+    settings.month_names[1] = pick(names);
+    settings.weekday_names[0] = pick(names);
+    const std::string separator = pick(separators);
+    // 2003-02-16 19:04:08 is a Sunday; 2003-02-30 has no weekday.
+    const bool valid = random() % 2;
+    const std::string weekday = valid ? settings.weekday_names[0] : "";
+    const std::vector<std::string> texts = {
+        "19", "19", "7", "07", "4", "04", "4", "04", "8", "08", "8", "08", settings.pm_symbol,
+        settings.pm_symbol, "2003", "03", "2", "02", settings.month_names[1], valid ? "16" : "30",
+        valid ? "16" : "30", valid ? "16" : "30", valid ? "16" : "30", weekday, weekday};
+    std::vector<std::pair<std::string, std::string>> values;
+    for (size_t p = 0; p < placeholders.size(); ++p) values.emplace_back(placeholders[p], texts[p]);
+
+    const auto record = Record(valid ? "03 02 16 19 04 08" : "03 02 30 19 04 08");
+    ASSERT_EQ(ExpandStampTemplate(record, separator, settings),
+              ExpandByTheRule(settings.template_lines, separator, values))
+        << "round " << round << ", separator " << separator << ", pm " << settings.pm_symbol
+        << ", month " << settings.month_names[1] << ", weekday " << weekday << ", lines "
+        << ::testing::PrintToString(settings.template_lines);
+  }
 }
 
 TEST(ExpandStampTemplate, SeparatorOnlyBetweenLines) {

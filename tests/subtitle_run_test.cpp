@@ -33,25 +33,25 @@ std::string MicroDvdOf(std::string_view list, const StampSettings& settings = {}
   return ReadFileBytes(dir.File("list.sub"));
 }
 
-TEST(RunSubtitles, WorkedExampleByTheSecondMatchesTheGoldenFile) {
-  TempDir dir;
-  StampSettings settings;
-  MicroDvdFormat format(settings);
-  const auto result = RunSubtitles(DataFile("worked_example.dvdt").string(), dir.File("out.sub"),
-                                   settings, format);
-  EXPECT_EQ(result.subtitles, 4);
-  EXPECT_EQ(ReadFileBytes(dir.File("out.sub")), ReadFileBytes(GoldenFile("worked_example_seconds.sub")));
-}
-
-TEST(RunSubtitles, WorkedExampleByTheMinuteMatchesTheGoldenFile) {
-  TempDir dir;
-  StampSettings settings;
-  settings.unit_of_change = kUnitMinutes;
-  MicroDvdFormat format(settings);
-  const auto result = RunSubtitles(DataFile("worked_example.dvdt").string(), dir.File("out.sub"),
-                                   settings, format);
-  EXPECT_EQ(result.subtitles, 2);
-  EXPECT_EQ(ReadFileBytes(dir.File("out.sub")), ReadFileBytes(GoldenFile("worked_example_minutes.sub")));
+TEST(RunSubtitles, WorkedExampleMatchesTheGoldenFiles) {
+  struct Case {
+    int unit;
+    const char* golden;
+    int subtitles;
+  } const cases[] = {
+      {kUnitSeconds, "worked_example_seconds.sub", 4},
+      {kUnitMinutes, "worked_example_minutes.sub", 2},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    StampSettings settings;
+    settings.unit_of_change = c.unit;
+    MicroDvdFormat format(settings);
+    const auto result = RunSubtitles(DataFile("worked_example.dvdt").string(), dir.File("out.sub"),
+                                     settings, format);
+    EXPECT_EQ(result.subtitles, c.subtitles) << c.golden;
+    EXPECT_EQ(ReadFileBytes(dir.File("out.sub")), ReadFileBytes(GoldenFile(c.golden))) << c.golden;
+  }
 }
 
 TEST(RunSubtitles, ShapesOfListsGiveTheirSubtitles) {
@@ -207,24 +207,24 @@ TEST(RunSubtitles, OverwritesAnExistingSubtitleFile) {
   EXPECT_EQ(ReadFileBytes(dir.File("list.sub")), "");
 }
 
-TEST(RunSubtitles, SubtitleFileThatCannotBeCreatedIsReported) {
+TEST(RunSubtitles, SubtitleFileThatCannotBeMadeIsReported) {
   TempDir dir;
   WriteFileBytes(dir.File("list.dvdt"), "00000001 03 06 15 10 15 58\r\n00000100");
-  StampSettings settings;
-  MicroDvdFormat format(settings);
   const std::string unmade = dir.File("no/such/folder/list.sub");
-  EXPECT_THAT([&] { RunSubtitles(dir.File("list.dvdt"), unmade, settings, format); },
-              ThrowsMessage<FileError>(StrEq("Cannot create file " + unmade)));
-}
-
-TEST(RunSubtitles, FailedWriteIsReported) {
-  TempDir dir;
-  WriteFileBytes(dir.File("list.dvdt"), "00000001 03 06 15 10 15 58\r\n00000100");
-  StampSettings settings;
-  MicroDvdFormat format(settings);
-  // Every write to /dev/full fails as on a full disk.
-  EXPECT_THAT([&] { RunSubtitles(dir.File("list.dvdt"), "/dev/full", settings, format); },
-              ThrowsMessage<FileError>(StrEq("Unable to write to /dev/full")));
+  struct Case {
+    std::string subtitle_file;
+    std::string message;
+  } const cases[] = {
+      {unmade, "Cannot create file " + unmade},
+      // Every write to /dev/full fails as on a full disk.
+      {"/dev/full", "Unable to write to /dev/full"},
+  };
+  for (const auto& c : cases) {
+    StampSettings settings;
+    MicroDvdFormat format(settings);
+    EXPECT_THAT([&] { RunSubtitles(dir.File("list.dvdt"), c.subtitle_file, settings, format); },
+                ThrowsMessage<FileError>(StrEq(c.message)));
+  }
 }
 
 // A format that records what the run hands it, and can fail like a picture that

@@ -2,7 +2,7 @@
 // pictures per second and peak memory. Also prints the pictures' geometry, so that a
 // script can make comparable pictures with other tools.
 //
-//   scenarist_bench text-area|full-screen OUTPUT_FOLDER [SUBTITLES]
+//   bench_scenarist text-area|full-screen OUTPUT_FOLDER [SUBTITLES]
 
 #include <sys/resource.h>
 

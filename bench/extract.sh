@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Times `tembrix-cli extract --quiet` against reading the same file once with cat, on a
+# warm OpenDML DV AVI of at least 2 GiB, and reports medians, their ratio and the peak
+# memory of the scan.
+#   bench/extract.sh [TEMBRIX_CLI]      (default: build/cli/tembrix-cli)
+#   BENCH_DIR  where the big file is made once (default: $TMPDIR or /tmp, tembrix-bench)
+#   ROUNDS     timed rounds of each command (default: 5)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cli=${1:-$here/../build/cli/tembrix-cli}
+dir=${BENCH_DIR:-${TMPDIR:-/tmp}/tembrix-bench}
+rounds=${ROUNDS:-5}
+
+if [ ! -x /usr/bin/time ]; then
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends time
+fi
+
+mkdir -p "$dir"
+big=$dir/opendml-2g.avi
+list=$dir/opendml-2g.dvdt
+if [ ! -s "$big" ]; then
+  echo "Making $big (once) ..." >&2
+  ffmpeg -nostdin -hide_banner -loglevel error -y \
+    -f lavfi -i testsrc=size=720x576:rate=25 \
+    -f lavfi -i sine=frequency=1000:sample_rate=48000 -t 10 \
+    -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -ac 2 \
+    -metadata creation_time=2003-12-25T14:30:05Z -f dv "$dir/source.dv"
+  # 60 loops of 10 s: 15000 PAL frames, about 2.3 GB, written as OpenDML (RIFF AVIX).
+  ffmpeg -nostdin -hide_banner -loglevel error -y -stream_loop 59 -i "$dir/source.dv" \
+    -c copy -f avi "$big.part"
+  mv "$big.part" "$big"
+fi
+size=$(stat -c %s "$big")
+if [ "$size" -lt $((2 * 1024 * 1024 * 1024)) ]; then
+  echo "$big is smaller than 2 GiB" >&2
+  exit 1
+fi
+
+seconds() {  # runs the command, prints its wall-clock time in seconds
+  local start=$EPOCHREALTIME
+  "$@" >/dev/null
+  local end=$EPOCHREALTIME
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }' 
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+cat "$big" >/dev/null  # warm the page cache
+cat_times=()
+extract_times=()
+startup_times=()
+for ((r = 1; r <= rounds; r++)); do
+  cat_times+=("$(seconds sh -c 'cat "$1" >/dev/null' sh "$big")")
+  extract_times+=("$(seconds "$cli" extract --quiet "$big" -o "$list")")
+  startup_times+=("$(seconds "$cli" --version)")  # loading the program and its libraries
+done
+startup_median=$(printf '%s\n' "${startup_times[@]}" | median)
+cat_median=$(printf '%s\n' "${cat_times[@]}" | median)
+extract_median=$(printf '%s\n' "${extract_times[@]}" | median)
+peak_kb=$(/usr/bin/time -v "$cli" extract --quiet "$big" -o "$list" 2>&1 >/dev/null |
+  awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')
+
+printf 'file            %s (%.2f GiB, %s frames)\n' "$big" "$(awk -v s="$size" 'BEGIN { print s / 1073741824 }')" \
+  "$(tail -c 20 "$list" | tr '\r\n' '  ' | awk '{ print $NF + 0 }')"
+printf 'cat rounds      %s\n' "${cat_times[*]}"
+printf 'extract rounds  %s\n' "${extract_times[*]}"
+printf 'cat median      %.3f s\n' "$cat_median"
+printf 'extract median  %.3f s\n' "$extract_median"
+printf 'ratio           %.3f (goal <= 1.0, stretch <= 0.25)\n' "$(awk -v e="$extract_median" -v c="$cat_median" 'BEGIN { print e / c }')"
+printf 'start-up median %.3f s (tembrix-cli --version)\n' "$startup_median"
+printf 'scan ratio      %.3f (extract less start-up, against cat)\n' \
+  "$(awk -v e="$extract_median" -v s="$startup_median" -v c="$cat_median" 'BEGIN { print (e - s) / c }')"
+printf 'peak memory     %.1f MiB (goal < 64 MiB)\n' "$(awk -v k="$peak_kb" 'BEGIN { print k / 1024 }')"

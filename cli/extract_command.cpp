@@ -1,0 +1,176 @@
+// tembrix-cli extract: scans a DV file and writes its date-time list.
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "cli/commands.h"
+#include "core/extraction_run.h"
+#include "core/file_names.h"
+#include "media/dv_file_reader.h"
+
+namespace {
+
+constexpr const char* kExtractUsage =
+    "Usage: tembrix-cli extract INPUT [-o LIST] [--quiet]\n"
+    "\n"
+    "Scans a DV file (AVI type 1 or 2, OpenDML AVI, raw .dv/.dif, .mov, .mkv) and writes\n"
+    "its date-time list: one record at each frame where the recorded date and time\n"
+    "changes, then the end frame.\n"
+    "\n"
+    "  -o LIST       the list to write (default: INPUT with the extension .dvdt)\n"
+    "  -q, --quiet   print only errors\n"
+    "  -h, --help    show this help\n"
+    "\n"
+    "Ctrl-C stops the scan and leaves a complete list (exit status 130).\n";
+
+constexpr int kExitInterrupted = 130;
+constexpr auto kPollInterval = std::chrono::milliseconds(100);
+constexpr auto kProgressInterval = std::chrono::milliseconds(250);
+
+volatile sig_atomic_t g_interrupted = 0;
+
+void OnInterrupt(int) { g_interrupted = 1; }
+
+// SIGINT and SIGTERM stop the run like "停止"; the previous handlers come back after it.
+class InterruptHandlers {
+ public:
+  InterruptHandlers() {
+    g_interrupted = 0;
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &old_int_);
+    ::sigaction(SIGTERM, &action, &old_term_);
+  }
+  ~InterruptHandlers() {
+    ::sigaction(SIGINT, &old_int_, nullptr);
+    ::sigaction(SIGTERM, &old_term_, nullptr);
+  }
+
+ private:
+  struct sigaction old_int_ {};
+  struct sigaction old_term_ {};
+};
+
+struct ExtractOptions {
+  std::string input;
+  std::string list;
+  bool quiet = false;
+  bool help = false;
+};
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "tembrix-cli: %s\n", message.c_str());
+  return 1;
+}
+
+// Returns an error text, or "" when the arguments are fine.
+std::string ParseArguments(int argc, char** argv, ExtractOptions& options) {
+  bool options_end = false;
+  bool have_input = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!options_end && (arg == "-h" || arg == "--help")) {
+      options.help = true;
+    } else if (!options_end && (arg == "-q" || arg == "--quiet")) {
+      options.quiet = true;
+    } else if (!options_end && arg == "-o") {
+      if (i + 1 >= argc) return "extract: -o needs a file name";
+      options.list = argv[++i];
+    } else if (!options_end && arg == "--") {
+      options_end = true;
+    } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
+      return "extract: unknown option '" + std::string(arg) + "'";
+    } else if (!have_input) {
+      options.input = std::string(arg);
+      have_input = true;
+    } else {
+      return "extract: more than one INPUT file ('" + std::string(arg) + "')";
+    }
+  }
+  if (!options.help && !have_input) return "extract: no INPUT file given";
+  return {};
+}
+
+void ShowProgress(const tembrix::ExtractionStatus& status, double seconds) {
+  char percent[16] = "   ?%";
+  if (status.progress_max > 0) {
+    std::snprintf(percent, sizeof percent, "%3d%%",
+                  static_cast<int>(100 * status.frames_read / status.progress_max));
+  }
+  const double fps = seconds > 0.0 ? status.frames_read / seconds : 0.0;
+  std::fprintf(stderr, "\r%s  %lld/%lld frames  %.0f fps  %s %s\033[K", percent,
+               static_cast<long long>(status.frames_read),
+               static_cast<long long>(status.progress_max), fps, status.date_text.c_str(),
+               status.time_text.c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+int RunExtractCommand(int argc, char** argv) {
+  ExtractOptions options;
+  if (const std::string error = ParseArguments(argc, argv, options); !error.empty()) {
+    std::fprintf(stderr, "tembrix-cli: %s\n%s", error.c_str(), kExtractUsage);
+    return 1;
+  }
+  if (options.help) {
+    std::fputs(kExtractUsage, stdout);
+    return 0;
+  }
+  if (options.list.empty()) options.list = tembrix::ReplaceExtension(options.input, ".dvdt");
+  const bool show_progress = !options.quiet && ::isatty(STDERR_FILENO);
+
+  InterruptHandlers interrupt_handlers;
+  std::mutex mutex;
+  std::condition_variable finished_changed;
+  bool finished = false;
+
+  tembrix::ExtractionRun run(tembrix::media::OpenDVFile);
+  const auto started = std::chrono::steady_clock::now();
+  try {
+    run.Start(options.input, options.list, [&] {
+      // Worker thread, once: wake the loop below, which does the stopping.
+      std::lock_guard lock(mutex);
+      finished = true;
+      finished_changed.notify_one();
+    });
+  } catch (const tembrix::Error& e) {
+    return Fail(e.what());
+  }
+
+  auto next_progress = started;
+  {
+    std::unique_lock lock(mutex);
+    while (!finished && !g_interrupted) {
+      finished_changed.wait_for(lock, kPollInterval);
+      const auto now = std::chrono::steady_clock::now();
+      if (show_progress && now >= next_progress) {
+        lock.unlock();
+        ShowProgress(run.Status(), std::chrono::duration<double>(now - started).count());
+        lock.lock();
+        next_progress = now + kProgressInterval;
+      }
+    }
+  }
+  const tembrix::ExtractionHandOver hand_over = run.Stop(".sub");
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (show_progress) std::fputs("\r\033[K", stderr);
+  if (!hand_over.error.empty()) return Fail(hand_over.error);
+
+  const tembrix::ExtractionStatus status = run.Status();
+  if (!options.quiet) {
+    std::printf("%s%s: %lld records, %lld frames, %.2f s\n", g_interrupted ? "Stopped: " : "",
+                hand_over.list_file.c_str(), static_cast<long long>(status.records),
+                static_cast<long long>(status.frames_read), seconds);
+  }
+  return g_interrupted ? kExitInterrupted : 0;
+}

@@ -1,0 +1,83 @@
+#include "tests/dv_fixture_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <stdexcept>
+
+#include "tests/test_support.h"
+
+namespace tembrix::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Run(const fs::path& dir, const std::string& command) {
+  std::string output;
+  if (RunCommand("cd " + ShellQuote(dir.string()) + " && " + command, &output) != 0) {
+    throw std::runtime_error("fixture command failed: " + command + "\n" + output);
+  }
+}
+
+constexpr const char* kFfmpeg = "ffmpeg -nostdin -hide_banner -loglevel error -y ";
+
+void MakeFixtures(const fs::path& dir) {
+  const std::string audio = " -f lavfi -i sine=frequency=1000:sample_rate=48000 -c:a pcm_s16le -ac 2";
+  Run(dir, std::string(kFfmpeg) + "-f lavfi -i testsrc=size=720x576:rate=25" + audio +
+               " -t 3 -c:v dvvideo -pix_fmt yuv420p -metadata creation_time=2003-12-25T14:30:05Z"
+               " -f dv pal.dv");
+  Run(dir, std::string(kFfmpeg) + "-f lavfi -i testsrc=size=720x480:rate=30000/1001" + audio +
+               " -t 3 -c:v dvvideo -pix_fmt yuv411p -metadata creation_time=2019-02-28T23:59:58Z"
+               " -f dv ntsc.dv");
+  for (const char* system : {"pal", "ntsc"}) {
+    for (const char* container : {"avi", "mov", "mkv"}) {
+      Run(dir, std::string(kFfmpeg) + "-i " + system + ".dv -c copy " + system + "." + container);
+    }
+  }
+  // dvgrab writes "<prefix>001.avi".
+  Run(dir, "dvgrab -noavc -nostop -input ntsc.dv -format dv1 -size 0 ntsc_type1_ >/dev/null 2>&1"
+           " && mv ntsc_type1_001.avi ntsc_type1.avi");
+  // Its frames as they stand, copied out by ffmpeg into a raw DV file.
+  Run(dir, std::string(kFfmpeg) + "-i ntsc_type1.avi -map 0:v -c copy -f rawvideo ntsc_type1.dv");
+  // The last PAL frame cut short.
+  fs::copy_file(dir / "pal.dv", dir / "pal_cut.dv");
+  fs::resize_file(dir / "pal_cut.dv", 74 * 144000 + 1000);
+  Run(dir, std::string(kFfmpeg) + "-f lavfi -i testsrc=size=64x48:rate=25 -t 0.2 -c:v mpeg4 nodv.avi");
+  WriteFileBytes(dir / "notmedia.avi", "This is not a video.\n");
+}
+
+const fs::path& FixtureDir() {
+  static std::once_flag once;
+  static fs::path dir;
+  std::call_once(once, [] {
+    dir = fs::path(TEMBRIX_DV_FIXTURES);
+    fs::create_directories(dir.parent_path());
+    // Test processes run in parallel: the first one makes the files, the others wait.
+    const std::string lock_name = dir.string() + ".lock";
+    const int lock = ::open(lock_name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + lock_name);
+    try {
+      if (!fs::exists(dir / "complete")) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        MakeFixtures(dir);
+        WriteFileBytes(dir / "complete", "");
+      }
+    } catch (...) {
+      ::close(lock);
+      throw;
+    }
+    ::close(lock);
+  });
+  return dir;
+}
+
+}  // namespace
+
+std::string DVFixture(std::string_view name) { return (FixtureDir() / name).string(); }
+
+}  // namespace tembrix::testing

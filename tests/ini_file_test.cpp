@@ -1,0 +1,236 @@
+#include "core/ini_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "core/atomic_file.h"
+#include "core/errors.h"
+#include "core/text_codec.h"
+#include "tests/test_support.h"
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+namespace tembrix {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::ReadFileBytes;
+using ::testing::StrEq;
+using testing::TempDir;
+using ::testing::ThrowsMessage;
+using testing::WriteFileBytes;
+
+struct EditCase {
+  const char* what;
+  std::string before;
+  std::function<void(IniFile&)> edit;
+  std::string after;
+};
+
+TEST(IniFile, EditsKeepTheLayoutOfTheFile) {
+  const EditCase cases[] = {
+      {"first write makes the file", "", [](IniFile& f) { f.Write("S", "k", "v"); },
+       "[S]\r\nk=v\r\n"},
+      {"replaces in place", "[A]\r\nx=1\r\ny=2\r\n", [](IniFile& f) { f.Write("A", "x", "9"); },
+       "[A]\r\nx=9\r\ny=2\r\n"},
+      {"matches names without regard to case, keeps the key's spelling",
+       "[Month List]\r\n  Key = 1 \r\n", [](IniFile& f) { f.Write("month list", "KEY", "2"); },
+       "[Month List]\r\nKey=2\r\n"},
+      {"adds a key after the section's last line, before the blank that ends it",
+       "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", [](IniFile& f) { f.Write("A", "z", "3"); },
+       "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"},
+      {"adds a key to a section that has only its header", "[A]\r\n[B]\r\n",
+       [](IniFile& f) { f.Write("A", "z", "3"); }, "[A]\r\nz=3\r\n[B]\r\n"},
+      {"adds a missing section at the end after a blank line", "[A]\r\nx=1\r\n",
+       [](IniFile& f) { f.Write("B", "y", "2"); }, "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n"},
+      {"no second blank line before an added section", "[A]\r\nx=1\r\n\r\n",
+       [](IniFile& f) { f.Write("B", "y", "2"); }, "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n"},
+      {"LF-only lines come out with CR LF", "[A]\nx=1\n; note\n",
+       [](IniFile& f) { f.Write("A", "x", "2"); }, "[A]\r\nx=2\r\n; note\r\n"},
+      {"a last line without a break gets one", "[A]\r\nx=1",
+       [](IniFile& f) { f.Write("A", "y", "2"); }, "[A]\r\nx=1\r\ny=2\r\n"},
+      {"line breaks inside a value cannot add lines", "",
+       [](IniFile& f) { f.Write("A", "x", "a\r\n[B]\nb=1"); }, "[A]\r\nx=a  [B] b=1\r\n"},
+      {"lines it does not understand stay byte for byte", "junk\xFF\r\n[A]\r\n\x81\x30 ]\r\n",
+       [](IniFile& f) { f.Write("A", "x", "1"); }, "junk\xFF\r\n[A]\r\n\x81\x30 ]\r\nx=1\r\n"},
+      {"erases a section's header and lines up to the next header",
+       "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n; b's note\r\n\r\n[C]\r\nz=3\r\n",
+       [](IniFile& f) { f.EraseSection("b"); }, "[A]\r\nx=1\r\n\r\n[C]\r\nz=3\r\n"},
+      {"erases every section of the name", "[A]\r\nx=1\r\n[B]\r\n[a]\r\ny=2\r\n",
+       [](IniFile& f) { f.EraseSection("A"); }, "[B]\r\n"},
+      {"erasing a missing section changes nothing", "pre=1\r\n[A]\r\nx=1\r\n",
+       [](IniFile& f) { f.EraseSection("Z"); }, "pre=1\r\n[A]\r\nx=1\r\n"},
+      {"text is written in GB18030", "", [](IniFile& f) { f.Write("月份", "L0", "*一月*"); },
+       "[\xD4\xC2\xB7\xDD]\r\nL0=*\xD2\xBB\xD4\xC2*\r\n"},
+  };
+  for (const EditCase& c : cases) {
+    IniFile file(c.before);
+    c.edit(file);
+    EXPECT_EQ(file.Bytes(), c.after) << c.what;
+  }
+}
+
+TEST(IniFile, ReadsNamesWithoutRegardToCaseAndTrimsValues) {
+  const IniFile file(
+      "top=outside any section\r\n"
+      "[Sonic Scenarist]\r\n"
+      "  BackCl =  5 \t\r\n"
+      "; FontCt=1\r\n"
+      "empty=\r\n"
+      "BACKCL=6\r\n"
+      "no equals sign\r\n"
+      "[ 2 digit year ]\r\n"
+      "V=*x*\r\n"
+      "[sonic scenarist]\r\n"
+      "FontCt=2\r\n");
+  EXPECT_EQ(file.Read("sonic SCENARIST", "backcl"), "5");  // the first of a name counts
+  EXPECT_EQ(file.Read("Sonic Scenarist", "empty", "default"), "");
+  EXPECT_EQ(file.Read("Sonic Scenarist", "FontCt", "default"), "default");  // a comment
+  EXPECT_EQ(file.Read("Sonic Scenarist", "top"), std::nullopt);
+  EXPECT_EQ(file.Read("2 Digit Year", "v"), "*x*");
+  EXPECT_EQ(file.Read("Missing", "V", "d"), "d");
+  EXPECT_THAT(file.KeyNames("Sonic Scenarist"), ElementsAre("BackCl", "empty"));
+  EXPECT_THAT(file.KeyNames("Missing"), IsEmpty());
+  EXPECT_TRUE(file.HasSection("2 DIGIT YEAR"));
+  EXPECT_FALSE(file.HasSection("Month List"));
+}
+
+TEST(IniFile, ReadsGbkWhoseSecondBytesLookLikeBrackets) {
+  // 乚 is 81 5D in GBK: its second byte is "]"; 乗 is 81 5C.
+  const std::string local = Utf8ToLocal("[乚乗]\r\n乗=乚]\r\n");
+  ASSERT_EQ(local, "[\x81\x5D\x81\x5C]\r\n\x81\x5C=\x81\x5D]\r\n");
+  IniFile file(local);
+  EXPECT_EQ(file.Read("乚乗", "乗"), "乚]");
+  file.Write("乚乗", "乗", "x");
+  EXPECT_EQ(file.Bytes(), "[\x81\x5D\x81\x5C]\r\n\x81\x5C=x\r\n");
+}
+
+TEST(IniFile, FileWithUtf8ByteOrderMarkStaysUtf8) {
+  IniFile file("\xEF\xBB\xBF[AM Symbol]\r\nV=*上午*\r\n");
+  EXPECT_EQ(file.Read("AM Symbol", "V"), "*上午*");
+  file.Write("PM Symbol", "V", "*下午*");
+  EXPECT_EQ(file.Bytes(), "\xEF\xBB\xBF[AM Symbol]\r\nV=*上午*\r\n\r\n[PM Symbol]\r\nV=*下午*\r\n");
+}
+
+TEST(IniFile, LoadOfMissingFileIsEmptyAndOfUnreadableFileFails) {
+  TempDir dir;
+  EXPECT_EQ(IniFile::Load(dir.File("missing.ini")).Bytes(), "");
+  EXPECT_EQ(IniFile::Load(dir.File("no/folder/missing.ini")).Bytes(), "");
+  const std::string folder = dir.Path().string();
+  EXPECT_THAT([&] { IniFile::Load(folder); },
+              ThrowsMessage<FileError>(StrEq("Cannot open file " + folder)));
+}
+
+// Applying a command's edits in memory and saving once gives the bytes that saving after
+// every edit would give.
+TEST(IniFile, OneReplacementEqualsSavingEveryEdit) {
+  const std::string start = "; hand-made\n[b]\nL0 = *x*\nL5=*y*\n\n[Other]\nk=v";
+  const std::vector<std::function<void(IniFile&)>> edits = {
+      [](IniFile& f) { f.EraseSection("B"); },
+      [](IniFile& f) { f.Write("B", "L0", "*一*"); },
+      [](IniFile& f) { f.Write("B", "L1", "* *"); },
+      [](IniFile& f) { f.Write("other", "K", "w"); },
+      [](IniFile& f) { f.Write("New", "V", "1"); },
+      [](IniFile& f) { f.Write("Other", "added", "2"); },
+  };
+  TempDir dir;
+  const std::string step_by_step = dir.File("steps.ini");
+  WriteFileBytes(step_by_step, start);
+  for (const auto& edit : edits) {
+    IniFile file = IniFile::Load(step_by_step);
+    edit(file);
+    file.Save(step_by_step);
+  }
+  const std::string at_once = dir.File("once.ini");
+  WriteFileBytes(at_once, start);
+  IniFile file = IniFile::Load(at_once);
+  for (const auto& edit : edits) edit(file);
+  file.Save(at_once);
+  EXPECT_EQ(ReadFileBytes(at_once), ReadFileBytes(step_by_step));
+}
+
+mode_t ModeOf(const std::string& name) {
+  struct stat info;
+  EXPECT_EQ(::stat(name.c_str(), &info), 0);
+  return info.st_mode & 07777;
+}
+
+TEST(ReplaceFileAtomically, ReplacesContentsAndKeepsPermissions) {
+  TempDir dir;
+  const std::string name = dir.File("p.ini");
+  ReplaceFileAtomically(name, "new\r\n");
+  EXPECT_EQ(ReadFileBytes(name), "new\r\n");
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(ModeOf(name), 0666 & ~mask);
+
+  ASSERT_EQ(::chmod(name.c_str(), 0640), 0);
+  ReplaceFileAtomically(name, "newer\r\n");
+  EXPECT_EQ(ReadFileBytes(name), "newer\r\n");
+  EXPECT_EQ(ModeOf(name), 0640u);
+  // Only the file itself is left in the folder: no temporary files.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(ReplaceFileAtomically, WorksForANameNearTheLengthLimit) {
+  TempDir dir;
+  const std::string name = dir.File(std::string(250, 'n') + ".ini");
+  ReplaceFileAtomically(name, "a");
+  ReplaceFileAtomically(name, "b");
+  EXPECT_EQ(ReadFileBytes(name), "b");
+}
+
+TEST(ReplaceFileAtomically, KeepsTheOwnerOfAFileSavedByRoot) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  TempDir dir;
+  const std::string name = dir.File("users.ini");
+  WriteFileBytes(name, "old");
+  ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0);
+  ReplaceFileAtomically(name, "new");
+  struct stat info;
+  ASSERT_EQ(::stat(name.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+}
+
+TEST(ReplaceFileAtomically, ReplacesTheFileALinkNamesAndKeepsTheLink) {
+  TempDir dir;
+  const std::string target = dir.File("real.ini");
+  const std::string link = dir.File("link.ini");
+  WriteFileBytes(target, "old");
+  fs::create_symlink(target, link);
+  ReplaceFileAtomically(link, "new");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFileBytes(target), "new");
+}
+
+TEST(ReplaceFileAtomically, RefusedWriteLeavesTheOldFileAsItWas) {
+  TempDir dir;
+  const std::string read_only = dir.File("read-only.ini");
+  const std::string old_bytes = "[A]\r\nx=1\r\n";
+  WriteFileBytes(read_only, old_bytes);
+  ASSERT_EQ(::chmod(read_only.c_str(), 0444), 0);
+  const std::string missing_folder = dir.File("no/such/folder/p.ini");
+  const std::string a_folder = dir.File("folder.ini");
+  fs::create_directory(a_folder);
+
+  for (const std::string& name : {read_only, missing_folder, a_folder, ""s}) {
+    EXPECT_THAT([&] { ReplaceFileAtomically(name, "new"); },
+                ThrowsMessage<FileError>(StrEq("Unable to write to " + name)));
+  }
+  EXPECT_EQ(ReadFileBytes(read_only), old_bytes);
+  EXPECT_EQ(ModeOf(read_only), 0444u);
+  EXPECT_FALSE(fs::exists(missing_folder));
+  EXPECT_TRUE(fs::is_directory(a_folder));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+}
+
+}  // namespace
+}  // namespace tembrix
