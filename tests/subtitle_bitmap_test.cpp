@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <map>
@@ -118,7 +119,14 @@ TEST(PointsToPixels, CountsNinetySixDotsPerInch) {
   EXPECT_EQ(PointsToPixels(10), 13);
   EXPECT_EQ(PointsToPixels(11), 15);
   EXPECT_EQ(PointsToPixels(0), 0);
+  EXPECT_EQ(PointsToPixels(INT32_MAX), INT32_MAX);
   EXPECT_EQ(SubtitleQFont("黑体", 24, {}).pixelSize(), 32);
+}
+
+TEST(SubtitleQFont, DrawsWindowsChineseFacesWithTheInstalledChineseFace) {
+  for (const char* face : {"黑体", "宋体", "SimHei", "SimSun"}) {
+    EXPECT_EQ(QFontInfo(SubtitleQFont(face, 24, {})).family(), "WenQuanYi Zen Hei") << face;
+  }
 }
 
 // A text-area picture as the Scenarist writer makes it: key colours, 24-point default face.
@@ -193,9 +201,12 @@ TEST(DrawSubBitmap, PutsEachLineInItsBandWithBordersAroundTheGlyphs) {
 TEST(DrawSubBitmap, EveryGlyphPixelIsExactlyTheFontColour) {
   TSubBitmapInfo info = TextAreaInfo("AMgy 0:59 星期日", 360, 60);
   info.DrawInnerBorder = info.DrawOuterBorder = false;
-  const auto counts = CountColours(DrawSubBitmap(info));
-  ASSERT_EQ(counts.size(), 2u);
-  EXPECT_GT(counts.at(kBlackIndex), 200);
+  for (const FontStyle style : {FontStyle{}, FontStyle{true, true, true, true}}) {
+    info.FontStyle = style;
+    const auto counts = CountColours(DrawSubBitmap(info));
+    ASSERT_EQ(counts.size(), 2u) << style.bold;
+    EXPECT_GT(counts.at(kBlackIndex), 200) << style.bold;
+  }
 }
 
 TEST(DrawSubBitmap, FullScreenPlacesTheTextAtLeftAndTop) {
