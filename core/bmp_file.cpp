@@ -34,13 +34,19 @@ std::optional<uint32_t> Bmp4FileSize(int32_t width, int32_t height) {
 }
 
 std::string EncodeBmp4(const IndexedPicture& picture) {
+  std::string bytes;
+  EncodeBmp4(picture, bytes);
+  return bytes;
+}
+
+void EncodeBmp4(const IndexedPicture& picture, std::string& bytes) {
   const int32_t width = picture.Width();
   const int32_t height = picture.Height();
   const std::optional<uint32_t> file_size = Bmp4FileSize(width, height);
   assert(file_size);
   const size_t row_bytes = static_cast<size_t>(RowBytes(width));
 
-  std::string bytes(*file_size, '\0');
+  bytes.assign(*file_size, '\0');
   char* out = bytes.data();
   // BITMAPFILEHEADER
   *out++ = 'B';
@@ -79,7 +85,6 @@ std::string EncodeBmp4(const IndexedPicture& picture) {
     if (x < width) *dest = static_cast<char>((row[x] & 0x0F) << 4);
     out += row_bytes;
   }
-  return bytes;
 }
 
 }  // namespace tembrix

@@ -18,5 +18,7 @@ std::optional<uint32_t> Bmp4FileSize(int32_t width, int32_t height);
 // the high half), each row padded with zeros to a multiple of 4 bytes.
 // The picture must fit (Bmp4FileSize).
 std::string EncodeBmp4(const IndexedPicture& picture);
+// The same into `bytes`, reusing the memory it holds.
+void EncodeBmp4(const IndexedPicture& picture, std::string& bytes);
 
 }  // namespace tembrix

@@ -21,9 +21,14 @@ uint8_t ColourTableIndex(Rgb colour) {
   return best;
 }
 
-IndexedPicture::IndexedPicture(int32_t width, int32_t height, uint8_t fill_index)
-    : width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill_index) {}
+IndexedPicture::IndexedPicture(int32_t width, int32_t height, uint8_t fill_index) {
+  Reset(width, height, fill_index);
+}
+
+void IndexedPicture::Reset(int32_t width, int32_t height, uint8_t fill_index) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill_index);
+}
 
 }  // namespace tembrix

@@ -40,6 +40,9 @@ class IndexedPicture {
   IndexedPicture() = default;
   IndexedPicture(int32_t width, int32_t height, uint8_t fill_index);
 
+  // Makes this a width x height picture of one colour, reusing the memory it holds.
+  void Reset(int32_t width, int32_t height, uint8_t fill_index);
+
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
 

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <mutex>
 #include <stdexcept>
@@ -64,7 +66,7 @@ int PointsToPixels(int points) {
   // Rounded half away from zero, as Windows' MulDiv does.
   const long long scaled = static_cast<long long>(points) * 96;
   const long long pixels = scaled >= 0 ? (scaled + 36) / 72 : (scaled - 36) / 72;
-  return static_cast<int>(pixels);
+  return static_cast<int>(std::clamp<long long>(pixels, INT_MIN, INT_MAX));
 }
 
 QFont SubtitleQFont(const std::string& face_name, int size_points, const FontStyle& style) {

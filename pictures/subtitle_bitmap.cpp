@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -37,8 +38,16 @@ void DrawTextLines(const TSubBitmapInfo& info, IndexedPicture& picture) {
   const int64_t text_height = metrics.height();
   const int64_t line_height = text_height + 2 * b + 4;
   const int64_t x = int64_t{info.Left} + b + 2;
+  const int64_t first_y = int64_t{info.Top} + b;
+  const int64_t last_y = first_y + static_cast<int64_t>(lines.size() - 1) * line_height;
 
-  QImage mask(picture.Width(), picture.Height(), QImage::Format_Grayscale8);
+  // Only the rows around the text cells are drawn through Qt: a full-screen picture is
+  // mostly background. One text height of margin keeps glyphs that reach out of their
+  // cell (a fallback face with taller glyphs).
+  const int64_t mask_top = std::max<int64_t>(0, first_y - text_height);
+  const int64_t mask_end = std::min<int64_t>(picture.Height(), last_y + 2 * text_height);
+  if (mask_top >= mask_end || x >= picture.Width()) return;
+  QImage mask(picture.Width(), static_cast<int>(mask_end - mask_top), QImage::Format_Grayscale8);
   if (mask.isNull()) throw CannotCreateFile(info.FileName);  // no memory for it
   mask.fill(kPaper);
   {
@@ -48,11 +57,11 @@ void DrawTextLines(const TSubBitmapInfo& info, IndexedPicture& picture) {
     painter.setFont(font);
     painter.setPen(QColor(kInk, kInk, kInk));
     for (size_t i = 0; i < lines.size(); ++i) {
-      const int64_t y = int64_t{info.Top} + b + static_cast<int64_t>(i) * line_height;
-      // Lines wholly above or below the picture are clipped away; skipping them also
-      // keeps far-off positions out of Qt's int coordinates.
-      if (y + text_height <= 0 || y >= picture.Height()) continue;
-      if (x >= picture.Width() || x < std::numeric_limits<int>::min() / 2) continue;
+      const int64_t y = first_y + static_cast<int64_t>(i) * line_height - mask_top;
+      // Lines wholly outside the drawn rows are clipped away; skipping them also keeps
+      // far-off positions out of Qt's int coordinates.
+      if (y + text_height <= 0 || y >= mask.height()) continue;
+      if (x < std::numeric_limits<int>::min() / 2) continue;
       // drawText places the baseline; the text cell's top is one ascent above it.
       painter.drawText(QPoint(static_cast<int>(x), static_cast<int>(y + metrics.ascent())),
                        QString::fromStdString(lines[i]));
@@ -60,9 +69,9 @@ void DrawTextLines(const TSubBitmapInfo& info, IndexedPicture& picture) {
   }
 
   const uint8_t font_index = ColourTableIndex(info.FontColor);
-  for (int32_t row = 0; row < picture.Height(); ++row) {
+  for (int row = 0; row < mask.height(); ++row) {
     const uchar* source = mask.constScanLine(row);
-    uint8_t* target = picture.Row(row);
+    uint8_t* target = picture.Row(static_cast<int32_t>(mask_top + row));
     for (int32_t column = 0; column < picture.Width(); ++column) {
       if (source[column] < 128) target[column] = font_index;
     }
@@ -78,13 +87,17 @@ void GrowBorder(IndexedPicture& picture, uint8_t from, uint8_t to, uint8_t over,
   const int32_t height = picture.Height();
   const int64_t r = radius;
   // `to` differs from `from` and `over` in every use, so a pixel painted here never
-  // becomes a source in the same pass and the scan order does not matter: rows outer.
+  // becomes a source in the same pass and the scan order does not matter: rows outer,
+  // with memchr leaping over the background that fills most of a picture.
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* row = picture.Row(y);
+    const uint8_t* const row_end = row + width;
     const int32_t top = static_cast<int32_t>(std::max<int64_t>(0, y - r));
     const int32_t bottom = static_cast<int32_t>(std::min<int64_t>(height - 1, y + r));
-    for (int32_t x = 0; x < width; ++x) {
-      if (row[x] != from) continue;
+    for (const uint8_t* source = row;
+         (source = static_cast<const uint8_t*>(std::memchr(source, from, row_end - source)));
+         ++source) {
+      const int32_t x = static_cast<int32_t>(source - row);
       const int32_t left = static_cast<int32_t>(std::max<int64_t>(0, x - r));
       const int32_t right = static_cast<int32_t>(std::min<int64_t>(width - 1, x + r));
       for (int32_t ny = top; ny <= bottom; ++ny) {
@@ -97,13 +110,14 @@ void GrowBorder(IndexedPicture& picture, uint8_t from, uint8_t to, uint8_t over,
   }
 }
 
-IndexedPicture DrawSubBitmap(const TSubBitmapInfo& info) {
+void DrawSubBitmap(const TSubBitmapInfo& info, IndexedPicture& picture) {
   const uint8_t back = ColourTableIndex(info.BackColor);
   if (info.Width <= 0 || info.Height <= 0) {
-    return IndexedPicture(std::max(info.Width, 1), std::max(info.Height, 1), back);
+    picture.Reset(std::max(info.Width, 1), std::max(info.Height, 1), back);
+    return;
   }
   if (!Bmp4FileSize(info.Width, info.Height)) throw CannotCreateFile(info.FileName);
-  IndexedPicture picture(info.Width, info.Height, back);
+  picture.Reset(info.Width, info.Height, back);
   DrawTextLines(info, picture);
 
   const uint8_t font = ColourTableIndex(info.FontColor);
@@ -113,11 +127,21 @@ IndexedPicture DrawSubBitmap(const TSubBitmapInfo& info) {
   if (info.DrawOuterBorder) {
     GrowBorder(picture, info.DrawInnerBorder ? inner : font, outer, back, info.OuterBorderSize);
   }
+}
+
+IndexedPicture DrawSubBitmap(const TSubBitmapInfo& info) {
+  IndexedPicture picture;
+  DrawSubBitmap(info, picture);
   return picture;
 }
 
 void RenderSubBitmap(const TSubBitmapInfo& info) {
-  const std::string bytes = EncodeBmp4(DrawSubBitmap(info));
+  // A run draws thousands of pictures of one size: the picture and its file bytes keep
+  // their memory from one picture to the next.
+  thread_local IndexedPicture picture;
+  thread_local std::string bytes;
+  DrawSubBitmap(info, picture);
+  EncodeBmp4(picture, bytes);
   OutputFile file(info.FileName, OutputFile::Buffering::kNone);
   file.Write(bytes);
   file.Close();

@@ -49,6 +49,8 @@ void GrowBorder(IndexedPicture& picture, uint8_t from, uint8_t to, uint8_t over,
 // A picture with a width or height of 0 or less holds no pixels to draw on; it
 // becomes one background pixel in that direction, so that the file stays a valid BMP.
 IndexedPicture DrawSubBitmap(const TSubBitmapInfo& info);
+// The same into `picture`, reusing the memory it holds.
+void DrawSubBitmap(const TSubBitmapInfo& info, IndexedPicture& picture);
 
 // Draws the picture and writes it to info.FileName, replacing any file of that name.
 // Raises "Cannot create file %s" with the path when the file cannot be created (or the

@@ -5,11 +5,13 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <map>
 #include <set>
 
+#include "core/bmp_file.h"
 #include "core/errors.h"
 #include "pictures/gui_fonts.h"
 #include "tests/test_support.h"
@@ -77,7 +79,7 @@ TEST(GrowBorder, SkipsNeighboursOutsideThePicture) {
   picture.Set(0, 2, kBlackIndex);
   GrowBorder(picture, kBlackIndex, kRedIndex, kWhiteIndex, 1);
   EXPECT_EQ(Count(picture, kRedIndex), 5);
-  for (const auto [x, y] : {std::pair{0, 1}, {0, 3}, {1, 1}, {1, 2}, {1, 3}}) {
+  for (const auto& [x, y] : {std::pair{0, 1}, {0, 3}, {1, 1}, {1, 2}, {1, 3}}) {
     EXPECT_EQ(picture.At(x, y), kRedIndex) << x << "," << y;
   }
   // A corner pixel with a radius larger than the picture.
@@ -117,7 +119,14 @@ TEST(PointsToPixels, CountsNinetySixDotsPerInch) {
   EXPECT_EQ(PointsToPixels(10), 13);
   EXPECT_EQ(PointsToPixels(11), 15);
   EXPECT_EQ(PointsToPixels(0), 0);
+  EXPECT_EQ(PointsToPixels(INT32_MAX), INT32_MAX);
   EXPECT_EQ(SubtitleQFont("黑体", 24, {}).pixelSize(), 32);
+}
+
+TEST(SubtitleQFont, DrawsWindowsChineseFacesWithTheInstalledChineseFace) {
+  for (const char* face : {"黑体", "宋体", "SimHei", "SimSun"}) {
+    EXPECT_EQ(QFontInfo(SubtitleQFont(face, 24, {})).family(), "WenQuanYi Zen Hei") << face;
+  }
 }
 
 // A text-area picture as the Scenarist writer makes it: key colours, 24-point default face.
@@ -192,9 +201,12 @@ TEST(DrawSubBitmap, PutsEachLineInItsBandWithBordersAroundTheGlyphs) {
 TEST(DrawSubBitmap, EveryGlyphPixelIsExactlyTheFontColour) {
   TSubBitmapInfo info = TextAreaInfo("AMgy 0:59 星期日", 360, 60);
   info.DrawInnerBorder = info.DrawOuterBorder = false;
-  const auto counts = CountColours(DrawSubBitmap(info));
-  ASSERT_EQ(counts.size(), 2u);
-  EXPECT_GT(counts.at(kBlackIndex), 200);
+  for (const FontStyle style : {FontStyle{}, FontStyle{true, true, true, true}}) {
+    info.FontStyle = style;
+    const auto counts = CountColours(DrawSubBitmap(info));
+    ASSERT_EQ(counts.size(), 2u) << style.bold;
+    EXPECT_GT(counts.at(kBlackIndex), 200) << style.bold;
+  }
 }
 
 TEST(DrawSubBitmap, FullScreenPlacesTheTextAtLeftAndTop) {
@@ -216,10 +228,13 @@ TEST(DrawSubBitmap, FullScreenPlacesTheTextAtLeftAndTop) {
 TEST(DrawSubBitmap, ClipsTextAtThePictureEdges) {
   TSubBitmapInfo info = TextAreaInfo("0000.00.00\r\n0000.00.00\r\n0000.00.00", 30, 20);
   info.Left = -5;
+  info.Top = -12;  // the lower part of the first line shows in the top rows
+  info.DrawInnerBorder = info.DrawOuterBorder = false;
   const IndexedPicture picture = DrawSubBitmap(info);
   EXPECT_EQ(picture.Width(), 30);
   EXPECT_EQ(picture.Height(), 20);
-  EXPECT_GT(Count(picture, kBlackIndex), 0);
+  EXPECT_EQ(ExtentOf(picture, {kBlackIndex}, 0, 20).top, 0);
+  EXPECT_EQ(ExtentOf(picture, {kBlackIndex}, 0, 20).left, 0);
 }
 
 TEST(DrawSubBitmap, HonoursBoldItalicUnderlineAndStrikeOut) {
@@ -242,7 +257,6 @@ TEST(DrawSubBitmap, HonoursBoldItalicUnderlineAndStrikeOut) {
   info.FontStyle = {.bold = true};
   EXPECT_GT(Count(DrawSubBitmap(info), kBlackIndex), regular_ink);
   info.FontStyle = {.italic = true};
-  EXPECT_NE(DrawSubBitmap(info).Row(0), nullptr);
   const IndexedPicture italic = DrawSubBitmap(info);
   EXPECT_NE(std::vector<uint8_t>(italic.Row(0), italic.Row(0) + 200 * 60),
             std::vector<uint8_t>(regular.Row(0), regular.Row(0) + 200 * 60));
@@ -303,6 +317,20 @@ TEST(RenderSubBitmap, SavesTheDrawnPictureAsBmp) {
       const Rgb colour = kStandardColourTable[drawn.At(x, y)];
       ASSERT_EQ(image.pixelColor(x, y), QColor(colour.red, colour.green, colour.blue));
     }
+  }
+}
+
+TEST(RenderSubBitmap, PicturesOfDifferentSizesFollowingEachOther) {
+  TempDir dir;
+  for (const auto& [width, height] : {std::pair{720, 576}, {40, 30}, {0, 5}, {41, 31}}) {
+    TSubBitmapInfo info = TextAreaInfo("12", width, height);
+    info.FileName = dir.File("p.bmp");
+    RenderSubBitmap(info);
+    const std::string bytes = ReadFileBytes(info.FileName);
+    const QImage image = QImage::fromData(
+        QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), "BMP");
+    EXPECT_EQ(image.size(), QSize(std::max(width, 1), height)) << width;
+    EXPECT_EQ(bytes.size(), *Bmp4FileSize(std::max(width, 1), height)) << width;
   }
 }
 
