@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <set>
 
 #include "core/ascii_text.h"
 #include "core/atomic_file.h"
@@ -55,16 +54,19 @@ IniFile::Line IniFile::MakeLine(std::string raw) const {
   Line line;
   line.raw = std::move(raw);
   line.blank = trimmed.empty();
+  line.comment = trimmed.starts_with(';');
   if (trimmed.starts_with('[')) {
     const size_t close = trimmed.find(']');
     line.kind = LineKind::kSection;
     line.name = TrimBlanks(
         trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-  } else if (!trimmed.starts_with(';') && trimmed.find('=') != std::string_view::npos) {
+  } else if (!line.comment && trimmed.find('=') != std::string_view::npos) {
     const size_t equals = trimmed.find('=');
     line.kind = LineKind::kKey;
     line.name = TrimBlanks(trimmed.substr(0, equals));
     line.value = TrimBlanks(trimmed.substr(equals + 1));
+  } else {
+    line.text = trimmed;
   }
   return line;
 }
@@ -103,11 +105,13 @@ std::vector<std::string> IniFile::KeyNames(std::string_view section) const {
   std::vector<std::string> names;
   const size_t header = FindSection(section);
   if (header == kNone) return names;
-  std::set<std::string> seen;
   const size_t end = SectionEnd(header);
   for (size_t i = header + 1; i < end; ++i) {
-    if (lines_[i].kind == LineKind::kKey && seen.insert(AsciiUpper(lines_[i].name)).second) {
-      names.push_back(lines_[i].name);
+    const Line& line = lines_[i];
+    if (line.kind == LineKind::kKey) {
+      names.push_back(line.name);
+    } else if (!line.blank && !line.comment) {
+      names.push_back(line.text);  // a line without "=" is listed as a key too
     }
   }
   return names;

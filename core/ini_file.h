@@ -30,8 +30,9 @@ class IniFile {
 
   // True when a header of the section stands in the file.
   bool HasSection(std::string_view section) const;
-  // The names of the section's keys, in file order, each name once. Empty when the
-  // section is missing.
+  // The names of the section's keys in file order, as Windows lists them: a name that
+  // stands twice is listed twice, and a line without "=" (not blank, not a comment) is
+  // listed as a key of that name. Empty when the section is missing.
   std::vector<std::string> KeyNames(std::string_view section) const;
   // The trimmed value of the key; nullopt when the section or key is missing. The first
   // section and the first key of a name count when a name stands twice.
@@ -59,7 +60,9 @@ class IniFile {
     LineKind kind = LineKind::kOther;
     std::string name;   // section or key name, trimmed, UTF-8
     std::string value;  // key value, trimmed, UTF-8
+    std::string text;   // kOther: the trimmed line, UTF-8
     bool blank = false;
+    bool comment = false;  // starts with ";"
   };
 
   Line MakeLine(std::string raw) const;

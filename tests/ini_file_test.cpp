@@ -96,7 +96,9 @@ TEST(IniFile, ReadsNamesWithoutRegardToCaseAndTrimsValues) {
   EXPECT_EQ(file.Read("Sonic Scenarist", "top"), std::nullopt);
   EXPECT_EQ(file.Read("2 Digit Year", "v"), "*x*");
   EXPECT_EQ(file.Read("Missing", "V", "d"), "d");
-  EXPECT_THAT(file.KeyNames("Sonic Scenarist"), ElementsAre("BackCl", "empty"));
+  // Every key line, as Windows lists them; comments and blank lines are no keys.
+  EXPECT_THAT(file.KeyNames("Sonic Scenarist"),
+              ElementsAre("BackCl", "empty", "BACKCL", "no equals sign"));
   EXPECT_THAT(file.KeyNames("Missing"), IsEmpty());
   EXPECT_TRUE(file.HasSection("2 DIGIT YEAR"));
   EXPECT_FALSE(file.HasSection("Month List"));

@@ -504,6 +504,19 @@ TEST(Presets, ListLinesAreReadByIndexNotByName) {
   EXPECT_EQ(stamp.first_day, 1);
 }
 
+// Every key line counts, as Windows lists a section's keys: a name written twice and a
+// line without "=" each add a line, read by index like the others.
+TEST(Presets, ListCountsEveryKeyLineOfItsSection) {
+  TempDir dir;
+  const std::string file = dir.File("p.ini");
+  WritePresetText(file,
+                  "[Month List]\nL0=*Jan*\nl0=*again*\n; note\n\nL1=*Feb*\nstray line\n");
+  StampSettings stamp;
+  ScenaristSettings scenarist;
+  LoadPreset(file, PresetItem::kSubtitles, stamp, scenarist);
+  EXPECT_THAT(stamp.month_names, ElementsAre("Jan", "Feb", "", ""));
+}
+
 TEST(Presets, ScenaristSaveKeepsTheSubtitleSections) {
   TempDir dir;
   const std::string file = dir.File("p.ini");
