@@ -109,7 +109,8 @@ class FrameSource {
 
   // The number of frames of the stream.
   int64_t StopPosition() const { return reader_->FrameCount(); }
-  // The number of frames read so far; at the end of the stream, all of them.
+  // The position in frames past the last frame read: the number of frames read so far,
+  // counting frames missing from the stream before it; at the end, all of them.
   int64_t CurrentPosition() const { return frames_read_.load(std::memory_order_relaxed); }
   int64_t SampleTimeToFrame(double sample_time) const;
 

@@ -115,6 +115,15 @@ TEST(DVFileReader, ReadsInterleavedType1Avi) {
   EXPECT_GT(std::stoll(lines.back()), 30);
 }
 
+TEST(DVFileReader, ADroppedFrameOfAnAviStillCountsUpToTheEndFrame) {
+  TempDir dir;
+  EXPECT_EQ(media::OpenDVFile(DVFixture("pal_gap.avi"))->FrameCount(), 76);
+  // Frame 31 is an empty chunk: the frames after it keep their places in the stream.
+  EXPECT_EQ(Extract(DVFixture("pal_gap.avi"), dir.File("gap.dvdt")),
+            "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n"
+            "00000052 03 12 25 14 30 07\r\n00000076");
+}
+
 TEST(DVFileReader, HandsOnACutLastFrameAsFarAsItGoes) {
   auto reader = media::OpenDVFile(DVFixture("pal_cut.dv"));
   EXPECT_EQ(reader->FrameCount(), 75);

@@ -43,6 +43,10 @@ void MakeFixtures(const fs::path& dir) {
            " && mv ntsc_type1_001.avi ntsc_type1.avi");
   // Its frames as they stand, copied out by ffmpeg into a raw DV file.
   Run(dir, std::string(kFfmpeg) + "-i ntsc_type1.avi -map 0:v -c copy -f rawvideo ntsc_type1.dv");
+  // PAL frames 31 on shifted by one frame: the AVI muxer fills the gap with an empty
+  // chunk, as capture programs mark a dropped frame, and the stream has 76 frames.
+  Run(dir, std::string(kFfmpeg) + "-i pal.dv -map 0:v -c copy"
+               " -bsf:v \"setts=ts=if(gte(N\\,30)\\,PTS+1\\,PTS)\" pal_gap.avi");
   // The last PAL frame cut short.
   fs::copy_file(dir / "pal.dv", dir / "pal_cut.dv");
   fs::resize_file(dir / "pal_cut.dv", 74 * 144000 + 1000);

@@ -8,7 +8,8 @@
 //   pal.*   75 frames (3 s), 720x576, from 2003-12-25 14:30:05
 //   ntsc.*  89 frames (3 s), 720x480, 30000/1001, from 2019-02-28 23:59:58
 // Containers: .dv (raw), .avi (type 2, OpenDML), .mov, .mkv; ntsc_type1.avi (interleaved
-// DV, "iavs"), ntsc_type1.dv (its frames copied out raw); pal_cut.dv (the last frame cut to 1000 bytes); nodv.avi (MPEG-4 video);
+// DV, "iavs"), ntsc_type1.dv (its frames copied out raw); pal_gap.avi (pal.dv with an empty
+// chunk for a dropped frame 31); pal_cut.dv (the last frame cut to 1000 bytes); nodv.avi (MPEG-4 video);
 // notmedia.avi (text).
 
 #include <string>

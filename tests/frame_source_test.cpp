@@ -120,7 +120,7 @@ TEST(FrameSource, AHandlerOrAReadFailureEndsTheRun) {
     auto failing = [](int64_t index, TBufferCB& frame) -> bool {
       if (index == 3) throw CannotReadSource("tape.avi", "Input/output error");
       static const uint8_t byte = 0;
-      frame = {&byte, 1, static_cast<double>(index)};
+      frame = {&byte, 1, static_cast<double>(index) / 25.0};
       return true;
     };
     FrameSource source(std::make_unique<FakeFrameReader>(failing, 10));
