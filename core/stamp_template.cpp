@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "core/integer_text.h"
+#include "core/placeholders.h"
 
 namespace tembrix {
 namespace {
@@ -63,14 +64,6 @@ class IntegerText {
   size_t length_;
 };
 
-// The placeholders in the order in which they are replaced. Matching is exact and
-// case-sensitive.
-constexpr size_t kPlaceholderCount = 25;
-constexpr std::array<std::string_view, kPlaceholderCount> kPlaceholders = {
-    "{H}", "{HH}", "{h}", "{hh}", "{M}", "{MM}", "{m}", "{mm}", "{S}",  "{SS}", "{s}", "{ss}", "{AM}",
-    "{PM}", "{Y}", "{y}", "{N}", "{NN}", "{n}", "{D}", "{DD}", "{d}", "{dd}", "{DW}", "{dw}",
-};
-
 // Index of the placeholder named by the one or two characters between its braces
 // (the second '\0' for a one-character name), or -1.
 class PlaceholderIndex {
@@ -105,24 +98,6 @@ int PlaceholderAt(std::string_view text, size_t at) {
     return kPlaceholderIndex.Of(text[at + 1], text[at + 2]);
   }
   return -1;
-}
-
-// Replaces every occurrence of `pattern` in `text` by `value`, left to right, without
-// overlap; the inserted values are not searched again. `scratch` is reused storage.
-void ReplaceAll(std::string& text, std::string_view pattern, std::string_view value,
-                std::string& scratch) {
-  size_t found = text.find(pattern);
-  if (found == std::string::npos) return;
-  scratch.clear();
-  size_t rest = 0;
-  do {
-    scratch.append(text, rest, found - rest);
-    scratch.append(value);
-    rest = found + pattern.size();
-    found = text.find(pattern, rest);
-  } while (found != std::string::npos);
-  scratch.append(text, rest, std::string::npos);
-  text.swap(scratch);
 }
 
 using Values = std::array<std::string_view, kPlaceholderCount>;

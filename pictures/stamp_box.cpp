@@ -2,28 +2,16 @@
 
 #include <QFontMetrics>
 #include <QString>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/placeholders.h"
 #include "pictures/gui_fonts.h"
 
 namespace tembrix {
 namespace {
-
-// Replaces every occurrence of `from` left to right; inserted text is not searched again.
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  std::string result;
-  size_t start = 0;
-  for (size_t found; (found = text.find(from, start)) != std::string::npos;
-       start = found + from.size()) {
-    result.append(text, start, found - start);
-    result.append(to);
-  }
-  if (start == 0) return;
-  result.append(text, start, std::string::npos);
-  text = std::move(result);
-}
 
 int TextWidth(const QFontMetrics& metrics, const std::string& text) {
   return metrics.horizontalAdvance(QString::fromStdString(text));
@@ -55,19 +43,22 @@ StampBox MeasureStampBox(const SubtitleFont& font, int32_t border_sum,
   const std::string month = WidestName(metrics, stamp.month_names);
   const std::string weekday = WidestName(metrics, stamp.weekday_names);
 
-  // The placeholders in the order the template expansion replaces them.
-  const std::pair<std::string_view, std::string_view> widest_values[] = {
-      {"{H}", "00"},    {"{HH}", "00"}, {"{h}", "00"},   {"{hh}", "00"},  {"{M}", "00"},
-      {"{MM}", "00"},   {"{m}", "00"},  {"{mm}", "00"},  {"{S}", "00"},   {"{SS}", "00"},
-      {"{s}", "00"},    {"{ss}", "00"}, {"{AM}", am_pm}, {"{PM}", am_pm}, {"{Y}", "0000"},
-      {"{y}", "0000"},  {"{N}", "00"},  {"{NN}", "00"},  {"{n}", month},  {"{D}", "00"},
-      {"{DD}", "00"},   {"{d}", "00"},  {"{dd}", "00"},  {"{DW}", weekday},
-      {"{dw}", weekday},
+  // The widest text each placeholder can stand for, in the order of kPlaceholders.
+  const std::array<std::string_view, kPlaceholderCount> widest_values = {
+      "00", "00", "00", "00", "00", "00", "00", "00", "00", "00", "00", "00",  // hours to seconds
+      am_pm, am_pm,                                                             // {AM} {PM}
+      "0000", "0000",                                                           // {Y} {y}
+      "00", "00", month,                                                        // {N} {NN} {n}
+      "00", "00", "00", "00",                                                   // days
+      weekday, weekday,                                                         // {DW} {dw}
   };
 
   int64_t max_width = 0;
+  std::string scratch;
   for (std::string line : stamp.template_lines) {
-    for (const auto& [placeholder, value] : widest_values) ReplaceAll(line, placeholder, value);
+    for (size_t p = 0; p < kPlaceholderCount; ++p) {
+      ReplaceAll(line, kPlaceholders[p], widest_values[p], scratch);
+    }
     max_width = std::max<int64_t>(max_width, TextWidth(metrics, line));
   }
   // The text cell height is the same for every string of the font.
