@@ -8,7 +8,7 @@ TEMBRIX_PACKAGES=(
   qt6-base-dev libgl-dev
   libavformat-dev libavcodec-dev libavutil-dev
   libgtest-dev libgmock-dev
-  ffmpeg dvgrab
+  ffmpeg
   fonts-wqy-zenhei
 )
 

@@ -103,16 +103,18 @@ TEST(DVFileReader, HandsOutWholeFramesWithTheirTimesAndCounts) {
   }
 }
 
-TEST(DVFileReader, ReadsInterleavedType1Avi) {
-  TempDir dir;
-  const std::string from_avi = Extract(DVFixture("ntsc_type1.avi"), dir.File("avi.dvdt"));
-  const std::string from_raw = Extract(DVFixture("ntsc_type1.dv"), dir.File("raw.dvdt"));
-  EXPECT_EQ(from_avi, from_raw);
-  const auto lines = LoadDateTimeList(dir.File("avi.dvdt"));
-  ASSERT_GE(lines.size(), 2u);
-  // dvgrab may drop frames; the list ends at the frame count of what it wrote.
-  EXPECT_EQ(std::stoll(lines.back()), media::OpenDVFile(DVFixture("ntsc_type1.avi"))->FrameCount());
-  EXPECT_GT(std::stoll(lines.back()), 30);
+TEST(DVFileReader, ReadsInterleavedType1AviWithEitherIndex) {
+  struct Case {
+    const char* avi;
+    const char* list;
+    long long frames;
+  };
+  for (const Case& c : {Case{"ntsc_type1.avi", kNtscList, 89}, Case{"pal_type1.avi", kPalList, 75}}) {
+    SCOPED_TRACE(c.avi);
+    TempDir dir;
+    EXPECT_EQ(media::OpenDVFile(DVFixture(c.avi))->FrameCount(), c.frames);
+    EXPECT_EQ(Extract(DVFixture(c.avi), dir.File("out.dvdt")), c.list);
+  }
 }
 
 TEST(DVFileReader, ADroppedFrameOfAnAviStillCountsUpToTheEndFrame) {

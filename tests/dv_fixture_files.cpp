@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "tests/test_support.h"
+#include "tests/type1_avi_writer.h"
 
 namespace tembrix::testing {
 namespace {
@@ -38,11 +39,10 @@ void MakeFixtures(const fs::path& dir) {
       Run(dir, std::string(kFfmpeg) + "-i " + system + ".dv -c copy " + system + "." + container);
     }
   }
-  // dvgrab writes "<prefix>001.avi".
-  Run(dir, "dvgrab -noavc -nostop -input ntsc.dv -format dv1 -size 0 ntsc_type1_ >/dev/null 2>&1"
-           " && mv ntsc_type1_001.avi ntsc_type1.avi");
-  // Its frames as they stand, copied out by ffmpeg into a raw DV file.
-  Run(dir, std::string(kFfmpeg) + "-i ntsc_type1.avi -map 0:v -c copy -f rawvideo ntsc_type1.dv");
+  // Type-1 AVIs of the same frames: NTSC with an idx1 index only, PAL with the OpenDML
+  // indexes as well.
+  WriteType1Avi(dir / "ntsc.dv", dir / "ntsc_type1.avi", {.open_dml_index = false});
+  WriteType1Avi(dir / "pal.dv", dir / "pal_type1.avi", {.open_dml_index = true});
   // PAL frames 31 on shifted by one frame: the AVI muxer fills the gap with an empty
   // chunk, as capture programs mark a dropped frame, and the stream has 76 frames.
   Run(dir, std::string(kFfmpeg) + "-i pal.dv -map 0:v -c copy"

@@ -1,14 +1,14 @@
 #pragma once
-// Real DV files for the end-to-end tests, made with the ffmpeg command line (and dvgrab
-// for the type-1 AVI) the first time a test asks for them, then kept in the build tree
-// and shared by every test process.
+// Real DV files for the end-to-end tests, made with the ffmpeg command line (and our own
+// writer for the type-1 AVIs, which ffmpeg cannot write) the first time a test asks for
+// them, then kept in the build tree and shared by every test process.
 //
 // ffmpeg's raw DV muxer stamps each frame with the creation time plus the whole seconds
 // elapsed, so the recorded second changes every 25 PAL frames and every 30 NTSC frames.
 //   pal.*   75 frames (3 s), 720x576, from 2003-12-25 14:30:05
 //   ntsc.*  89 frames (3 s), 720x480, 30000/1001, from 2019-02-28 23:59:58
-// Containers: .dv (raw), .avi (type 2, OpenDML), .mov, .mkv; ntsc_type1.avi (interleaved
-// DV, "iavs"), ntsc_type1.dv (its frames copied out raw); pal_gap.avi (pal.dv with an empty
+// Containers: .dv (raw), .avi (type 2, OpenDML), .mov, .mkv; ntsc_type1.avi and
+// pal_type1.avi (interleaved DV, "iavs"; PAL with OpenDML indexes); pal_gap.avi (pal.dv with an empty
 // chunk for a dropped frame 31); pal_cut.dv (the last frame cut to 1000 bytes); nodv.avi (MPEG-4 video);
 // notmedia.avi (text).
 

@@ -70,7 +70,9 @@ std::filesystem::path GoldenFile(std::string_view name) {
 std::string CliPath() { return EnvPath("TEMBRIX_CLI", TEMBRIX_CLI_PATH).string(); }
 
 int RunCommand(const std::string& command, std::string* output) {
-  std::string full = command + " 2>&1";
+  // No command of a test reads its standard input: give it an empty one, so nothing can
+  // wait on whatever input the test run itself was given.
+  std::string full = "{ " + command + "\n} </dev/null 2>&1";
   FILE* pipe = ::popen(full.c_str(), "r");
   if (!pipe) throw std::runtime_error("cannot run " + command);
   char chunk[4096];

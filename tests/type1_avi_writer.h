@@ -1,0 +1,20 @@
+#pragma once
+// Writes a DV type-1 AVI ("iavs": one interleaved stream carrying the whole DV frames) from a
+// raw DV file, laid out as DV capture programs write them: an idx1 index, and optionally the
+// OpenDML indexes (an "indx" super index over one "ix00" chunk index) that dvgrab and
+// Windows capture tools add. ffmpeg cannot write this kind of AVI.
+
+#include <filesystem>
+
+namespace tembrix::testing {
+
+struct Type1AviLayout {
+  bool open_dml_index = false;
+};
+
+// Every frame of `raw_dv` (whole frames of the size its first frame's header announces)
+// becomes one "00__" chunk of `avi`.
+void WriteType1Avi(const std::filesystem::path& raw_dv, const std::filesystem::path& avi,
+                   Type1AviLayout layout);
+
+}  // namespace tembrix::testing
