@@ -14,11 +14,14 @@ int ReportError(std::string_view message) {
   return kExitError;
 }
 
+std::string UserText(std::string text) {
+  return IsValidUtf8(text) ? text : LocalToUtf8(text);
+}
+
 std::vector<std::string> ReadTextLines(const std::string& file_name) {
   std::string text = ReadWholeFile(file_name);
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-  if (!IsValidUtf8(text)) text = LocalToUtf8(text);
-  return SplitLines(text);
+  return SplitLines(UserText(std::move(text)));
 }
 
 std::string ArgumentCursor::Value() {

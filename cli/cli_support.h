@@ -25,6 +25,10 @@ class UsageError : public std::exception {
   std::string message_;
 };
 
+// A text typed by the user (an argument or a file's content) as UTF-8: kept when it is
+// UTF-8, converted when it is not (GB18030, as a Chinese code-page terminal sends it).
+std::string UserText(std::string text);
+
 // Reads a text file of lines (UTF-8; a GB18030 file is converted; a UTF-8 byte-order
 // mark is skipped). A break at the very end adds no empty line. Raises
 // "Cannot open file %s".

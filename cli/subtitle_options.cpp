@@ -137,7 +137,7 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
       options.format = static_cast<SubtitleType>(
           ParseChoice(option, cursor.Value(), std::array{"microdvd", "scenarist"}));
     } else if (option == "--template") {
-      template_lines().push_back(cursor.Value());
+      template_lines().push_back(UserText(cursor.Value()));
     } else if (option == "--template-file") {
       auto lines = ReadTextLines(cursor.Value());
       template_given = false;
@@ -148,9 +148,9 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
                                               "month", "year", "none"});
       stamp.unit_of_change = unit == 7 ? kNoSelection : unit;
     } else if (option == "--am") {
-      stamp.am_symbol = cursor.Value();
+      stamp.am_symbol = UserText(cursor.Value());
     } else if (option == "--pm") {
-      stamp.pm_symbol = cursor.Value();
+      stamp.pm_symbol = UserText(cursor.Value());
     } else if (option == "--year-from") {
       stamp.start_year = ParseRangedInt(option, cursor.Value(), 0, 9999);
     } else if (option == "--months-file") {
@@ -173,7 +173,7 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
     } else if (option == "--top") {
       sst.top = ParseRangedInt(option, cursor.Value(), 2, 576);
     } else if (option == "--font-face") {
-      sst.font.face_name = cursor.Value();
+      sst.font.face_name = UserText(cursor.Value());
       if (sst.font.face_name.empty()) throw UsageError("option --font-face needs a name");
     } else if (option == "--font-size") {
       sst.font.size_points = ParseRangedInt(option, cursor.Value(), 1, 1000);

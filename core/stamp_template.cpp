@@ -94,7 +94,8 @@ constexpr PlaceholderIndex kPlaceholderIndex;
 int PlaceholderAt(std::string_view text, size_t at) {
   if (text[at] != '{' || at + 2 >= text.size()) return -1;
   if (text[at + 2] == '}') return kPlaceholderIndex.Of(text[at + 1], '\0');
-  if (at + 3 < text.size() && text[at + 3] == '}') {
+  // A '\0' in the text is a character like any other, not the end of a short name.
+  if (at + 3 < text.size() && text[at + 3] == '}' && text[at + 2] != '\0') {
     return kPlaceholderIndex.Of(text[at + 1], text[at + 2]);
   }
   return -1;

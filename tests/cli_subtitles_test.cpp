@@ -60,6 +60,26 @@ TEST_F(CliSubtitles, OptionsSetUnitTemplateAndNames) {
             "{51}{100}10:16 \xC9\xCF\xCE\xE7|\xC1\xF9\xD4\xC2 03\r\n");
 }
 
+TEST_F(CliSubtitles, TextsInTheChineseCodePageKeepTheirBytes) {
+  // Name files and arguments as a GBK system writes them: 六月, 星期日, 时间, 上午.
+  WriteFileBytes(dir_.File("months.txt"), "1\r\n2\r\n3\r\n4\r\n5\r\n\xC1\xF9\xD4\xC2\r\n");
+  WriteFileBytes(dir_.File("weekdays.txt"), "\xD0\xC7\xC6\xDA\xC8\xD5\rx");
+  const std::string out = dir_.File("gbk.sub");
+  std::string output;
+  ASSERT_EQ(Cli("subtitles " + ShellQuote(list_) + " -o " + ShellQuote(out) +
+                    " --unit none --template " + ShellQuote("\xCA\xB1\xBC\xE4 {n}") +
+                    " --template '{DW} {AM}' --am " + ShellQuote("\xC9\xCF\xCE\xE7") +
+                    " --months-file " + ShellQuote(dir_.File("months.txt")) +
+                    " --weekdays-file " + ShellQuote(dir_.File("weekdays.txt")),
+                &output),
+            0)
+      << output;
+  // 15 June 2003 was a Sunday.
+  EXPECT_EQ(ReadFileBytes(out),
+            "{1}{100}\xCA\xB1\xBC\xE4 \xC1\xF9\xD4\xC2|\xD0\xC7\xC6\xDA\xC8\xD5 "
+            "\xC9\xCF\xCE\xE7\r\n");
+}
+
 TEST_F(CliSubtitles, AnEmptyTemplateFileGivesLinesWithoutText) {
   WriteFileBytes(dir_.File("empty.txt"), "");
   ASSERT_EQ(Cli("subtitles " + ShellQuote(list_) + " --unit none --template-file " +
@@ -160,7 +180,7 @@ TEST_F(CliSubtitles, WritesAScenaristScriptWithItsPictures) {
       << output;
   EXPECT_EQ(ReadFileBytes(dir_.File("tape.sst")),
             "st_format 2\r\n"
-            "Display_Start forced\r\n"
+            "Display_Start \xC7\xBF\xD6\xC6\r\n"  // 强制
             "Pixel_Area (2 286)\r\n"
             "Display_Area (0 2 351 286)\r\n"
             "Color (3 3 4 4)\r\n"

@@ -166,6 +166,8 @@ TEST(ExpandStampTemplate, ReplacesEveryOccurrenceAndOnlyExactPlaceholders) {
       {"nested braces", "03 06 15 19 00 00", {"{{D}}"}, "{15}"},
       {"lowercase y vs Y", "03 06 15 19 00 00", {"{y}{Y}"}, "032003"},
       {"no placeholders", "03 06 15 19 00 00", {"plain text"}, "plain text"},
+      {"NUL after a name", "03 06 15 19 00 00", {std::string("{H\0}{D}", 7)},
+       std::string("{H\0}15", 6)},
   });
 }
 
