@@ -63,12 +63,12 @@ PictureGeometry FullScreenGeometry(std::string_view width_text, std::string_view
   return geometry;
 }
 
-std::string_view DisplayStartText(int display_start) {
+std::string_view DisplayStartKeyword(int display_start) {
   switch (display_start) {
     case 0:
-      return "非强制";
+      return "non_forced";
     case 1:
-      return "强制";
+      return "forced";
     default:
       return "";
   }
@@ -81,7 +81,7 @@ std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeom
     text += "\r\n";
   };
   line("st_format 2");
-  line("Display_Start " + std::string(DisplayStartText(settings.display_start)));
+  line("Display_Start " + std::string(DisplayStartKeyword(settings.display_start)));
   line(geometry.pixel_area);
   line(geometry.display_area);
   // Palette entries and contrasts in the order E2 (outer border), E1 (inner border),

@@ -35,10 +35,10 @@ PictureGeometry TextAreaGeometry(int32_t box_width, int32_t box_height, int32_t 
 // height text; raises ConversionError for one that is not a decimal integer.
 PictureGeometry FullScreenGeometry(std::string_view width_text, std::string_view height_text);
 
-// The Display_Start value: the shown text of the display start choice, "非强制" (index
-// 0) or "强制" (index 1), UTF-8. An index outside the list (a hand-edited preset)
-// selects nothing and gives the empty text.
-std::string_view DisplayStartText(int display_start);
+// The Display_Start keyword of the display start choice: "non_forced" (index 0) or
+// "forced" (index 1); the authoring tools accept nothing else there. An index outside
+// the list (a hand-edited preset) selects nothing and gives the empty text.
+std::string_view DisplayStartKeyword(int display_start);
 
 // The whole header, CR LF after each of its 13 lines, in the local code page (GB18030).
 // The Directory line holds the pictures folder exactly as typed.

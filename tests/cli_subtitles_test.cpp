@@ -180,7 +180,7 @@ TEST_F(CliSubtitles, WritesAScenaristScriptWithItsPictures) {
       << output;
   EXPECT_EQ(ReadFileBytes(dir_.File("tape.sst")),
             "st_format 2\r\n"
-            "Display_Start \xC7\xBF\xD6\xC6\r\n"  // 强制
+            "Display_Start forced\r\n"
             "Pixel_Area (2 286)\r\n"
             "Display_Area (0 2 351 286)\r\n"
             "Color (3 3 4 4)\r\n"

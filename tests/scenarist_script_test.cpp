@@ -56,31 +56,11 @@ TEST(ScenaristHeader, TextAreaWithAKnownBox) {
             ReadFileBytes(GoldenFile("scenarist_header_text_area.sst")));
 }
 
-TEST(DisplayStartText, IsTheShownTextOfTheChoice) {
-  EXPECT_EQ(DisplayStartText(0), "非强制");
-  EXPECT_EQ(DisplayStartText(1), "强制");
-  EXPECT_EQ(DisplayStartText(2), "");
-  EXPECT_EQ(DisplayStartText(-1), "");
-}
-
-TEST(ScenaristHeader, DisplayStartLineHoldsTheChoiceInTheChineseCodePage) {
-  const struct {
-    int display_start;
-    const char* line;
-  } cases[] = {
-      {0, "Display_Start \xB7\xC7\xC7\xBF\xD6\xC6\r\n"},  // 非强制
-      {1, "Display_Start \xC7\xBF\xD6\xC6\r\n"},             // 强制
-      {5, "Display_Start \r\n"},
-  };
-  for (const auto& c : cases) {
-    ScenaristSettings settings;
-    settings.display_start = c.display_start;
-    const std::string header = ScenaristHeader(settings, FullScreenGeometry("720", "576"));
-    const size_t first_break = header.find("\r\n") + 2;
-    EXPECT_EQ(header.substr(first_break, header.find("\r\n", first_break) + 2 - first_break),
-              c.line)
-        << c.display_start;
-  }
+TEST(DisplayStartKeyword, GivesTheKeywordsTheAuthoringToolsAccept) {
+  EXPECT_EQ(DisplayStartKeyword(0), "non_forced");
+  EXPECT_EQ(DisplayStartKeyword(1), "forced");
+  EXPECT_EQ(DisplayStartKeyword(2), "");
+  EXPECT_EQ(DisplayStartKeyword(-1), "");
 }
 
 TEST(TextAreaGeometry, PlacesTheBoxAtLeftAndTop) {
