@@ -8,5 +8,6 @@ function(tembrix_add_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 120
     # A test that hangs fails after five minutes instead of holding up the whole run.
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "TEMBRIX_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;TEMBRIX_TEST_GOLDEN=${CMAKE_CURRENT_SOURCE_DIR}/golden;TEMBRIX_CLI=$<TARGET_FILE:tembrix-cli>")
+    # Fixture paths are compiled into test_support.
+    PROPERTIES TIMEOUT 300)
 endfunction()
