@@ -259,6 +259,23 @@ int64_t FramesFromDuration(const AVFormatContext* context, const AVStream* strea
   return std::llround(seconds * static_cast<double>(rate.num) / static_cast<double>(rate.den));
 }
 
+// The offset of the last of the RIFF chunks that follow one another from the start of an
+// AVI file: past 1 GiB an AVI goes on in "AVIX" RIFFs after its first. Stops at the first
+// chunk that is not a RIFF or does not fit in the file.
+int64_t LastRiffStart(int fd, int64_t file_size) {
+  int64_t offset = 0;
+  int64_t last = 0;
+  uint8_t header[8];
+  while (offset + 8 <= file_size && ::pread(fd, header, sizeof header, offset) == 8 &&
+         std::memcmp(header, "RIFF", 4) == 0) {
+    last = offset;
+    const uint32_t body = static_cast<uint32_t>(header[4]) | static_cast<uint32_t>(header[5]) << 8 |
+                          static_cast<uint32_t>(header[6]) << 16 | static_cast<uint32_t>(header[7]) << 24;
+    offset += 8 + static_cast<int64_t>(body) + (body & 1);
+  }
+  return last;
+}
+
 bool FormatIs(const AVFormatContext* context, std::string_view names) {
   return std::string_view(context->iformat->name) == names;
 }
@@ -288,6 +305,11 @@ std::unique_ptr<FrameReader> OpenDVFile(const std::string& file_name) {
     if (context->streams[i] != stream) context->streams[i]->discard = AVDISCARD_ALL;
   }
 
+  // The index the file itself holds. Taken before any packet is read: where the file has
+  // none (an AVI whose capture was cut off), libavformat adds entries as it reads, and an
+  // index of the frames read so far would end the stream there.
+  const int entries = avformat_index_get_entries_count(stream);
+
   // The first frame: where its data lies, and the stream's real time base.
   Packet packet(av_packet_alloc());
   if (!packet) throw CannotOpenSource(file_name, "out of memory");
@@ -308,24 +330,32 @@ std::unique_ptr<FrameReader> OpenDVFile(const std::string& file_name) {
   const bool is_avi = FormatIs(context.get(), "avi");
   const bool is_mov = FormatIs(context.get(), "mov,mp4,m4a,3gp,3g2,mj2");
   const bool is_raw = FormatIs(context.get(), "dv");
-  const int entries = avformat_index_get_entries_count(stream);
+
+  // An AVI index that ends before the file's last RIFF (an idx1 index alone, in a file
+  // that goes on in "AVIX" RIFFs) leaves frames out: such a file is read as packets,
+  // which follow the chunks of the file itself.
+  const bool is_regular = S_ISREG(info.st_mode);
+  const bool index_covers_file =
+      entries > 0 &&
+      (!is_avi || (is_regular && avformat_index_get_entry(stream, entries - 1)->pos >=
+                                     LastRiffStart(fd->Get(), info.st_size)));
 
   int64_t frame_count = 0;
   if (stream->nb_frames > 0) {
     frame_count = stream->nb_frames;
-  } else if (is_avi && entries > 0) {
+  } else if (is_avi && index_covers_file) {
     frame_count = entries;
   } else {
     frame_count = FramesFromDuration(context.get(), stream, rate);
   }
 
-  if (S_ISREG(info.st_mode) && packet->pos >= 0) {
+  if (is_regular && packet->pos >= 0) {
     const auto size = static_cast<int64_t>(info.st_size);
     if (is_raw && packet->size > 0) {
       return std::make_unique<RawFrameReader>(FrameFile(file_name, std::move(fd), size), packet->pos,
                                               packet->size, stream->time_base, rate);
     }
-    if ((is_avi || is_mov) && entries > 0) {
+    if ((is_avi || is_mov) && index_covers_file) {
       const AVIndexEntry* first = avformat_index_get_entry(stream, 0);
       const int64_t data_offset = packet->pos - first->pos;
       if (first->size == packet->size && data_offset == (is_avi ? kAviChunkHeaderSize : 0)) {

@@ -117,6 +117,32 @@ TEST(DVFileReader, ReadsInterleavedType1AviWithEitherIndex) {
   }
 }
 
+TEST(DVFileReader, ReadsEveryFrameOfAnAviWhoseIndexLeavesFramesOut) {
+  struct Case {
+    const char* avi;
+    const char* list;
+    int64_t frames;
+  };
+  // An idx1 index over the first RIFF only, a complete OpenDML index over two RIFFs, and
+  // captures cut off before their index was written.
+  for (const Case& c : {Case{"pal_avix.avi", kPalList, 75}, Case{"ntsc_avix_odml.avi", kNtscList, 89},
+                        Case{"ntsc_type1_cut.avi", kNtscList, 89}, Case{"pal_cut.avi", kPalList, 75}}) {
+    SCOPED_TRACE(c.avi);
+    auto reader = media::OpenDVFile(DVFixture(c.avi));
+    EXPECT_EQ(reader->FrameCount(), c.frames);
+    TBufferCB frame;
+    int32_t loaded = 0;
+    int64_t index = 0;
+    while (reader->ReadFrame(frame, 468, loaded)) {
+      ASSERT_EQ(SampleTimeToFrame(frame.SampleTime, reader->Rate()), index);
+      ++index;
+    }
+    EXPECT_EQ(index, c.frames);
+    TempDir dir;
+    EXPECT_EQ(Extract(DVFixture(c.avi), dir.File("out.dvdt")), c.list);
+  }
+}
+
 TEST(DVFileReader, ADroppedFrameOfAnAviStillCountsUpToTheEndFrame) {
   TempDir dir;
   EXPECT_EQ(media::OpenDVFile(DVFixture("pal_gap.avi"))->FrameCount(), 76);

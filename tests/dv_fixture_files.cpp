@@ -43,6 +43,16 @@ void MakeFixtures(const fs::path& dir) {
   // indexes as well.
   WriteType1Avi(dir / "ntsc.dv", dir / "ntsc_type1.avi", {.open_dml_index = false});
   WriteType1Avi(dir / "pal.dv", dir / "pal_type1.avi", {.open_dml_index = true});
+  // Past 1 GiB, AVIs go on in "AVIX" RIFFs; here from frame 41 on. With idx1 alone the
+  // index covers only the first RIFF, with the OpenDML indexes every frame.
+  WriteType1Avi(dir / "pal.dv", dir / "pal_avix.avi", {.open_dml_index = false, .extension_from = 40});
+  WriteType1Avi(dir / "ntsc.dv", dir / "ntsc_avix_odml.avi", {.open_dml_index = true, .extension_from = 40});
+  // Captures cut off in the middle of the last frame, before any index was written.
+  fs::copy_file(dir / "ntsc_type1.avi", dir / "ntsc_type1_cut.avi");
+  const auto idx1_chunk = 8 + 16 * 89;
+  fs::resize_file(dir / "ntsc_type1_cut.avi", fs::file_size(dir / "ntsc_type1.avi") - idx1_chunk - 120000 + 1000);
+  Run(dir, "cp pal.avi pal_cut.avi && truncate -s $(($(ffprobe -v error -select_streams v"
+           " -show_entries packet=pos -of csv=p=0 pal.avi | tail -n 1) + 1000)) pal_cut.avi");
   // PAL frames 31 on shifted by one frame: the AVI muxer fills the gap with an empty
   // chunk, as capture programs mark a dropped frame, and the stream has 76 frames.
   Run(dir, std::string(kFfmpeg) + "-i pal.dv -map 0:v -c copy"

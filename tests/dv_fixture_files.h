@@ -10,7 +10,9 @@
 // Containers: .dv (raw), .avi (type 2, OpenDML), .mov, .mkv; ntsc_type1.avi and
 // pal_type1.avi (interleaved DV, "iavs"; PAL with OpenDML indexes); pal_gap.avi (pal.dv with an empty
 // chunk for a dropped frame 31); pal_cut.dv (the last frame cut to 1000 bytes); nodv.avi (MPEG-4 video);
-// notmedia.avi (text).
+// notmedia.avi (text); pal_avix.avi (type 1, frames 41 on in an "AVIX" RIFF, idx1 only) and
+// ntsc_avix_odml.avi (the same with OpenDML indexes); ntsc_type1_cut.avi and pal_cut.avi
+// (type 1 and type 2 cut within the last frame, without index).
 
 #include <string>
 #include <string_view>

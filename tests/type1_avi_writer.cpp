@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/test_support.h"
 
@@ -79,11 +80,15 @@ void WriteType1Avi(const std::filesystem::path& raw_dv, const std::filesystem::p
   const uint32_t width = 720, height = pal ? 576 : 480;
   const uint32_t scale = pal ? 1 : 1001, rate = pal ? 25 : 30000;
   const std::string_view first(raw.data(), frame_size);
+  // Frames from `split` on go into an "AVIX" RIFF after the first, which alone has idx1
+  // and whose header counts only its own frames.
+  const uint32_t split =
+      layout.extension_from > 0 && layout.extension_from < frames ? layout.extension_from : frames;
 
   Bytes avih;
   avih.U32(pal ? 40000 : 33367).U32(static_cast<uint32_t>(frame_size * rate / scale)).U32(0)
       .U32(0x110)  // has index, interleaved
-      .U32(frames).U32(0).U32(1).U32(static_cast<uint32_t>(frame_size)).U32(width).U32(height)
+      .U32(split).U32(0).U32(1).U32(static_cast<uint32_t>(frame_size)).U32(width).U32(height)
       .U32(0).U32(0).U32(0).U32(0);
   Bytes strh;
   strh.FourCC("iavs").FourCC("dvsd").U32(0).U16(0).U16(0).U32(0).U32(scale).U32(rate).U32(0)
@@ -93,15 +98,27 @@ void WriteType1Avi(const std::filesystem::path& raw_dv, const std::filesystem::p
   strf.U32(PackBody(first, 0x50)).U32(PackBody(first, 0x51)).U32(PackBody(first, 0x50))
       .U32(PackBody(first, 0x51)).U32(PackBody(first, 0x60)).U32(PackBody(first, 0x61)).U32(0).U32(0);
 
+  struct Segment {
+    uint32_t begin, end;
+  };
+  std::vector<Segment> segments{{0, split}};
+  if (split < frames) segments.push_back({split, frames});
+
+  // Where one segment's ix00 lies: the offset of its chunk header, and its size.
+  struct IndexPlace {
+    uint64_t offset = 0;
+    uint32_t size = 0;
+    uint32_t frames = 0;
+  };
   // The header's size does not depend on where the indexes point, so it is laid out twice:
   // once to learn where "movi" starts, once with the real offsets.
-  auto header = [&](uint64_t ix00_offset, uint32_t ix00_size) {
+  auto header = [&](const std::vector<IndexPlace>& places) {
     Bytes strl;
     strl.Chunk("strh", strh).Chunk("strf", strf);
     if (layout.open_dml_index) {
       Bytes indx;
-      indx.U16(4).U8(0).U8(0).U32(1).FourCC("00__").U32(0).U32(0).U32(0)
-          .U64(ix00_offset).U32(ix00_size).U32(frames);
+      indx.U16(4).U8(0).U8(0).U32(static_cast<uint32_t>(places.size())).FourCC("00__").U32(0).U32(0).U32(0);
+      for (const IndexPlace& place : places) indx.U64(place.offset).U32(place.size).U32(place.frames);
       strl.Chunk("indx", indx);
     }
     Bytes hdrl;
@@ -116,33 +133,50 @@ void WriteType1Avi(const std::filesystem::path& raw_dv, const std::filesystem::p
     return head;
   };
 
-  const size_t movi_list = 12 + header(0, 0).size();  // the "LIST" of movi
-  const size_t movi_fourcc = movi_list + 8;
-  const uint32_t ix00_size = layout.open_dml_index ? 8 + 24 + 8 * frames : 0;
-  const size_t first_chunk = movi_fourcc + 4 + ix00_size;
-
-  Bytes movi;
-  if (layout.open_dml_index) {
-    Bytes ix00;
-    ix00.U16(2).U8(0).U8(1).U32(frames).FourCC("00__").U64(0).U32(0);
-    for (uint32_t i = 0; i < frames; ++i) {
-      ix00.U32(static_cast<uint32_t>(first_chunk + i * (8 + frame_size) + 8))
-          .U32(static_cast<uint32_t>(frame_size));
+  // The "movi" body of one segment whose "movi" fourcc lies at `movi_fourcc`: its ix00
+  // first, when there is one, then its frame chunks. Adds the chunks to `idx1` when given.
+  auto segment_movi = [&](size_t movi_fourcc, Segment segment, Bytes* idx1, IndexPlace& place) {
+    const uint32_t count = segment.end - segment.begin;
+    Bytes movi;
+    if (layout.open_dml_index) {
+      place = {movi_fourcc + 4, 8 + 24 + 8 * count, count};
+      const size_t first_chunk = movi_fourcc + 4 + place.size;
+      Bytes ix00;
+      ix00.U16(2).U8(0).U8(1).U32(count).FourCC("00__").U64(0).U32(0);
+      for (uint32_t i = 0; i < count; ++i) {
+        ix00.U32(static_cast<uint32_t>(first_chunk + i * (8 + frame_size) + 8))
+            .U32(static_cast<uint32_t>(frame_size));
+      }
+      movi.Chunk("ix00", ix00);
     }
-    movi.Chunk("ix00", ix00);
-  }
+    for (uint32_t i = segment.begin; i < segment.end; ++i) {
+      const size_t chunk = movi_fourcc + 4 + movi.size();
+      movi.Chunk("00__", Bytes().Append(std::string_view(raw).substr(i * frame_size, frame_size)));
+      if (idx1) {
+        idx1->FourCC("00__").U32(0x10).U32(static_cast<uint32_t>(chunk - movi_fourcc))
+            .U32(static_cast<uint32_t>(frame_size));
+      }
+    }
+    return movi;
+  };
+
+  std::vector<IndexPlace> places(segments.size());
+  const size_t movi_fourcc = 12 + header(places).size() + 8;
   Bytes idx1;
-  for (uint32_t i = 0; i < frames; ++i) {
-    const size_t chunk = movi_fourcc + 4 + movi.size();
-    movi.Chunk("00__", Bytes().Append(std::string_view(raw).substr(i * frame_size, frame_size)));
-    idx1.FourCC("00__").U32(0x10).U32(static_cast<uint32_t>(chunk - movi_fourcc))
-        .U32(static_cast<uint32_t>(frame_size));
-  }
+  const Bytes first_movi = segment_movi(movi_fourcc, segments[0], &idx1, places[0]);
+  const size_t first_riff_size = 12 + header(places).size() + 12 + first_movi.size() + 8 + idx1.size();
+  Bytes extension_movi;
+  if (segments.size() > 1) extension_movi = segment_movi(first_riff_size + 12 + 8, segments[1], nullptr, places[1]);
 
   Bytes body;
-  body.FourCC("AVI ").Append(header(movi_fourcc + 4, ix00_size).data()).List("movi", movi).Chunk("idx1", idx1);
+  body.FourCC("AVI ").Append(header(places).data()).List("movi", first_movi).Chunk("idx1", idx1);
   Bytes file;
   file.FourCC("RIFF").U32(static_cast<uint32_t>(body.size())).Append(body.data());
+  if (segments.size() > 1) {
+    Bytes extension;
+    extension.FourCC("AVIX").List("movi", extension_movi);
+    file.FourCC("RIFF").U32(static_cast<uint32_t>(extension.size())).Append(extension.data());
+  }
   WriteFileBytes(avi, file.data());
 }
 

@@ -4,12 +4,16 @@
 // OpenDML indexes (an "indx" super index over one "ix00" chunk index) that dvgrab and
 // Windows capture tools add. ffmpeg cannot write this kind of AVI.
 
+#include <cstdint>
 #include <filesystem>
 
 namespace tembrix::testing {
 
 struct Type1AviLayout {
   bool open_dml_index = false;
+  // When above 0, the frames from this one on go into an "AVIX" RIFF after the first, as
+  // files past 1 GiB are written; idx1 then covers only the first RIFF.
+  uint32_t extension_from = 0;
 };
 
 // Every frame of `raw_dv` (whole frames of the size its first frame's header announces)
