@@ -115,12 +115,13 @@ class FrameFile {
 class IndexedFrameReader final : public FrameReader {
  public:
   IndexedFrameReader(FormatContext context, AVStream* stream, FrameFile file, int64_t data_offset,
-                     int64_t frame_count, FrameRate rate)
+                     int64_t origin, int64_t frame_count, FrameRate rate)
       : context_(std::move(context)),
         stream_(stream),
         file_(std::move(file)),
         entries_(avformat_index_get_entries_count(stream)),
         data_offset_(data_offset),
+        origin_(origin),
         frame_count_(frame_count),
         rate_(rate) {}
 
@@ -132,7 +133,7 @@ class IndexedFrameReader final : public FrameReader {
       if (start < 0 || start >= file_.Size()) return false;  // the file ends early
       // A frame cut off by the end of the file is handed on as far as it goes.
       const int64_t length = std::min<int64_t>(entry->size, file_.Size() - start);
-      file_.Load(start, length, TimeOf(entry->timestamp, stream_->time_base), frame, head, loaded);
+      file_.Load(start, length, TimeOf(entry->timestamp - origin_, stream_->time_base), frame, head, loaded);
       return true;
     }
     return false;
@@ -148,6 +149,7 @@ class IndexedFrameReader final : public FrameReader {
   int entries_;
   int next_ = 0;
   int64_t data_offset_;
+  int64_t origin_;
   int64_t frame_count_;
   FrameRate rate_;
 };
@@ -191,11 +193,12 @@ class RawFrameReader final : public FrameReader {
 class PacketFrameReader final : public FrameReader {
  public:
   PacketFrameReader(std::string file_name, FormatContext context, AVStream* stream,
-                    Packet first_packet, int64_t frame_count, FrameRate rate)
+                    Packet first_packet, int64_t origin, int64_t frame_count, FrameRate rate)
       : file_name_(std::move(file_name)),
         context_(std::move(context)),
         stream_(stream),
         packet_(std::move(first_packet)),
+        origin_(origin),
         frame_count_(frame_count),
         rate_(rate) {}
 
@@ -207,7 +210,7 @@ class PacketFrameReader final : public FrameReader {
     frame.DataLength = packet_->size;
     loaded = packet_->size;
     frame.SampleTime = timestamp != AV_NOPTS_VALUE
-                           ? TimeOf(timestamp, stream_->time_base)
+                           ? TimeOf(timestamp - origin_, stream_->time_base)
                            : static_cast<double>(delivered_) * rate_.den / rate_.num;
     ++delivered_;
     return true;
@@ -230,6 +233,7 @@ class PacketFrameReader final : public FrameReader {
   FormatContext context_;
   AVStream* stream_;
   Packet packet_;
+  int64_t origin_;
   int64_t frame_count_;
   FrameRate rate_;
   bool first_pending_ = true;
@@ -340,6 +344,15 @@ std::unique_ptr<FrameReader> OpenDVFile(const std::string& file_name) {
       (!is_avi || (is_regular && avformat_index_get_entry(stream, entries - 1)->pos >=
                                      LastRiffStart(fd->Get(), info.st_size)));
 
+  // Sample times count from the start of the stream, as a player shows the file: a QuickTime
+  // or Matroska stream whose timestamps start later (a file cut out of a longer one with
+  // its times kept) still begins at frame 1. AVI and raw DV times are frame positions
+  // already, where a leading empty chunk is a dropped frame that keeps its place.
+  const int64_t origin =
+      !is_avi && !is_raw && stream->start_time != AV_NOPTS_VALUE && stream->start_time > 0
+          ? stream->start_time
+          : 0;
+
   int64_t frame_count = 0;
   if (stream->nb_frames > 0) {
     frame_count = stream->nb_frames;
@@ -361,12 +374,12 @@ std::unique_ptr<FrameReader> OpenDVFile(const std::string& file_name) {
       if (first->size == packet->size && data_offset == (is_avi ? kAviChunkHeaderSize : 0)) {
         return std::make_unique<IndexedFrameReader>(std::move(context), stream,
                                                     FrameFile(file_name, std::move(fd), size),
-                                                    data_offset, frame_count, rate);
+                                                    data_offset, origin, frame_count, rate);
       }
     }
   }
   return std::make_unique<PacketFrameReader>(file_name, std::move(context), stream,
-                                             std::move(packet), frame_count, rate);
+                                             std::move(packet), origin, frame_count, rate);
 }
 
 }  // namespace tembrix::media

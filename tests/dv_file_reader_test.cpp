@@ -56,6 +56,8 @@ TEST(DVFileReader, EveryContainerGivesTheSameList) {
   } cases[] = {
       {"pal.dv", kPalList},   {"pal.avi", kPalList},   {"pal.mov", kPalList},   {"pal.mkv", kPalList},
       {"ntsc.dv", kNtscList}, {"ntsc.avi", kNtscList}, {"ntsc.mov", kNtscList}, {"ntsc.mkv", kNtscList},
+      // Timestamps starting at 5 s: frames still count from the stream's first.
+      {"pal_offset.mov", kPalList}, {"ntsc_offset.mkv", kNtscList},
   };
   for (const auto& c : cases) {
     ExtractionHandOver hand_over;

@@ -39,6 +39,9 @@ void MakeFixtures(const fs::path& dir) {
       Run(dir, std::string(kFfmpeg) + "-i " + system + ".dv -c copy " + system + "." + container);
     }
   }
+  // Cut out of longer recordings with their times kept: the first frame at 5 s.
+  Run(dir, std::string(kFfmpeg) + "-i pal.dv -c copy -output_ts_offset 5 pal_offset.mov");
+  Run(dir, std::string(kFfmpeg) + "-i ntsc.dv -c copy -output_ts_offset 5 ntsc_offset.mkv");
   // Type-1 AVIs of the same frames: NTSC with an idx1 index only, PAL with the OpenDML
   // indexes as well.
   WriteType1Avi(dir / "ntsc.dv", dir / "ntsc_type1.avi", {.open_dml_index = false});

@@ -12,7 +12,8 @@
 // chunk for a dropped frame 31); pal_cut.dv (the last frame cut to 1000 bytes); nodv.avi (MPEG-4 video);
 // notmedia.avi (text); pal_avix.avi (type 1, frames 41 on in an "AVIX" RIFF, idx1 only) and
 // ntsc_avix_odml.avi (the same with OpenDML indexes); ntsc_type1_cut.avi and pal_cut.avi
-// (type 1 and type 2 cut within the last frame, without index).
+// (type 1 and type 2 cut within the last frame, without index); pal_offset.mov and
+// ntsc_offset.mkv (timestamps starting at 5 s).
 
 #include <string>
 #include <string_view>
