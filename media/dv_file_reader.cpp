@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
+#include <libavutil/intreadwrite.h>
 #include <libavutil/log.h>
 }
 
@@ -273,8 +274,7 @@ int64_t LastRiffStart(int fd, int64_t file_size) {
   while (offset + 8 <= file_size && ::pread(fd, header, sizeof header, offset) == 8 &&
          std::memcmp(header, "RIFF", 4) == 0) {
     last = offset;
-    const uint32_t body = static_cast<uint32_t>(header[4]) | static_cast<uint32_t>(header[5]) << 8 |
-                          static_cast<uint32_t>(header[6]) << 16 | static_cast<uint32_t>(header[7]) << 24;
+    const uint32_t body = AV_RL32(header + 4);
     offset += 8 + static_cast<int64_t>(body) + (body & 1);
   }
   return last;

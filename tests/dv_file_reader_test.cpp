@@ -105,29 +105,17 @@ TEST(DVFileReader, HandsOutWholeFramesWithTheirTimesAndCounts) {
   }
 }
 
-TEST(DVFileReader, ReadsInterleavedType1AviWithEitherIndex) {
-  struct Case {
-    const char* avi;
-    const char* list;
-    long long frames;
-  };
-  for (const Case& c : {Case{"ntsc_type1.avi", kNtscList, 89}, Case{"pal_type1.avi", kPalList, 75}}) {
-    SCOPED_TRACE(c.avi);
-    TempDir dir;
-    EXPECT_EQ(media::OpenDVFile(DVFixture(c.avi))->FrameCount(), c.frames);
-    EXPECT_EQ(Extract(DVFixture(c.avi), dir.File("out.dvdt")), c.list);
-  }
-}
-
-TEST(DVFileReader, ReadsEveryFrameOfAnAviWhoseIndexLeavesFramesOut) {
+TEST(DVFileReader, ReadsEveryFrameOfType1AvisAndOfAvisWhoseIndexLeavesFramesOut) {
   struct Case {
     const char* avi;
     const char* list;
     int64_t frames;
   };
-  // An idx1 index over the first RIFF only, a complete OpenDML index over two RIFFs, and
-  // captures cut off before their index was written.
-  for (const Case& c : {Case{"pal_avix.avi", kPalList, 75}, Case{"ntsc_avix_odml.avi", kNtscList, 89},
+  // Interleaved type 1 with either index; an idx1 index over the first RIFF only, a
+  // complete OpenDML index over two RIFFs, and captures cut off before their index was
+  // written.
+  for (const Case& c : {Case{"ntsc_type1.avi", kNtscList, 89}, Case{"pal_type1.avi", kPalList, 75},
+                        Case{"pal_avix.avi", kPalList, 75}, Case{"ntsc_avix_odml.avi", kNtscList, 89},
                         Case{"ntsc_type1_cut.avi", kNtscList, 89}, Case{"pal_cut.avi", kPalList, 75}}) {
     SCOPED_TRACE(c.avi);
     auto reader = media::OpenDVFile(DVFixture(c.avi));
