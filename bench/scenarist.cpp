@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <string>
 
-#include "core/date_time_list.h"
-#include "core/dv_date_time.h"
-#include "core/scenarist_script.h"
-#include "core/subtitle_run.h"
+#include "core/list/date_time_list.h"
+#include "core/dv/dv_date_time.h"
+#include "core/scenarist/scenarist_script.h"
+#include "core/subtitles/subtitle_run.h"
 #include "pictures/gui_fonts.h"
 #include "pictures/scenarist_format.h"
 #include "pictures/stamp_box.h"

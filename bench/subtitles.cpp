@@ -19,10 +19,10 @@
 #include <filesystem>
 #include <string>
 
-#include "core/date_time_list.h"
-#include "core/dv_date_time.h"
-#include "core/microdvd_format.h"
-#include "core/subtitle_run.h"
+#include "core/list/date_time_list.h"
+#include "core/dv/dv_date_time.h"
+#include "core/subtitles/microdvd_format.h"
+#include "core/subtitles/subtitle_run.h"
 
 namespace {
 

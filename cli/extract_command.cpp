@@ -12,8 +12,8 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "core/extraction_run.h"
-#include "core/file_names.h"
+#include "core/dv/extraction_run.h"
+#include "core/base/file_names.h"
 #include "media/dv_file_reader.h"
 
 namespace tembrix::cli {

@@ -8,10 +8,10 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/subtitle_options.h"
-#include "core/errors.h"
-#include "core/file_io.h"
-#include "core/font_params.h"
-#include "core/presets.h"
+#include "core/base/errors.h"
+#include "core/base/file_io.h"
+#include "core/presets/font_params.h"
+#include "core/presets/presets.h"
 
 namespace tembrix::cli {
 namespace {

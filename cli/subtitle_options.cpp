@@ -3,9 +3,9 @@
 #include <array>
 #include <cctype>
 
-#include "core/file_io.h"
-#include "core/integer_text.h"
-#include "core/presets.h"
+#include "core/base/file_io.h"
+#include "core/base/integer_text.h"
+#include "core/presets/presets.h"
 
 namespace tembrix::cli {
 

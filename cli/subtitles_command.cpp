@@ -7,10 +7,10 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/subtitle_options.h"
-#include "core/errors.h"
-#include "core/file_names.h"
-#include "core/microdvd_format.h"
-#include "core/subtitle_run.h"
+#include "core/base/errors.h"
+#include "core/base/file_names.h"
+#include "core/subtitles/microdvd_format.h"
+#include "core/subtitles/subtitle_run.h"
 #include "pictures/scenarist_format.h"
 
 namespace tembrix::cli {

@@ -1,8 +1,10 @@
-# tembrix_add_test(<name> LIBS <targets...> [SOURCES <extra sources...>])
-# Builds tests/<name>.cpp into one GoogleTest executable and registers its tests with CTest.
-function(tembrix_add_test name)
+# tembrix_add_test(<folder>/<name> LIBS <targets...> [SOURCES <extra sources...>])
+# Builds tests/<folder>/<name>.cpp into one GoogleTest executable <name> and registers its
+# tests with CTest.
+function(tembrix_add_test path)
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
-  add_executable(${name} ${name}.cpp ${ARG_SOURCES})
+  get_filename_component(name ${path} NAME)
+  add_executable(${name} ${path}.cpp ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tembrix::test_support tembrix_sanitizer_options GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

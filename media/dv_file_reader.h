@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/frame_source.h"
+#include "core/dv/frame_source.h"
 
 namespace tembrix::media {
 

@@ -4,7 +4,7 @@
 
 #include <QFont>
 
-#include "core/subtitle_font.h"
+#include "core/scenarist/subtitle_font.h"
 
 namespace tembrix {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "core/integer_text.h"
-#include "core/scenarist_script.h"
-#include "core/stamp_template.h"
+#include "core/base/integer_text.h"
+#include "core/scenarist/scenarist_script.h"
+#include "core/subtitles/stamp_template.h"
 #include "pictures/scenarist_picture.h"
 #include "pictures/stamp_box.h"
 

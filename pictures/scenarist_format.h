@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/scenarist_settings.h"
-#include "core/stamp_settings.h"
-#include "core/subtitle_format.h"
+#include "core/scenarist/scenarist_settings.h"
+#include "core/subtitles/stamp_settings.h"
+#include "core/subtitles/subtitle_format.h"
 
 namespace tembrix {
 

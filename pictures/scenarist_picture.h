@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/scenarist_settings.h"
+#include "core/scenarist/scenarist_settings.h"
 #include "pictures/subtitle_bitmap.h"
 
 namespace tembrix {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/placeholders.h"
+#include "core/subtitles/placeholders.h"
 #include "pictures/gui_fonts.h"
 
 namespace tembrix {

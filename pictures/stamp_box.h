@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "core/stamp_settings.h"
-#include "core/subtitle_font.h"
+#include "core/subtitles/stamp_settings.h"
+#include "core/scenarist/subtitle_font.h"
 
 namespace tembrix {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/bmp_file.h"
-#include "core/date_time_list.h"
-#include "core/errors.h"
-#include "core/file_io.h"
+#include "core/scenarist/bmp_file.h"
+#include "core/list/date_time_list.h"
+#include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "pictures/gui_fonts.h"
 
 namespace tembrix {

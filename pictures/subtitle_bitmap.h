@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/indexed_picture.h"
-#include "core/subtitle_font.h"
+#include "core/scenarist/indexed_picture.h"
+#include "core/scenarist/subtitle_font.h"
 
 namespace tembrix {
 

@@ -1,0 +1,110 @@
+#pragma once
+// The extraction run: a DV file is read frame by frame on a worker thread, every frame's
+// recording date and time is decoded, and each change is written to a date-time list.
+// Driven by the window's "开始"/"停止" and by `tembrix-cli extract`.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/list/date_time_list.h"
+#include "core/dv/dv_date_time.h"
+#include "core/dv/frame_source.h"
+
+namespace tembrix {
+
+// Status-bar texts: "%.2d.%.2d.%.2d" (day, month, year) and "%.2d:%.2d:%.2d".
+std::string StatusDateText(const TDVDateTime& value);
+std::string StatusTimeText(const TDVDateTime& value);
+
+// The latest decoded value, published by the worker with one relaxed store and read by
+// the consumer on its own timer: the worker never waits and a reader never sees half
+// of a value. Fields are kept as bytes; the decoder only yields values below 100.
+class DateTimeSlot {
+ public:
+  void Publish(const TDVDateTime& value);
+  void Clear();
+  std::optional<TDVDateTime> Latest() const;  // nullopt when cleared
+
+ private:
+  std::atomic<uint64_t> word_{0};
+};
+
+// What the window's status bar and progress bar show. Read on the thread that starts and
+// stops runs, at any time: reading never makes the worker wait.
+struct ExtractionStatus {
+  std::string date_text;          // panel 0, "" when cleared
+  std::string time_text;          // panel 1, "" when cleared
+  int64_t progress_max = 0;       // range of the progress bar: the source's frame count
+  int64_t progress_position = 0;  // the frame number of the last record written
+  int64_t frames_read = 0;        // frames read from the source so far
+  int64_t records = 0;            // records written in this run
+};
+
+// What the end of a run hands to the subtitle side.
+struct ExtractionHandOver {
+  std::string list_file;      // the list just written, to read
+  std::string subtitle_file;  // the list's name with the subtitle extension, to write
+  std::string error;          // why the run ended early ("" when it did not)
+};
+
+class ExtractionRun {
+ public:
+  // Opens a file as a frame source; raises SourceError naming the file and the reason.
+  using SourceOpener = std::function<std::unique_ptr<FrameReader>(const std::string& file_name)>;
+
+  explicit ExtractionRun(SourceOpener open_source);
+  // Closing during a run: the source is stopped, the list keeps its records but gets no
+  // end-frame line.
+  ~ExtractionRun();
+  ExtractionRun(const ExtractionRun&) = delete;
+  ExtractionRun& operator=(const ExtractionRun&) = delete;
+
+  // Starts a run ("开始"). Opens the source first (raises SourceError; the list is then
+  // not touched), then creates the list (raises "Cannot create file %s"; the source
+  // stays open, stopped), then runs. `on_finished` is called once on the worker thread
+  // when the run ends by itself (end of stream, a read or write failure); the consumer
+  // must then call Stop() from its own thread, not from inside the call.
+  void Start(const std::string& input_file, const std::string& list_file,
+             std::function<void()> on_finished);
+
+  // Ends a run ("停止", or after `on_finished`): stops the source, writes the end-frame
+  // line with the source's position, closes the list, clears the status, and hands the
+  // names over with `subtitle_extension` (".sub" or ".sst"). A second stop is harmless:
+  // it writes nothing and hands the names over again.
+  ExtractionHandOver Stop(std::string_view subtitle_extension);
+
+  // Running: the start button is disabled and the stop button enabled; idle: the reverse.
+  bool IsRunning() const { return running_; }
+
+  ExtractionStatus Status() const;
+
+ private:
+  void BuildGraph(const std::string& input_file);
+  bool DeliverFrame(DeliveredFrame& frame);  // worker thread
+  bool bfDTSBuffer(DeliveredFrame& frame);   // worker thread
+
+  SourceOpener open_source_;
+  std::unique_ptr<FrameSource> source_;
+  std::optional<DateTimeListWriter> list_;
+  std::string list_file_;
+  bool running_ = false;
+
+  // Run state: set on the caller's thread only while the source is stopped, used by the
+  // worker only while it runs.
+  TDVDateTime PreviousStamp{-1, -1, -1, -1, -1, -1};
+  double LastSampleTime = -1.0;
+  std::string write_error_;
+
+  // Published by the worker, read by Status().
+  DateTimeSlot shown_;
+  std::atomic<int64_t> progress_max_{0};
+  std::atomic<int64_t> progress_position_{0};
+  std::atomic<int64_t> records_{0};
+};
+
+}  // namespace tembrix

@@ -1,0 +1,71 @@
+#include "core/dv/frame_source.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace tembrix {
+
+int64_t SampleTimeToFrame(double sample_time, FrameRate rate) {
+  constexpr __int128 kUnitsPerSecond = 10'000'000;  // 100-ns units
+  const __int128 units = std::llround(sample_time * 1e7);
+  // Nearest frame start: floor((units * num / den / 1e7) + 1/2), in integers.
+  const __int128 scale = 2 * static_cast<__int128>(rate.den) * kUnitsPerSecond;
+  const __int128 twice = 2 * units * rate.num + static_cast<__int128>(rate.den) * kUnitsPerSecond;
+  __int128 index = twice / scale;
+  if (twice % scale != 0 && twice < 0) --index;  // floor for times before the start
+  return static_cast<int64_t>(index);
+}
+
+SourceError CannotOpenSource(std::string_view file_name, std::string_view reason) {
+  return SourceError("Cannot open file " + std::string(file_name) + ": " + std::string(reason));
+}
+
+SourceError CannotReadSource(std::string_view file_name, std::string_view reason) {
+  return SourceError("Cannot read file " + std::string(file_name) + ": " + std::string(reason));
+}
+
+FrameSource::FrameSource(std::unique_ptr<FrameReader> reader, int32_t head_size)
+    : reader_(std::move(reader)), head_size_(head_size), rate_(reader_->Rate()) {}
+
+FrameSource::~FrameSource() { Stop(); }
+
+int64_t FrameSource::SampleTimeToFrame(double sample_time) const {
+  return tembrix::SampleTimeToFrame(sample_time, rate_);
+}
+
+void FrameSource::Run(FrameHandler on_frame, FinishedHandler on_finished) {
+  if (worker_.joinable()) return;
+  stop_requested_.store(false, std::memory_order_relaxed);
+  worker_ = std::thread([this, on_frame = std::move(on_frame),
+                         on_finished = std::move(on_finished)] { Work(on_frame, on_finished); });
+}
+
+void FrameSource::Stop() {
+  if (!worker_.joinable()) return;
+  stop_requested_.store(true, std::memory_order_relaxed);
+  worker_.join();
+}
+
+std::string FrameSource::TakeError() { return std::exchange(error_, std::string()); }
+
+void FrameSource::Work(const FrameHandler& on_frame, const FinishedHandler& on_finished) {
+  DeliveredFrame frame(reader_.get());
+  try {
+    while (!stop_requested_.load(std::memory_order_relaxed)) {
+      if (!reader_->ReadFrame(frame.frame_, head_size_, frame.loaded_)) break;
+      // The position is the stream's, past this frame: a frame the container marks as
+      // dropped (an empty AVI chunk) leaves a gap in the sample times and still counts.
+      const int64_t past_frame = SampleTimeToFrame(frame.frame_.SampleTime) + 1;
+      frames_read_.store(std::max(frames_read_.load(std::memory_order_relaxed) + 1, past_frame),
+                         std::memory_order_relaxed);
+      if (!on_frame(frame)) break;  // may read the rest of the frame, and fail to
+    }
+  } catch (const std::exception& e) {
+    error_ = e.what();
+  }
+  // A stop asked for from outside is not an end of its own: Stop() is already waiting.
+  if (!stop_requested_.load(std::memory_order_relaxed) && on_finished) on_finished();
+}
+
+}  // namespace tembrix

@@ -1,0 +1,132 @@
+#pragma once
+// Where the extraction run gets its frames from: a reader that hands out whole compressed
+// DV frames in stream order, and the source that runs it on a worker thread.
+
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "core/base/errors.h"
+
+namespace tembrix {
+
+// One frame as the source hands it on. The bytes belong to the source and stay valid
+// only during the call that receives them.
+struct TBufferCB {
+  const uint8_t* Data = nullptr;
+  int32_t DataLength = 0;
+  double SampleTime = 0.0;  // the frame's start, in seconds from the start of the stream
+};
+
+// Frames per second as a fraction: 25/1 for 625/50, 30000/1001 for 525/60.
+struct FrameRate {
+  int64_t num = 25;
+  int64_t den = 1;
+};
+
+// The zero-based index of the frame that starts at `sample_time` seconds. The time is
+// first rounded to 100-ns units, then to the nearest frame start, so a frame's own start
+// time gives back its index exactly, also when the container stores times coarsely.
+int64_t SampleTimeToFrame(double sample_time, FrameRate rate);
+
+// A file, or anything else, that cannot serve as a frame source: the message names the
+// file and the reason.
+class SourceError : public Error {
+ public:
+  using Error::Error;
+};
+SourceError CannotOpenSource(std::string_view file_name, std::string_view reason);  // "Cannot open file %s: %s"
+SourceError CannotReadSource(std::string_view file_name, std::string_view reason);  // "Cannot read file %s: %s"
+
+// Reads frames one after the other. Used by one thread at a time.
+class FrameReader {
+ public:
+  virtual ~FrameReader() = default;
+  // The next frame in stream order: its length and sample time in `frame`, with at least
+  // its first `head` bytes (all of them when it is shorter) at frame.Data; `loaded` tells
+  // how many bytes are there. False at the end of the stream. The bytes stay valid until
+  // the next call. Raises SourceError when the file cannot be read.
+  virtual bool ReadFrame(TBufferCB& frame, int32_t head, int32_t& loaded) = 0;
+  // Reads the rest of the frame last read: frame.Data then holds all its bytes. Readers
+  // that always load whole frames keep this one. Raises SourceError.
+  virtual void ReadRest(TBufferCB& frame, int32_t& loaded) { loaded = frame.DataLength; }
+  // The number of frames of the stream, as well as the container tells it.
+  virtual int64_t FrameCount() const = 0;
+  virtual FrameRate Rate() const = 0;
+};
+
+// A frame on its way to the handler. Only its head may be in memory yet: most DV frames
+// are decided by their first bytes, and the rest is read only when asked for.
+class DeliveredFrame {
+ public:
+  int32_t Length() const { return frame_.DataLength; }
+  double SampleTime() const { return frame_.SampleTime; }
+  const uint8_t* Head() const { return frame_.Data; }
+  int32_t HeadLength() const { return loaded_; }
+  // The whole frame, read now when only its head was.
+  const TBufferCB& Whole() {
+    if (loaded_ < frame_.DataLength) reader_->ReadRest(frame_, loaded_);
+    return frame_;
+  }
+
+ private:
+  friend class FrameSource;
+  explicit DeliveredFrame(FrameReader* reader) : reader_(reader) {}
+  FrameReader* reader_;
+  TBufferCB frame_;
+  int32_t loaded_ = 0;
+};
+
+// Runs a reader on a worker thread and hands every frame to a handler, in stream order.
+// Positions count frames.
+class FrameSource {
+ public:
+  // Called on the worker thread for every frame; returning false ends the run.
+  using FrameHandler = std::function<bool(DeliveredFrame&)>;
+  // Called on the worker thread, once, when the run ends by itself: end of stream, a read
+  // failure (see TakeError) or a handler that asked to end. Not called once Stop() has
+  // been asked for before the end, but an end that races with Stop() may still report,
+  // so the consumer's stop must be harmless twice. It must not wait for the thread that
+  // calls Stop(): a window posts it to its own thread.
+  using FinishedHandler = std::function<void()>;
+
+  // Frames reach the handler with at least their first `head_size` bytes loaded.
+  static constexpr int32_t kWholeFrames = INT32_MAX;
+  explicit FrameSource(std::unique_ptr<FrameReader> reader, int32_t head_size = kWholeFrames);
+  ~FrameSource();  // stops
+  FrameSource(const FrameSource&) = delete;
+  FrameSource& operator=(const FrameSource&) = delete;
+
+  // Starts the worker thread. Harmless while it runs. A run after Stop() goes on from
+  // where the last one stopped.
+  void Run(FrameHandler on_frame, FinishedHandler on_finished);
+  // Ends the run. When it returns, no handler runs or will run. Harmless when stopped.
+  void Stop();
+
+  // The number of frames of the stream.
+  int64_t StopPosition() const { return reader_->FrameCount(); }
+  // The position in frames past the last frame read: the number of frames read so far,
+  // counting frames missing from the stream before it; at the end, all of them.
+  int64_t CurrentPosition() const { return frames_read_.load(std::memory_order_relaxed); }
+  int64_t SampleTimeToFrame(double sample_time) const;
+
+  // The read failure that ended the last run, or "" (valid after Stop()). Clears it.
+  std::string TakeError();
+
+ private:
+  void Work(const FrameHandler& on_frame, const FinishedHandler& on_finished);
+
+  std::unique_ptr<FrameReader> reader_;
+  int32_t head_size_;
+  FrameRate rate_;
+  std::thread worker_;
+  std::atomic<bool> stop_requested_{false};
+  std::atomic<int64_t> frames_read_{0};
+  std::string error_;  // written by the worker, read after join
+};
+
+}  // namespace tembrix

@@ -1,0 +1,71 @@
+#include "core/presets/preset_values.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/base/ascii_text.h"
+#include "core/base/integer_text.h"
+
+namespace tembrix {
+namespace {
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string WrapPresetText(std::string_view text) { return "*" + std::string(text) + "*"; }
+
+std::string UnwrapPresetText(std::string_view text) {
+  // The last character first, then the first one.
+  if (text.empty()) return std::string();
+  size_t last = text.size() - 1;
+  while (last > 0 && IsContinuationByte(text[last])) --last;
+  text = text.substr(0, last);
+  if (text.empty()) return std::string();
+  size_t first_end = 1;
+  while (first_end < text.size() && IsContinuationByte(text[first_end])) ++first_end;
+  return std::string(text.substr(first_end));
+}
+
+int ReadPresetInteger(const IniFile& ini, std::string_view section, std::string_view key,
+                      int default_value) {
+  const std::optional<std::string> text = ini.Read(section, key);
+  if (!text) return default_value;
+  return TryStrToIntOrHex(*text).value_or(default_value);
+}
+
+bool ReadPresetBoolean(const IniFile& ini, std::string_view section, std::string_view key,
+                       bool default_value) {
+  return ReadPresetInteger(ini, section, key, default_value ? 1 : 0) != 0;
+}
+
+std::string PresetInteger(int value) { return std::to_string(value); }
+
+std::string PresetBoolean(bool value) { return value ? "1" : "0"; }
+
+std::vector<std::string> ReadPresetList(const IniFile& ini, std::string_view section) {
+  std::vector<std::string> keys = ini.KeyNames(section);
+  if (section == kWeekdaySection) {
+    std::erase_if(
+        keys, [](const std::string& key) { return EqualsIgnoringAsciiCase(key, kFirstDayKey); });
+  }
+  // By index, not by the names in the file: "L0" and "L2" give the text of L0 and an
+  // empty line.
+  std::vector<std::string> lines;
+  lines.reserve(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    lines.push_back(UnwrapPresetText(ini.Read(section, "L" + std::to_string(i), "")));
+  }
+  return lines;
+}
+
+void WritePresetList(IniFile& ini, std::string_view section, const std::vector<std::string>& lines,
+                     size_t limit) {
+  if (!ini.KeyNames(section).empty()) ini.EraseSection(section);
+  const size_t count = std::min(lines.size(), limit);
+  for (size_t i = 0; i < count; ++i) {
+    ini.Write(section, "L" + std::to_string(i), WrapPresetText(lines[i]));
+  }
+}
+
+}  // namespace tembrix

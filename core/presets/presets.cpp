@@ -1,0 +1,279 @@
+#include "core/presets/presets.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/base/errors.h"
+#include "core/presets/font_params.h"
+#include "core/presets/ini_file.h"
+#include "core/presets/preset_values.h"
+
+namespace tembrix {
+namespace {
+
+// Loaded values are not trusted to fit their controls:
+// - a spin value (start year, contrasts, border sizes, position) is clamped to the
+//   control's range, as the spin control itself would hold it;
+// - a list selection outside its list leaves the list with no item selected
+//   (kNoSelection), and saving such a list writes -1 as its index.
+
+constexpr std::string_view kFontParamsKey = "FontParams";
+constexpr std::string_view kDefaultFontParams = "Verdana,24,,0,clWhite,204";
+constexpr int kDefaultStartYear = 1993;
+constexpr int kMaxStartYear = 9999;
+constexpr int kWeekdayChoices = 7;
+constexpr int kUnitChoices = 7;
+
+int ListIndex(int value, int count) { return value >= 0 && value < count ? value : kNoSelection; }
+
+enum class Section { kFormat, kUnit, kYear, kMonths, kWeekdays, kAm, kPm, kScenarist };
+
+// The sections of each item, in the order they are loaded and saved.
+std::vector<Section> SectionsOf(PresetItem item) {
+  switch (item) {
+    case PresetItem::kSubtitles:
+      return {Section::kFormat,   Section::kUnit, Section::kYear, Section::kMonths,
+              Section::kWeekdays, Section::kAm,   Section::kPm};
+    case PresetItem::kFormat:
+      return {Section::kFormat};
+    case PresetItem::kMonths:
+      return {Section::kMonths};
+    case PresetItem::kAm:
+      return {Section::kAm};
+    case PresetItem::kPm:
+      return {Section::kPm};
+    case PresetItem::kWeekdays:
+      return {Section::kWeekdays};
+    case PresetItem::kScenarist:
+      return {Section::kScenarist};
+  }
+  return {};
+}
+
+std::string_view SectionName(Section section) {
+  switch (section) {
+    case Section::kFormat:
+      return kFormatSection;
+    case Section::kUnit:
+      return kUnitSection;
+    case Section::kYear:
+      return kYearSection;
+    case Section::kMonths:
+      return kMonthSection;
+    case Section::kWeekdays:
+      return kWeekdaySection;
+    case Section::kAm:
+      return kAmSection;
+    case Section::kPm:
+      return kPmSection;
+    case Section::kScenarist:
+      return kScenaristSection;
+  }
+  return {};
+}
+
+// The keys of "Sonic Scenarist", in the order they are written and read.
+enum class KeyKind { kListIndex, kSpin, kBoolean, kText, kFont };
+
+struct ScenaristKey {
+  std::string_view name;
+  KeyKind kind;
+  int ScenaristSettings::*number = nullptr;        // kListIndex, kSpin
+  bool ScenaristSettings::*flag = nullptr;         // kBoolean
+  std::string ScenaristSettings::*text = nullptr;  // kText
+  int low = 0;  // kSpin: the control's range; kListIndex: 0 to the list's last index
+  int high = 0;
+  int default_number = 0;         // kListIndex, kSpin, kBoolean
+  std::string_view default_text;  // kText, kFont
+};
+
+using S = ScenaristSettings;
+
+constexpr ScenaristKey ListKey(std::string_view name, int S::*field, int count, int default_index) {
+  return {name, KeyKind::kListIndex, field, nullptr, nullptr, 0, count - 1, default_index, {}};
+}
+constexpr ScenaristKey SpinKey(std::string_view name, int S::*field, int low, int high,
+                               int default_value) {
+  return {name, KeyKind::kSpin, field, nullptr, nullptr, low, high, default_value, {}};
+}
+constexpr ScenaristKey BooleanKey(std::string_view name, bool S::*field, bool default_value) {
+  return {name, KeyKind::kBoolean, nullptr, field, nullptr, 0, 0, default_value ? 1 : 0, {}};
+}
+constexpr ScenaristKey TextKey(std::string_view name, std::string S::*field,
+                               std::string_view default_text) {
+  return {name, KeyKind::kText, nullptr, nullptr, field, 0, 0, 0, default_text};
+}
+
+constexpr int kPaletteColors = 16;
+
+const ScenaristKey kScenaristKeys[] = {
+    ListKey("BackCl", &S::background_color, kPaletteColors, 3),
+    SpinKey("BackCt", &S::background_contrast, 0, 15, 0),
+    ListKey("IBordCl", &S::inner_border_color, kPaletteColors, 2),
+    SpinKey("IBordCt", &S::inner_border_contrast, 0, 15, 12),
+    ListKey("OBordCl", &S::outer_border_color, kPaletteColors, 2),
+    SpinKey("OBordCt", &S::outer_border_contrast, 0, 15, 9),
+    SpinKey("IBordSize", &S::inner_border_size, 1, 5, 1),
+    SpinKey("OBordSize", &S::outer_border_size, 1, 5, 1),
+    BooleanKey("IBordDraw", &S::draw_inner_border, true),
+    BooleanKey("OBordDraw", &S::draw_outer_border, true),
+    ListKey("FontCl", &S::font_color, kPaletteColors, 3),
+    SpinKey("FontCt", &S::font_contrast, 0, 15, 15),
+    {kFontParamsKey, KeyKind::kFont, nullptr, nullptr, nullptr, 0, 0, 0, kDefaultFontParams},
+    SpinKey("SubPosLeft", &S::left, 0, 720, 110),
+    SpinKey("SubPosTop", &S::top, 2, 576, 410),
+    ListKey("SubPicSize", &S::picture_size, 2, 0),
+    TextKey("VideoWidth", &S::video_width, "720"),
+    TextKey("VideoHeight", &S::video_height, "576"),
+    ListKey("DisplayStart", &S::display_start, 2, 0),
+    ListKey("TVType", &S::tv_type, 1, 0),
+    ListKey("SubType", &S::end_times, 2, 0),
+};
+
+// Applies the keys to the settings one by one, so that a bad "FontParams" leaves the
+// keys before it applied and the ones after it as they were.
+void LoadScenarist(const IniFile& ini, ScenaristSettings& settings) {
+  const std::string_view section = kScenaristSection;
+  for (const ScenaristKey& key : kScenaristKeys) {
+    switch (key.kind) {
+      case KeyKind::kListIndex:
+        settings.*key.number =
+            ListIndex(ReadPresetInteger(ini, section, key.name, key.default_number), key.high + 1);
+        break;
+      case KeyKind::kSpin:
+        settings.*key.number = std::clamp(
+            ReadPresetInteger(ini, section, key.name, key.default_number), key.low, key.high);
+        break;
+      case KeyKind::kBoolean:
+        settings.*key.flag = ReadPresetBoolean(ini, section, key.name, key.default_number != 0);
+        break;
+      case KeyKind::kText:
+        settings.*key.text = ini.Read(section, key.name, key.default_text);
+        break;
+      case KeyKind::kFont:
+        DecodeFontParams(ini.Read(section, key.name, key.default_text), settings.font);
+        break;
+    }
+  }
+}
+
+void SaveScenarist(IniFile& ini, const ScenaristSettings& settings) {
+  const std::string_view section = kScenaristSection;
+  for (const ScenaristKey& key : kScenaristKeys) {
+    switch (key.kind) {
+      case KeyKind::kListIndex:
+      case KeyKind::kSpin:
+        ini.Write(section, key.name, PresetInteger(settings.*key.number));
+        break;
+      case KeyKind::kBoolean:
+        ini.Write(section, key.name, PresetBoolean(settings.*key.flag));
+        break;
+      case KeyKind::kText:
+        ini.Write(section, key.name, settings.*key.text);
+        break;
+      case KeyKind::kFont:
+        ini.Write(section, key.name, EncodeFontParams(settings.font));
+        break;
+    }
+  }
+}
+
+std::string ReadSymbol(const IniFile& ini, std::string_view section,
+                       std::string_view default_symbol) {
+  return UnwrapPresetText(ini.Read(section, kValueKey, WrapPresetText(default_symbol)));
+}
+
+void LoadSection(const IniFile& ini, Section section, StampSettings& stamp,
+                 ScenaristSettings& scenarist) {
+  const std::string_view name = SectionName(section);
+  switch (section) {
+    case Section::kFormat:
+      stamp.template_lines = ReadPresetList(ini, name);
+      break;
+    case Section::kUnit:
+      stamp.unit_of_change =
+          ListIndex(ReadPresetInteger(ini, name, kValueKey, kUnitSeconds), kUnitChoices);
+      break;
+    case Section::kYear:
+      stamp.start_year =
+          std::clamp(ReadPresetInteger(ini, name, kValueKey, kDefaultStartYear), 0, kMaxStartYear);
+      break;
+    case Section::kMonths:
+      stamp.month_names = ReadPresetList(ini, name);
+      break;
+    case Section::kWeekdays:
+      stamp.weekday_names = ReadPresetList(ini, name);
+      stamp.first_day = ListIndex(ReadPresetInteger(ini, name, kFirstDayKey, 0), kWeekdayChoices);
+      break;
+    case Section::kAm:
+      stamp.am_symbol = ReadSymbol(ini, name, "AM");
+      break;
+    case Section::kPm:
+      stamp.pm_symbol = ReadSymbol(ini, name, "PM");
+      break;
+    case Section::kScenarist:
+      LoadScenarist(ini, scenarist);
+      break;
+  }
+}
+
+void SaveSection(IniFile& ini, Section section, const StampSettings& stamp,
+                 const ScenaristSettings& scenarist) {
+  const std::string_view name = SectionName(section);
+  switch (section) {
+    case Section::kFormat:
+      WritePresetList(ini, name, stamp.template_lines, kNoListLimit);
+      break;
+    case Section::kUnit:
+      ini.Write(name, kValueKey, PresetInteger(stamp.unit_of_change));
+      break;
+    case Section::kYear:
+      ini.Write(name, kValueKey, PresetInteger(stamp.start_year));
+      break;
+    case Section::kMonths:
+      WritePresetList(ini, name, stamp.month_names, kMonthListLimit);
+      break;
+    case Section::kWeekdays:
+      WritePresetList(ini, name, stamp.weekday_names, kWeekdayListLimit);
+      ini.Write(name, kFirstDayKey, PresetInteger(stamp.first_day));
+      break;
+    case Section::kAm:
+      ini.Write(name, kValueKey, WrapPresetText(stamp.am_symbol));
+      break;
+    case Section::kPm:
+      ini.Write(name, kValueKey, WrapPresetText(stamp.pm_symbol));
+      break;
+    case Section::kScenarist:
+      SaveScenarist(ini, scenarist);
+      break;
+  }
+}
+
+}  // namespace
+
+void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& stamp,
+                ScenaristSettings& scenarist) {
+  const IniFile ini = IniFile::Load(file_name);
+  for (const Section section : SectionsOf(item)) LoadSection(ini, section, stamp, scenarist);
+}
+
+void SavePreset(const std::string& file_name, PresetItem item, const StampSettings& stamp,
+                const ScenaristSettings& scenarist) {
+  IniFile ini;
+  try {
+    ini = IniFile::Load(file_name);
+  } catch (const FileError&) {
+    // A file that cannot be read cannot be merged into; replacing it would lose it.
+    throw UnableToWrite(file_name);
+  }
+  for (const Section section : SectionsOf(item)) SaveSection(ini, section, stamp, scenarist);
+  ini.Save(file_name);
+}
+
+bool PresetHasItem(const std::string& file_name, PresetItem item) {
+  const IniFile ini = IniFile::Load(file_name);
+  return std::ranges::any_of(SectionsOf(item),
+                             [&](Section section) { return ini.HasSection(SectionName(section)); });
+}
+
+}  // namespace tembrix

@@ -1,0 +1,130 @@
+#include "core/scenarist/scenarist_script.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "core/base/integer_text.h"
+#include "core/base/text_codec.h"
+
+namespace tembrix {
+namespace {
+
+constexpr int32_t kFramesPerSecond = 25;  // PAL, the only TV system offered
+
+// printf into a std::string; the texts here are short and bounded.
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+  char text[256];
+  const int n = std::snprintf(text, sizeof text, format, args...);
+  return std::string(text, static_cast<size_t>(n < 0 ? 0 : n));
+}
+
+}  // namespace
+
+std::string FramesToTimecode(int32_t n) {
+  const int32_t frames = n % kFramesPerSecond;
+  const int32_t total_seconds = (n - frames) / kFramesPerSecond;
+  const int32_t total_minutes = total_seconds / 60;
+  const int32_t hours = total_minutes / 60;
+  const int32_t minutes = total_minutes - 60 * hours;
+  const int32_t seconds = total_seconds - 60 * minutes - 3600 * hours;
+  return Format("%.2d:%.2d:%.2d:%.2d", hours, minutes, seconds, frames);
+}
+
+int32_t BorderSum(const ScenaristSettings& settings) {
+  return (settings.draw_outer_border ? settings.outer_border_size : 0) +
+         (settings.draw_inner_border ? settings.inner_border_size : 0);
+}
+
+// The corners are worked out in 64 bits: a hand-edited preset may hold any position.
+PictureGeometry TextAreaGeometry(int32_t box_width, int32_t box_height, int32_t left,
+                                 int32_t top) {
+  const int64_t w = box_width, h = box_height, l = left, t = top;
+  PictureGeometry geometry;
+  geometry.width = box_width;
+  geometry.height = box_height;
+  geometry.pixel_area = Format("Pixel_Area (%d %lld)", 0, static_cast<long long>(h - 1));
+  geometry.display_area =
+      Format("Display_Area (%lld %lld %lld %lld)", static_cast<long long>(l),
+             static_cast<long long>(t), static_cast<long long>(l + w - 1),
+             static_cast<long long>(t + h - 1));
+  return geometry;
+}
+
+PictureGeometry FullScreenGeometry(std::string_view width_text, std::string_view height_text) {
+  const int64_t w = StrToInt(width_text);
+  const int64_t h = StrToInt(height_text);
+  PictureGeometry geometry;
+  geometry.width = static_cast<int32_t>(w);
+  geometry.height = static_cast<int32_t>(h);
+  geometry.pixel_area = Format("Pixel_Area (%d %lld)", 2, static_cast<long long>(h - 2));
+  geometry.display_area = Format("Display_Area (%d %d %lld %lld)", 0, 2,
+                                 static_cast<long long>(w - 1), static_cast<long long>(h - 2));
+  return geometry;
+}
+
+std::string_view DisplayStartKeyword(int display_start) {
+  switch (display_start) {
+    case 0:
+      return "non_forced";
+    case 1:
+      return "forced";
+    default:
+      return "";
+  }
+}
+
+std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeometry& geometry) {
+  std::string text;
+  const auto line = [&text](std::string_view piece) {
+    text += piece;
+    text += "\r\n";
+  };
+  line("st_format 2");
+  line("Display_Start " + std::string(DisplayStartKeyword(settings.display_start)));
+  line(geometry.pixel_area);
+  line(geometry.display_area);
+  // Palette entries and contrasts in the order E2 (outer border), E1 (inner border),
+  // PA (text), BG (background); the entries are written 1-based.
+  line(Format("Color (%d %d %d %d)", settings.outer_border_color + 1,
+              settings.inner_border_color + 1, settings.font_color + 1,
+              settings.background_color + 1));
+  line(Format("Contrast (%d %d %d %d)", settings.outer_border_contrast,
+              settings.inner_border_contrast, settings.font_contrast,
+              settings.background_contrast));
+  // The key colours every picture is drawn in.
+  line("E2 (0 0 255 ===)");
+  line("E1 (255 0 0 ===)");
+  line("PA (0 0 0 ===)");
+  line("BG (255 255 255 ===)");
+  line("Directory " + settings.pictures_folder);
+  line(std::string(53, '#'));
+  line("SP_NUMBER START END FILE_NAME");
+  return Utf8ToLocal(text);
+}
+
+std::string ScenaristPictureName(const TsDateTimeStamp& stamp, int32_t counter) {
+  return stamp.year + stamp.month + stamp.day + stamp.hour + stamp.minute + stamp.second +
+         "." + std::to_string(counter) + ".bmp";
+}
+
+std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end_frame,
+                               int end_times, std::string_view picture_name) {
+  const std::string end_text = end_times == 0 ? "--:--:--:--" : FramesToTimecode(end_frame);
+  return std::to_string(counter) + " " + FramesToTimecode(start_frame) + " " + end_text + " " +
+         std::string(picture_name) + "\r\n";
+}
+
+std::string ScenaristPicturePath(std::string_view pictures_folder,
+                                 std::string_view script_file_name,
+                                 std::string_view picture_name) {
+  std::string folder(pictures_folder);
+  if (folder.empty()) {
+    folder = std::filesystem::path(std::string(script_file_name)).parent_path().string();
+    if (folder.empty()) return std::string(picture_name);  // the script lies in the current folder
+  }
+  if (folder.back() != '/') folder += '/';
+  return folder + std::string(picture_name);
+}
+
+}  // namespace tembrix

@@ -1,0 +1,61 @@
+#pragma once
+// The text of a Sonic Scenarist script: PAL timecodes, the 13-line header with the
+// picture geometry, the event lines and the names of their pictures. Pure functions;
+// the subtitle run writes what they return.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/list/date_time_stamp.h"
+#include "core/scenarist/scenarist_settings.h"
+
+namespace tembrix {
+
+// "hh:mm:ss:ff" for a frame count at 25 frames per second. Every field has at least two
+// digits; hours are not limited (9000000 frames give "100:00:00:00").
+std::string FramesToTimecode(int32_t frames);
+
+// The picture size of a run and the two header lines that place it.
+struct PictureGeometry {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::string pixel_area;    // "Pixel_Area (...)"
+  std::string display_area;  // "Display_Area (...)"
+};
+
+// The sum of the sizes of the borders that are drawn.
+int32_t BorderSum(const ScenaristSettings& settings);
+
+// Text-area mode: the picture is the measured box, shown at (left, top).
+PictureGeometry TextAreaGeometry(int32_t box_width, int32_t box_height, int32_t left,
+                                 int32_t top);
+
+// Full-screen mode: the picture is the video frame. Converts the width text, then the
+// height text; raises ConversionError for one that is not a decimal integer.
+PictureGeometry FullScreenGeometry(std::string_view width_text, std::string_view height_text);
+
+// The Display_Start keyword of the display start choice: "non_forced" (index 0) or
+// "forced" (index 1); the authoring tools accept nothing else there. An index outside
+// the list (a hand-edited preset) selects nothing and gives the empty text.
+std::string_view DisplayStartKeyword(int display_start);
+
+// The whole header, CR LF after each of its 13 lines, in the local code page (GB18030).
+// The Directory line holds the pictures folder exactly as typed.
+std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeometry& geometry);
+
+// "yymmddhhmmss.N.bmp": the record's six texts as stored, the counter, ".bmp".
+std::string ScenaristPictureName(const TsDateTimeStamp& stamp, int32_t counter);
+
+// "N start end name" and CR LF. The end column is "--:--:--:--" for open-ended
+// subtitles (end_times 0), the end frame's timecode otherwise.
+std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end_frame,
+                               int end_times, std::string_view picture_name);
+
+// Where a picture is saved: the pictures folder, a "/" unless the folder text ends in
+// one, the name. An empty folder means the folder of the script itself.
+std::string ScenaristPicturePath(std::string_view pictures_folder,
+                                 std::string_view script_file_name,
+                                 std::string_view picture_name);
+
+}  // namespace tembrix

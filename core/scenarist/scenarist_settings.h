@@ -1,0 +1,37 @@
+#pragma once
+// The settings of the Scenarist options page and the pictures folder, as plain data.
+
+#include <string>
+
+#include "core/scenarist/subtitle_font.h"
+
+namespace tembrix {
+
+struct ScenaristSettings {
+  int display_start = 0;   // cb2Forced: 0 "非强制", 1 "强制"
+  int end_times = 0;       // cb2Infinite: 0 "无限的" (open-ended), 1 "简单的" (timed)
+  int picture_size = 0;    // cb2PicSize: 0 "文字区域" (text area), 1 "全屏幕" (full screen)
+  std::string video_width = "720";   // cb2VideoW text
+  std::string video_height = "576";  // cb2VideoH text
+  int left = 110;  // ud2Left, 0 to 720
+  int top = 410;   // ud2Top, 2 to 576
+  // Palette colour indexes, 0-based (0 to 15).
+  int outer_border_color = 2;  // cb2OBColor
+  int inner_border_color = 2;  // cb2IBColor
+  int font_color = 3;          // cb2FontColor
+  int background_color = 3;    // cb2BkgColor
+  // Contrasts, 0 to 15.
+  int outer_border_contrast = 9;   // ud2OBContrast
+  int inner_border_contrast = 12;  // ud2IBContrast
+  int font_contrast = 15;          // ud2FontContrast
+  int background_contrast = 0;     // ud2BkgContrast
+  bool draw_inner_border = true;   // cb2IBDraw
+  int inner_border_size = 1;       // ud2IBSize, 1 to 5
+  bool draw_outer_border = true;   // cb2OBDraw
+  int outer_border_size = 1;       // ud2OBSize, 1 to 5
+  int tv_type = 0;                 // cb2TVType: 0 "PAL"
+  SubtitleFont font;               // fd2Font
+  std::string pictures_folder;     // edPicsFolder, as typed
+};
+
+}  // namespace tembrix

@@ -1,0 +1,35 @@
+#include "core/subtitles/microdvd_format.h"
+
+#include <charconv>
+
+#include "core/subtitles/stamp_template.h"
+#include "core/base/text_codec.h"
+
+namespace tembrix {
+namespace {
+
+void AppendInteger(std::string& text, int32_t value) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  text.append(digits, end);
+}
+
+}  // namespace
+
+std::string MicroDvdFormat::Entry(int32_t /*counter*/, int32_t start_frame, int32_t end_frame,
+                                  const TsDateTimeStamp& stamp) {
+  // Expanded first: a conversion error leaves nothing of this subtitle.
+  const std::string text = ExpandStampTemplate(stamp, "|", settings_);
+  std::string line;
+  line.reserve(text.size() + 32);
+  line += '{';
+  AppendInteger(line, start_frame);
+  line += "}{";
+  AppendInteger(line, end_frame);
+  line += '}';
+  line += text;
+  line += "\r\n";
+  return Utf8ToLocal(line);
+}
+
+}  // namespace tembrix

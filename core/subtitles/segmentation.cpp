@@ -1,0 +1,91 @@
+#include "core/subtitles/segmentation.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "core/list/date_time_list.h"
+#include "core/base/integer_text.h"
+#include "core/subtitles/stamp_settings.h"
+
+namespace tembrix {
+namespace {
+
+// The compared fields of a record; the second never takes part.
+struct CoarseDateTime {
+  int32_t year;
+  int32_t month;
+  int32_t day;
+  int32_t hour;
+  int32_t minute;
+};
+
+// Words 2 to 6 of a record line, converted in the order year, month, day, hour, minute.
+// Words are split as ListWord splits them, in one pass over the line.
+CoarseDateTime LineDateTime(std::string_view line) {
+  std::string_view words[6];
+  size_t pos = 0;
+  const size_t size = line.size();
+  for (auto& word : words) {
+    while (pos < size && line[pos] == ' ') ++pos;
+    const size_t first = pos;
+    while (pos < size && line[pos] != ' ') ++pos;
+    word = line.substr(first, pos - first);
+  }
+  CoarseDateTime value;
+  value.year = StrToInt(words[1]);
+  value.month = StrToInt(words[2]);
+  value.day = StrToInt(words[3]);
+  value.hour = StrToInt(words[4]);
+  value.minute = StrToInt(words[5]);
+  return value;
+}
+
+bool IsChange(const CoarseDateTime& line, const CoarseDateTime& start, int unit) {
+  const bool date_differs =
+      line.day != start.day || line.month != start.month || line.year != start.year;
+  switch (unit) {
+    case kUnitSeconds:
+      return true;
+    case kUnitMinutes:
+      return line.minute != start.minute || line.hour != start.hour || date_differs;
+    case kUnitHours:
+      return line.hour != start.hour || date_differs;
+    case kUnitAmPm:
+      return line.hour / 12 != start.hour / 12 || date_differs;
+    case kUnitDay:
+      return date_differs;
+    case kUnitMonth:
+      return line.month != start.month || line.year != start.year;
+    case kUnitYear:
+      return line.year != start.year;
+    default:  // no unit selected: nothing is a change
+      return false;
+  }
+}
+
+}  // namespace
+
+bool FindNextChange(const std::vector<std::string>& lines, int current_index,
+                    const TsDateTimeStamp& stamp, int unit, int* next_index) {
+  CoarseDateTime start;
+  start.year = StrToInt(stamp.year);
+  start.month = StrToInt(stamp.month);
+  start.day = StrToInt(stamp.day);
+  start.hour = StrToInt(stamp.hour);
+  start.minute = StrToInt(stamp.minute);
+
+  // The last line is the end-frame line and never starts a subtitle.
+  const int64_t last_record = static_cast<int64_t>(lines.size()) - 2;
+  for (int64_t k = std::max<int64_t>(int64_t{current_index} + 1, 0); k <= last_record; ++k) {
+    // Every examined line is converted, whatever the unit.
+    const CoarseDateTime line = LineDateTime(lines[static_cast<size_t>(k)]);
+    if (IsChange(line, start, unit)) {
+      *next_index = static_cast<int>(k);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace tembrix

@@ -1,0 +1,74 @@
+#include "core/subtitles/subtitle_run.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/list/date_time_list.h"
+#include "core/base/errors.h"
+#include "core/base/file_io.h"
+#include "core/base/integer_text.h"
+#include "core/subtitles/segmentation.h"
+
+namespace tembrix {
+namespace {
+
+// Frame number of a line (its first word).
+int32_t FrameOf(std::string_view line) { return StrToInt(ListWord(line, 1)); }
+
+// Walks the record lines and writes one entry per subtitle. Returns the entries written.
+int WriteEntries(const std::vector<std::string>& lines, int unit, SubtitleFormat& format,
+                 OutputFile& file) {
+  // Lines 0 to count-2 are records; the last line is the end-frame line.
+  const int64_t count = static_cast<int64_t>(lines.size());
+  int64_t index = 0;
+  int32_t counter = 1;
+  // The frame of the line at `index` when the subtitle before has already read it.
+  std::optional<int32_t> known_frame;
+  while (index <= count - 2) {
+    const std::string& line = lines[static_cast<size_t>(index)];
+    const int32_t start_frame = known_frame ? *known_frame : FrameOf(line);
+    const TsDateTimeStamp stamp = RecordStamp(line);
+    int32_t end_frame;
+    int next = 0;
+    if (FindNextChange(lines, static_cast<int>(index), stamp, unit, &next)) {
+      // One frame before the next subtitle; frame arithmetic wraps at 32 bits.
+      known_frame = FrameOf(lines[static_cast<size_t>(next)]);
+      end_frame = static_cast<int32_t>(static_cast<uint32_t>(*known_frame) - 1u);
+      index = next;
+    } else {
+      end_frame = FrameOf(lines[static_cast<size_t>(count - 1)]);
+      index = count - 1;
+    }
+    file.Write(format.Entry(counter, start_frame, end_frame, stamp));
+    ++counter;
+  }
+  return counter - 1;
+}
+
+}  // namespace
+
+SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& subtitle_file,
+                               const StampSettings& stamp, SubtitleFormat& format) {
+  // The list is loaded before the subtitle file is created, so a list that cannot be
+  // read leaves an existing subtitle file as it was.
+  const std::vector<std::string> lines = LoadDateTimeList(list_file);
+  OutputFile file(subtitle_file, OutputFile::Buffering::kBlock);
+  SubtitleRunResult result;
+  try {
+    file.Write(format.Header());
+    result.subtitles = WriteEntries(lines, stamp.unit_of_change, format, file);
+  } catch (...) {
+    // The entries of the earlier subtitles stay: hand them to the disk before the error
+    // goes on. The error that stopped the run is the one reported.
+    try {
+      file.Close();
+    } catch (const FileError&) {
+    }
+    throw;
+  }
+  file.Close();
+  return result;
+}
+
+}  // namespace tembrix

@@ -1,0 +1,202 @@
+// tembrix-cli subtitles and preset, run as a user would run them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/test_support.h"
+
+namespace tembrix {
+namespace {
+
+using testing::CliPath;
+using testing::ReadFileBytes;
+using testing::RunCommand;
+using testing::ShellQuote;
+using testing::TempDir;
+using testing::WriteFileBytes;
+using ::testing::HasSubstr;
+
+constexpr const char* kWorkedList =
+    "00000001 03 06 15 10 15 58\r\n"
+    "00000026 03 06 15 10 15 59\r\n"
+    "00000051 03 06 15 10 16 00\r\n"
+    "00000076 03 06 15 10 16 01\r\n"
+    "00000100";
+
+int Cli(const std::string& arguments, std::string* output = nullptr) {
+  return RunCommand(ShellQuote(CliPath()) + " " + arguments, output);
+}
+
+class CliSubtitles : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteFileBytes(list_, kWorkedList); }
+  TempDir dir_;
+  std::string list_ = dir_.File("tape.dvdt");
+};
+
+TEST_F(CliSubtitles, WritesMicroDvdBesideTheListByDefault) {
+  std::string output;
+  ASSERT_EQ(Cli("subtitles " + ShellQuote(list_), &output), 0) << output;
+  EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")),
+            "{1}{25}10:15:58|2003.06.15\r\n{26}{50}10:15:59|2003.06.15\r\n"
+            "{51}{75}10:16:00|2003.06.15\r\n{76}{100}10:16:01|2003.06.15\r\n");
+  EXPECT_THAT(output, HasSubstr("4 subtitles written to " + dir_.File("tape.sub")));
+}
+
+TEST_F(CliSubtitles, OptionsSetUnitTemplateAndNames) {
+  WriteFileBytes(dir_.File("months.txt"), "一月\n二月\n三月\n四月\n五月\n六月\n");
+  const std::string out = dir_.File("custom.sub");
+  std::string output;
+  ASSERT_EQ(Cli("subtitles " + ShellQuote(list_) + " -o " + ShellQuote(out) +
+                    " --unit minutes --template '{h}:{MM} {AM}' --template '{n} {y}' --am 上午"
+                    " --months-file " + ShellQuote(dir_.File("months.txt")),
+                &output),
+            0)
+      << output;
+  // 上午 is C9 CF CE E7 and 六月 C1 F9 D4 C2 in GBK.
+  EXPECT_EQ(ReadFileBytes(out),
+            "{1}{50}10:15 \xC9\xCF\xCE\xE7|\xC1\xF9\xD4\xC2 03\r\n"
+            "{51}{100}10:16 \xC9\xCF\xCE\xE7|\xC1\xF9\xD4\xC2 03\r\n");
+}
+
+TEST_F(CliSubtitles, TextsInTheChineseCodePageKeepTheirBytes) {
+  // Name files and arguments as a GBK system writes them: 六月, 星期日, 时间, 上午.
+  WriteFileBytes(dir_.File("months.txt"), "1\r\n2\r\n3\r\n4\r\n5\r\n\xC1\xF9\xD4\xC2\r\n");
+  WriteFileBytes(dir_.File("weekdays.txt"), "\xD0\xC7\xC6\xDA\xC8\xD5\rx");
+  const std::string out = dir_.File("gbk.sub");
+  std::string output;
+  ASSERT_EQ(Cli("subtitles " + ShellQuote(list_) + " -o " + ShellQuote(out) +
+                    " --unit none --template " + ShellQuote("\xCA\xB1\xBC\xE4 {n}") +
+                    " --template '{DW} {AM}' --am " + ShellQuote("\xC9\xCF\xCE\xE7") +
+                    " --months-file " + ShellQuote(dir_.File("months.txt")) +
+                    " --weekdays-file " + ShellQuote(dir_.File("weekdays.txt")),
+                &output),
+            0)
+      << output;
+  // 15 June 2003 was a Sunday.
+  EXPECT_EQ(ReadFileBytes(out),
+            "{1}{100}\xCA\xB1\xBC\xE4 \xC1\xF9\xD4\xC2|\xD0\xC7\xC6\xDA\xC8\xD5 "
+            "\xC9\xCF\xCE\xE7\r\n");
+}
+
+TEST_F(CliSubtitles, AnEmptyTemplateFileGivesLinesWithoutText) {
+  WriteFileBytes(dir_.File("empty.txt"), "");
+  ASSERT_EQ(Cli("subtitles " + ShellQuote(list_) + " --unit none --template-file " +
+                ShellQuote(dir_.File("empty.txt"))),
+            0);
+  EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")), "{1}{100}\r\n");
+}
+
+TEST_F(CliSubtitles, AMissingListIsReportedAndTheOldSubtitleFileKept) {
+  WriteFileBytes(dir_.File("gone.sub"), "precious");
+  std::string output;
+  EXPECT_EQ(Cli("subtitles " + ShellQuote(dir_.File("gone.dvdt")), &output), 1);
+  EXPECT_EQ(output, "tembrix-cli: Cannot open file " + dir_.File("gone.dvdt") + "\n");
+  EXPECT_EQ(ReadFileBytes(dir_.File("gone.sub")), "precious");
+}
+
+TEST_F(CliSubtitles, NeverWritesSubtitlesOverTheList) {
+  const std::string list = dir_.File("tape.sub");
+  WriteFileBytes(list, kWorkedList);
+  std::string output;
+  EXPECT_EQ(Cli("subtitles " + ShellQuote(list), &output), 1);
+  EXPECT_EQ(output, "tembrix-cli: the subtitle file " + list +
+                        " is the date-time list itself; name another one with -o\n");
+  EXPECT_EQ(ReadFileBytes(list), kWorkedList);
+}
+
+TEST_F(CliSubtitles, AConversionErrorKeepsTheEarlierSubtitles) {
+  WriteFileBytes(list_,
+                 "00000001 03 06 15 10 15 58\r\n00000026 03 06 15 10 15 59\r\n"
+                 "00000051 03 06 15 10 16 O0\r\n00000100");
+  std::string output;
+  EXPECT_EQ(Cli("subtitles " + ShellQuote(list_) + " --template '{HH}'", &output), 1);
+  EXPECT_EQ(output, "tembrix-cli: 'O0' is not a valid integer value\n");
+  EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")), "{1}{25}10\r\n{26}{50}10\r\n");
+}
+
+TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {
+  struct Case {
+    const char* arguments;
+    const char* message;
+  } const cases[] = {
+      {"--left 721", "option --left takes a whole number from 0 to 720, not '721'"},
+      {"--top 1", "option --top takes a whole number from 2 to 576, not '1'"},
+      {"--colors 1,2,3", "option --colors takes four numbers E2,E1,PA,BG, not '1,2,3'"},
+      {"--colors 1,2,3,17", "option --colors takes a whole number from 1 to 16, not '17'"},
+      {"--contrasts 0,0,0,16", "option --contrasts takes a whole number from 0 to 15, not '16'"},
+      {"--inner-border 6", "option --inner-border takes a whole number from 1 to 5, not '6'"},
+      {"--unit weeks",
+       "option --unit takes seconds|minutes|hours|ampm|day|month|year|none, not 'weeks'"},
+      {"--format srt", "option --format takes microdvd|scenarist, not 'srt'"},
+      {"--font-style BX", "option --font-style takes the letters B, I, U and S, not 'BX'"},
+      {"--year-from 10000", "option --year-from takes a whole number from 0 to 9999, not '10000'"},
+      {"--first-day 7", "option --first-day takes a whole number from 0 to 6, not '7'"},
+      {"--bogus", "unknown option --bogus"},
+      {"--am", "option --am needs a value"},
+  };
+  for (const auto& c : cases) {
+    std::string output;
+    EXPECT_EQ(Cli("subtitles " + ShellQuote(list_) + " " + c.arguments, &output), 1) << c.arguments;
+    EXPECT_THAT(output, HasSubstr(std::string("tembrix-cli: ") + c.message + "\n")) << c.arguments;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("tape.sub")));
+}
+
+TEST_F(CliSubtitles, APresetIsLoadedFirstAndOptionsOverrideIt) {
+  const std::string preset = dir_.File("p.ini");
+  ASSERT_EQ(Cli("preset save " + ShellQuote(preset) +
+                " --template '{H}h {AM}' --am morning --unit hours"),
+            0);
+  ASSERT_EQ(Cli("subtitles " + ShellQuote(list_) + " --am AM --preset " + ShellQuote(preset)), 0);
+  EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")), "{1}{100}10h AM\r\n");
+}
+
+TEST_F(CliSubtitles, PresetShowPrintsWhatTheFileYields) {
+  const std::string preset = dir_.File("p.ini");
+  ASSERT_EQ(Cli("preset save " + ShellQuote(preset) + " --item scenarist --left 20 --colors 1,2,3,4"),
+            0);
+  ASSERT_EQ(Cli("preset save " + ShellQuote(preset) + " --item am --am 上午"), 0);
+  std::string output;
+  ASSERT_EQ(Cli("preset show " + ShellQuote(preset), &output), 0) << output;
+  EXPECT_THAT(output, HasSubstr("am: 上午\n"));
+  EXPECT_THAT(output, HasSubstr("left: 20\n"));
+  EXPECT_THAT(output, HasSubstr("colors (E2,E1,PA,BG, 0-based): 0,1,2,3\n"));
+
+  EXPECT_EQ(Cli("preset show " + ShellQuote(dir_.File("none.ini")), &output), 1);
+  EXPECT_THAT(output, HasSubstr("tembrix-cli: Cannot open file " + dir_.File("none.ini")));
+}
+
+TEST_F(CliSubtitles, WritesAScenaristScriptWithItsPictures) {
+  const std::string pictures = dir_.File("pics");
+  std::filesystem::create_directory(pictures);
+  std::string output;
+  ASSERT_EQ(Cli("subtitles " + ShellQuote(list_) + " --format scenarist --unit minutes"
+                " --picture-size full-screen --video-width 352 --video-height 288"
+                " --end-times timed --display-start forced --pictures " + ShellQuote(pictures),
+                &output),
+            0)
+      << output;
+  EXPECT_EQ(ReadFileBytes(dir_.File("tape.sst")),
+            "st_format 2\r\n"
+            "Display_Start forced\r\n"
+            "Pixel_Area (2 286)\r\n"
+            "Display_Area (0 2 351 286)\r\n"
+            "Color (3 3 4 4)\r\n"
+            "Contrast (9 12 15 0)\r\n"
+            "E2 (0 0 255 ===)\r\n"
+            "E1 (255 0 0 ===)\r\n"
+            "PA (0 0 0 ===)\r\n"
+            "BG (255 255 255 ===)\r\n"
+            "Directory " + pictures + "\r\n"
+            "#####################################################\r\n"
+            "SP_NUMBER START END FILE_NAME\r\n"
+            "1 00:00:00:01 00:00:02:00 030615101558.1.bmp\r\n"
+            "2 00:00:02:01 00:00:04:00 030615101600.2.bmp\r\n");
+  EXPECT_TRUE(std::filesystem::exists(pictures + "/030615101558.1.bmp"));
+  EXPECT_TRUE(std::filesystem::exists(pictures + "/030615101600.2.bmp"));
+}
+
+}  // namespace
+}  // namespace tembrix

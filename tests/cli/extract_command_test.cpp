@@ -1,0 +1,164 @@
+// tembrix-cli extract, run as a separate process on real DV files.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "core/list/date_time_list.h"
+#include "tests/support/dv_fixture_files.h"
+#include "tests/support/test_support.h"
+
+namespace tembrix {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+using ::testing::StartsWith;
+using testing::CliPath;
+using testing::DVFixture;
+using testing::ReadFileBytes;
+using testing::ShellQuote;
+using testing::TempDir;
+
+constexpr const char* kPalList =
+    "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n"
+    "00000051 03 12 25 14 30 07\r\n00000075";
+
+// Runs tembrix-cli with the given argument text; stdout and stderr land in the files.
+int Cli(const std::string& arguments, std::string* out = nullptr, std::string* err = nullptr) {
+  TempDir capture;
+  const int status = testing::RunCommand("{ " + CliPath() + " " + arguments + " >" +
+                                         ShellQuote(capture.File("out")) + " 2>" +
+                                         ShellQuote(capture.File("err")) + "; }");
+  if (out) *out = ReadFileBytes(capture.File("out"));
+  if (err) *err = ReadFileBytes(capture.File("err"));
+  return status;
+}
+
+TEST(ExtractCommand, WritesTheListBesideTheInputAndSumsUp) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.Path() / "a.b");
+  const std::string input = dir.File("a.b/tape");  // no extension: ".dvdt" is appended
+  std::filesystem::copy_file(DVFixture("pal.dv"), input);
+  std::string out, err;
+  EXPECT_EQ(Cli("extract " + ShellQuote(input), &out, &err), 0);
+  EXPECT_EQ(ReadFileBytes(dir.File("a.b/tape.dvdt")), kPalList);
+  EXPECT_THAT(out, MatchesRegex(".*a\\.b/tape\\.dvdt: 3 records, 75 frames, [0-9.]+ s\n"));
+  EXPECT_EQ(err, "");  // stderr is not a terminal: no progress line
+
+  EXPECT_EQ(Cli("extract --quiet " + ShellQuote(DVFixture("pal.mov")) + " -o " +
+                    ShellQuote(dir.File("chosen.dvdt")),
+                &out, &err),
+            0);
+  EXPECT_EQ(ReadFileBytes(dir.File("chosen.dvdt")), kPalList);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, "");
+}
+
+TEST(ExtractCommand, ErrorsGoToStderrWithExitStatusOneAndKeepTheList) {
+  TempDir dir;
+  const std::string list = dir.File("keep.dvdt");
+  testing::WriteFileBytes(list, "00000001 03 12 25 14 30 05\r\n00000002");
+  const std::string missing = dir.File("missing.avi");
+  const struct {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {"extract " + ShellQuote(missing) + " -o " + ShellQuote(list),
+       "tembrix-cli: Cannot open file " + missing + ": No such file or directory\n"},
+      {"extract " + ShellQuote(DVFixture("nodv.avi")) + " -o " + ShellQuote(list),
+       "tembrix-cli: Cannot open file " + DVFixture("nodv.avi") + ": no DV video stream\n"},
+      {"extract " + ShellQuote(DVFixture("pal.dv")) + " -o " + ShellQuote(dir.File("no/dir/x.dvdt")),
+       "tembrix-cli: Cannot create file " + dir.File("no/dir/x.dvdt") + "\n"},
+  };
+  for (const auto& c : cases) {
+    std::string out, err;
+    EXPECT_EQ(Cli(c.arguments, &out, &err), 1) << c.arguments;
+    EXPECT_EQ(err, c.message);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(ReadFileBytes(list), "00000001 03 12 25 14 30 05\r\n00000002");
+  }
+}
+
+TEST(ExtractCommand, AFullDiskIsAnError) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  std::string err;
+  EXPECT_EQ(Cli("extract " + ShellQuote(DVFixture("pal.dv")) + " -o /dev/full", nullptr, &err), 1);
+  EXPECT_EQ(err, "tembrix-cli: Unable to write to /dev/full\n");
+}
+
+TEST(ExtractCommand, HelpAndUsageErrors) {
+  std::string out, err;
+  EXPECT_EQ(Cli("extract --help", &out, &err), 0);
+  EXPECT_THAT(out, StartsWith("Usage: tembrix-cli extract INPUT [-o LIST] [--quiet]\n"));
+  EXPECT_EQ(Cli("extract", &out, &err), 1);
+  EXPECT_THAT(err, StartsWith("tembrix-cli: extract: no INPUT file given\n"));
+  EXPECT_EQ(Cli("extract a.dv --bogus", &out, &err), 1);
+  EXPECT_THAT(err, StartsWith("tembrix-cli: extract: unknown option '--bogus'\n"));
+  EXPECT_EQ(Cli("extract a.dv -o", &out, &err), 1);
+  EXPECT_THAT(err, StartsWith("tembrix-cli: extract: -o needs a file name\n"));
+  EXPECT_EQ(Cli("--help", &out, &err), 0);
+  EXPECT_THAT(out, HasSubstr("extract INPUT [-o LIST] [--quiet]"));
+}
+
+// Feeds raw DV frames into the command's standard input, then sends it a signal while
+// it waits for more: the run must stop as "停止" does, with a complete list.
+class InterruptedExtraction : public ::testing::TestWithParam<int> {};
+
+TEST_P(InterruptedExtraction, StopsWithACompleteListAndStatus130) {
+  TempDir dir;
+  const std::string list = dir.File("stdin.dvdt");
+  const std::string frames = ReadFileBytes(DVFixture("pal.dv")).substr(0, 40 * 144000);
+  const std::string cli = CliPath();
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(pipe_fds[0], STDIN_FILENO);
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+    ::execl(cli.c_str(), cli.c_str(), "extract", "--quiet", "/dev/stdin", "-o", list.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(pipe_fds[0]);
+  ::signal(SIGPIPE, SIG_IGN);
+  size_t written = 0;
+  while (written < frames.size()) {
+    const ssize_t n = ::write(pipe_fds[1], frames.data() + written, frames.size() - written);
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  // The first record shows that the run is going; then it waits for more frames.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::filesystem::file_size(list) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(pid, GetParam());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ::close(pipe_fds[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  const auto lines = LoadDateTimeList(list);
+  ASSERT_GE(lines.size(), 2u);
+  const int64_t end_frame = std::stoll(lines.back());
+  EXPECT_GE(end_frame, 1);
+  EXPECT_LE(end_frame, 40);
+  const auto full = SplitLines(kPalList);
+  for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i], full[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedExtraction, ::testing::Values(SIGINT, SIGTERM),
+                         [](const auto& info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; });
+
+}  // namespace
+}  // namespace tembrix

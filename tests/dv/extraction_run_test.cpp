@@ -1,0 +1,373 @@
+#include "core/dv/extraction_run.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "core/base/file_names.h"
+#include "tests/support/fake_frame_reader.h"
+#include "tests/support/test_support.h"
+
+namespace tembrix {
+namespace {
+
+using ::testing::StrEq;
+using ::testing::Throws;
+using ::testing::ThrowsMessage;
+using testing::FakeFrameReader;
+using testing::ReadFileBytes;
+using testing::SecondsClip;
+using testing::TempDir;
+
+constexpr TDVDateTime kChristmas{3, 12, 25, 14, 30, 5};
+
+// The end of a run as the window sees it: posted from the worker, waited for here.
+class Finished {
+ public:
+  std::function<void()> Callback() {
+    return [this] {
+      std::lock_guard lock(mutex_);
+      ++count_;
+      changed_.notify_all();
+    };
+  }
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return count_ > 0; });
+  }
+  int Count() {
+    std::lock_guard lock(mutex_);
+    return count_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int count_ = 0;
+};
+
+// Opens every file as the next of the given readers and remembers the names asked for.
+struct FakeOpener {
+  std::shared_ptr<std::vector<std::unique_ptr<FrameReader>>> readers =
+      std::make_shared<std::vector<std::unique_ptr<FrameReader>>>();
+  std::shared_ptr<std::vector<std::string>> names = std::make_shared<std::vector<std::string>>();
+
+  void Add(std::unique_ptr<FrameReader> reader) { readers->push_back(std::move(reader)); }
+  ExtractionRun::SourceOpener Opener() const {
+    return [readers = readers, names = names](const std::string& name) {
+      names->push_back(name);
+      if (readers->empty()) throw CannotOpenSource(name, "No such file or directory");
+      auto reader = std::move(readers->front());
+      readers->erase(readers->begin());
+      return reader;
+    };
+  }
+};
+
+// Frames whose value and sample time the test lists one by one.
+class ListedFrames {
+ public:
+  void Add(const TDVDateTime& value, double time) {
+    frames_.push_back(testing::DVFrameBuilder().Packs(0, testing::kVA2Packs11And12, value).Build());
+    times_.push_back(time);
+  }
+  void AddUndecodable(double time) {
+    frames_.push_back(testing::DVFrameBuilder().Build());
+    times_.push_back(time);
+  }
+  std::unique_ptr<FrameReader> Reader() const {
+    return std::make_unique<FakeFrameReader>(
+        [this](int64_t index, TBufferCB& frame) {
+          if (index >= static_cast<int64_t>(frames_.size())) return false;
+          const auto& bytes = frames_[static_cast<size_t>(index)];
+          frame = {bytes.data(), static_cast<int32_t>(bytes.size()), times_[static_cast<size_t>(index)]};
+          return true;
+        },
+        static_cast<int64_t>(frames_.size()));
+  }
+
+ private:
+  std::vector<std::vector<uint8_t>> frames_;
+  std::vector<double> times_;
+};
+
+std::string RunToEnd(ExtractionRun& run, const std::string& list, std::string_view extension = ".sub",
+                     ExtractionHandOver* hand_over = nullptr) {
+  Finished finished;
+  run.Start("tape.avi", list, finished.Callback());
+  EXPECT_TRUE(run.IsRunning());
+  finished.Wait();
+  const ExtractionHandOver result = run.Stop(extension);
+  EXPECT_FALSE(run.IsRunning());
+  if (hand_over) *hand_over = result;
+  return ReadFileBytes(list);
+}
+
+// A whole run over the listed frames; the list's bytes.
+std::string ExtractListed(const ListedFrames& frames, const std::string& list) {
+  FakeOpener opener;
+  opener.Add(frames.Reader());
+  ExtractionRun run(opener.Opener());
+  return RunToEnd(run, list);
+}
+
+TEST(ExtractionRun, A250FrameClipGivesTenRecordsAndTheEndFrame) {
+  TempDir dir;
+  const SecondsClip clip(kChristmas, 10);
+  for (const char* extension : {".sub", ".sst"}) {
+    FakeOpener opener;
+    opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(250), 250));
+    ExtractionRun run(opener.Opener());
+    const std::string list = dir.File("tape1.dvdt");
+    ExtractionHandOver hand_over;
+    EXPECT_EQ(RunToEnd(run, list, extension, &hand_over),
+              "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n"
+              "00000051 03 12 25 14 30 07\r\n00000076 03 12 25 14 30 08\r\n"
+              "00000101 03 12 25 14 30 09\r\n00000126 03 12 25 14 30 10\r\n"
+              "00000151 03 12 25 14 30 11\r\n00000176 03 12 25 14 30 12\r\n"
+              "00000201 03 12 25 14 30 13\r\n00000226 03 12 25 14 30 14\r\n00000250");
+    EXPECT_EQ(hand_over.list_file, list);
+    EXPECT_EQ(hand_over.subtitle_file, dir.File(std::string("tape1") + extension));
+    EXPECT_EQ(hand_over.error, "");
+    const ExtractionStatus status = run.Status();
+    EXPECT_EQ(status.records, 10);
+    EXPECT_EQ(status.frames_read, 250);
+    EXPECT_EQ(status.progress_max, 250);
+    EXPECT_EQ(status.progress_position, 0);  // reset by the stop
+    EXPECT_EQ(status.date_text, "");
+    EXPECT_EQ(status.time_text, "");
+  }
+}
+
+TEST(ExtractionRun, DropsFramesWhoseSampleTimeDoesNotIncrease) {
+  TempDir dir;
+  ListedFrames frames;
+  frames.Add(kChristmas, 0.0);
+  frames.Add({3, 12, 25, 14, 30, 6}, 0.04);
+  frames.Add({3, 12, 25, 14, 30, 7}, 0.04);  // equal: dropped
+  frames.Add({3, 12, 25, 14, 30, 8}, 0.02);  // earlier: dropped
+  frames.Add({3, 12, 25, 14, 30, 6}, 0.08);  // same value as the last record: nothing
+  frames.Add({3, 12, 25, 14, 30, 9}, 0.12);
+  EXPECT_EQ(ExtractListed(frames, dir.File("t.dvdt")),
+            "00000001 03 12 25 14 30 05\r\n00000002 03 12 25 14 30 06\r\n"
+            "00000004 03 12 25 14 30 09\r\n00000006");
+}
+
+TEST(ExtractionRun, RecordsAFailureToDecodeAndTheRecoveryAfterIt) {
+  TempDir dir;
+  ListedFrames frames;
+  frames.Add(kChristmas, 0.0);
+  frames.AddUndecodable(0.04);
+  frames.AddUndecodable(0.08);
+  frames.Add(kChristmas, 0.12);  // the same value as before the failure: a new record
+  EXPECT_EQ(ExtractListed(frames, dir.File("t.dvdt")),
+            "00000001 03 12 25 14 30 05\r\n00000002 00 00 00 00 00 00\r\n"
+            "00000004 03 12 25 14 30 05\r\n00000004");
+}
+
+TEST(ExtractionRun, ReadsTheRestOfAFrameOnlyWhenItsHeadDoesNotDecideIt) {
+  TempDir dir;
+  // Frames 1-2 are decided by their first pack pair; frame 3 only by sequence 1's;
+  // frame 4 by nothing.
+  const std::vector<std::vector<uint8_t>> frames = {
+      testing::DVFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(),
+      testing::DVFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(),
+      testing::DVFrameBuilder().Packs(1, testing::kVA0Packs2And3, TDVDateTime{3, 12, 25, 14, 30, 6}).Build(),
+      testing::DVFrameBuilder().Build(),
+  };
+  auto reader = std::make_unique<FakeFrameReader>(
+      [&frames](int64_t index, TBufferCB& frame) {
+        if (index >= 4) return false;
+        const auto& bytes = frames[static_cast<size_t>(index)];
+        frame = {bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<double>(index) / 25};
+        return true;
+      },
+      4);
+  reader->LoadHeadsOnly();
+  const FakeFrameReader& fake = *reader;
+  FakeOpener opener;
+  opener.Add(std::move(reader));
+  ExtractionRun run(opener.Opener());
+  EXPECT_EQ(RunToEnd(run, dir.File("t.dvdt")),
+            "00000001 03 12 25 14 30 05\r\n00000003 03 12 25 14 30 06\r\n"
+            "00000004 00 00 00 00 00 00\r\n00000004");
+  EXPECT_EQ(fake.RestsRead(), 2);
+}
+
+TEST(ExtractionRun, EveryRunStartsAFreshListWithoutALeadingBreak) {
+  TempDir dir;
+  const SecondsClip clip(kChristmas, 2);
+  FakeOpener opener;
+  opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(30), 30));
+  opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(10), 10));
+  ExtractionRun run(opener.Opener());
+  const std::string list = dir.File("t.dvdt");
+  EXPECT_EQ(RunToEnd(run, list), "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000030");
+  EXPECT_EQ(RunToEnd(run, list), "00000001 03 12 25 14 30 05\r\n00000010");
+}
+
+TEST(ExtractionRun, ShowsTheLatestFrameAndMovesTheProgressOnRecordsOnly) {
+  TempDir dir;
+  const SecondsClip clip(kChristmas, 3);
+  auto gate = std::make_shared<testing::Gate>();
+  gate->HoldAt(40);  // after 40 frames: the last one handled is frame 40, second 06
+  FakeOpener opener;
+  opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(75), 75, FrameRate{25, 1}, gate));
+  ExtractionRun run(opener.Opener());
+  Finished finished;
+  run.Start("tape.avi", dir.File("t.dvdt"), finished.Callback());
+  gate->WaitUntilReached();
+  ExtractionStatus status = run.Status();
+  EXPECT_EQ(status.date_text, "25.12.03");
+  EXPECT_EQ(status.time_text, "14:30:06");
+  EXPECT_EQ(status.progress_position, 26);
+  EXPECT_EQ(status.progress_max, 75);
+  EXPECT_EQ(status.frames_read, 40);
+  EXPECT_EQ(status.records, 2);
+  gate->Open();
+  finished.Wait();
+  run.Stop(".sub");
+  EXPECT_EQ(finished.Count(), 1);
+}
+
+TEST(ExtractionRun, StopInMidFileLeavesACompleteList) {
+  TempDir dir;
+  const SecondsClip clip(kChristmas, 50);  // seconds 05 to 54, then again
+  FakeOpener opener;
+  opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(-1), 1000000));
+  ExtractionRun run(opener.Opener());
+  const std::string list = dir.File("t.dvdt");
+  Finished finished;
+  run.Start("tape.avi", list, finished.Callback());
+  while (run.Status().frames_read < 100) std::this_thread::yield();
+  run.Stop(".sub");
+  const int64_t frames = run.Status().frames_read;
+  const auto lines = LoadDateTimeList(list);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.back(), DateTimeListWriter::EndFrameLine(frames).substr(2));
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].substr(0, 8), DateTimeListWriter::RecordLine("", static_cast<int64_t>(i) * 25 + 1, kChristmas).substr(0, 8));
+  }
+  EXPECT_EQ(lines.size() - 1, static_cast<size_t>((frames + 24) / 25));
+  EXPECT_EQ(finished.Count(), 0);
+}
+
+TEST(ExtractionRun, ASecondStopWritesNothingAndHandsTheNamesOverAgain) {
+  TempDir dir;
+  const SecondsClip clip(kChristmas, 1);
+  FakeOpener opener;
+  opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(5), 5));
+  ExtractionRun run(opener.Opener());
+  const std::string list = dir.File("t.dvdt");
+  const std::string bytes = RunToEnd(run, list);
+  const ExtractionHandOver again = run.Stop(".sst");
+  EXPECT_EQ(ReadFileBytes(list), bytes);
+  EXPECT_EQ(again.list_file, list);
+  EXPECT_EQ(again.subtitle_file, dir.File("t.sst"));
+  EXPECT_EQ(again.error, "");
+  EXPECT_FALSE(run.IsRunning());
+}
+
+TEST(ExtractionRun, ASourceThatCannotBeOpenedLeavesAnExistingListAlone) {
+  TempDir dir;
+  const std::string list = dir.File("t.dvdt");
+  testing::WriteFileBytes(list, "00000001 03 12 25 14 30 05\r\n00000002");
+  FakeOpener opener;  // no readers: every open fails
+  ExtractionRun run(opener.Opener());
+  EXPECT_THAT([&] { run.Start("missing.avi", list, nullptr); },
+              ThrowsMessage<SourceError>(StrEq("Cannot open file missing.avi: No such file or directory")));
+  EXPECT_FALSE(run.IsRunning());
+  EXPECT_EQ(ReadFileBytes(list), "00000001 03 12 25 14 30 05\r\n00000002");
+}
+
+TEST(ExtractionRun, AListThatCannotBeCreatedDoesNotStartTheRun) {
+  TempDir dir;
+  const SecondsClip clip(kChristmas, 1);
+  FakeOpener opener;
+  opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(5), 5));
+  ExtractionRun run(opener.Opener());
+  const std::string list = dir.File("no/such/folder/t.dvdt");
+  EXPECT_THAT([&] { run.Start("tape.avi", list, nullptr); },
+              ThrowsMessage<FileError>(StrEq("Cannot create file " + list)));
+  EXPECT_FALSE(run.IsRunning());
+  EXPECT_EQ(run.Status().frames_read, 0);
+}
+
+TEST(ExtractionRun, AFailedWriteEndsTheRunAndIsReported) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  const SecondsClip clip(kChristmas, 4);
+  FakeOpener opener;
+  opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(100), 100));
+  ExtractionRun run(opener.Opener());
+  Finished finished;
+  run.Start("tape.avi", "/dev/full", finished.Callback());
+  finished.Wait();  // the run ends by itself at the first record
+  const ExtractionHandOver hand_over = run.Stop(".sub");
+  EXPECT_EQ(hand_over.error, "Unable to write to /dev/full");
+  EXPECT_EQ(run.Status().frames_read, 1);
+  EXPECT_FALSE(run.IsRunning());
+}
+
+TEST(ExtractionRun, AReadFailureStillEndsTheListAndIsReported) {
+  TempDir dir;
+  const SecondsClip clip(kChristmas, 2);
+  auto producer = clip.Producer(50);
+  FakeOpener opener;
+  opener.Add(std::make_unique<FakeFrameReader>(
+      [producer](int64_t index, TBufferCB& frame) {
+        if (index == 30) throw CannotReadSource("tape.avi", "Input/output error");
+        return producer(index, frame);
+      },
+      50));
+  ExtractionRun run(opener.Opener());
+  const std::string list = dir.File("t.dvdt");
+  ExtractionHandOver hand_over;
+  EXPECT_EQ(RunToEnd(run, list, ".sub", &hand_over),
+            "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000030");
+  EXPECT_EQ(hand_over.error, "Cannot read file tape.avi: Input/output error");
+}
+
+TEST(ExtractionRun, ClosingDuringARunKeepsTheRecordsWithoutEndLine) {
+  TempDir dir;
+  const SecondsClip clip(kChristmas, 3);
+  auto gate = std::make_shared<testing::Gate>();
+  gate->HoldAt(30);
+  FakeOpener opener;
+  opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(75), 75, FrameRate{25, 1}, gate));
+  const std::string list = dir.File("t.dvdt");
+  std::thread open_later;
+  {
+    ExtractionRun run(opener.Opener());
+    run.Start("tape.avi", list, nullptr);
+    gate->WaitUntilReached();
+    open_later = std::thread([gate] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      gate->Open();
+    });
+  }  // destroyed while running
+  open_later.join();
+  const std::string bytes = ReadFileBytes(list);
+  EXPECT_THAT(bytes, ::testing::StartsWith("00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06"));
+  EXPECT_THAT(bytes, ::testing::Not(::testing::EndsWith("00000075")));
+}
+
+TEST(ExtractionRun, OpensTheFileNameWithoutEnclosingQuotes) {
+  TempDir dir;
+  const SecondsClip clip(kChristmas, 1);
+  FakeOpener opener;
+  opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(1), 1));
+  ExtractionRun run(opener.Opener());
+  Finished finished;
+  run.Start(R"("my ""best"" tape.avi")", dir.File("t.dvdt"), finished.Callback());
+  finished.Wait();
+  run.Stop(".sub");
+  EXPECT_THAT(*opener.names, ::testing::ElementsAre(R"(my "best" tape.avi)"));
+}
+
+}  // namespace
+}  // namespace tembrix

@@ -1,0 +1,210 @@
+#include "media/dv_file_reader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "core/list/date_time_list.h"
+#include "core/dv/extraction_run.h"
+#include "tests/support/dv_fixture_files.h"
+#include "tests/support/test_support.h"
+
+namespace tembrix {
+namespace {
+
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+using testing::DVFixture;
+using testing::ReadFileBytes;
+using testing::TempDir;
+
+constexpr const char* kPalList =
+    "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n"
+    "00000051 03 12 25 14 30 07\r\n00000075";
+constexpr const char* kNtscList =
+    "00000001 19 02 28 23 59 58\r\n00000031 19 02 28 23 59 59\r\n"
+    "00000061 19 03 01 00 00 00\r\n00000089";
+
+std::string Extract(const std::string& input, const std::string& list,
+                    ExtractionHandOver* hand_over = nullptr) {
+  ExtractionRun run(media::OpenDVFile);
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool finished = false;
+  run.Start(input, list, [&] {
+    std::lock_guard lock(mutex);
+    finished = true;
+    changed.notify_all();
+  });
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return finished; });
+  }
+  const ExtractionHandOver result = run.Stop(".sub");
+  if (hand_over) *hand_over = result;
+  return ReadFileBytes(list);
+}
+
+TEST(DVFileReader, EveryContainerGivesTheSameList) {
+  TempDir dir;
+  const struct {
+    const char* file;
+    const char* list;
+  } cases[] = {
+      {"pal.dv", kPalList},   {"pal.avi", kPalList},   {"pal.mov", kPalList},   {"pal.mkv", kPalList},
+      {"ntsc.dv", kNtscList}, {"ntsc.avi", kNtscList}, {"ntsc.mov", kNtscList}, {"ntsc.mkv", kNtscList},
+      // Timestamps starting at 5 s: frames still count from the stream's first.
+      {"pal_offset.mov", kPalList}, {"ntsc_offset.mkv", kNtscList},
+  };
+  for (const auto& c : cases) {
+    ExtractionHandOver hand_over;
+    EXPECT_EQ(Extract(DVFixture(c.file), dir.File("out.dvdt"), &hand_over), c.list) << c.file;
+    EXPECT_EQ(hand_over.error, "") << c.file;
+  }
+}
+
+TEST(DVFileReader, HandsOutWholeFramesWithTheirTimesAndCounts) {
+  const struct {
+    const char* file;
+    int64_t frames;
+    int32_t frame_size;
+    FrameRate rate;
+  } cases[] = {
+      {"pal.dv", 75, 144000, {25, 1}},           {"pal.avi", 75, 144000, {25, 1}},
+      {"pal.mov", 75, 144000, {25, 1}},          {"pal.mkv", 75, 144000, {25, 1}},
+      {"ntsc.dv", 89, 120000, {30000, 1001}},    {"ntsc.avi", 89, 120000, {30000, 1001}},
+      {"ntsc.mov", 89, 120000, {30000, 1001}},   {"ntsc.mkv", 89, 120000, {30000, 1001}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto reader = media::OpenDVFile(DVFixture(c.file));
+    EXPECT_EQ(reader->FrameCount(), c.frames);
+    EXPECT_EQ(reader->Rate().num * c.rate.den, c.rate.num * reader->Rate().den);
+    TBufferCB frame;
+    int32_t loaded = 0;
+    int64_t index = 0;
+    while (reader->ReadFrame(frame, 468, loaded)) {
+      ASSERT_EQ(frame.DataLength, c.frame_size) << index;
+      ASSERT_GE(loaded, 468) << index;
+      ASSERT_EQ(frame.Data[0], 0x1F) << index;  // a DIF header block starts every frame
+      ASSERT_EQ(SampleTimeToFrame(frame.SampleTime, reader->Rate()), index);
+      if (index == 1) {
+        // The rest, read on demand, is the frame's own: its last DIF sequence's header.
+        reader->ReadRest(frame, loaded);
+        ASSERT_EQ(loaded, c.frame_size);
+        EXPECT_EQ(frame.Data[(c.frames == 75 ? 11 : 9) * 12000], 0x1F);
+        EXPECT_EQ(frame.Data[(c.frames == 75 ? 11 : 9) * 12000 + 1] >> 4, c.frames == 75 ? 11 : 9);
+      }
+      ++index;
+    }
+    EXPECT_EQ(index, c.frames);
+    EXPECT_FALSE(reader->ReadFrame(frame, 468, loaded));
+  }
+}
+
+TEST(DVFileReader, ReadsEveryFrameOfType1AvisAndOfAvisWhoseIndexLeavesFramesOut) {
+  struct Case {
+    const char* avi;
+    const char* list;
+    int64_t frames;
+  };
+  // Interleaved type 1 with either index; an idx1 index over the first RIFF only, a
+  // complete OpenDML index over two RIFFs, and captures cut off before their index was
+  // written.
+  for (const Case& c : {Case{"ntsc_type1.avi", kNtscList, 89}, Case{"pal_type1.avi", kPalList, 75},
+                        Case{"pal_avix.avi", kPalList, 75}, Case{"ntsc_avix_odml.avi", kNtscList, 89},
+                        Case{"ntsc_type1_cut.avi", kNtscList, 89}, Case{"pal_cut.avi", kPalList, 75}}) {
+    SCOPED_TRACE(c.avi);
+    auto reader = media::OpenDVFile(DVFixture(c.avi));
+    EXPECT_EQ(reader->FrameCount(), c.frames);
+    TBufferCB frame;
+    int32_t loaded = 0;
+    int64_t index = 0;
+    while (reader->ReadFrame(frame, 468, loaded)) {
+      ASSERT_EQ(SampleTimeToFrame(frame.SampleTime, reader->Rate()), index);
+      ++index;
+    }
+    EXPECT_EQ(index, c.frames);
+    TempDir dir;
+    EXPECT_EQ(Extract(DVFixture(c.avi), dir.File("out.dvdt")), c.list);
+  }
+}
+
+TEST(DVFileReader, ADroppedFrameOfAnAviStillCountsUpToTheEndFrame) {
+  TempDir dir;
+  EXPECT_EQ(media::OpenDVFile(DVFixture("pal_gap.avi"))->FrameCount(), 76);
+  // Frame 31 is an empty chunk: the frames after it keep their places in the stream.
+  EXPECT_EQ(Extract(DVFixture("pal_gap.avi"), dir.File("gap.dvdt")),
+            "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n"
+            "00000052 03 12 25 14 30 07\r\n00000076");
+}
+
+TEST(DVFileReader, HandsOnACutLastFrameAsFarAsItGoes) {
+  auto reader = media::OpenDVFile(DVFixture("pal_cut.dv"));
+  EXPECT_EQ(reader->FrameCount(), 75);
+  TBufferCB frame;
+  int32_t loaded = 0;
+  int64_t frames = 0;
+  int32_t last_length = 0;
+  while (reader->ReadFrame(frame, 468, loaded)) {
+    ++frames;
+    reader->ReadRest(frame, loaded);
+    EXPECT_EQ(loaded, frame.DataLength);
+    last_length = frame.DataLength;
+  }
+  EXPECT_EQ(frames, 75);
+  EXPECT_EQ(last_length, 1000);
+  TempDir dir;
+  // The cut frame still holds its first pack pair (bytes 458 to 467).
+  EXPECT_EQ(Extract(DVFixture("pal_cut.dv"), dir.File("cut.dvdt")), kPalList);
+}
+
+TEST(DVFileReader, ErrorsNameTheFileAndTheReasonAndLeaveTheListAlone) {
+  TempDir dir;
+  const std::string list = dir.File("keep.dvdt");
+  const std::string kept = "00000001 03 12 25 14 30 05\r\n00000002";
+  testing::WriteFileBytes(list, kept);
+  const struct {
+    std::string input;
+    std::string message;
+  } cases[] = {
+      {dir.File("missing.avi"), "Cannot open file " + dir.File("missing.avi") + ": No such file or directory"},
+      {dir.Path().string(), "Cannot open file " + dir.Path().string() + ": Is a directory"},
+      {DVFixture("notmedia.avi"),
+       "Cannot open file " + DVFixture("notmedia.avi") + ": not a media file (Invalid data found when processing input)"},
+      {DVFixture("nodv.avi"), "Cannot open file " + DVFixture("nodv.avi") + ": no DV video stream"},
+      {"", "Cannot open file : No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    ExtractionRun run(media::OpenDVFile);
+    EXPECT_THAT([&] { run.Start(c.input, list, nullptr); },
+                ThrowsMessage<SourceError>(StrEq(c.message)));
+    EXPECT_FALSE(run.IsRunning());
+    EXPECT_EQ(ReadFileBytes(list), kept) << c.input;
+  }
+}
+
+TEST(DVFileReader, StopInMidFileLeavesACompleteList) {
+  TempDir dir;
+  const std::string list = dir.File("stopped.dvdt");
+  ExtractionRun run(media::OpenDVFile);
+  run.Start(DVFixture("pal.mkv"), list, nullptr);
+  run.Stop(".sub");
+  const int64_t frames = run.Status().frames_read;
+  const auto lines = LoadDateTimeList(list);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(std::stoll(lines.back()), frames);
+  if (frames == 0) {
+    EXPECT_EQ(ReadFileBytes(list), "\r\n00000000");
+  } else {
+    // Whatever was read before the stop is listed as in the full list.
+    const auto full = SplitLines(kPalList);
+    for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i], full[i]);
+  }
+}
+
+}  // namespace
+}  // namespace tembrix

@@ -1,0 +1,583 @@
+#include "core/presets/presets.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "core/base/errors.h"
+#include "core/presets/font_params.h"
+#include "core/presets/ini_file.h"
+#include "core/presets/preset_values.h"
+#include "core/base/text_codec.h"
+#include "tests/support/test_support.h"
+
+namespace tembrix {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::ReadFileBytes;
+using ::testing::StrEq;
+using testing::TempDir;
+using ::testing::ThrowsMessage;
+using testing::WriteFileBytes;
+
+// Writes a preset file as Windows would: GB18030 (GBK) text with CR LF.
+void WritePresetText(const std::string& name, std::string_view utf8_text) {
+  std::string text;
+  for (const char c : utf8_text) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  WriteFileBytes(name, Utf8ToLocal(text));
+}
+
+// The settings after loading the subtitle item and then the Scenarist item.
+struct Settings {
+  StampSettings stamp;
+  ScenaristSettings scenarist;
+};
+
+Settings LoadBothItems(const std::string& file, Settings settings = {}) {
+  LoadPreset(file, PresetItem::kSubtitles, settings.stamp, settings.scenarist);
+  LoadPreset(file, PresetItem::kScenarist, settings.stamp, settings.scenarist);
+  return settings;
+}
+
+void ExpectSameStamp(const StampSettings& actual, const StampSettings& expected) {
+  EXPECT_EQ(actual.template_lines, expected.template_lines);
+  EXPECT_EQ(actual.am_symbol, expected.am_symbol);
+  EXPECT_EQ(actual.pm_symbol, expected.pm_symbol);
+  EXPECT_EQ(actual.start_year, expected.start_year);
+  EXPECT_EQ(actual.month_names, expected.month_names);
+  EXPECT_EQ(actual.weekday_names, expected.weekday_names);
+  EXPECT_EQ(actual.first_day, expected.first_day);
+  EXPECT_EQ(actual.unit_of_change, expected.unit_of_change);
+}
+
+void ExpectSameScenarist(const ScenaristSettings& actual, const ScenaristSettings& expected) {
+  EXPECT_EQ(actual.display_start, expected.display_start);
+  EXPECT_EQ(actual.end_times, expected.end_times);
+  EXPECT_EQ(actual.picture_size, expected.picture_size);
+  EXPECT_EQ(actual.video_width, expected.video_width);
+  EXPECT_EQ(actual.video_height, expected.video_height);
+  EXPECT_EQ(actual.left, expected.left);
+  EXPECT_EQ(actual.top, expected.top);
+  EXPECT_EQ(actual.outer_border_color, expected.outer_border_color);
+  EXPECT_EQ(actual.inner_border_color, expected.inner_border_color);
+  EXPECT_EQ(actual.font_color, expected.font_color);
+  EXPECT_EQ(actual.background_color, expected.background_color);
+  EXPECT_EQ(actual.outer_border_contrast, expected.outer_border_contrast);
+  EXPECT_EQ(actual.inner_border_contrast, expected.inner_border_contrast);
+  EXPECT_EQ(actual.font_contrast, expected.font_contrast);
+  EXPECT_EQ(actual.background_contrast, expected.background_contrast);
+  EXPECT_EQ(actual.draw_inner_border, expected.draw_inner_border);
+  EXPECT_EQ(actual.inner_border_size, expected.inner_border_size);
+  EXPECT_EQ(actual.draw_outer_border, expected.draw_outer_border);
+  EXPECT_EQ(actual.outer_border_size, expected.outer_border_size);
+  EXPECT_EQ(actual.tv_type, expected.tv_type);
+  EXPECT_EQ(EncodeFontParams(actual.font), EncodeFontParams(expected.font));
+  EXPECT_EQ(actual.pictures_folder, expected.pictures_folder);
+}
+
+// Settings that differ from the defaults in every field.
+StampSettings ChangedStamp() {
+  StampSettings s;
+  s.template_lines = {" {HH}:{MM} ", "", "*{Y}年*", "  "};
+  s.am_symbol = " 上午";
+  s.pm_symbol = "下午 ";
+  s.start_year = 1950;
+  s.month_names = {"一月", "二月", "三月", "四月", "五月",   "六月",
+                   "七月", "八月", "九月", "十月", "十一月", "十二月"};
+  s.weekday_names = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
+  s.first_day = 1;
+  s.unit_of_change = kUnitDay;
+  return s;
+}
+
+ScenaristSettings ChangedScenarist() {
+  ScenaristSettings s;
+  s.display_start = 1;
+  s.end_times = 1;
+  s.picture_size = 1;
+  s.video_width = "704";
+  s.video_height = "";
+  s.left = 0;
+  s.top = 576;
+  s.outer_border_color = 15;
+  s.inner_border_color = 0;
+  s.font_color = 7;
+  s.background_color = 9;
+  s.outer_border_contrast = 1;
+  s.inner_border_contrast = 2;
+  s.font_contrast = 3;
+  s.background_contrast = 15;
+  s.draw_inner_border = false;
+  s.inner_border_size = 5;
+  s.draw_outer_border = false;
+  s.outer_border_size = 4;
+  s.font = SubtitleFont{"宋体", 12, {.bold = true, .strike_out = true}, 2, 0x00ABCDEF, 134};
+  s.pictures_folder = "/not/in/presets";
+  return s;
+}
+
+using Take = std::function<void(StampSettings&, ScenaristSettings&)>;
+
+TEST(Presets, EveryItemLoadsBackWhatWasSavedAndNothingElse) {
+  const StampSettings stamp = ChangedStamp();
+  ScenaristSettings scenarist = ChangedScenarist();
+  const struct {
+    PresetItem item;
+    Take take;  // what the item carries from the saved settings
+  } cases[] = {
+      {PresetItem::kSubtitles, [&](StampSettings& s, ScenaristSettings&) { s = stamp; }},
+      {PresetItem::kFormat,
+       [&](StampSettings& s, ScenaristSettings&) { s.template_lines = stamp.template_lines; }},
+      {PresetItem::kMonths,
+       [&](StampSettings& s, ScenaristSettings&) { s.month_names = stamp.month_names; }},
+      {PresetItem::kAm,
+       [&](StampSettings& s, ScenaristSettings&) { s.am_symbol = stamp.am_symbol; }},
+      {PresetItem::kPm,
+       [&](StampSettings& s, ScenaristSettings&) { s.pm_symbol = stamp.pm_symbol; }},
+      {PresetItem::kWeekdays,
+       [&](StampSettings& s, ScenaristSettings&) {
+         s.weekday_names = stamp.weekday_names;
+         s.first_day = stamp.first_day;
+       }},
+      {PresetItem::kScenarist,
+       [&](StampSettings&, ScenaristSettings& c) {
+         const std::string folder = c.pictures_folder;
+         c = scenarist;
+         c.pictures_folder = folder;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.item));
+    TempDir dir;
+    const std::string file = dir.File("preset.ini");
+    SavePreset(file, c.item, stamp, scenarist);
+    StampSettings loaded_stamp;
+    ScenaristSettings loaded_scenarist;
+    LoadPreset(file, c.item, loaded_stamp, loaded_scenarist);
+    StampSettings expected_stamp;
+    ScenaristSettings expected_scenarist;
+    c.take(expected_stamp, expected_scenarist);
+    ExpectSameStamp(loaded_stamp, expected_stamp);
+    ExpectSameScenarist(loaded_scenarist, expected_scenarist);
+  }
+}
+
+TEST(Presets, SavedFileHasExactlyTheseBytes) {
+  StampSettings stamp;
+  stamp.template_lines = {" {HH}:{MM} ", "{Y}年"};
+  stamp.unit_of_change = kUnitMonth;
+  stamp.start_year = 1950;
+  stamp.month_names = {"一月", "二月"};
+  stamp.weekday_names = {"日", "一", "二", "三", "四", "五", "六", "多余", "多余"};
+  stamp.am_symbol = " 上午";
+  stamp.pm_symbol = "下午 ";
+  ScenaristSettings scenarist;
+  scenarist.font = SubtitleFont{"宋体", 12, {.bold = true, .underline = true}, 1, 0x00123456, 134};
+  scenarist.video_height = "";
+  scenarist.left = 0;
+  scenarist.draw_outer_border = false;
+  TempDir dir;
+  const std::string file = dir.File("preset.ini");
+  SavePreset(file, PresetItem::kSubtitles, stamp, scenarist);
+  SavePreset(file, PresetItem::kScenarist, stamp, scenarist);
+  EXPECT_EQ(ReadFileBytes(file),
+            ReadFileBytes(testing::GoldenFile("preset_subtitles_then_scenarist.ini")));
+}
+
+TEST(Presets, ReadsAPresetMadeOnWindows) {
+  const std::string windows_bytes = ReadFileBytes(testing::DataFile("preset_windows_gbk.ini"));
+  ASSERT_NE(windows_bytes.find("\r\n"), std::string::npos);
+  std::string lf_bytes;
+  for (const char c : windows_bytes) {
+    if (c != '\r') lf_bytes += c;
+  }
+  StampSettings expected_stamp;
+  expected_stamp.template_lines = {"{Y}年{NN}月{DD}日 {AM}", " {hh}:{MM} "};
+  expected_stamp.unit_of_change = kUnitDay;
+  expected_stamp.start_year = 1950;
+  expected_stamp.month_names = {"一月", "二月", "三月", "四月", "五月",   "六月",
+                                "七月", "八月", "九月", "十月", "十一月", "十二月"};
+  expected_stamp.weekday_names = {"星期一", "星期二",   "星期三", "星期四",
+                                  "星期五", "星期六乚", "星期日"};
+  expected_stamp.first_day = 1;
+  expected_stamp.am_symbol = "上午";
+  expected_stamp.pm_symbol = "下午乗";
+  ScenaristSettings expected_scenarist;
+  expected_scenarist.background_color = 5;
+  expected_scenarist.background_contrast = 3;
+  expected_scenarist.inner_border_color = 1;
+  expected_scenarist.inner_border_contrast = 11;
+  expected_scenarist.outer_border_color = 0;
+  expected_scenarist.outer_border_contrast = 8;
+  expected_scenarist.inner_border_size = 2;
+  expected_scenarist.outer_border_size = 3;
+  expected_scenarist.draw_inner_border = false;
+  expected_scenarist.draw_outer_border = true;
+  expected_scenarist.font_color = 7;
+  expected_scenarist.font_contrast = 14;
+  expected_scenarist.font =
+      SubtitleFont{"宋体", 18, {.bold = true, .italic = true}, 2, 0x00FF8000, 134};
+  expected_scenarist.left = 100;
+  expected_scenarist.top = 400;
+  expected_scenarist.picture_size = 1;
+  expected_scenarist.video_width = "704";
+  expected_scenarist.video_height = "480";
+  expected_scenarist.display_start = 1;
+  expected_scenarist.tv_type = 0;
+  expected_scenarist.end_times = 1;
+
+  TempDir dir;
+  for (const std::string* bytes : {&windows_bytes, static_cast<const std::string*>(&lf_bytes)}) {
+    SCOPED_TRACE(bytes == &lf_bytes ? "LF only" : "CR LF");
+    const std::string file = dir.File("windows.ini");
+    WriteFileBytes(file, *bytes);
+    const Settings loaded = LoadBothItems(file);
+    ExpectSameStamp(loaded.stamp, expected_stamp);
+    ExpectSameScenarist(loaded.scenarist, expected_scenarist);
+  }
+}
+
+TEST(Presets, MissingFileOrSectionsGiveTheDefaults) {
+  TempDir dir;
+  const std::string only_scenarist = dir.File("scenarist.ini");
+  WritePresetText(only_scenarist, "[Sonic Scenarist]\nBackCl=5\n");
+  for (const std::string& file : {only_scenarist, dir.File("missing.ini")}) {
+    StampSettings stamp = ChangedStamp();
+    ScenaristSettings scenarist;
+    LoadPreset(file, PresetItem::kSubtitles, stamp, scenarist);
+    EXPECT_THAT(stamp.template_lines, IsEmpty());
+    EXPECT_THAT(stamp.month_names, IsEmpty());
+    EXPECT_THAT(stamp.weekday_names, IsEmpty());
+    EXPECT_EQ(stamp.am_symbol, "AM");
+    EXPECT_EQ(stamp.pm_symbol, "PM");
+    EXPECT_EQ(stamp.unit_of_change, kUnitSeconds);
+    EXPECT_EQ(stamp.start_year, 1993);
+    EXPECT_EQ(stamp.first_day, 0);
+  }
+  // A Scenarist load from a file without the section gives the window's initial values,
+  // but for the font.
+  ScenaristSettings scenarist = ChangedScenarist();
+  StampSettings stamp;
+  LoadPreset(dir.File("missing.ini"), PresetItem::kScenarist, stamp, scenarist);
+  ScenaristSettings expected;
+  expected.font = SubtitleFont{"Verdana", 24, {}, 0, 0x00FFFFFF, 204};
+  expected.pictures_folder = scenarist.pictures_folder;
+  ExpectSameScenarist(scenarist, expected);
+}
+
+TEST(Presets, MissingFontParamsGivesVerdana24White) {
+  TempDir dir;
+  const std::string file = dir.File("p.ini");
+  WritePresetText(file, "[Sonic Scenarist]\nBackCl=5\n");
+  StampSettings stamp;
+  ScenaristSettings scenarist;
+  scenarist.font = SubtitleFont{"宋体", 12, {true, true, true, true}, 2, 0x123, 134};
+  LoadPreset(file, PresetItem::kScenarist, stamp, scenarist);
+  EXPECT_EQ(scenarist.font, (SubtitleFont{"Verdana", 24, {}, 0, 0x00FFFFFF, 204}));
+  EXPECT_EQ(scenarist.background_color, 5);
+}
+
+TEST(Presets, BadFontColourStopsTheLoadAtFontParams) {
+  TempDir dir;
+  const std::string file = dir.File("p.ini");
+  WritePresetText(file,
+                  "[Sonic Scenarist]\nBackCl=5\nFontCt=1\n"
+                  "FontParams=Arial,30,B,2,notacolour,0\n"
+                  "SubPosLeft=5\nSubType=1\n");
+  StampSettings stamp;
+  ScenaristSettings scenarist = ChangedScenarist();
+  EXPECT_THAT([&] { LoadPreset(file, PresetItem::kScenarist, stamp, scenarist); },
+              ThrowsMessage<ConversionError>(StrEq("'notacolour' is not a valid integer value")));
+  ScenaristSettings expected = ChangedScenarist();
+  // Keys before FontParams, missing ones included, have their loaded values.
+  expected.background_color = 5;
+  expected.font_contrast = 1;
+  expected.background_contrast = 0;
+  expected.inner_border_color = 2;
+  expected.inner_border_contrast = 12;
+  expected.outer_border_color = 2;
+  expected.outer_border_contrast = 9;
+  expected.inner_border_size = 1;
+  expected.outer_border_size = 1;
+  expected.draw_inner_border = true;
+  expected.draw_outer_border = true;
+  expected.font_color = 3;
+  // The font has the fields before the colour; colour and character set are as they were.
+  expected.font.face_name = "Arial";
+  expected.font.size_points = 30;
+  expected.font.style = {.bold = true};
+  expected.font.pitch = 2;
+  ExpectSameScenarist(scenarist, expected);
+}
+
+TEST(Presets, ValuesTypedByHandLoseTheirFirstAndLastCharacter) {
+  const struct {
+    const char* stored;
+    const char* loaded;
+  } cases[] = {
+      {"AM", ""}, {"xAMx", "AM"}, {"*AM*", "AM"},       {"  *AM*  ", "AM"}, {"* A M *", " A M "},
+      {"A", ""},  {"", ""},       {"中上午中", "上午"}, {"**", ""},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    const std::string file = dir.File("p.ini");
+    WritePresetText(file, std::string("[AM Symbol]\nV=") + c.stored + "\n");
+    StampSettings stamp;
+    ScenaristSettings scenarist;
+    LoadPreset(file, PresetItem::kAm, stamp, scenarist);
+    EXPECT_EQ(stamp.am_symbol, c.loaded) << "stored \"" << c.stored << "\"";
+  }
+}
+
+TEST(Presets, IntegerAndBooleanValues) {
+  const struct {
+    const char* stored;
+    int start_year;     // "2 Digit Year", default 1993
+    bool inner_border;  // "IBordDraw", default true
+  } cases[] = {
+      {"1950", 1950, true},  {"0", 0, false},      {"2", 2, true},
+      {"-0", 0, false},      {"$7B2", 1970, true}, {"0x7b2", 1970, true},
+      {"0X7B2", 1970, true}, {"word", 1993, true}, {"", 1993, true},
+      {"19.5", 1993, true},  {"$", 1993, true},    {"0x", 1993, true},
+      {"+12", 12, true},     {"1 2", 1993, true},  {"2147483648", 1993, true},
+      {"$0", 0, false},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    const std::string file = dir.File("p.ini");
+    WritePresetText(file, std::string("[2 Digit Year]\nV=") + c.stored +
+                              "\n[Sonic Scenarist]\nIBordDraw=" + c.stored + "\n");
+    Settings start;
+    start.scenarist.draw_inner_border = !c.inner_border;
+    const Settings loaded = LoadBothItems(file, start);
+    EXPECT_EQ(loaded.stamp.start_year, c.start_year) << "stored \"" << c.stored << "\"";
+    EXPECT_EQ(loaded.scenarist.draw_inner_border, c.inner_border)
+        << "stored \"" << c.stored << "\"";
+  }
+  EXPECT_EQ(EndYearText(StampSettings{.start_year = 1950}), "2049");
+}
+
+TEST(Presets, OutOfRangeValuesAreClampedOrLeaveNoSelection) {
+  const struct {
+    const char* section;
+    const char* key;
+    const char* stored;
+    std::function<int(const StampSettings&, const ScenaristSettings&)> get;
+    int expected;
+  } cases[] = {
+      {"2 Digit Year", "V", "70000", [](auto& s, auto&) { return s.start_year; }, 9999},
+      {"2 Digit Year", "V", "-5", [](auto& s, auto&) { return s.start_year; }, 0},
+      {"Next Sub On Next DVDT", "V", "7", [](auto& s, auto&) { return s.unit_of_change; },
+       kNoSelection},
+      {"Next Sub On Next DVDT", "V", "-1", [](auto& s, auto&) { return s.unit_of_change; },
+       kNoSelection},
+      {"Next Sub On Next DVDT", "V", "6", [](auto& s, auto&) { return s.unit_of_change; }, 6},
+      {"Days Of Week List", "FD", "7", [](auto& s, auto&) { return s.first_day; }, kNoSelection},
+      {"Sonic Scenarist", "BackCl", "16", [](auto&, auto& c) { return c.background_color; },
+       kNoSelection},
+      {"Sonic Scenarist", "FontCl", "$FFFFFFFF", [](auto&, auto& c) { return c.font_color; },
+       kNoSelection},
+      {"Sonic Scenarist", "OBordCl", "15", [](auto&, auto& c) { return c.outer_border_color; }, 15},
+      {"Sonic Scenarist", "BackCt", "99", [](auto&, auto& c) { return c.background_contrast; }, 15},
+      {"Sonic Scenarist", "FontCt", "-1", [](auto&, auto& c) { return c.font_contrast; }, 0},
+      {"Sonic Scenarist", "IBordSize", "0", [](auto&, auto& c) { return c.inner_border_size; }, 1},
+      {"Sonic Scenarist", "OBordSize", "6", [](auto&, auto& c) { return c.outer_border_size; }, 5},
+      {"Sonic Scenarist", "SubPosLeft", "1000", [](auto&, auto& c) { return c.left; }, 720},
+      {"Sonic Scenarist", "SubPosTop", "1", [](auto&, auto& c) { return c.top; }, 2},
+      {"Sonic Scenarist", "SubPicSize", "2", [](auto&, auto& c) { return c.picture_size; },
+       kNoSelection},
+      {"Sonic Scenarist", "DisplayStart", "-3", [](auto&, auto& c) { return c.display_start; },
+       kNoSelection},
+      {"Sonic Scenarist", "TVType", "1", [](auto&, auto& c) { return c.tv_type; }, kNoSelection},
+      {"Sonic Scenarist", "SubType", "2", [](auto&, auto& c) { return c.end_times; }, kNoSelection},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    const std::string file = dir.File("p.ini");
+    WritePresetText(file, std::string("[") + c.section + "]\n" + c.key + "=" + c.stored + "\n");
+    const Settings loaded = LoadBothItems(file);
+    EXPECT_EQ(c.get(loaded.stamp, loaded.scenarist), c.expected) << c.key << "=" << c.stored;
+  }
+}
+
+TEST(Presets, NoSelectionIsSavedAsMinusOneAndLoadsBack) {
+  StampSettings stamp;
+  stamp.first_day = kNoSelection;
+  stamp.unit_of_change = kNoSelection;
+  ScenaristSettings scenarist;
+  scenarist.font_color = kNoSelection;
+  TempDir dir;
+  const std::string file = dir.File("p.ini");
+  SavePreset(file, PresetItem::kSubtitles, stamp, scenarist);
+  SavePreset(file, PresetItem::kScenarist, stamp, scenarist);
+  const IniFile ini = IniFile::Load(file);
+  EXPECT_EQ(ini.Read("Days Of Week List", "FD"), "-1");
+  EXPECT_EQ(ini.Read("Next Sub On Next DVDT", "V"), "-1");
+  EXPECT_EQ(ini.Read("Sonic Scenarist", "FontCl"), "-1");
+  const Settings loaded = LoadBothItems(file);
+  ExpectSameStamp(loaded.stamp, stamp);
+  ExpectSameScenarist(loaded.scenarist, scenarist);
+}
+
+TEST(Presets, ListsKeepTheirLimits) {
+  StampSettings stamp;
+  stamp.month_names.clear();
+  for (int i = 1; i <= 15; ++i) stamp.month_names.push_back("M" + std::to_string(i));
+  stamp.weekday_names = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  stamp.first_day = 3;
+  stamp.template_lines.assign(40, "{HH}");
+  TempDir dir;
+  const std::string file = dir.File("p.ini");
+  SavePreset(file, PresetItem::kSubtitles, stamp, ScenaristSettings{});
+  const IniFile ini = IniFile::Load(file);
+  EXPECT_THAT(ini.KeyNames("Month List"), ElementsAre("L0", "L1", "L2", "L3", "L4", "L5", "L6",
+                                                      "L7", "L8", "L9", "L10", "L11"));
+  EXPECT_EQ(ini.Read("Month List", "L11"), "*M12*");
+  EXPECT_THAT(ini.KeyNames("Days Of Week List"),
+              ElementsAre("L0", "L1", "L2", "L3", "L4", "L5", "L6", "FD"));
+  EXPECT_EQ(ini.KeyNames("Subtitles Fomat").size(), 40u);
+
+  StampSettings loaded;
+  ScenaristSettings scenarist;
+  LoadPreset(file, PresetItem::kSubtitles, loaded, scenarist);
+  EXPECT_EQ(loaded.month_names,
+            std::vector<std::string>(stamp.month_names.begin(), stamp.month_names.begin() + 12));
+  EXPECT_THAT(loaded.weekday_names, ElementsAre("1", "2", "3", "4", "5", "6", "7"));
+  EXPECT_EQ(loaded.first_day, 3);
+  EXPECT_EQ(loaded.template_lines, stamp.template_lines);
+}
+
+TEST(Presets, ListSaveReplacesTheWholeSection) {
+  TempDir dir;
+  const std::string file = dir.File("p.ini");
+  std::string old_text = "[Subtitles Fomat]\n";
+  for (int i = 0; i < 10; ++i) old_text += "L" + std::to_string(i) + "=*old*\n";
+  old_text += "\n[AM Symbol]\nV=*上午*\n\n[Days Of Week List]\nL0=*x*\nFD=2\n";
+  WritePresetText(file, old_text);
+
+  StampSettings stamp;
+  stamp.template_lines = {"a", "b"};
+  SavePreset(file, PresetItem::kFormat, stamp, ScenaristSettings{});
+  IniFile ini = IniFile::Load(file);
+  EXPECT_THAT(ini.KeyNames("Subtitles Fomat"), ElementsAre("L0", "L1"));
+  EXPECT_EQ(ini.Read("AM Symbol", "V"), "*上午*");
+
+  stamp.template_lines.clear();
+  stamp.weekday_names.clear();
+  stamp.first_day = 4;
+  SavePreset(file, PresetItem::kFormat, stamp, ScenaristSettings{});
+  SavePreset(file, PresetItem::kWeekdays, stamp, ScenaristSettings{});
+  ini = IniFile::Load(file);
+  EXPECT_FALSE(ini.HasSection("Subtitles Fomat"));
+  EXPECT_THAT(ini.KeyNames("Days Of Week List"), ElementsAre("FD"));
+  EXPECT_EQ(ReadFileBytes(file), Utf8ToLocal("[AM Symbol]\r\nV=*上午*\r\n\r\n"
+                                             "[Days Of Week List]\r\nFD=4\r\n"));
+
+  StampSettings loaded;
+  ScenaristSettings scenarist;
+  LoadPreset(file, PresetItem::kFormat, loaded, scenarist);
+  LoadPreset(file, PresetItem::kWeekdays, loaded, scenarist);
+  EXPECT_THAT(loaded.template_lines, IsEmpty());
+  EXPECT_THAT(loaded.weekday_names, IsEmpty());
+  EXPECT_EQ(loaded.first_day, 4);
+}
+
+TEST(Presets, ListLinesAreReadByIndexNotByName) {
+  TempDir dir;
+  const std::string file = dir.File("p.ini");
+  WritePresetText(file,
+                  "[Month List]\nL0=*Jan*\nL2=*Mar*\n"
+                  "[Days Of Week List]\nfd=1\nL0=*Mon*\nL1=*Tue*\n");
+  StampSettings stamp;
+  ScenaristSettings scenarist;
+  LoadPreset(file, PresetItem::kSubtitles, stamp, scenarist);
+  EXPECT_THAT(stamp.month_names, ElementsAre("Jan", ""));
+  EXPECT_THAT(stamp.weekday_names, ElementsAre("Mon", "Tue"));
+  EXPECT_EQ(stamp.first_day, 1);
+}
+
+// Every key line counts, as Windows lists a section's keys: a name written twice and a
+// line without "=" each add a line, read by index like the others.
+TEST(Presets, ListCountsEveryKeyLineOfItsSection) {
+  TempDir dir;
+  const std::string file = dir.File("p.ini");
+  WritePresetText(file,
+                  "[Month List]\nL0=*Jan*\nl0=*again*\n; note\n\nL1=*Feb*\nstray line\n");
+  StampSettings stamp;
+  ScenaristSettings scenarist;
+  LoadPreset(file, PresetItem::kSubtitles, stamp, scenarist);
+  EXPECT_THAT(stamp.month_names, ElementsAre("Jan", "Feb", "", ""));
+}
+
+TEST(Presets, ScenaristSaveKeepsTheSubtitleSections) {
+  TempDir dir;
+  const std::string file = dir.File("p.ini");
+  SavePreset(file, PresetItem::kSubtitles, ChangedStamp(), ScenaristSettings{});
+  const std::string subtitle_bytes = ReadFileBytes(file);
+  SavePreset(file, PresetItem::kScenarist, StampSettings{}, ChangedScenarist());
+  EXPECT_EQ(ReadFileBytes(file).substr(0, subtitle_bytes.size()), subtitle_bytes);
+
+  StampSettings stamp;
+  ScenaristSettings scenarist;
+  LoadPreset(file, PresetItem::kSubtitles, stamp, scenarist);
+  ExpectSameStamp(stamp, ChangedStamp());
+  ExpectSameScenarist(scenarist, ScenaristSettings{});  // untouched by a subtitle load
+  LoadPreset(file, PresetItem::kScenarist, stamp, scenarist);
+  ExpectSameStamp(stamp, ChangedStamp());
+  ScenaristSettings expected = ChangedScenarist();
+  expected.pictures_folder = "";
+  ExpectSameScenarist(scenarist, expected);
+}
+
+TEST(Presets, RefusedSaveLeavesTheOldFileByteForByte) {
+  TempDir dir;
+  const std::string file = dir.File("read-only.ini");
+  SavePreset(file, PresetItem::kSubtitles, ChangedStamp(), ScenaristSettings{});
+  const std::string old_bytes = ReadFileBytes(file);
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  for (const PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
+    EXPECT_THAT([&] { SavePreset(file, item, StampSettings{}, ChangedScenarist()); },
+                ThrowsMessage<FileError>(StrEq("Unable to write to " + file)));
+  }
+  EXPECT_EQ(ReadFileBytes(file), old_bytes);
+
+  const std::string in_missing_folder = dir.File("missing/p.ini");
+  EXPECT_THAT([&] { SavePreset(in_missing_folder, PresetItem::kAm, {}, {}); },
+              ThrowsMessage<FileError>(StrEq("Unable to write to " + in_missing_folder)));
+  const std::string folder = dir.Path().string();
+  EXPECT_THAT([&] { SavePreset(folder, PresetItem::kAm, {}, {}); },
+              ThrowsMessage<FileError>(StrEq("Unable to write to " + folder)));
+  StampSettings stamp;
+  ScenaristSettings scenarist;
+  EXPECT_THAT([&] { LoadPreset(folder, PresetItem::kAm, stamp, scenarist); },
+              ThrowsMessage<FileError>(StrEq("Cannot open file " + folder)));
+}
+
+TEST(Presets, HasItemWhenOneOfItsSectionsIsPresent) {
+  TempDir dir;
+  const std::string file = dir.File("p.ini");
+  WritePresetText(file, "[2 digit year]\nV=1950\n[PM Symbol]\n");
+  const struct {
+    PresetItem item;
+    bool present;
+  } cases[] = {
+      {PresetItem::kSubtitles, true},  {PresetItem::kFormat, false}, {PresetItem::kMonths, false},
+      {PresetItem::kAm, false},        {PresetItem::kPm, true},      {PresetItem::kWeekdays, false},
+      {PresetItem::kScenarist, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PresetHasItem(file, c.item), c.present) << static_cast<int>(c.item);
+  }
+  EXPECT_FALSE(PresetHasItem(dir.File("missing.ini"), PresetItem::kSubtitles));
+}
+
+}  // namespace
+}  // namespace tembrix
