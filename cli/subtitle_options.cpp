@@ -165,7 +165,8 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
       const int unit = ParseChoice(option, cursor.Value(),
                                    std::array{"seconds", "minutes", "hours", "ampm", "day",
                                               "month", "year", "none"});
-      stamp.unit_of_change = unit == 7 ? kNoSelection : unit;
+      stamp.unit_of_change =
+          unit == 7 ? UnitOfChange::kNoSelection : static_cast<UnitOfChange>(unit);
     } else if (option == "--am") {
       stamp.am_symbol = UserText(cursor.Value());
     } else if (option == "--pm") {
@@ -182,7 +183,8 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
     } else if (option == "--pictures") {
       sst.pictures_folder = cursor.Value();
     } else if (option == "--picture-size") {
-      sst.picture_size = ParseChoice(option, cursor.Value(), std::array{"text-area", "full-screen"});
+      sst.picture_size = static_cast<PictureSize>(
+          ParseChoice(option, cursor.Value(), std::array{"text-area", "full-screen"}));
     } else if (option == "--video-width") {
       sst.video_width = std::to_string(ParseRangedInt(option, cursor.Value(), 1, 100000));
     } else if (option == "--video-height") {
@@ -199,9 +201,11 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
     } else if (option == "--font-style") {
       sst.font.style = ParseFontStyle(cursor.Value());
     } else if (option == "--display-start") {
-      sst.display_start = ParseChoice(option, cursor.Value(), std::array{"non-forced", "forced"});
+      sst.display_start = static_cast<DisplayStart>(
+          ParseChoice(option, cursor.Value(), std::array{"non-forced", "forced"}));
     } else if (option == "--end-times") {
-      sst.end_times = ParseChoice(option, cursor.Value(), std::array{"open", "timed"});
+      sst.end_times = static_cast<EndTimes>(
+          ParseChoice(option, cursor.Value(), std::array{"open", "timed"}));
     } else if (option == "--colors") {
       const auto c = ParseFour(option, cursor.Value(), 1, 16);
       sst.outer_border_color = c[0] - 1;

@@ -20,7 +20,7 @@ ScenaristFormat::~ScenaristFormat() = default;
 
 std::string ScenaristFormat::Header() {
   PictureGeometry geometry;
-  if (scenarist_.picture_size == 0) {
+  if (scenarist_.picture_size == PictureSize::kTextArea) {
     const StampBox box = MeasureStampBox(scenarist_.font, BorderSum(scenarist_), stamp_);
     geometry = TextAreaGeometry(box.width, box.height, scenarist_.left, scenarist_.top);
   } else {

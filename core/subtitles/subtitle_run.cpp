@@ -19,7 +19,7 @@ int32_t FrameOf(std::string_view line) { return StrToInt(ListWord(line, 1)); }
 
 // Walks the record lines and writes one entry per subtitle. Returns the entries written.
 // A cancel asked for through `progress` stops the walk before the next subtitle.
-int WriteEntries(const std::vector<std::string>& lines, int unit, SubtitleFormat& format,
+int WriteEntries(const std::vector<std::string>& lines, UnitOfChange unit, SubtitleFormat& format,
                  OutputFile& file, SubtitleProgress* progress) {
   // Lines 0 to count-2 are records; the last line is the end-frame line.
   const int64_t count = static_cast<int64_t>(lines.size());

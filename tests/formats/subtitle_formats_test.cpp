@@ -60,7 +60,7 @@ TEST(RunSubtitleJob, WritesBesideTheListWithTheFormatsExtension) {
   {
     SubtitleJob job;
     job.list_file = list;
-    job.stamp.unit_of_change = kUnitMinutes;
+    job.stamp.unit_of_change = UnitOfChange::kMinutes;
     const SubtitleJobResult result = RunSubtitleJob(job);
     EXPECT_EQ(result.subtitle_file, dir.File("tape.1.sub"));
     EXPECT_EQ(result.subtitles, 2);

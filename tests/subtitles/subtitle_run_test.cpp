@@ -40,12 +40,12 @@ std::string MicroDvdOf(std::string_view list, const StampSettings& settings = {}
 
 TEST(RunSubtitles, WorkedExampleMatchesTheGoldenFiles) {
   struct Case {
-    int unit;
+    UnitOfChange unit;
     const char* golden;
     int subtitles;
   } const cases[] = {
-      {kUnitSeconds, "worked_example_seconds.sub", 4},
-      {kUnitMinutes, "worked_example_minutes.sub", 2},
+      {UnitOfChange::kSeconds, "worked_example_seconds.sub", 4},
+      {UnitOfChange::kMinutes, "worked_example_minutes.sub", 2},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -61,11 +61,11 @@ TEST(RunSubtitles, WorkedExampleMatchesTheGoldenFiles) {
 
 TEST(RunSubtitles, ShapesOfListsGiveTheirSubtitles) {
   StampSettings no_unit;
-  no_unit.unit_of_change = kNoSelection;
+  no_unit.unit_of_change = UnitOfChange::kNoSelection;
   StampSettings no_lines;
   no_lines.template_lines.clear();
   StampSettings hours;
-  hours.unit_of_change = kUnitHours;
+  hours.unit_of_change = UnitOfChange::kHours;
   hours.template_lines = {"{H}h"};
   struct Case {
     const char* what;
@@ -248,7 +248,7 @@ class RecordingFormat : public SubtitleFormat {
 TEST(RunSubtitles, HandsTheFormatCounterFramesAndRecord) {
   TempDir dir;
   StampSettings settings;
-  settings.unit_of_change = kUnitMinutes;
+  settings.unit_of_change = UnitOfChange::kMinutes;
   RecordingFormat format;
   RunSubtitles(DataFile("worked_example.dvdt").string(), dir.File("out.sst"), settings, format);
   EXPECT_EQ(ReadFileBytes(dir.File("out.sst")), "HEADER\r\n1 1-50 15:58\r\n2 51-100 16:00\r\n");
@@ -341,7 +341,7 @@ TEST(RunSubtitles, ProgressIsReadFromAnotherThreadWhileTheRunGoesOn) {
                  "00000051 03 06 15 10 16 00\r\n00000076 03 06 15 10 16 01\r\n"
                  "00000101 03 06 15 10 17 00\r\n00000126 03 06 15 10 18 00\r\n00000150");
   StampSettings settings;
-  settings.unit_of_change = kUnitMinutes;
+  settings.unit_of_change = UnitOfChange::kMinutes;
   SubtitleProgress progress;
   std::promise<void> third_made;
   std::promise<void> go_on;
