@@ -27,9 +27,10 @@ std::string Usage() {
   const auto formats = SubtitleFormats();
   for (size_t i = 0; i < formats.size(); ++i) {
     const bool last = i + 1 == formats.size();
-    const std::string_view separator = i == 0 ? "" : last ? " or " : ", ";
-    ids += std::string(separator) + std::string(formats[i]->id) + (i == 0 ? " (default)" : "");
-    extensions += std::string(i == 0 ? "" : last ? ", or " : ", ") + std::string(formats[i]->extension);
+    ids += std::string(i == 0 ? "" : last ? " or " : ", ") + std::string(formats[i]->id) +
+           (i == 0 ? " (default)" : "");
+    extensions +=
+        std::string(i == 0 ? "" : last ? ", or " : ", ") + std::string(formats[i]->extension);
   }
   return "Usage: tembrix-cli subtitles LIST [options]\n"
          "\n"
