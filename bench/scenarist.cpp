@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
 
   tembrix::StampSettings stamp;
   tembrix::ScenaristSettings scenarist;
-  scenarist.picture_size = mode == "full-screen" ? 1 : 0;
+  scenarist.picture_size = mode == "full-screen" ? tembrix::PictureSize::kFullScreen
+                                                 : tembrix::PictureSize::kTextArea;
   scenarist.pictures_folder = (folder / "pictures").string();
   const std::string script = (folder / "hour.sst").string();
 
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
   // What a comparable picture needs: its size and the text block's corner.
   const tembrix::StampBox box =
       tembrix::MeasureStampBox(scenarist.font, tembrix::BorderSum(scenarist), stamp);
-  const bool full_screen = scenarist.picture_size != 0;
+  const bool full_screen = scenarist.picture_size != tembrix::PictureSize::kTextArea;
   std::printf("picture_width=%d\n", full_screen ? std::stoi(scenarist.video_width) : box.width);
   std::printf("picture_height=%d\n", full_screen ? std::stoi(scenarist.video_height) : box.height);
   std::printf("text_left=%d\n", full_screen ? scenarist.left : 0);

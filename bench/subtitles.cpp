@@ -53,7 +53,7 @@ void WriteList(const std::string& file_name, long records) {
 
 int main(int argc, char** argv) {
   const long records = argc > 1 ? std::atol(argv[1]) : 1000000;
-  const int unit = argc > 2 ? std::atoi(argv[2]) : tembrix::kUnitSeconds;
+  const int unit = argc > 2 ? std::atoi(argv[2]) : 0;  // seconds
   const auto dir = std::filesystem::temp_directory_path() /
                    ("tembrix-bench-subtitles-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "list made in %.3f s\n", making.count());
 
   tembrix::StampSettings settings;
-  settings.unit_of_change = unit;
+  settings.unit_of_change = static_cast<tembrix::UnitOfChange>(unit);
   if (argc > 3 && std::string(argv[3]) == "zh") {
     settings.template_lines = {"{HH}:{MM}:{SS}", "{Y}年{n}{d}日 {DW}"};
     settings.month_names = {"一月", "二月", "三月", "四月", "五月", "六月",

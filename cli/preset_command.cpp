@@ -60,9 +60,8 @@ void PrintSettings(const StampSettings& stamp, const ScenaristSettings& sst) {
                                            "day",     "month",   "year"};
   std::printf("[Subtitles]\n");
   for (const auto& line : stamp.template_lines) std::printf("template: %s\n", line.c_str());
-  std::printf("unit: %s\n", stamp.unit_of_change >= 0 && stamp.unit_of_change <= 6
-                                ? kUnits[stamp.unit_of_change]
-                                : "none");
+  const int unit = static_cast<int>(stamp.unit_of_change);
+  std::printf("unit: %s\n", unit >= 0 && unit <= 6 ? kUnits[unit] : "none");
   std::printf("year-from: %s (to %s)\n", StartYearText(stamp).c_str(), EndYearText(stamp).c_str());
   std::printf("am: %s\npm: %s\n", stamp.am_symbol.c_str(), stamp.pm_symbol.c_str());
   std::printf("months: %s\n", Joined(stamp.month_names).c_str());
@@ -70,9 +69,9 @@ void PrintSettings(const StampSettings& stamp, const ScenaristSettings& sst) {
   std::printf("first-day: %s\n", IndexText(stamp.first_day).c_str());
 
   std::printf("[Sonic Scenarist]\n");
-  std::printf("display-start: %s\n", IndexText(sst.display_start).c_str());
-  std::printf("end-times: %s\n", IndexText(sst.end_times).c_str());
-  std::printf("picture-size: %s\n", IndexText(sst.picture_size).c_str());
+  std::printf("display-start: %s\n", IndexText(static_cast<int>(sst.display_start)).c_str());
+  std::printf("end-times: %s\n", IndexText(static_cast<int>(sst.end_times)).c_str());
+  std::printf("picture-size: %s\n", IndexText(static_cast<int>(sst.picture_size)).c_str());
   std::printf("video: %s x %s\n", sst.video_width.c_str(), sst.video_height.c_str());
   std::printf("left: %d\ntop: %d\n", sst.left, sst.top);
   std::printf("colors (E2,E1,PA,BG, 0-based): %s,%s,%s,%s\n",

@@ -10,15 +10,17 @@
 
 namespace tembrix {
 
-ScenaristFormat::ScenaristFormat(const StampSettings& stamp, const ScenaristSettings& scenarist,
+ScenaristFormat::ScenaristFormat(StampSettings stamp, ScenaristSettings scenarist,
                                  std::string script_file_name)
-    : stamp_(stamp), scenarist_(scenarist), script_file_name_(std::move(script_file_name)) {}
+    : stamp_(std::move(stamp)),
+      scenarist_(std::move(scenarist)),
+      script_file_name_(std::move(script_file_name)) {}
 
 ScenaristFormat::~ScenaristFormat() = default;
 
 std::string ScenaristFormat::Header() {
   PictureGeometry geometry;
-  if (scenarist_.picture_size == 0) {
+  if (scenarist_.picture_size == PictureSize::kTextArea) {
     const StampBox box = MeasureStampBox(scenarist_.font, BorderSum(scenarist_), stamp_);
     geometry = TextAreaGeometry(box.width, box.height, scenarist_.left, scenarist_.top);
   } else {

@@ -5,7 +5,7 @@ namespace tembrix {
 TSubBitmapInfo ScenaristBitmapInfo(const std::string& text, const std::string& file_name,
                                    int32_t width, int32_t height,
                                    const ScenaristSettings& settings) {
-  const bool full_screen = settings.picture_size != 0;
+  const bool full_screen = settings.picture_size != PictureSize::kTextArea;
   TSubBitmapInfo info;
   info.FileName = file_name;
   info.Width = width;

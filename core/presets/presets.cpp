@@ -1,6 +1,8 @@
 #include "core/presets/presets.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/base/errors.h"
@@ -81,6 +83,9 @@ struct ScenaristKey {
   int ScenaristSettings::*number = nullptr;        // kListIndex, kSpin
   bool ScenaristSettings::*flag = nullptr;         // kBoolean
   std::string ScenaristSettings::*text = nullptr;  // kText
+  // kListIndex of a choice held as an enum: its value as the index, and back.
+  int (*get_choice)(const ScenaristSettings&) = nullptr;
+  void (*set_choice)(ScenaristSettings&, int) = nullptr;
   int low = 0;  // kSpin: the control's range; kListIndex: 0 to the list's last index
   int high = 0;
   int default_number = 0;         // kListIndex, kSpin, kBoolean
@@ -90,18 +95,36 @@ struct ScenaristKey {
 using S = ScenaristSettings;
 
 constexpr ScenaristKey ListKey(std::string_view name, int S::*field, int count, int default_index) {
-  return {name, KeyKind::kListIndex, field, nullptr, nullptr, 0, count - 1, default_index, {}};
+  return {name, KeyKind::kListIndex, field, nullptr, nullptr, nullptr, nullptr, 0, count - 1,
+          default_index, {}};
+}
+template <auto field>
+constexpr ScenaristKey ChoiceKey(std::string_view name, int count, int default_index) {
+  using Choice = std::remove_reference_t<decltype(std::declval<S&>().*field)>;
+  return {name,
+          KeyKind::kListIndex,
+          nullptr,
+          nullptr,
+          nullptr,
+          [](const S& settings) { return static_cast<int>(settings.*field); },
+          [](S& settings, int index) { settings.*field = static_cast<Choice>(index); },
+          0,
+          count - 1,
+          default_index,
+          {}};
 }
 constexpr ScenaristKey SpinKey(std::string_view name, int S::*field, int low, int high,
                                int default_value) {
-  return {name, KeyKind::kSpin, field, nullptr, nullptr, low, high, default_value, {}};
+  return {name,    KeyKind::kSpin, field, nullptr, nullptr, nullptr, nullptr,
+          low,     high,           default_value, {}};
 }
 constexpr ScenaristKey BooleanKey(std::string_view name, bool S::*field, bool default_value) {
-  return {name, KeyKind::kBoolean, nullptr, field, nullptr, 0, 0, default_value ? 1 : 0, {}};
+  return {name, KeyKind::kBoolean, nullptr, field, nullptr, nullptr, nullptr,
+          0,    0,                default_value ? 1 : 0, {}};
 }
 constexpr ScenaristKey TextKey(std::string_view name, std::string S::*field,
                                std::string_view default_text) {
-  return {name, KeyKind::kText, nullptr, nullptr, field, 0, 0, 0, default_text};
+  return {name, KeyKind::kText, nullptr, nullptr, field, nullptr, nullptr, 0, 0, 0, default_text};
 }
 
 constexpr int kPaletteColors = 16;
@@ -119,15 +142,16 @@ const ScenaristKey kScenaristKeys[] = {
     BooleanKey("OBordDraw", &S::draw_outer_border, true),
     ListKey("FontCl", &S::font_color, kPaletteColors, 3),
     SpinKey("FontCt", &S::font_contrast, 0, 15, 15),
-    {kFontParamsKey, KeyKind::kFont, nullptr, nullptr, nullptr, 0, 0, 0, kDefaultFontParams},
+    {kFontParamsKey, KeyKind::kFont, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0,
+     kDefaultFontParams},
     SpinKey("SubPosLeft", &S::left, 0, 720, 110),
     SpinKey("SubPosTop", &S::top, 2, 576, 410),
-    ListKey("SubPicSize", &S::picture_size, 2, 0),
+    ChoiceKey<&S::picture_size>("SubPicSize", 2, 0),
     TextKey("VideoWidth", &S::video_width, "720"),
     TextKey("VideoHeight", &S::video_height, "576"),
-    ListKey("DisplayStart", &S::display_start, 2, 0),
+    ChoiceKey<&S::display_start>("DisplayStart", 2, 0),
     ListKey("TVType", &S::tv_type, 1, 0),
-    ListKey("SubType", &S::end_times, 2, 0),
+    ChoiceKey<&S::end_times>("SubType", 2, 0),
 };
 
 // Applies the keys to the settings one by one, so that a bad "FontParams" leaves the
@@ -136,10 +160,16 @@ void LoadScenarist(const IniFile& ini, ScenaristSettings& settings) {
   const std::string_view section = kScenaristSection;
   for (const ScenaristKey& key : kScenaristKeys) {
     switch (key.kind) {
-      case KeyKind::kListIndex:
-        settings.*key.number =
+      case KeyKind::kListIndex: {
+        const int index =
             ListIndex(ReadPresetInteger(ini, section, key.name, key.default_number), key.high + 1);
+        if (key.set_choice) {
+          key.set_choice(settings, index);
+        } else {
+          settings.*key.number = index;
+        }
         break;
+      }
       case KeyKind::kSpin:
         settings.*key.number = std::clamp(
             ReadPresetInteger(ini, section, key.name, key.default_number), key.low, key.high);
@@ -163,7 +193,8 @@ void SaveScenarist(IniFile& ini, const ScenaristSettings& settings) {
     switch (key.kind) {
       case KeyKind::kListIndex:
       case KeyKind::kSpin:
-        ini.Write(section, key.name, PresetInteger(settings.*key.number));
+        ini.Write(section, key.name,
+                  PresetInteger(key.get_choice ? key.get_choice(settings) : settings.*key.number));
         break;
       case KeyKind::kBoolean:
         ini.Write(section, key.name, PresetBoolean(settings.*key.flag));
@@ -191,8 +222,9 @@ void LoadSection(const IniFile& ini, Section section, StampSettings& stamp,
       stamp.template_lines = ReadPresetList(ini, name);
       break;
     case Section::kUnit:
-      stamp.unit_of_change =
-          ListIndex(ReadPresetInteger(ini, name, kValueKey, kUnitSeconds), kUnitChoices);
+      stamp.unit_of_change = static_cast<UnitOfChange>(ListIndex(
+          ReadPresetInteger(ini, name, kValueKey, static_cast<int>(UnitOfChange::kSeconds)),
+          kUnitChoices));
       break;
     case Section::kYear:
       stamp.start_year =
@@ -225,7 +257,7 @@ void SaveSection(IniFile& ini, Section section, const StampSettings& stamp,
       WritePresetList(ini, name, stamp.template_lines, kNoListLimit);
       break;
     case Section::kUnit:
-      ini.Write(name, kValueKey, PresetInteger(stamp.unit_of_change));
+      ini.Write(name, kValueKey, PresetInteger(static_cast<int>(stamp.unit_of_change)));
       break;
     case Section::kYear:
       ini.Write(name, kValueKey, PresetInteger(stamp.start_year));

@@ -63,15 +63,16 @@ PictureGeometry FullScreenGeometry(std::string_view width_text, std::string_view
   return geometry;
 }
 
-std::string_view DisplayStartKeyword(int display_start) {
+std::string_view DisplayStartKeyword(DisplayStart display_start) {
   switch (display_start) {
-    case 0:
+    case DisplayStart::kNonForced:
       return "non_forced";
-    case 1:
+    case DisplayStart::kForced:
       return "forced";
-    default:
-      return "";
+    case DisplayStart::kNoSelection:
+      break;
   }
+  return "";
 }
 
 std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeometry& geometry) {
@@ -109,8 +110,9 @@ std::string ScenaristPictureName(const TsDateTimeStamp& stamp, int32_t counter) 
 }
 
 std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end_frame,
-                               int end_times, std::string_view picture_name) {
-  const std::string end_text = end_times == 0 ? "--:--:--:--" : FramesToTimecode(end_frame);
+                               EndTimes end_times, std::string_view picture_name) {
+  const std::string end_text =
+      end_times == EndTimes::kOpen ? "--:--:--:--" : FramesToTimecode(end_frame);
   return std::to_string(counter) + " " + FramesToTimecode(start_frame) + " " + end_text + " " +
          std::string(picture_name) + "\r\n";
 }

@@ -35,10 +35,10 @@ PictureGeometry TextAreaGeometry(int32_t box_width, int32_t box_height, int32_t 
 // height text; raises ConversionError for one that is not a decimal integer.
 PictureGeometry FullScreenGeometry(std::string_view width_text, std::string_view height_text);
 
-// The Display_Start keyword of the display start choice: "non_forced" (index 0) or
-// "forced" (index 1); the authoring tools accept nothing else there. An index outside
-// the list (a hand-edited preset) selects nothing and gives the empty text.
-std::string_view DisplayStartKeyword(int display_start);
+// The Display_Start keyword of the display start choice: "non_forced" or "forced"; the
+// authoring tools accept nothing else there. No selection (a hand-edited preset) gives
+// the empty text.
+std::string_view DisplayStartKeyword(DisplayStart display_start);
 
 // The whole header, CR LF after each of its 13 lines, in the local code page (GB18030).
 // The Directory line holds the pictures folder exactly as typed.
@@ -48,9 +48,9 @@ std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeom
 std::string ScenaristPictureName(const TsDateTimeStamp& stamp, int32_t counter);
 
 // "N start end name" and CR LF. The end column is "--:--:--:--" for open-ended
-// subtitles (end_times 0), the end frame's timecode otherwise.
+// subtitles (EndTimes::kOpen), the end frame's timecode otherwise.
 std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end_frame,
-                               int end_times, std::string_view picture_name);
+                               EndTimes end_times, std::string_view picture_name);
 
 // Where a picture is saved: the pictures folder, a "/" unless the folder text ends in
 // one, the name. An empty folder means the folder of the script itself.

@@ -7,10 +7,34 @@
 
 namespace tembrix {
 
+// The three choices of the Scenarist page. The values are the lists' indexes, as presets
+// store them; kNoSelection (-1) is a list with no item selected (a hand-edited preset).
+
+// Whether the subtitles show by themselves: the script's Display_Start keyword.
+enum class DisplayStart : int {
+  kNoSelection = -1,
+  kNonForced = 0,  // "非强制", "non_forced"
+  kForced = 1,     // "强制", "forced"
+};
+
+// The end column of the event lines.
+enum class EndTimes : int {
+  kNoSelection = -1,
+  kOpen = 0,   // "无限的": "--:--:--:--", each subtitle lasts until the next
+  kTimed = 1,  // "简单的": the end frame's timecode
+};
+
+// The size of the pictures.
+enum class PictureSize : int {
+  kNoSelection = -1,
+  kTextArea = 0,    // "文字区域": just the text, placed at left/top by the script
+  kFullScreen = 1,  // "全屏幕": the video's size, the text drawn at left/top
+};
+
 struct ScenaristSettings {
-  int display_start = 0;   // cb2Forced: 0 "非强制", 1 "强制"
-  int end_times = 0;       // cb2Infinite: 0 "无限的" (open-ended), 1 "简单的" (timed)
-  int picture_size = 0;    // cb2PicSize: 0 "文字区域" (text area), 1 "全屏幕" (full screen)
+  DisplayStart display_start = DisplayStart::kNonForced;  // cb2Forced
+  EndTimes end_times = EndTimes::kOpen;                   // cb2Infinite
+  PictureSize picture_size = PictureSize::kTextArea;      // cb2PicSize
   std::string video_width = "720";   // cb2VideoW text
   std::string video_height = "576";  // cb2VideoH text
   int left = 110;  // ud2Left, 0 to 720
@@ -32,6 +56,8 @@ struct ScenaristSettings {
   int tv_type = 0;                 // cb2TVType: 0 "PAL"
   SubtitleFont font;               // fd2Font
   std::string pictures_folder;     // edPicsFolder, as typed
+
+  bool operator==(const ScenaristSettings&) const = default;
 };
 
 }  // namespace tembrix

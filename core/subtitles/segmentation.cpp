@@ -41,25 +41,26 @@ CoarseDateTime LineDateTime(std::string_view line) {
   return value;
 }
 
-bool IsChange(const CoarseDateTime& line, const CoarseDateTime& start, int unit) {
+bool IsChange(const CoarseDateTime& line, const CoarseDateTime& start, UnitOfChange unit) {
   const bool date_differs =
       line.day != start.day || line.month != start.month || line.year != start.year;
   switch (unit) {
-    case kUnitSeconds:
+    case UnitOfChange::kSeconds:
       return true;
-    case kUnitMinutes:
+    case UnitOfChange::kMinutes:
       return line.minute != start.minute || line.hour != start.hour || date_differs;
-    case kUnitHours:
+    case UnitOfChange::kHours:
       return line.hour != start.hour || date_differs;
-    case kUnitAmPm:
+    case UnitOfChange::kAmPm:
       return line.hour / 12 != start.hour / 12 || date_differs;
-    case kUnitDay:
+    case UnitOfChange::kDay:
       return date_differs;
-    case kUnitMonth:
+    case UnitOfChange::kMonth:
       return line.month != start.month || line.year != start.year;
-    case kUnitYear:
+    case UnitOfChange::kYear:
       return line.year != start.year;
-    default:  // no unit selected: nothing is a change
+    case UnitOfChange::kNoSelection:
+    default:  // no unit selected (or one a hand-edited file made up): nothing is a change
       return false;
   }
 }
@@ -67,7 +68,7 @@ bool IsChange(const CoarseDateTime& line, const CoarseDateTime& start, int unit)
 }  // namespace
 
 bool FindNextChange(const std::vector<std::string>& lines, int current_index,
-                    const TsDateTimeStamp& stamp, int unit, int* next_index) {
+                    const TsDateTimeStamp& stamp, UnitOfChange unit, int* next_index) {
   CoarseDateTime start;
   start.year = StrToInt(stamp.year);
   start.month = StrToInt(stamp.month);

@@ -7,19 +7,22 @@
 
 namespace tembrix {
 
-// Index of the unit of change ("秒钟" ... "年"); kNoSelection when no item is selected.
-enum UnitOfChange : int {
-  kUnitSeconds = 0,
-  kUnitMinutes = 1,
-  kUnitHours = 2,
-  kUnitAmPm = 3,
-  kUnitDay = 4,
-  kUnitMonth = 5,
-  kUnitYear = 6,
-};
-
 // A list control with no item selected.
 inline constexpr int kNoSelection = -1;
+
+// How coarse a change of the recorded date and time starts a new subtitle ("秒钟" ...
+// "年"). The values are the list's indexes, as presets store them; kNoSelection (-1)
+// starts no new subtitle at all.
+enum class UnitOfChange : int {
+  kNoSelection = -1,
+  kSeconds = 0,
+  kMinutes = 1,
+  kHours = 2,
+  kAmPm = 3,
+  kDay = 4,
+  kMonth = 5,
+  kYear = 6,
+};
 
 struct StampSettings {
   // Template lines ("meSubStamp"), each one line of the subtitle.
@@ -35,7 +38,9 @@ struct StampSettings {
   std::vector<std::string> weekday_names{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                          "Thursday", "Friday", "Saturday"};
   int first_day = 0;                  // cbDW: 0 = "星期日" ... 6 = "星期六", or kNoSelection
-  int unit_of_change = kUnitSeconds;  // cbSubShow: 0 ... 6, or kNoSelection
+  UnitOfChange unit_of_change = UnitOfChange::kSeconds;  // cbSubShow
+
+  bool operator==(const StampSettings&) const = default;
 };
 
 // The texts of the two year fields: the start year as the four-digit masked field shows

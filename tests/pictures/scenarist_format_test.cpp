@@ -131,12 +131,12 @@ TEST(ScenaristFormat, TextAreaRunWritesHeaderEventsAndKeyColourPictures) {
 
 TEST(ScenaristFormat, FullScreenRunDrawsAtLeftAndTopWithTimedEnds) {
   ScriptRun run;
-  run.scenarist.picture_size = 1;
+  run.scenarist.picture_size = PictureSize::kFullScreen;
   run.scenarist.video_width = "352";
   run.scenarist.video_height = "288";
   run.scenarist.left = 20;
   run.scenarist.top = 100;
-  run.scenarist.end_times = 1;
+  run.scenarist.end_times = EndTimes::kTimed;
   run.scenarist.draw_inner_border = false;
   run.Go(kThreeSeconds);
 
@@ -160,7 +160,7 @@ TEST(ScenaristFormat, FullScreenRunDrawsAtLeftAndTopWithTimedEnds) {
 TEST(ScenaristFormat, FullScreenWithSizesThatAreNotNumbersLeavesTheScriptEmpty) {
   for (const auto& [width, height, bad] : {std::tuple{"720", "", ""}, {"wide", "576", "wide"}}) {
     ScriptRun run;
-    run.scenarist.picture_size = 1;
+    run.scenarist.picture_size = PictureSize::kFullScreen;
     run.scenarist.video_width = width;
     run.scenarist.video_height = height;
     EXPECT_THAT([&] { run.Go(kThreeSeconds); },

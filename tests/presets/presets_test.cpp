@@ -12,6 +12,7 @@
 #include "core/presets/ini_file.h"
 #include "core/presets/preset_values.h"
 #include "core/base/text_codec.h"
+#include "tests/support/settings_printers.h"
 #include "tests/support/test_support.h"
 
 namespace tembrix {
@@ -47,42 +48,6 @@ Settings LoadBothItems(const std::string& file, Settings settings = {}) {
   return settings;
 }
 
-void ExpectSameStamp(const StampSettings& actual, const StampSettings& expected) {
-  EXPECT_EQ(actual.template_lines, expected.template_lines);
-  EXPECT_EQ(actual.am_symbol, expected.am_symbol);
-  EXPECT_EQ(actual.pm_symbol, expected.pm_symbol);
-  EXPECT_EQ(actual.start_year, expected.start_year);
-  EXPECT_EQ(actual.month_names, expected.month_names);
-  EXPECT_EQ(actual.weekday_names, expected.weekday_names);
-  EXPECT_EQ(actual.first_day, expected.first_day);
-  EXPECT_EQ(actual.unit_of_change, expected.unit_of_change);
-}
-
-void ExpectSameScenarist(const ScenaristSettings& actual, const ScenaristSettings& expected) {
-  EXPECT_EQ(actual.display_start, expected.display_start);
-  EXPECT_EQ(actual.end_times, expected.end_times);
-  EXPECT_EQ(actual.picture_size, expected.picture_size);
-  EXPECT_EQ(actual.video_width, expected.video_width);
-  EXPECT_EQ(actual.video_height, expected.video_height);
-  EXPECT_EQ(actual.left, expected.left);
-  EXPECT_EQ(actual.top, expected.top);
-  EXPECT_EQ(actual.outer_border_color, expected.outer_border_color);
-  EXPECT_EQ(actual.inner_border_color, expected.inner_border_color);
-  EXPECT_EQ(actual.font_color, expected.font_color);
-  EXPECT_EQ(actual.background_color, expected.background_color);
-  EXPECT_EQ(actual.outer_border_contrast, expected.outer_border_contrast);
-  EXPECT_EQ(actual.inner_border_contrast, expected.inner_border_contrast);
-  EXPECT_EQ(actual.font_contrast, expected.font_contrast);
-  EXPECT_EQ(actual.background_contrast, expected.background_contrast);
-  EXPECT_EQ(actual.draw_inner_border, expected.draw_inner_border);
-  EXPECT_EQ(actual.inner_border_size, expected.inner_border_size);
-  EXPECT_EQ(actual.draw_outer_border, expected.draw_outer_border);
-  EXPECT_EQ(actual.outer_border_size, expected.outer_border_size);
-  EXPECT_EQ(actual.tv_type, expected.tv_type);
-  EXPECT_EQ(EncodeFontParams(actual.font), EncodeFontParams(expected.font));
-  EXPECT_EQ(actual.pictures_folder, expected.pictures_folder);
-}
-
 // Settings that differ from the defaults in every field.
 StampSettings ChangedStamp() {
   StampSettings s;
@@ -94,15 +59,15 @@ StampSettings ChangedStamp() {
                    "七月", "八月", "九月", "十月", "十一月", "十二月"};
   s.weekday_names = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
   s.first_day = 1;
-  s.unit_of_change = kUnitDay;
+  s.unit_of_change = UnitOfChange::kDay;
   return s;
 }
 
 ScenaristSettings ChangedScenarist() {
   ScenaristSettings s;
-  s.display_start = 1;
-  s.end_times = 1;
-  s.picture_size = 1;
+  s.display_start = DisplayStart::kForced;
+  s.end_times = EndTimes::kTimed;
+  s.picture_size = PictureSize::kFullScreen;
   s.video_width = "704";
   s.video_height = "";
   s.left = 0;
@@ -165,15 +130,15 @@ TEST(Presets, EveryItemLoadsBackWhatWasSavedAndNothingElse) {
     StampSettings expected_stamp;
     ScenaristSettings expected_scenarist;
     c.take(expected_stamp, expected_scenarist);
-    ExpectSameStamp(loaded_stamp, expected_stamp);
-    ExpectSameScenarist(loaded_scenarist, expected_scenarist);
+    EXPECT_EQ(loaded_stamp, expected_stamp);
+    EXPECT_EQ(loaded_scenarist, expected_scenarist);
   }
 }
 
 TEST(Presets, SavedFileHasExactlyTheseBytes) {
   StampSettings stamp;
   stamp.template_lines = {" {HH}:{MM} ", "{Y}年"};
-  stamp.unit_of_change = kUnitMonth;
+  stamp.unit_of_change = UnitOfChange::kMonth;
   stamp.start_year = 1950;
   stamp.month_names = {"一月", "二月"};
   stamp.weekday_names = {"日", "一", "二", "三", "四", "五", "六", "多余", "多余"};
@@ -201,7 +166,7 @@ TEST(Presets, ReadsAPresetMadeOnWindows) {
   }
   StampSettings expected_stamp;
   expected_stamp.template_lines = {"{Y}年{NN}月{DD}日 {AM}", " {hh}:{MM} "};
-  expected_stamp.unit_of_change = kUnitDay;
+  expected_stamp.unit_of_change = UnitOfChange::kDay;
   expected_stamp.start_year = 1950;
   expected_stamp.month_names = {"一月", "二月", "三月", "四月", "五月",   "六月",
                                 "七月", "八月", "九月", "十月", "十一月", "十二月"};
@@ -227,12 +192,12 @@ TEST(Presets, ReadsAPresetMadeOnWindows) {
       SubtitleFont{"宋体", 18, {.bold = true, .italic = true}, 2, 0x00FF8000, 134};
   expected_scenarist.left = 100;
   expected_scenarist.top = 400;
-  expected_scenarist.picture_size = 1;
+  expected_scenarist.picture_size = PictureSize::kFullScreen;
   expected_scenarist.video_width = "704";
   expected_scenarist.video_height = "480";
-  expected_scenarist.display_start = 1;
+  expected_scenarist.display_start = DisplayStart::kForced;
   expected_scenarist.tv_type = 0;
-  expected_scenarist.end_times = 1;
+  expected_scenarist.end_times = EndTimes::kTimed;
 
   TempDir dir;
   for (const std::string* bytes : {&windows_bytes, static_cast<const std::string*>(&lf_bytes)}) {
@@ -240,8 +205,8 @@ TEST(Presets, ReadsAPresetMadeOnWindows) {
     const std::string file = dir.File("windows.ini");
     WriteFileBytes(file, *bytes);
     const Settings loaded = LoadBothItems(file);
-    ExpectSameStamp(loaded.stamp, expected_stamp);
-    ExpectSameScenarist(loaded.scenarist, expected_scenarist);
+    EXPECT_EQ(loaded.stamp, expected_stamp);
+    EXPECT_EQ(loaded.scenarist, expected_scenarist);
   }
 }
 
@@ -258,7 +223,7 @@ TEST(Presets, MissingFileOrSectionsGiveTheDefaults) {
     EXPECT_THAT(stamp.weekday_names, IsEmpty());
     EXPECT_EQ(stamp.am_symbol, "AM");
     EXPECT_EQ(stamp.pm_symbol, "PM");
-    EXPECT_EQ(stamp.unit_of_change, kUnitSeconds);
+    EXPECT_EQ(stamp.unit_of_change, UnitOfChange::kSeconds);
     EXPECT_EQ(stamp.start_year, 1993);
     EXPECT_EQ(stamp.first_day, 0);
   }
@@ -270,7 +235,7 @@ TEST(Presets, MissingFileOrSectionsGiveTheDefaults) {
   ScenaristSettings expected;
   expected.font = SubtitleFont{"Verdana", 24, {}, 0, 0x00FFFFFF, 204};
   expected.pictures_folder = scenarist.pictures_folder;
-  ExpectSameScenarist(scenarist, expected);
+  EXPECT_EQ(scenarist, expected);
 }
 
 TEST(Presets, MissingFontParamsGivesVerdana24White) {
@@ -315,7 +280,7 @@ TEST(Presets, BadFontColourStopsTheLoadAtFontParams) {
   expected.font.size_points = 30;
   expected.font.style = {.bold = true};
   expected.font.pitch = 2;
-  ExpectSameScenarist(scenarist, expected);
+  EXPECT_EQ(scenarist, expected);
 }
 
 TEST(Presets, ValuesTypedByHandLoseTheirFirstAndLastCharacter) {
@@ -365,6 +330,15 @@ TEST(Presets, IntegerAndBooleanValues) {
   EXPECT_EQ(EndYearText(StampSettings{.start_year = 1950}), "2049");
 }
 
+// A choice as the index a preset stores.
+template <typename Choice>
+int Index(Choice choice) {
+  return static_cast<int>(choice);
+}
+int UnitOf(const StampSettings& stamp, const ScenaristSettings&) {
+  return Index(stamp.unit_of_change);
+}
+
 TEST(Presets, OutOfRangeValuesAreClampedOrLeaveNoSelection) {
   const struct {
     const char* section;
@@ -375,11 +349,9 @@ TEST(Presets, OutOfRangeValuesAreClampedOrLeaveNoSelection) {
   } cases[] = {
       {"2 Digit Year", "V", "70000", [](auto& s, auto&) { return s.start_year; }, 9999},
       {"2 Digit Year", "V", "-5", [](auto& s, auto&) { return s.start_year; }, 0},
-      {"Next Sub On Next DVDT", "V", "7", [](auto& s, auto&) { return s.unit_of_change; },
-       kNoSelection},
-      {"Next Sub On Next DVDT", "V", "-1", [](auto& s, auto&) { return s.unit_of_change; },
-       kNoSelection},
-      {"Next Sub On Next DVDT", "V", "6", [](auto& s, auto&) { return s.unit_of_change; }, 6},
+      {"Next Sub On Next DVDT", "V", "7", UnitOf, kNoSelection},
+      {"Next Sub On Next DVDT", "V", "-1", UnitOf, kNoSelection},
+      {"Next Sub On Next DVDT", "V", "6", UnitOf, 6},
       {"Days Of Week List", "FD", "7", [](auto& s, auto&) { return s.first_day; }, kNoSelection},
       {"Sonic Scenarist", "BackCl", "16", [](auto&, auto& c) { return c.background_color; },
        kNoSelection},
@@ -392,12 +364,13 @@ TEST(Presets, OutOfRangeValuesAreClampedOrLeaveNoSelection) {
       {"Sonic Scenarist", "OBordSize", "6", [](auto&, auto& c) { return c.outer_border_size; }, 5},
       {"Sonic Scenarist", "SubPosLeft", "1000", [](auto&, auto& c) { return c.left; }, 720},
       {"Sonic Scenarist", "SubPosTop", "1", [](auto&, auto& c) { return c.top; }, 2},
-      {"Sonic Scenarist", "SubPicSize", "2", [](auto&, auto& c) { return c.picture_size; },
+      {"Sonic Scenarist", "SubPicSize", "2", [](auto&, auto& c) { return Index(c.picture_size); },
        kNoSelection},
-      {"Sonic Scenarist", "DisplayStart", "-3", [](auto&, auto& c) { return c.display_start; },
-       kNoSelection},
+      {"Sonic Scenarist", "DisplayStart", "-3",
+       [](auto&, auto& c) { return Index(c.display_start); }, kNoSelection},
       {"Sonic Scenarist", "TVType", "1", [](auto&, auto& c) { return c.tv_type; }, kNoSelection},
-      {"Sonic Scenarist", "SubType", "2", [](auto&, auto& c) { return c.end_times; }, kNoSelection},
+      {"Sonic Scenarist", "SubType", "2", [](auto&, auto& c) { return Index(c.end_times); },
+       kNoSelection},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -411,9 +384,12 @@ TEST(Presets, OutOfRangeValuesAreClampedOrLeaveNoSelection) {
 TEST(Presets, NoSelectionIsSavedAsMinusOneAndLoadsBack) {
   StampSettings stamp;
   stamp.first_day = kNoSelection;
-  stamp.unit_of_change = kNoSelection;
+  stamp.unit_of_change = UnitOfChange::kNoSelection;
   ScenaristSettings scenarist;
   scenarist.font_color = kNoSelection;
+  scenarist.display_start = DisplayStart::kNoSelection;
+  scenarist.end_times = EndTimes::kNoSelection;
+  scenarist.picture_size = PictureSize::kNoSelection;
   TempDir dir;
   const std::string file = dir.File("p.ini");
   SavePreset(file, PresetItem::kSubtitles, stamp, scenarist);
@@ -422,9 +398,12 @@ TEST(Presets, NoSelectionIsSavedAsMinusOneAndLoadsBack) {
   EXPECT_EQ(ini.Read("Days Of Week List", "FD"), "-1");
   EXPECT_EQ(ini.Read("Next Sub On Next DVDT", "V"), "-1");
   EXPECT_EQ(ini.Read("Sonic Scenarist", "FontCl"), "-1");
+  EXPECT_EQ(ini.Read("Sonic Scenarist", "DisplayStart"), "-1");
+  EXPECT_EQ(ini.Read("Sonic Scenarist", "SubType"), "-1");
+  EXPECT_EQ(ini.Read("Sonic Scenarist", "SubPicSize"), "-1");
   const Settings loaded = LoadBothItems(file);
-  ExpectSameStamp(loaded.stamp, stamp);
-  ExpectSameScenarist(loaded.scenarist, scenarist);
+  EXPECT_EQ(loaded.stamp, stamp);
+  EXPECT_EQ(loaded.scenarist, scenarist);
 }
 
 TEST(Presets, ListsKeepTheirLimits) {
@@ -528,13 +507,13 @@ TEST(Presets, ScenaristSaveKeepsTheSubtitleSections) {
   StampSettings stamp;
   ScenaristSettings scenarist;
   LoadPreset(file, PresetItem::kSubtitles, stamp, scenarist);
-  ExpectSameStamp(stamp, ChangedStamp());
-  ExpectSameScenarist(scenarist, ScenaristSettings{});  // untouched by a subtitle load
+  EXPECT_EQ(stamp, ChangedStamp());
+  EXPECT_EQ(scenarist, ScenaristSettings{});  // untouched by a subtitle load
   LoadPreset(file, PresetItem::kScenarist, stamp, scenarist);
-  ExpectSameStamp(stamp, ChangedStamp());
+  EXPECT_EQ(stamp, ChangedStamp());
   ScenaristSettings expected = ChangedScenarist();
   expected.pictures_folder = "";
-  ExpectSameScenarist(scenarist, expected);
+  EXPECT_EQ(scenarist, expected);
 }
 
 TEST(Presets, RefusedSaveLeavesTheOldFileByteForByte) {

@@ -37,7 +37,7 @@ TEST(ScenaristHeader, FullScreen720x576WithTheWindowDefaults) {
 
 TEST(ScenaristHeader, FullScreen352x288ForcedWithLastPaletteEntriesAndChineseFolder) {
   ScenaristSettings settings;
-  settings.display_start = 1;
+  settings.display_start = DisplayStart::kForced;
   settings.outer_border_color = settings.inner_border_color = 15;
   settings.font_color = settings.background_color = 15;
   settings.outer_border_contrast = 0;
@@ -57,10 +57,10 @@ TEST(ScenaristHeader, TextAreaWithAKnownBox) {
 }
 
 TEST(DisplayStartKeyword, GivesTheKeywordsTheAuthoringToolsAccept) {
-  EXPECT_EQ(DisplayStartKeyword(0), "non_forced");
-  EXPECT_EQ(DisplayStartKeyword(1), "forced");
-  EXPECT_EQ(DisplayStartKeyword(2), "");
-  EXPECT_EQ(DisplayStartKeyword(-1), "");
+  EXPECT_EQ(DisplayStartKeyword(DisplayStart::kNonForced), "non_forced");
+  EXPECT_EQ(DisplayStartKeyword(DisplayStart::kForced), "forced");
+  EXPECT_EQ(DisplayStartKeyword(static_cast<DisplayStart>(2)), "");
+  EXPECT_EQ(DisplayStartKeyword(DisplayStart::kNoSelection), "");
 }
 
 TEST(TextAreaGeometry, PlacesTheBoxAtLeftAndTop) {
@@ -104,12 +104,16 @@ TEST(ScenaristPictureName, JoinsTheStoredTextsAndTheCounter) {
 }
 
 TEST(ScenaristEventLine, OpenEndedAndTimedEnds) {
-  EXPECT_EQ(ScenaristEventLine(1, 0, 24, 0, "021027153000.1.bmp"),
+  EXPECT_EQ(ScenaristEventLine(1, 0, 24, EndTimes::kOpen, "021027153000.1.bmp"),
             "1 00:00:00:00 --:--:--:-- 021027153000.1.bmp\r\n");
-  EXPECT_EQ(ScenaristEventLine(12, 1500, 123456, 1, "030615100000.12.bmp"),
+  EXPECT_EQ(ScenaristEventLine(12, 1500, 123456, EndTimes::kTimed, "030615100000.12.bmp"),
             "12 00:01:00:00 01:22:18:06 030615100000.12.bmp\r\n");
   // A one-frame subtitle may start and end on the same timecode.
-  EXPECT_EQ(ScenaristEventLine(3, 25, 25, 1, "a.bmp"), "3 00:00:01:00 00:00:01:00 a.bmp\r\n");
+  EXPECT_EQ(ScenaristEventLine(3, 25, 25, EndTimes::kTimed, "a.bmp"),
+            "3 00:00:01:00 00:00:01:00 a.bmp\r\n");
+  // No selection (a hand-edited preset) is not open-ended.
+  EXPECT_EQ(ScenaristEventLine(3, 25, 49, EndTimes::kNoSelection, "a.bmp"),
+            "3 00:00:01:00 00:00:01:24 a.bmp\r\n");
 }
 
 TEST(ScenaristPicturePath, AddsASlashOnlyWhenTheFolderLacksOne) {

@@ -14,6 +14,8 @@
 namespace tembrix {
 namespace {
 
+using enum UnitOfChange;
+
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
@@ -32,7 +34,7 @@ std::vector<std::string> List(const std::vector<std::string>& records) {
 
 // The search from `start` with the stamp of that line; nullopt when nothing is found
 // (and then the out value must be left as it was).
-std::optional<int> Search(const std::vector<std::string>& lines, int start, int unit) {
+std::optional<int> Search(const std::vector<std::string>& lines, int start, UnitOfChange unit) {
   int next = -99;
   if (FindNextChange(lines, start, RecordStamp(lines[start]), unit, &next)) return next;
   EXPECT_EQ(next, -99) << "untouched when nothing is found";
@@ -41,7 +43,7 @@ std::optional<int> Search(const std::vector<std::string>& lines, int start, int 
 
 struct Case {
   const char* what;
-  int unit;
+  UnitOfChange unit;
   std::vector<std::string> records;
   int start;
   std::optional<int> expected;
@@ -50,51 +52,52 @@ struct Case {
 TEST(FindNextChange, EachUnitAtItsBoundaries) {
   const Case cases[] = {
       // Seconds: the very next record, whatever it holds.
-      {"seconds", kUnitSeconds, {"03 06 15 10 15 58", "03 06 15 10 15 58"}, 0, 1},
+      {"seconds", kSeconds, {"03 06 15 10 15 58", "03 06 15 10 15 58"}, 0, 1},
       // Minutes.
-      {"minutes, same minute", kUnitMinutes, {"03 06 15 10 15 58", "03 06 15 10 15 59"}, 0, {}},
-      {"minutes, next minute", kUnitMinutes,
+      {"minutes, same minute", kMinutes, {"03 06 15 10 15 58", "03 06 15 10 15 59"}, 0, {}},
+      {"minutes, next minute", kMinutes,
        {"03 06 15 10 15 58", "03 06 15 10 15 59", "03 06 15 10 16 00", "03 06 15 10 16 01"}, 0, 2},
-      {"minutes, same minute of another hour", kUnitMinutes,
+      {"minutes, same minute of another hour", kMinutes,
        {"03 06 15 10 15 58", "03 06 15 11 15 58"}, 0, 1},
-      {"minutes, same time of another day", kUnitMinutes,
+      {"minutes, same time of another day", kMinutes,
        {"03 06 15 10 15 58", "03 06 16 10 15 58"}, 0, 1},
       // Hours.
-      {"hours, within the hour", kUnitHours, {"03 06 15 10 00 00", "03 06 15 10 59 59"}, 0, {}},
-      {"hours, next hour", kUnitHours, {"03 06 15 10 59 59", "03 06 15 11 00 00"}, 0, 1},
-      {"hours, same hour next day", kUnitHours, {"03 06 15 10 15 00", "03 06 16 10 15 00"}, 0, 1},
+      {"hours, within the hour", kHours, {"03 06 15 10 00 00", "03 06 15 10 59 59"}, 0, {}},
+      {"hours, next hour", kHours, {"03 06 15 10 59 59", "03 06 15 11 00 00"}, 0, 1},
+      {"hours, same hour next day", kHours, {"03 06 15 10 15 00", "03 06 16 10 15 00"}, 0, 1},
       // AM/PM.
-      {"am/pm, noon", kUnitAmPm, {"03 06 15 11 59 59", "03 06 15 12 00 00"}, 0, 1},
-      {"am/pm, afternoon", kUnitAmPm, {"03 06 15 12 00 00", "03 06 15 23 59 59"}, 0, {}},
-      {"am/pm, morning", kUnitAmPm, {"03 06 15 00 00 00", "03 06 15 11 59 59"}, 0, {}},
-      {"am/pm, midnight", kUnitAmPm, {"03 06 15 23 59 59", "03 06 16 00 00 00"}, 0, 1},
-      {"am/pm, same half of another day", kUnitAmPm,
+      {"am/pm, noon", kAmPm, {"03 06 15 11 59 59", "03 06 15 12 00 00"}, 0, 1},
+      {"am/pm, afternoon", kAmPm, {"03 06 15 12 00 00", "03 06 15 23 59 59"}, 0, {}},
+      {"am/pm, morning", kAmPm, {"03 06 15 00 00 00", "03 06 15 11 59 59"}, 0, {}},
+      {"am/pm, midnight", kAmPm, {"03 06 15 23 59 59", "03 06 16 00 00 00"}, 0, 1},
+      {"am/pm, same half of another day", kAmPm,
        {"03 06 15 13 00 00", "03 06 16 14 00 00"}, 0, 1},
       // Day.
-      {"day, same day", kUnitDay, {"03 06 15 00 00 00", "03 06 15 23 59 59"}, 0, {}},
-      {"day, midnight", kUnitDay, {"03 06 15 23 59 59", "03 06 16 00 00 00"}, 0, 1},
-      {"day, same day number of another month", kUnitDay,
+      {"day, same day", kDay, {"03 06 15 00 00 00", "03 06 15 23 59 59"}, 0, {}},
+      {"day, midnight", kDay, {"03 06 15 23 59 59", "03 06 16 00 00 00"}, 0, 1},
+      {"day, same day number of another month", kDay,
        {"03 06 15 10 00 00", "03 07 15 10 00 00"}, 0, 1},
       // Month.
-      {"month, same month", kUnitMonth, {"03 06 01 00 00 00", "03 06 30 23 59 59"}, 0, {}},
-      {"month, next month", kUnitMonth, {"03 06 30 23 59 59", "03 07 01 00 00 00"}, 0, 1},
-      {"month, same month of another year", kUnitMonth,
+      {"month, same month", kMonth, {"03 06 01 00 00 00", "03 06 30 23 59 59"}, 0, {}},
+      {"month, next month", kMonth, {"03 06 30 23 59 59", "03 07 01 00 00 00"}, 0, 1},
+      {"month, same month of another year", kMonth,
        {"03 06 15 10 00 00", "04 06 15 10 00 00"}, 0, 1},
       // Year.
-      {"year, new year", kUnitYear, {"03 12 31 23 59 59", "04 01 01 00 00 00"}, 0, 1},
-      {"year, same year", kUnitYear, {"03 01 01 00 00 00", "03 12 31 23 59 59"}, 0, {}},
+      {"year, new year", kYear, {"03 12 31 23 59 59", "04 01 01 00 00 00"}, 0, 1},
+      {"year, same year", kYear, {"03 01 01 00 00 00", "03 12 31 23 59 59"}, 0, {}},
       // The second never counts, even when it is all that changes.
-      {"minutes ignore seconds", kUnitMinutes, {"03 06 15 10 15 00", "03 06 15 10 15 59"}, 0, {}},
+      {"minutes ignore seconds", kMinutes, {"03 06 15 10 15 00", "03 06 15 10 15 59"}, 0, {}},
       // Values are compared as integers.
-      {"07 equals 7", kUnitMinutes, {"03 06 15 10 07 00", "3 6 15 10 7 01"}, 0, {}},
+      {"07 equals 7", kMinutes, {"03 06 15 10 07 00", "3 6 15 10 7 01"}, 0, {}},
       // The comparison is with the first record, not with the line before.
-      {"against the first record", kUnitMinutes,
+      {"against the first record", kMinutes,
        {"03 06 15 10 15 00", "03 06 15 10 15 30", "03 06 15 10 15 59", "03 06 15 10 16 10"}, 0, 3},
       // No unit selected: nothing is ever a change.
-      {"no unit", kNoSelection, {"03 06 15 10 15 58", "04 07 16 11 16 59"}, 0, {}},
-      {"unit out of range", 7, {"03 06 15 10 15 58", "04 07 16 11 16 59"}, 0, {}},
+      {"no unit", UnitOfChange::kNoSelection, {"03 06 15 10 15 58", "04 07 16 11 16 59"}, 0, {}},
+      {"unit out of range", static_cast<UnitOfChange>(7),
+       {"03 06 15 10 15 58", "04 07 16 11 16 59"}, 0, {}},
       // The search starts after the given record.
-      {"from a later record", kUnitHours,
+      {"from a later record", kHours,
        {"03 06 15 10 00 00", "03 06 15 11 00 00", "03 06 15 11 30 00", "03 06 15 12 00 00"}, 1, 3},
   };
   for (const auto& c : cases) {
@@ -105,35 +108,35 @@ TEST(FindNextChange, EachUnitAtItsBoundaries) {
 TEST(FindNextChange, SecondsGiveEveryNextRecordUpToTheLast) {
   const auto lines = List({"03 06 15 10 15 58", "03 06 15 10 15 59", "03 06 15 10 16 00",
                            "03 06 15 10 16 01", "03 06 15 10 16 02"});
-  for (int start = 0; start < 4; ++start) EXPECT_EQ(Search(lines, start, kUnitSeconds), start + 1);
-  EXPECT_EQ(Search(lines, 4, kUnitSeconds), std::nullopt);
+  for (int start = 0; start < 4; ++start) EXPECT_EQ(Search(lines, start, kSeconds), start + 1);
+  EXPECT_EQ(Search(lines, 4, kSeconds), std::nullopt);
 }
 
 TEST(FindNextChange, EndFrameLineIsNeverACandidate) {
   // A list without an end-frame line: its last record serves as one.
   const std::vector<std::string> no_end_line{"00000001 03 12 31 23 59 59",
                                              "00000026 04 01 01 00 00 00"};
-  EXPECT_EQ(Search(no_end_line, 0, kUnitSeconds), std::nullopt);
-  EXPECT_EQ(Search(List({"03 06 15 10 15 58"}), 0, kUnitSeconds), std::nullopt);
+  EXPECT_EQ(Search(no_end_line, 0, kSeconds), std::nullopt);
+  EXPECT_EQ(Search(List({"03 06 15 10 15 58"}), 0, kSeconds), std::nullopt);
   const std::vector<std::string> end_line_only{"00000100"};
   int next = -99;
   EXPECT_FALSE(
-      FindNextChange(end_line_only, 0, RecordStamp("1 03 06 15 10 15 58"), kUnitSeconds, &next));
-  EXPECT_FALSE(FindNextChange({}, 0, RecordStamp("1 03 06 15 10 15 58"), kUnitSeconds, &next));
+      FindNextChange(end_line_only, 0, RecordStamp("1 03 06 15 10 15 58"), kSeconds, &next));
+  EXPECT_FALSE(FindNextChange({}, 0, RecordStamp("1 03 06 15 10 15 58"), kSeconds, &next));
   EXPECT_EQ(next, -99);
 }
 
 TEST(FindNextChange, UsesTheGivenStampAsTheSubtitleStart) {
   const auto lines = List({"03 06 15 10 15 00", "03 06 15 10 16 00", "03 06 15 10 17 00"});
   int next = -99;
-  ASSERT_TRUE(FindNextChange(lines, 0, RecordStamp(lines[1]), kUnitMinutes, &next));
+  ASSERT_TRUE(FindNextChange(lines, 0, RecordStamp(lines[1]), kMinutes, &next));
   EXPECT_EQ(next, 2);
 }
 
 TEST(FindNextChange, ConversionErrorsNameTheText) {
   struct ErrorCase {
     const char* what;
-    int unit;
+    UnitOfChange unit;
     std::vector<std::string> records;
     int start;
     std::string stamp_words;  // the subtitle's first record
@@ -141,16 +144,16 @@ TEST(FindNextChange, ConversionErrorsNameTheText) {
   } const cases[] = {
       // The first record's year, month, day, hour and minute, in that order, even
       // when no line is left to examine.
-      {"stamp year", kUnitSeconds, {"03 06 15 10 15 58"}, 0, "yy mo dd hh mi ss",
+      {"stamp year", kSeconds, {"03 06 15 10 15 58"}, 0, "yy mo dd hh mi ss",
        "'yy' is not a valid integer value"},
-      {"stamp minute", kUnitSeconds, {"03 06 15 10 15 58"}, 0, "03 06 15 10 mi ss",
+      {"stamp minute", kSeconds, {"03 06 15 10 15 58"}, 0, "03 06 15 10 mi ss",
        "'mi' is not a valid integer value"},
       // Words 2 to 6 of an examined line, whatever the unit; the second is not read.
-      {"line month", kNoSelection, {"03 06 15 10 15 58", "03 mo dd 10 15 58"}, 0,
+      {"line month", UnitOfChange::kNoSelection, {"03 06 15 10 15 58", "03 mo dd 10 15 58"}, 0,
        "03 06 15 10 15 58", "'mo' is not a valid integer value"},
-      {"line minute under the year unit", kUnitYear, {"03 06 15 10 15 58", "03 06 15 10 m5 58"}, 0,
+      {"line minute under the year unit", kYear, {"03 06 15 10 15 58", "03 06 15 10 m5 58"}, 0,
        "03 06 15 10 15 58", "'m5' is not a valid integer value"},
-      {"short line", kUnitSeconds, {"03 06 15 10 15 58", "03 06 15"}, 0, "03 06 15 10 15 58",
+      {"short line", kSeconds, {"03 06 15 10 15 58", "03 06 15"}, 0, "03 06 15 10 15 58",
        "'' is not a valid integer value"},
   };
   for (const auto& c : cases) {
@@ -166,10 +169,10 @@ TEST(FindNextChange, ConversionErrorsNameTheText) {
 TEST(FindNextChange, LinesAfterTheChangeAreNotRead) {
   const auto lines = List({"03 06 15 10 15 58", "03 06 15 10 15 59", "03 06 15 10 16 00",
                            "bad line", "03 06 15 10 17 00 xx"});
-  EXPECT_EQ(Search(lines, 0, kUnitMinutes), 2);
-  EXPECT_EQ(Search(lines, 0, kUnitSeconds), 1);
+  EXPECT_EQ(Search(lines, 0, kMinutes), 2);
+  EXPECT_EQ(Search(lines, 0, kSeconds), 1);
   // The second and words past the seventh are never converted.
-  EXPECT_EQ(Search(List({"03 06 15 10 15 58", "03 06 15 10 15 ss extra"}), 0, kUnitMinutes),
+  EXPECT_EQ(Search(List({"03 06 15 10 15 58", "03 06 15 10 15 ss extra"}), 0, kMinutes),
             std::nullopt);
 }
 
