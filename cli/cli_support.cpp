@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "core/list/date_time_list.h"
 #include "core/base/file_io.h"
 #include "core/base/integer_text.h"
 #include "core/base/text_codec.h"
+#include "core/base/text_support.h"
 
 namespace tembrix::cli {
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <cctype>
 
-#include "core/base/file_io.h"
 #include "core/base/integer_text.h"
 #include "core/presets/presets.h"
 
@@ -94,15 +93,6 @@ FontStyle ParseFontStyle(std::string_view text) {
   return style;
 }
 
-void ApplyPreset(const std::string& file_name, SubtitleOptions& options) {
-  ReadWholeFile(file_name);  // a preset that cannot be read is an error, not the defaults
-  for (PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
-    if (PresetHasItem(file_name, item)) {
-      LoadPreset(file_name, item, options.stamp, options.scenarist);
-    }
-  }
-}
-
 }  // namespace
 
 SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
@@ -112,8 +102,7 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
   // The preset comes first, whatever its place, so that every other option overrides it.
   for (ArgumentCursor cursor(argc, argv); !cursor.Done(); cursor.Advance()) {
     if (cursor.Current() == "--preset") {
-      const std::string file_name = cursor.Value();
-      ApplyPreset(file_name, options);
+      LoadSubtitleAndScenaristItems(cursor.Value(), options.stamp, options.scenarist);
     }
   }
 

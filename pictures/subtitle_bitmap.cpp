@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "core/scenarist/bmp_file.h"
-#include "core/list/date_time_list.h"
+#include "core/scenarist/scenarist_script.h"
 #include "core/base/errors.h"
 #include "core/base/file_io.h"
+#include "core/base/text_support.h"
 #include "pictures/gui_fonts.h"
 
 namespace tembrix {
@@ -24,17 +25,13 @@ namespace {
 constexpr uint8_t kInk = 0;
 constexpr uint8_t kPaper = 255;
 
-int32_t BorderSum(const TSubBitmapInfo& info) {
-  return (info.DrawInnerBorder ? info.InnerBorderSize : 0) +
-         (info.DrawOuterBorder ? info.OuterBorderSize : 0);
-}
-
 void DrawTextLines(const TSubBitmapInfo& info, IndexedPicture& picture) {
   const std::vector<std::string> lines = SplitLines(info.Text);
   if (lines.empty()) return;
   const QFont font = SubtitleQFont(info.FontName, info.FontSize, info.FontStyle);
   const QFontMetrics metrics(font);
-  const int64_t b = BorderSum(info);
+  const int64_t b = BorderSum(info.DrawInnerBorder, info.InnerBorderSize,
+                              info.DrawOuterBorder, info.OuterBorderSize);
   const int64_t text_height = metrics.height();
   const int64_t line_height = text_height + 2 * b + 4;
   const int64_t x = int64_t{info.Left} + b + 2;

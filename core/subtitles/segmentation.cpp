@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/list/date_time_list.h"
 #include "core/base/integer_text.h"
+#include "core/base/text_support.h"
+#include "core/list/date_time_list.h"
 #include "core/subtitles/stamp_settings.h"
 
 namespace tembrix {
@@ -25,13 +26,7 @@ struct CoarseDateTime {
 CoarseDateTime LineDateTime(std::string_view line) {
   std::string_view words[6];
   size_t pos = 0;
-  const size_t size = line.size();
-  for (auto& word : words) {
-    while (pos < size && line[pos] == ' ') ++pos;
-    const size_t first = pos;
-    while (pos < size && line[pos] != ' ') ++pos;
-    word = line.substr(first, pos - first);
-  }
+  for (auto& word : words) word = NextSpaceWord(line, pos);
   CoarseDateTime value;
   value.year = StrToInt(words[1]);
   value.month = StrToInt(words[2]);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 
@@ -98,28 +99,59 @@ StampSettings ChangedStamp() {
   return s;
 }
 
-ScenaristSettings ChangedScenarist() {
+// Every key of "Sonic Scenarist" by group; palette entries (0-based) and contrasts in
+// the order E2 (outer border), E1 (inner border), PA (text), BG (background).
+struct ScenaristKeys {
+  std::array<int, 4> colors;
+  std::array<int, 4> contrasts;
+  bool draw_inner_border;
+  int inner_border_size;
+  bool draw_outer_border;
+  int outer_border_size;
+  SubtitleFont font;
+  int left;
+  int top;
+  int picture_size;
+  std::string video_width;
+  std::string video_height;
+  int display_start;
+  int tv_type;
+  int end_times;
+};
+
+ScenaristSettings ScenaristWith(const ScenaristKeys& keys) {
   ScenaristSettings s;
-  s.display_start = 1;
-  s.end_times = 1;
-  s.picture_size = 1;
-  s.video_width = "704";
-  s.video_height = "";
-  s.left = 0;
-  s.top = 576;
-  s.outer_border_color = 15;
-  s.inner_border_color = 0;
-  s.font_color = 7;
-  s.background_color = 9;
-  s.outer_border_contrast = 1;
-  s.inner_border_contrast = 2;
-  s.font_contrast = 3;
-  s.background_contrast = 15;
-  s.draw_inner_border = false;
-  s.inner_border_size = 5;
-  s.draw_outer_border = false;
-  s.outer_border_size = 4;
-  s.font = SubtitleFont{"宋体", 12, {.bold = true, .strike_out = true}, 2, 0x00ABCDEF, 134};
+  s.outer_border_color = keys.colors[0];
+  s.inner_border_color = keys.colors[1];
+  s.font_color = keys.colors[2];
+  s.background_color = keys.colors[3];
+  s.outer_border_contrast = keys.contrasts[0];
+  s.inner_border_contrast = keys.contrasts[1];
+  s.font_contrast = keys.contrasts[2];
+  s.background_contrast = keys.contrasts[3];
+  s.draw_inner_border = keys.draw_inner_border;
+  s.inner_border_size = keys.inner_border_size;
+  s.draw_outer_border = keys.draw_outer_border;
+  s.outer_border_size = keys.outer_border_size;
+  s.font = keys.font;
+  s.left = keys.left;
+  s.top = keys.top;
+  s.picture_size = keys.picture_size;
+  s.video_width = keys.video_width;
+  s.video_height = keys.video_height;
+  s.display_start = keys.display_start;
+  s.tv_type = keys.tv_type;
+  s.end_times = keys.end_times;
+  return s;
+}
+
+ScenaristSettings ChangedScenarist() {
+  ScenaristSettings s = ScenaristWith(
+      {.colors = {15, 0, 7, 9}, .contrasts = {1, 2, 3, 15}, .draw_inner_border = false,
+       .inner_border_size = 5, .draw_outer_border = false, .outer_border_size = 4,
+       .font = SubtitleFont{"宋体", 12, {.bold = true, .strike_out = true}, 2, 0x00ABCDEF, 134},
+       .left = 0, .top = 576, .picture_size = 1, .video_width = "704", .video_height = "",
+       .display_start = 1, .tv_type = 0, .end_times = 1});
   s.pictures_folder = "/not/in/presets";
   return s;
 }
@@ -210,29 +242,12 @@ TEST(Presets, ReadsAPresetMadeOnWindows) {
   expected_stamp.first_day = 1;
   expected_stamp.am_symbol = "上午";
   expected_stamp.pm_symbol = "下午乗";
-  ScenaristSettings expected_scenarist;
-  expected_scenarist.background_color = 5;
-  expected_scenarist.background_contrast = 3;
-  expected_scenarist.inner_border_color = 1;
-  expected_scenarist.inner_border_contrast = 11;
-  expected_scenarist.outer_border_color = 0;
-  expected_scenarist.outer_border_contrast = 8;
-  expected_scenarist.inner_border_size = 2;
-  expected_scenarist.outer_border_size = 3;
-  expected_scenarist.draw_inner_border = false;
-  expected_scenarist.draw_outer_border = true;
-  expected_scenarist.font_color = 7;
-  expected_scenarist.font_contrast = 14;
-  expected_scenarist.font =
-      SubtitleFont{"宋体", 18, {.bold = true, .italic = true}, 2, 0x00FF8000, 134};
-  expected_scenarist.left = 100;
-  expected_scenarist.top = 400;
-  expected_scenarist.picture_size = 1;
-  expected_scenarist.video_width = "704";
-  expected_scenarist.video_height = "480";
-  expected_scenarist.display_start = 1;
-  expected_scenarist.tv_type = 0;
-  expected_scenarist.end_times = 1;
+  const ScenaristSettings expected_scenarist = ScenaristWith(
+      {.colors = {0, 1, 7, 5}, .contrasts = {8, 11, 14, 3}, .draw_inner_border = false,
+       .inner_border_size = 2, .draw_outer_border = true, .outer_border_size = 3,
+       .font = SubtitleFont{"宋体", 18, {.bold = true, .italic = true}, 2, 0x00FF8000, 134},
+       .left = 100, .top = 400, .picture_size = 1, .video_width = "704", .video_height = "480",
+       .display_start = 1, .tv_type = 0, .end_times = 1});
 
   TempDir dir;
   for (const std::string* bytes : {&windows_bytes, static_cast<const std::string*>(&lf_bytes)}) {

@@ -10,9 +10,11 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <deque>
+#include <optional>
 
 namespace tembrix::testing::posix_mock {
 
@@ -37,45 +39,47 @@ inline void Reset() {
   close_script = {};
 }
 
-// A write that fails, or hands the system at most the scripted count: a short write.
-inline ssize_t write(int fd, const void* data, size_t size) {
-  ++write_script.calls;
-  if (write_script.steps.empty()) return ::write(fd, data, size);
-  const Step step = write_script.steps.front();
-  write_script.steps.pop_front();
+// The next step of a script, or nullopt when the call is to go to the system. A failing
+// step sets errno and gives -1 in `result`.
+inline std::optional<Step> NextStep(Script& script, ssize_t& result) {
+  ++script.calls;
+  if (script.steps.empty()) return std::nullopt;
+  const Step step = script.steps.front();
+  script.steps.pop_front();
   if (step.error != 0) {
     errno = step.error;
-    return -1;
+    result = -1;
   }
-  const size_t taken = static_cast<size_t>(step.count) < size ? static_cast<size_t>(step.count) : size;
-  return taken == 0 ? 0 : ::write(fd, data, taken);
+  return step;
+}
+
+inline size_t Limited(size_t size, const Step& step) {
+  return std::min(size, static_cast<size_t>(step.count));
+}
+
+// A write that fails, or hands the system at most the scripted count: a short write.
+inline ssize_t write(int fd, const void* data, size_t size) {
+  ssize_t result = 0;
+  const std::optional<Step> step = NextStep(write_script, result);
+  if (!step) return ::write(fd, data, size);
+  if (step->error != 0 || Limited(size, *step) == 0) return result;
+  return ::write(fd, data, Limited(size, *step));
 }
 
 inline ssize_t read(int fd, void* data, size_t size) {
-  ++read_script.calls;
-  if (read_script.steps.empty()) return ::read(fd, data, size);
-  const Step step = read_script.steps.front();
-  read_script.steps.pop_front();
-  if (step.error != 0) {
-    errno = step.error;
-    return -1;
-  }
-  const size_t taken = static_cast<size_t>(step.count) < size ? static_cast<size_t>(step.count) : size;
-  return ::read(fd, data, taken);
+  ssize_t result = 0;
+  const std::optional<Step> step = NextStep(read_script, result);
+  if (!step) return ::read(fd, data, size);
+  if (step->error != 0) return result;
+  return ::read(fd, data, Limited(size, *step));
 }
 
 // A close that fails still releases the descriptor, as Linux does.
 inline int close(int fd) {
-  ++close_script.calls;
-  const int result = ::close(fd);
-  if (close_script.steps.empty()) return result;
-  const Step step = close_script.steps.front();
-  close_script.steps.pop_front();
-  if (step.error != 0) {
-    errno = step.error;
-    return -1;
-  }
-  return result;
+  const int closed = ::close(fd);
+  ssize_t result = 0;
+  const std::optional<Step> step = NextStep(close_script, result);
+  return step && step->error != 0 ? -1 : closed;
 }
 
 inline int open(const char* file_name, int flags, mode_t mode) {
