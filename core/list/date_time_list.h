@@ -52,8 +52,9 @@ std::string_view ListWord(std::string_view line, int n);
 // The six date-time words (2 to 7) of a record line.
 TsDateTimeStamp RecordStamp(std::string_view line);
 
-// Loads a list file as lines (split as SplitLines splits them). Raises "Cannot open file %s". Lines 0 to size-2 are
-// record lines; the last line is the end-frame line.
+// Loads a list file as lines (split as SplitLines splits them), its bytes as they are.
+// Raises "Cannot open file %s". Lines 0 to size-2 are record lines; the last line is the
+// end-frame line.
 std::vector<std::string> LoadDateTimeList(const std::string& file_name);
 
 }  // namespace tembrix

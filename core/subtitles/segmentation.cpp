@@ -28,11 +28,11 @@ CoarseDateTime LineDateTime(std::string_view line) {
   size_t pos = 0;
   for (auto& word : words) word = NextSpaceWord(line, pos);
   CoarseDateTime value;
-  value.year = StrToInt(words[1]);
-  value.month = StrToInt(words[2]);
-  value.day = StrToInt(words[3]);
-  value.hour = StrToInt(words[4]);
-  value.minute = StrToInt(words[5]);
+  value.year = LocalStrToInt(words[1]);
+  value.month = LocalStrToInt(words[2]);
+  value.day = LocalStrToInt(words[3]);
+  value.hour = LocalStrToInt(words[4]);
+  value.minute = LocalStrToInt(words[5]);
   return value;
 }
 
@@ -64,11 +64,11 @@ bool IsChange(const CoarseDateTime& line, const CoarseDateTime& start, int unit)
 bool FindNextChange(const std::vector<std::string>& lines, int current_index,
                     const TsDateTimeStamp& stamp, int unit, int* next_index) {
   CoarseDateTime start;
-  start.year = StrToInt(stamp.year);
-  start.month = StrToInt(stamp.month);
-  start.day = StrToInt(stamp.day);
-  start.hour = StrToInt(stamp.hour);
-  start.minute = StrToInt(stamp.minute);
+  start.year = LocalStrToInt(stamp.year);
+  start.month = LocalStrToInt(stamp.month);
+  start.day = LocalStrToInt(stamp.day);
+  start.hour = LocalStrToInt(stamp.hour);
+  start.minute = LocalStrToInt(stamp.minute);
 
   // The last line is the end-frame line and never starts a subtitle.
   const int64_t last_record = static_cast<int64_t>(lines.size()) - 2;

@@ -14,7 +14,7 @@ namespace tembrix {
 namespace {
 
 // Frame number of a line (its first word).
-int32_t FrameOf(std::string_view line) { return StrToInt(ListWord(line, 1)); }
+int32_t FrameOf(std::string_view line) { return LocalStrToInt(ListWord(line, 1)); }
 
 // Walks the record lines and writes one entry per subtitle. Returns the entries written.
 int WriteEntries(const std::vector<std::string>& lines, int unit, SubtitleFormat& format,

@@ -111,6 +111,15 @@ TEST_F(CliSubtitles, AConversionErrorKeepsTheEarlierSubtitles) {
   EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")), "{1}{25}10\r\n{26}{50}10\r\n");
 }
 
+TEST_F(CliSubtitles, AWordOfAListInTheChineseCodePageIsQuotedInUtf8) {
+  // 分钟 in GB18030 (B7 D6 D6 D3) where a minute should stand, as a Chinese editor saves it.
+  WriteFileBytes(list_, "00000001 03 06 15 10 \xB7\xD6\xD6\xD3 58\r\n00000100");
+  std::string out;
+  std::string err;
+  EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_), &out, &err), 1);
+  EXPECT_EQ(err, "tembrix-cli: '分钟' is not a valid integer value\n");
+}
+
 TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {
   struct Case {
     const char* arguments;
