@@ -189,7 +189,7 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
     } else if (option == "--outer-border") {
       ParseBorder(option, cursor.Value(), &sst.draw_outer_border, &sst.outer_border_size);
     } else if (option.size() > 1 && option[0] == '-') {
-      throw UsageError("unknown option " + option);
+      throw UsageError("unknown option " + std::string(cursor.Argument()));
     } else {
       options.positional.push_back(option);
     }

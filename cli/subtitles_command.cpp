@@ -31,7 +31,7 @@ int RunSubtitlesCommand(int argc, char** argv) {
   SubtitleOptions options;
   try {
     options = ParseSubtitleOptions(argc, argv, [&](ArgumentCursor& cursor) {
-      if (cursor.Current() != "--help" && cursor.Current() != "-h") return false;
+      if (cursor.Argument() != "--help" && cursor.Argument() != "-h") return false;
       help = true;
       return true;
     });

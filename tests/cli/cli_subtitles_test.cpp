@@ -139,6 +139,13 @@ TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {
       {"--first-day 7", "option --first-day takes a whole number from 0 to 6, not '7'"},
       {"--bogus", "unknown option --bogus"},
       {"--am", "option --am needs a value"},
+      // The "--option=value" form: the value after the first "=", empty included.
+      {"--left=721", "option --left takes a whole number from 0 to 720, not '721'"},
+      {"--left=", "option --left takes a whole number from 0 to 720, not ''"},
+      {"--colors=1,2,3=4", "option --colors takes four numbers E2,E1,PA,BG, not '1,2,3=4'"},
+      {"--bogus=1", "unknown option --bogus=1"},
+      {"--help=1", "unknown option --help=1"},
+      {"-o=x.sub", "unknown option -o=x.sub"},  // a short option takes no "="
   };
   for (const auto& c : cases) {
     std::string output;
@@ -146,6 +153,39 @@ TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {
     EXPECT_THAT(output, HasSubstr(std::string("tembrix-cli: ") + c.message + "\n")) << c.arguments;
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.File("tape.sub")));
+}
+
+TEST_F(CliSubtitles, LongOptionsAlsoTakeTheirValueAfterAnEqualsSign) {
+  WriteFileBytes(dir_.File("months.txt"), "一月\n二月\n三月\n四月\n五月\n六月\n");
+  const std::string preset = dir_.File("p.ini");
+  ASSERT_EQ(RunCli("preset save " + ShellQuote(preset) + " --item=am --am=上午"), 0);
+  const std::string options = " --unit=minutes --template='{h}:{MM} {AM}' --template '{n}'"
+                              " --pm=下午 --months-file=" + ShellQuote(dir_.File("months.txt")) +
+                              " --preset=" + ShellQuote(preset);
+  std::string output;
+  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --output=" +
+                       ShellQuote(dir_.File("equals.sub")) + options,
+                   &output),
+            0)
+      << output;
+  // The same run with every value as the next argument.
+  std::string spaced = options;
+  for (const char* option : {"--unit", "--template", "--pm", "--months-file", "--preset"}) {
+    for (size_t at = spaced.find(std::string(option) + "="); at != std::string::npos;
+         at = spaced.find(std::string(option) + "=")) {
+      spaced[at + std::string_view(option).size()] = ' ';
+    }
+  }
+  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --output " +
+                       ShellQuote(dir_.File("spaced.sub")) + spaced,
+                   &output),
+            0)
+      << output;
+  // 上午 (from the preset) is C9 CF CE E7 and 六月 C1 F9 D4 C2 in GBK.
+  EXPECT_EQ(ReadFileBytes(dir_.File("equals.sub")),
+            "{1}{50}10:15 \xC9\xCF\xCE\xE7|\xC1\xF9\xD4\xC2\r\n"
+            "{51}{100}10:16 \xC9\xCF\xCE\xE7|\xC1\xF9\xD4\xC2\r\n");
+  EXPECT_EQ(ReadFileBytes(dir_.File("spaced.sub")), ReadFileBytes(dir_.File("equals.sub")));
 }
 
 TEST_F(CliSubtitles, APresetIsLoadedFirstAndOptionsOverrideIt) {

@@ -94,6 +94,15 @@ TEST(ExtractCommand, HelpAndUsageErrors) {
   EXPECT_THAT(err, StartsWith("tembrix-cli: extract: unknown option '--bogus'\n"));
   EXPECT_EQ(RunCli("extract a.dv -o", &out, &err), 1);
   EXPECT_THAT(err, StartsWith("tembrix-cli: extract: -o needs a file name\n"));
+  // Options without a value take none after "=" either.
+  EXPECT_EQ(RunCli("extract a.dv --quiet=1", &out, &err), 1);
+  EXPECT_THAT(err, StartsWith("tembrix-cli: extract: unknown option '--quiet=1'\n"));
+  EXPECT_EQ(RunCli("extract a.dv b.dv", &out, &err), 1);
+  EXPECT_THAT(err, StartsWith("tembrix-cli: extract: more than one INPUT file ('b.dv')\n"
+                              "Usage: tembrix-cli extract INPUT"));
+  // After "--" an argument that looks like an option is the INPUT.
+  EXPECT_EQ(RunCli("extract -q -- --x.dv", &out, &err), 1);
+  EXPECT_EQ(err, "tembrix-cli: Cannot open file --x.dv: No such file or directory\n");
   EXPECT_EQ(RunCli("--help", &out, &err), 0);
   EXPECT_THAT(out, HasSubstr("extract INPUT [-o LIST] [--quiet]"));
 }
