@@ -106,7 +106,7 @@ void ShowProgress(const tembrix::ExtractionStatus& status, double seconds) {
     std::snprintf(percent, sizeof percent, "%3d%%",
                   static_cast<int>(100 * status.frames_read / status.progress_max));
   }
-  const double fps = seconds > 0.0 ? status.frames_read / seconds : 0.0;
+  const double fps = seconds > 0.0 ? static_cast<double>(status.frames_read) / seconds : 0.0;
   std::fprintf(stderr, "\r%s  %lld/%lld frames  %.0f fps  %s %s\033[K", percent,
                static_cast<long long>(status.frames_read),
                static_cast<long long>(status.progress_max), fps, status.date_text.c_str(),

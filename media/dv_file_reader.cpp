@@ -200,7 +200,8 @@ class PacketFrameReader final : public FrameReader {
     loaded = packet_->size;
     frame.SampleTime = timestamp != AV_NOPTS_VALUE
                            ? TimeOf(timestamp - origin_, stream_->time_base)
-                           : static_cast<double>(delivered_) * rate_.den / rate_.num;
+                           : static_cast<double>(delivered_) * static_cast<double>(rate_.den) /
+                                 static_cast<double>(rate_.num);
     ++delivered_;
     return true;
   }

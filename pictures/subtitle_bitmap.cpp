@@ -92,7 +92,7 @@ void GrowBorder(IndexedPicture& picture, uint8_t from, uint8_t to, uint8_t over,
     const int32_t top = static_cast<int32_t>(std::max<int64_t>(0, y - r));
     const int32_t bottom = static_cast<int32_t>(std::min<int64_t>(height - 1, y + r));
     for (const uint8_t* source = row;
-         (source = static_cast<const uint8_t*>(std::memchr(source, from, row_end - source)));
+         (source = static_cast<const uint8_t*>(std::memchr(source, from, static_cast<size_t>(row_end - source))));
          ++source) {
       const int32_t x = static_cast<int32_t>(source - row);
       const int32_t left = static_cast<int32_t>(std::max<int64_t>(0, x - r));

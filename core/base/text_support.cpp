@@ -14,7 +14,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
     const char c = text[i];
     if (c == '\r' || c == '\n') {
       lines.emplace_back(text.substr(start, i - start));
-      i += (c == '\r' && i + 1 < size && text[i + 1] == '\n') ? 2 : 1;
+      i += (c == '\r' && i + 1 < size && text[i + 1] == '\n') ? size_t{2} : size_t{1};
       start = i;
     } else {
       ++i;
