@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <array>
 #include <filesystem>
 #include <functional>
 
@@ -99,61 +98,18 @@ StampSettings ChangedStamp() {
   return s;
 }
 
-// Every key of "Sonic Scenarist" by group; palette entries (0-based) and contrasts in
-// the order E2 (outer border), E1 (inner border), PA (text), BG (background).
-struct ScenaristKeys {
-  std::array<int, 4> colors;
-  std::array<int, 4> contrasts;
-  bool draw_inner_border;
-  int inner_border_size;
-  bool draw_outer_border;
-  int outer_border_size;
-  SubtitleFont font;
-  int left;
-  int top;
-  int picture_size;
-  std::string video_width;
-  std::string video_height;
-  int display_start;
-  int tv_type;
-  int end_times;
-};
-
-ScenaristSettings ScenaristWith(const ScenaristKeys& keys) {
-  ScenaristSettings s;
-  s.outer_border_color = keys.colors[0];
-  s.inner_border_color = keys.colors[1];
-  s.font_color = keys.colors[2];
-  s.background_color = keys.colors[3];
-  s.outer_border_contrast = keys.contrasts[0];
-  s.inner_border_contrast = keys.contrasts[1];
-  s.font_contrast = keys.contrasts[2];
-  s.background_contrast = keys.contrasts[3];
-  s.draw_inner_border = keys.draw_inner_border;
-  s.inner_border_size = keys.inner_border_size;
-  s.draw_outer_border = keys.draw_outer_border;
-  s.outer_border_size = keys.outer_border_size;
-  s.font = keys.font;
-  s.left = keys.left;
-  s.top = keys.top;
-  s.picture_size = keys.picture_size;
-  s.video_width = keys.video_width;
-  s.video_height = keys.video_height;
-  s.display_start = keys.display_start;
-  s.tv_type = keys.tv_type;
-  s.end_times = keys.end_times;
-  return s;
-}
-
+// Every key of "Sonic Scenarist" changed from its default, and a pictures folder (which
+// presets do not hold).
 ScenaristSettings ChangedScenarist() {
-  ScenaristSettings s = ScenaristWith(
-      {.colors = {15, 0, 7, 9}, .contrasts = {1, 2, 3, 15}, .draw_inner_border = false,
-       .inner_border_size = 5, .draw_outer_border = false, .outer_border_size = 4,
-       .font = SubtitleFont{"宋体", 12, {.bold = true, .strike_out = true}, 2, 0x00ABCDEF, 134},
-       .left = 0, .top = 576, .picture_size = 1, .video_width = "704", .video_height = "",
-       .display_start = 1, .tv_type = 0, .end_times = 1});
-  s.pictures_folder = "/not/in/presets";
-  return s;
+  return ScenaristSettings{
+      .display_start = 1, .end_times = 1, .picture_size = 1, .video_width = "704",
+      .video_height = "", .left = 0, .top = 576,
+      .outer_border_color = 15, .inner_border_color = 0, .font_color = 7, .background_color = 9,
+      .outer_border_contrast = 1, .inner_border_contrast = 2, .font_contrast = 3,
+      .background_contrast = 15, .draw_inner_border = false, .inner_border_size = 5,
+      .draw_outer_border = false, .outer_border_size = 4, .tv_type = 0,
+      .font = SubtitleFont{"宋体", 12, {.bold = true, .strike_out = true}, 2, 0x00ABCDEF, 134},
+      .pictures_folder = "/not/in/presets"};
 }
 
 using Take = std::function<void(StampSettings&, ScenaristSettings&)>;
@@ -242,12 +198,14 @@ TEST(Presets, ReadsAPresetMadeOnWindows) {
   expected_stamp.first_day = 1;
   expected_stamp.am_symbol = "上午";
   expected_stamp.pm_symbol = "下午乗";
-  const ScenaristSettings expected_scenarist = ScenaristWith(
-      {.colors = {0, 1, 7, 5}, .contrasts = {8, 11, 14, 3}, .draw_inner_border = false,
-       .inner_border_size = 2, .draw_outer_border = true, .outer_border_size = 3,
-       .font = SubtitleFont{"宋体", 18, {.bold = true, .italic = true}, 2, 0x00FF8000, 134},
-       .left = 100, .top = 400, .picture_size = 1, .video_width = "704", .video_height = "480",
-       .display_start = 1, .tv_type = 0, .end_times = 1});
+  const ScenaristSettings expected_scenarist{
+      .display_start = 1, .end_times = 1, .picture_size = 1, .video_width = "704",
+      .video_height = "480", .left = 100, .top = 400,
+      .outer_border_color = 0, .inner_border_color = 1, .font_color = 7, .background_color = 5,
+      .outer_border_contrast = 8, .inner_border_contrast = 11, .font_contrast = 14,
+      .background_contrast = 3, .draw_inner_border = false, .inner_border_size = 2,
+      .draw_outer_border = true, .outer_border_size = 3, .tv_type = 0,
+      .font = SubtitleFont{"宋体", 18, {.bold = true, .italic = true}, 2, 0x00FF8000, 134}};
 
   TempDir dir;
   for (const std::string* bytes : {&windows_bytes, static_cast<const std::string*>(&lf_bytes)}) {
