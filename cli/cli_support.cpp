@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "core/list/date_time_list.h"
 #include "core/base/file_io.h"
 #include "core/base/integer_text.h"
 #include "core/base/text_codec.h"
+#include "core/base/text_support.h"
 
 namespace tembrix::cli {
 
@@ -58,8 +58,15 @@ std::vector<std::string> ReadTextLines(const std::string& file_name) {
   return SplitLines(UserText(std::move(text)));
 }
 
+std::string_view ArgumentCursor::Current() const {
+  const std::string_view argument = Argument();
+  if (!argument.starts_with("--")) return argument;
+  return argument.substr(0, argument.find('='));
+}
+
 std::string ArgumentCursor::Value() {
   const std::string option(Current());
+  if (HasAttachedValue()) return std::string(Argument().substr(option.size() + 1));
   if (index_ + 1 >= argc_) throw UsageError("option " + option + " needs a value");
   ++index_;
   return argv_[index_];

@@ -59,14 +59,21 @@ std::string UserText(std::string text);
 // "Cannot open file %s".
 std::vector<std::string> ReadTextLines(const std::string& file_name);
 
-// Walks argv; Next() hands out the value of an option that takes one.
+// Walks argv from argv[1] on. An option's value is the next argument ("--am AM"), or for
+// a long option the text after its first "=" ("--am=AM"), as GNU tools take them.
 class ArgumentCursor {
  public:
   ArgumentCursor(int argc, char** argv) : argc_(argc), argv_(argv) {}
   bool Done() const { return index_ >= argc_; }
-  std::string_view Current() const { return argv_[index_]; }
+  // The current argument as it was typed.
+  std::string_view Argument() const { return argv_[index_]; }
+  // The current option's name: the argument, but only up to the "=" of "--name=value".
+  std::string_view Current() const;
+  // True for "--name=value": the option carries its value.
+  bool HasAttachedValue() const { return Current().size() != Argument().size(); }
   void Advance() { ++index_; }
-  // The argument after the current option; raises UsageError when it is missing.
+  // The current option's value: the text after its "=", or else the argument after it
+  // (which is then taken). Raises UsageError when there is none.
   std::string Value();
 
  private:

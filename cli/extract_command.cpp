@@ -42,32 +42,37 @@ struct ExtractOptions {
   bool help = false;
 };
 
-// Returns an error text, or "" when the arguments are fine.
-std::string ParseArguments(int argc, char** argv, ExtractOptions& options) {
+// Raises UsageError for arguments that do not make a command.
+ExtractOptions ParseArguments(int argc, char** argv) {
+  ExtractOptions options;
   bool options_end = false;
   bool have_input = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+  for (ArgumentCursor cursor(argc, argv); !cursor.Done(); cursor.Advance()) {
+    // Options that take no value are matched as typed: "--quiet=1" is unknown.
+    const std::string_view arg = cursor.Argument();
     if (!options_end && (arg == "-h" || arg == "--help")) {
       options.help = true;
     } else if (!options_end && (arg == "-q" || arg == "--quiet")) {
       options.quiet = true;
     } else if (!options_end && arg == "-o") {
-      if (i + 1 >= argc) return "extract: -o needs a file name";
-      options.list = argv[++i];
+      try {
+        options.list = cursor.Value();
+      } catch (const UsageError&) {
+        throw UsageError("extract: -o needs a file name");
+      }
     } else if (!options_end && arg == "--") {
       options_end = true;
     } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
-      return "extract: unknown option '" + std::string(arg) + "'";
+      throw UsageError("extract: unknown option '" + std::string(arg) + "'");
     } else if (!have_input) {
       options.input = std::string(arg);
       have_input = true;
     } else {
-      return "extract: more than one INPUT file ('" + std::string(arg) + "')";
+      throw UsageError("extract: more than one INPUT file ('" + std::string(arg) + "')");
     }
   }
-  if (!options.help && !have_input) return "extract: no INPUT file given";
-  return {};
+  if (!options.help && !have_input) throw UsageError("extract: no INPUT file given");
+  return options;
 }
 
 void ShowProgress(const tembrix::ExtractionStatus& status, double seconds) {
@@ -76,7 +81,7 @@ void ShowProgress(const tembrix::ExtractionStatus& status, double seconds) {
     std::snprintf(percent, sizeof percent, "%3d%%",
                   static_cast<int>(100 * status.frames_read / status.progress_max));
   }
-  const double fps = seconds > 0.0 ? status.frames_read / seconds : 0.0;
+  const double fps = seconds > 0.0 ? static_cast<double>(status.frames_read) / seconds : 0.0;
   std::fprintf(stderr, "\r%s  %lld/%lld frames  %.0f fps  %s %s\033[K", percent,
                static_cast<long long>(status.frames_read),
                static_cast<long long>(status.progress_max), fps, status.date_text.c_str(),
@@ -88,8 +93,10 @@ void ShowProgress(const tembrix::ExtractionStatus& status, double seconds) {
 
 int RunExtractCommand(int argc, char** argv) {
   ExtractOptions options;
-  if (const std::string error = ParseArguments(argc, argv, options); !error.empty()) {
-    ReportError(error);
+  try {
+    options = ParseArguments(argc, argv);
+  } catch (const UsageError& error) {
+    ReportError(error.what());
     std::fputs(kExtractUsage, stderr);
     return kExitError;
   }

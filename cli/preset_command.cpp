@@ -9,7 +9,6 @@
 #include "cli/commands.h"
 #include "cli/subtitle_options.h"
 #include "core/base/errors.h"
-#include "core/base/file_io.h"
 #include "core/presets/font_params.h"
 #include "core/presets/presets.h"
 
@@ -53,7 +52,7 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::string IndexText(int index) { return index == kNoSelection ? "none" : std::to_string(index); }
+std::string IndexText(int index) { return index == kNoListSelection ? "none" : std::to_string(index); }
 
 void PrintSettings(const StampSettings& stamp, const ScenaristSettings& sst) {
   static constexpr const char* kUnits[] = {"seconds", "minutes", "hours", "ampm",
@@ -103,12 +102,9 @@ int Save(int argc, char** argv) {
 int Show(int argc, char** argv) {
   if (argc != 2) throw UsageError("preset show takes one preset file");
   const std::string file_name = argv[1];
-  ReadWholeFile(file_name);  // a preset that cannot be read is an error, not the defaults
   StampSettings stamp;
   ScenaristSettings scenarist;
-  for (PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
-    if (PresetHasItem(file_name, item)) LoadPreset(file_name, item, stamp, scenarist);
-  }
+  LoadSubtitleAndScenaristItems(file_name, stamp, scenarist);
   PrintSettings(stamp, scenarist);
   return kExitOk;
 }

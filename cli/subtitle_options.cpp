@@ -3,7 +3,6 @@
 #include <array>
 #include <cctype>
 
-#include "core/base/file_io.h"
 #include "core/base/integer_text.h"
 #include "core/presets/presets.h"
 #include "formats/subtitle_formats.h"
@@ -114,15 +113,6 @@ FontStyle ParseFontStyle(std::string_view text) {
   return style;
 }
 
-void ApplyPreset(const std::string& file_name, SubtitleOptions& options) {
-  ReadWholeFile(file_name);  // a preset that cannot be read is an error, not the defaults
-  for (PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
-    if (PresetHasItem(file_name, item)) {
-      LoadPreset(file_name, item, options.stamp, options.scenarist);
-    }
-  }
-}
-
 }  // namespace
 
 SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
@@ -132,8 +122,7 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
   // The preset comes first, whatever its place, so that every other option overrides it.
   for (ArgumentCursor cursor(argc, argv); !cursor.Done(); cursor.Advance()) {
     if (cursor.Current() == "--preset") {
-      const std::string file_name = cursor.Value();
-      ApplyPreset(file_name, options);
+      LoadSubtitleAndScenaristItems(cursor.Value(), options.stamp, options.scenarist);
     }
   }
 
@@ -179,7 +168,7 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
       stamp.weekday_names = ReadTextLines(cursor.Value());
     } else if (option == "--first-day") {
       const std::string value = cursor.Value();
-      stamp.first_day = value == "none" ? kNoSelection : ParseRangedInt(option, value, 0, 6);
+      stamp.first_day = value == "none" ? kNoListSelection : ParseRangedInt(option, value, 0, 6);
     } else if (option == "--pictures") {
       sst.pictures_folder = cursor.Value();
     } else if (option == "--picture-size") {
@@ -223,7 +212,7 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
     } else if (option == "--outer-border") {
       ParseBorder(option, cursor.Value(), &sst.draw_outer_border, &sst.outer_border_size);
     } else if (option.size() > 1 && option[0] == '-') {
-      throw UsageError("unknown option " + option);
+      throw UsageError("unknown option " + std::string(cursor.Argument()));
     } else {
       options.positional.push_back(option);
     }

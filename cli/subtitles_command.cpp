@@ -58,7 +58,7 @@ int RunSubtitlesCommand(int argc, char** argv) {
   SubtitleJob job;
   try {
     SubtitleOptions options = ParseSubtitleOptions(argc, argv, [&](ArgumentCursor& cursor) {
-      if (cursor.Current() != "--help" && cursor.Current() != "-h") return false;
+      if (cursor.Argument() != "--help" && cursor.Argument() != "-h") return false;
       help = true;
       return true;
     });

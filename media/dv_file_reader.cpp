@@ -19,6 +19,8 @@ extern "C" {
 #include <string_view>
 #include <vector>
 
+#include "core/base/unique_fd.h"
+
 namespace tembrix::media {
 namespace {
 
@@ -49,20 +51,6 @@ struct PacketFreer {
 };
 using Packet = std::unique_ptr<AVPacket, PacketFreer>;
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 double TimeOf(int64_t timestamp, AVRational time_base) {
   return static_cast<double>(timestamp) * time_base.num / time_base.den;
 }
@@ -75,7 +63,7 @@ bool IsValid(AVRational rate) { return rate.num > 0 && rate.den > 0; }
 // more than copying the page it brings.
 class FrameFile {
  public:
-  FrameFile(std::string file_name, std::unique_ptr<FileDescriptor> fd, int64_t size)
+  FrameFile(std::string file_name, UniqueFd fd, int64_t size)
       : file_name_(std::move(file_name)), fd_(std::move(fd)), size_(size) {}
 
   int64_t Size() const { return size_; }
@@ -96,7 +84,7 @@ class FrameFile {
  private:
   void ReadUpTo(int64_t end, int32_t& loaded) {
     while (loaded < end) {
-      const ssize_t n = ::pread(fd_->Get(), buffer_.data() + loaded,
+      const ssize_t n = ::pread(fd_.Get(), buffer_.data() + loaded,
                                 static_cast<size_t>(end - loaded), start_ + loaded);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw CannotReadSource(file_name_, std::strerror(errno));
@@ -106,7 +94,7 @@ class FrameFile {
   }
 
   std::string file_name_;
-  std::unique_ptr<FileDescriptor> fd_;
+  UniqueFd fd_;
   int64_t size_;
   int64_t start_ = 0;
   std::vector<uint8_t> buffer_;  // grows to the largest frame, once
@@ -212,7 +200,8 @@ class PacketFrameReader final : public FrameReader {
     loaded = packet_->size;
     frame.SampleTime = timestamp != AV_NOPTS_VALUE
                            ? TimeOf(timestamp - origin_, stream_->time_base)
-                           : static_cast<double>(delivered_) * rate_.den / rate_.num;
+                           : static_cast<double>(delivered_) * static_cast<double>(rate_.den) /
+                                 static_cast<double>(rate_.num);
     ++delivered_;
     return true;
   }
@@ -290,11 +279,10 @@ std::unique_ptr<FrameReader> OpenDVFile(const std::string& file_name) {
   static std::once_flag quiet_once;
   std::call_once(quiet_once, [] { av_log_set_level(AV_LOG_QUIET); });  // errors are ours to tell
 
-  auto fd = std::make_unique<FileDescriptor>(
-      file_name.empty() ? -1 : ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd->Get() < 0) throw CannotOpenSource(file_name, std::strerror(file_name.empty() ? ENOENT : errno));
+  UniqueFd fd = UniqueFd::Open(file_name.c_str(), O_RDONLY);
+  if (!fd.IsValid()) throw CannotOpenSource(file_name, std::strerror(file_name.empty() ? ENOENT : errno));
   struct stat info {};
-  if (::fstat(fd->Get(), &info) != 0) throw CannotOpenSource(file_name, std::strerror(errno));
+  if (::fstat(fd.Get(), &info) != 0) throw CannotOpenSource(file_name, std::strerror(errno));
   if (S_ISDIR(info.st_mode)) throw CannotOpenSource(file_name, std::strerror(EISDIR));
 
   AVFormatContext* raw_context = nullptr;
@@ -342,7 +330,7 @@ std::unique_ptr<FrameReader> OpenDVFile(const std::string& file_name) {
   const bool index_covers_file =
       entries > 0 &&
       (!is_avi || (is_regular && avformat_index_get_entry(stream, entries - 1)->pos >=
-                                     LastRiffStart(fd->Get(), info.st_size)));
+                                     LastRiffStart(fd.Get(), info.st_size)));
 
   // Sample times count from the start of the stream, as a player shows the file: a QuickTime
   // or Matroska stream whose timestamps start later (a file cut out of a longer one with

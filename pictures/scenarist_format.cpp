@@ -37,7 +37,7 @@ std::string ScenaristFormat::Entry(int32_t counter, int32_t start_frame, int32_t
   // any of them becomes part of a path. Same order as the template expansion.
   for (const std::string* text :
        {&stamp.hour, &stamp.minute, &stamp.second, &stamp.month, &stamp.day, &stamp.year}) {
-    StrToInt(*text);
+    LocalStrToInt(*text);
   }
   const std::string picture_name = ScenaristPictureName(stamp, counter);
   std::string event_line = ScenaristEventLine(counter, start_frame, end_frame,

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "core/scenarist/bmp_file.h"
-#include "core/list/date_time_list.h"
+#include "core/scenarist/scenarist_script.h"
 #include "core/base/errors.h"
 #include "core/base/file_io.h"
+#include "core/base/text_support.h"
 #include "pictures/gui_fonts.h"
 
 namespace tembrix {
@@ -24,17 +25,13 @@ namespace {
 constexpr uint8_t kInk = 0;
 constexpr uint8_t kPaper = 255;
 
-int32_t BorderSum(const TSubBitmapInfo& info) {
-  return (info.DrawInnerBorder ? info.InnerBorderSize : 0) +
-         (info.DrawOuterBorder ? info.OuterBorderSize : 0);
-}
-
 void DrawTextLines(const TSubBitmapInfo& info, IndexedPicture& picture) {
   const std::vector<std::string> lines = SplitLines(info.Text);
   if (lines.empty()) return;
   const QFont font = SubtitleQFont(info.FontName, info.FontSize, info.FontStyle);
   const QFontMetrics metrics(font);
-  const int64_t b = BorderSum(info);
+  const int64_t b = BorderSum(info.DrawInnerBorder, info.InnerBorderSize,
+                              info.DrawOuterBorder, info.OuterBorderSize);
   const int64_t text_height = metrics.height();
   const int64_t line_height = text_height + 2 * b + 4;
   const int64_t x = int64_t{info.Left} + b + 2;
@@ -95,7 +92,7 @@ void GrowBorder(IndexedPicture& picture, uint8_t from, uint8_t to, uint8_t over,
     const int32_t top = static_cast<int32_t>(std::max<int64_t>(0, y - r));
     const int32_t bottom = static_cast<int32_t>(std::min<int64_t>(height - 1, y + r));
     for (const uint8_t* source = row;
-         (source = static_cast<const uint8_t*>(std::memchr(source, from, row_end - source)));
+         (source = static_cast<const uint8_t*>(std::memchr(source, from, static_cast<size_t>(row_end - source))));
          ++source) {
       const int32_t x = static_cast<int32_t>(source - row);
       const int32_t left = static_cast<int32_t>(std::max<int64_t>(0, x - r));

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/base/errors.h"
+#include "core/base/unique_fd.h"
 
 namespace tembrix {
 namespace {
@@ -29,16 +30,6 @@ mode_t CurrentUmask() {
   return 022;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -47,10 +38,9 @@ std::string FolderOf(const std::string& path) {
 }
 
 void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // the rename is done; a failure here only weakens durability
-  ::close(fd);
+  const UniqueFd fd = UniqueFd::Open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (!fd.IsValid()) return;
+  ::fsync(fd.Get());  // the rename is done; a failure here only weakens durability
 }
 
 }  // namespace
@@ -86,14 +76,14 @@ void ReplaceFileAtomically(const std::string& file_name, std::string_view bytes)
   const std::string folder = FolderOf(target);
   // A short fixed name, so that a file name near the system's length limit still works.
   std::string temp_name = folder + "/.tembrix-save-XXXXXX";
-  const int fd = ::mkostemp(temp_name.data(), O_CLOEXEC);
-  if (fd < 0) throw UnableToWrite(file_name);
+  UniqueFd fd(::mkostemp(temp_name.data(), O_CLOEXEC));
+  if (!fd.IsValid()) throw UnableToWrite(file_name);
   if (exists && (info.st_uid != ::geteuid() || info.st_gid != ::getegid())) {
     // Keeps the owner when the system allows it (a file saved by root for a user).
-    [[maybe_unused]] const int ignored = ::fchown(fd, info.st_uid, info.st_gid);
+    [[maybe_unused]] const int ignored = ::fchown(fd.Get(), info.st_uid, info.st_gid);
   }
-  bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
+  bool ok = fd.WriteAll(bytes) && ::fchmod(fd.Get(), mode) == 0 && ::fsync(fd.Get()) == 0;
+  if (!fd.Close()) ok = false;
   if (ok) ok = ::rename(temp_name.c_str(), target.c_str()) == 0;
   if (!ok) {
     ::unlink(temp_name.c_str());

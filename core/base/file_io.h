@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/unique_fd.h"
+
 namespace tembrix {
 
 // Reads a whole file. Raises "Cannot open file %s" when it cannot be opened or read.
@@ -27,7 +29,7 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_.IsValid(); }
   const std::string& FileName() const { return file_name_; }
 
   // Appends bytes. Raises "Unable to write to %s" when the system refuses them.
@@ -39,7 +41,7 @@ class OutputFile {
  private:
   void WriteThrough(std::string_view bytes);
 
-  int fd_ = -1;
+  UniqueFd fd_;
   std::string file_name_;
   Buffering buffering_ = Buffering::kNone;
   std::string buffer_;

@@ -1,6 +1,7 @@
 #include "core/base/integer_text.h"
 
 #include "core/base/errors.h"
+#include "core/base/text_codec.h"
 
 namespace tembrix {
 
@@ -37,6 +38,11 @@ std::optional<int32_t> TryStrToInt(std::string_view text) {
 int32_t StrToInt(std::string_view text) {
   if (auto value = TryStrToInt(text)) return *value;
   throw ConversionError(text);
+}
+
+int32_t LocalStrToInt(std::string_view local_text) {
+  if (auto value = TryStrToInt(local_text)) return *value;
+  throw ConversionError(LocalToUtf8(local_text));
 }
 
 namespace {

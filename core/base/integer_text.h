@@ -12,6 +12,11 @@ namespace tembrix {
 // Anything else raises ConversionError naming the text.
 int32_t StrToInt(std::string_view text);
 
+// The same for a word of a file in the local code page (GB18030), as the words of a
+// date-time list are: the error quotes the word converted to UTF-8, so that it shows the
+// same characters as the file.
+int32_t LocalStrToInt(std::string_view local_text);
+
 // The same test without raising: nullopt for text that StrToInt would refuse.
 std::optional<int32_t> TryStrToInt(std::string_view text);
 

@@ -5,12 +5,14 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "core/base/text_support.h"
+
 namespace tembrix {
 namespace {
 
 bool IsAscii(std::string_view text) {
-  for (unsigned char c : text) {
-    if (c >= 0x80) return false;
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
   }
   return true;
 }
@@ -103,7 +105,7 @@ bool IsValidUtf8(std::string_view text) {
     if (i + extra >= text.size()) return false;
     for (size_t k = 1; k <= extra; ++k) {
       const unsigned char cc = static_cast<unsigned char>(text[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
+      if (!IsUtf8ContinuationByte(text[i + k])) return false;
       cp = (cp << 6) | (cc & 0x3F);
     }
     static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};

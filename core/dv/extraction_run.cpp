@@ -1,31 +1,24 @@
 #include "core/dv/extraction_run.h"
 
-#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
 #include "core/base/file_names.h"
-#include "core/base/file_names.h"
+#include "core/base/text_support.h"
 
 namespace tembrix {
 namespace {
-
-std::string FormatTriple(const char* format, int32_t a, int32_t b, int32_t c) {
-  char text[48];
-  const int n = std::snprintf(text, sizeof text, format, a, b, c);
-  return std::string(text, static_cast<size_t>(n));
-}
 
 constexpr uint64_t kShownBit = uint64_t{1} << 48;
 
 }  // namespace
 
 std::string StatusDateText(const TDVDateTime& value) {
-  return FormatTriple("%.2d.%.2d.%.2d", value.day, value.month, value.year);
+  return FormatText("%.2d.%.2d.%.2d", value.day, value.month, value.year);
 }
 
 std::string StatusTimeText(const TDVDateTime& value) {
-  return FormatTriple("%.2d:%.2d:%.2d", value.hour, value.minute, value.second);
+  return FormatText("%.2d:%.2d:%.2d", value.hour, value.minute, value.second);
 }
 
 void DateTimeSlot::Publish(const TDVDateTime& value) {

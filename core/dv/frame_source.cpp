@@ -5,14 +5,20 @@
 #include <utility>
 
 namespace tembrix {
+namespace {
+
+// GCC's 128-bit integer, which ISO C++ lacks: __extension__ marks the use as meant.
+__extension__ typedef __int128 Int128;
+
+}  // namespace
 
 int64_t SampleTimeToFrame(double sample_time, FrameRate rate) {
-  constexpr __int128 kUnitsPerSecond = 10'000'000;  // 100-ns units
-  const __int128 units = std::llround(sample_time * 1e7);
+  constexpr Int128 kUnitsPerSecond = 10'000'000;  // 100-ns units
+  const Int128 units = std::llround(sample_time * 1e7);
   // Nearest frame start: floor((units * num / den / 1e7) + 1/2), in integers.
-  const __int128 scale = 2 * static_cast<__int128>(rate.den) * kUnitsPerSecond;
-  const __int128 twice = 2 * units * rate.num + static_cast<__int128>(rate.den) * kUnitsPerSecond;
-  __int128 index = twice / scale;
+  const Int128 scale = 2 * static_cast<Int128>(rate.den) * kUnitsPerSecond;
+  const Int128 twice = 2 * units * rate.num + static_cast<Int128>(rate.den) * kUnitsPerSecond;
+  Int128 index = twice / scale;
   if (twice % scale != 0 && twice < 0) --index;  // floor for times before the start
   return static_cast<int64_t>(index);
 }

@@ -1,8 +1,8 @@
 #include "core/list/date_time_list.h"
 
-#include <algorithm>
 #include <cstdio>
 
+#include "core/base/text_support.h"
 #include "core/dv/dv_date_time.h"
 
 namespace tembrix {
@@ -36,34 +36,11 @@ void DateTimeListWriter::WriteEndFrame(int64_t end_frame) { file_.Write(EndFrame
 
 void DateTimeListWriter::Close() { file_.Close(); }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  const size_t size = text.size();
-  size_t i = 0;
-  while (i < size) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.emplace_back(text.substr(start, i - start));
-      i += (c == '\r' && i + 1 < size && text[i + 1] == '\n') ? 2 : 1;
-      start = i;
-    } else {
-      ++i;
-    }
-  }
-  if (start < size) lines.emplace_back(text.substr(start));
-  return lines;
-}
-
 std::string_view ListWord(std::string_view line, int n) {
   size_t pos = 0;
   for (int word = 1;; ++word) {
-    while (pos < line.size() && line[pos] == ' ') ++pos;
-    if (pos >= line.size()) return {};
-    const size_t end = line.find(' ', pos);
-    const size_t stop = end == std::string_view::npos ? line.size() : end;
-    if (word == n) return line.substr(pos, stop - pos);
-    pos = stop;
+    const std::string_view text = NextSpaceWord(line, pos);
+    if (text.empty() || word == n) return text;
   }
 }
 
@@ -71,12 +48,7 @@ TsDateTimeStamp RecordStamp(std::string_view line) {
   // One pass over the line rather than six ListWord scans.
   std::string_view words[7];
   size_t pos = 0;
-  for (auto& word : words) {
-    while (pos < line.size() && line[pos] == ' ') ++pos;
-    const size_t end = std::min(line.find(' ', pos), line.size());
-    word = line.substr(std::min(pos, line.size()), end - std::min(pos, line.size()));
-    pos = end;
-  }
+  for (auto& word : words) word = NextSpaceWord(line, pos);
   return TsDateTimeStamp{std::string(words[1]), std::string(words[2]), std::string(words[3]),
                          std::string(words[4]), std::string(words[5]), std::string(words[6])};
 }

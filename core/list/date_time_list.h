@@ -45,10 +45,6 @@ class DateTimeListWriter {
 
 // ---- Reading -------------------------------------------------------------------------
 
-// Splits text into lines at CR LF, a lone CR or a lone LF. A break at the very end adds
-// no empty line; an empty text has no lines.
-std::vector<std::string> SplitLines(std::string_view text);
-
 // Word `n` (1-based) of a line: words are runs of characters other than the space;
 // only the space separates (a tab is part of a word). A missing word is empty text.
 std::string_view ListWord(std::string_view line, int n);
@@ -56,8 +52,9 @@ std::string_view ListWord(std::string_view line, int n);
 // The six date-time words (2 to 7) of a record line.
 TsDateTimeStamp RecordStamp(std::string_view line);
 
-// Loads a list file as lines. Raises "Cannot open file %s". Lines 0 to size-2 are
-// record lines; the last line is the end-frame line.
+// Loads a list file as lines (split as SplitLines splits them), its bytes as they are.
+// Raises "Cannot open file %s". Lines 0 to size-2 are record lines; the last line is the
+// end-frame line.
 std::vector<std::string> LoadDateTimeList(const std::string& file_name);
 
 }  // namespace tembrix

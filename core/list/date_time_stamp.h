@@ -1,6 +1,7 @@
 #pragma once
 // One record of a date-time list as text: the six date-time words exactly as they stand
-// in the list ("03", "12", ...). Consumers convert the fields they need with StrToInt.
+// in the list ("03", "12", ...), in the list's code page (GB18030). Consumers convert the
+// fields they need with LocalStrToInt, whose error quotes a bad word in UTF-8.
 
 #include <string>
 

@@ -7,6 +7,7 @@
 #include "core/base/ascii_text.h"
 #include "core/base/errors.h"
 #include "core/base/integer_text.h"
+#include "core/base/text_support.h"
 
 namespace tembrix {
 namespace {
@@ -122,8 +123,7 @@ uint32_t StringToColor(std::string_view text) {
 std::string TruncateFaceName(std::string_view name) {
   size_t chars = 0;
   for (size_t i = 0; i < name.size(); ++i) {
-    const bool starts_char = (static_cast<unsigned char>(name[i]) & 0xC0) != 0x80;
-    if (starts_char && ++chars > kMaxFaceNameChars) return std::string(name.substr(0, i));
+    if (!IsUtf8ContinuationByte(name[i]) && ++chars > kMaxFaceNameChars) return std::string(name.substr(0, i));
   }
   return std::string(name);
 }

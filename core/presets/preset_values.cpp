@@ -5,25 +5,20 @@
 
 #include "core/base/ascii_text.h"
 #include "core/base/integer_text.h"
+#include "core/base/text_support.h"
 
 namespace tembrix {
-namespace {
-
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-}  // namespace
-
 std::string WrapPresetText(std::string_view text) { return "*" + std::string(text) + "*"; }
 
 std::string UnwrapPresetText(std::string_view text) {
   // The last character first, then the first one.
   if (text.empty()) return std::string();
   size_t last = text.size() - 1;
-  while (last > 0 && IsContinuationByte(text[last])) --last;
+  while (last > 0 && IsUtf8ContinuationByte(text[last])) --last;
   text = text.substr(0, last);
   if (text.empty()) return std::string();
   size_t first_end = 1;
-  while (first_end < text.size() && IsContinuationByte(text[first_end])) ++first_end;
+  while (first_end < text.size() && IsUtf8ContinuationByte(text[first_end])) ++first_end;
   return std::string(text.substr(first_end));
 }
 

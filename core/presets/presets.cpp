@@ -1,11 +1,13 @@
 #include "core/presets/presets.h"
 
 #include <algorithm>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "core/presets/font_params.h"
 #include "core/presets/ini_file.h"
 #include "core/presets/preset_values.h"
@@ -17,7 +19,7 @@ namespace {
 // - a spin value (start year, contrasts, border sizes, position) is clamped to the
 //   control's range, as the spin control itself would hold it;
 // - a list selection outside its list leaves the list with no item selected
-//   (kNoSelection), and saving such a list writes -1 as its index.
+//   (kNoListSelection), and saving such a list writes -1 as its index.
 
 constexpr std::string_view kFontParamsKey = "FontParams";
 constexpr std::string_view kDefaultFontParams = "Verdana,24,,0,clWhite,204";
@@ -26,52 +28,32 @@ constexpr int kMaxStartYear = 9999;
 constexpr int kWeekdayChoices = 7;
 constexpr int kUnitChoices = 7;
 
-int ListIndex(int value, int count) { return value >= 0 && value < count ? value : kNoSelection; }
+int ListIndex(int value, int count) { return value >= 0 && value < count ? value : kNoListSelection; }
 
 enum class Section { kFormat, kUnit, kYear, kMonths, kWeekdays, kAm, kPm, kScenarist };
 
-// The sections of each item, in the order they are loaded and saved.
-std::vector<Section> SectionsOf(PresetItem item) {
-  switch (item) {
-    case PresetItem::kSubtitles:
-      return {Section::kFormat,   Section::kUnit, Section::kYear, Section::kMonths,
-              Section::kWeekdays, Section::kAm,   Section::kPm};
-    case PresetItem::kFormat:
-      return {Section::kFormat};
-    case PresetItem::kMonths:
-      return {Section::kMonths};
-    case PresetItem::kAm:
-      return {Section::kAm};
-    case PresetItem::kPm:
-      return {Section::kPm};
-    case PresetItem::kWeekdays:
-      return {Section::kWeekdays};
-    case PresetItem::kScenarist:
-      return {Section::kScenarist};
-  }
-  return {};
-}
+// Every section: its name in the file and the items that hold it. An item's sections
+// are loaded and saved in the order of this table.
+struct SectionRow {
+  Section section;
+  std::string_view name;
+  std::optional<PresetItem> own_item;  // the item that is this section alone
+  bool in_subtitles_item;              // part of "Subtitles Preset"
+};
 
-std::string_view SectionName(Section section) {
-  switch (section) {
-    case Section::kFormat:
-      return kFormatSection;
-    case Section::kUnit:
-      return kUnitSection;
-    case Section::kYear:
-      return kYearSection;
-    case Section::kMonths:
-      return kMonthSection;
-    case Section::kWeekdays:
-      return kWeekdaySection;
-    case Section::kAm:
-      return kAmSection;
-    case Section::kPm:
-      return kPmSection;
-    case Section::kScenarist:
-      return kScenaristSection;
-  }
-  return {};
+constexpr SectionRow kSections[] = {
+    {Section::kFormat, kFormatSection, PresetItem::kFormat, true},
+    {Section::kUnit, kUnitSection, std::nullopt, true},
+    {Section::kYear, kYearSection, std::nullopt, true},
+    {Section::kMonths, kMonthSection, PresetItem::kMonths, true},
+    {Section::kWeekdays, kWeekdaySection, PresetItem::kWeekdays, true},
+    {Section::kAm, kAmSection, PresetItem::kAm, true},
+    {Section::kPm, kPmSection, PresetItem::kPm, true},
+    {Section::kScenarist, kScenaristSection, PresetItem::kScenarist, false},
+};
+
+bool HoldsSection(PresetItem item, const SectionRow& row) {
+  return item == PresetItem::kSubtitles ? row.in_subtitles_item : row.own_item == item;
 }
 
 // The keys of "Sonic Scenarist", in the order they are written and read.
@@ -214,10 +196,10 @@ std::string ReadSymbol(const IniFile& ini, std::string_view section,
   return UnwrapPresetText(ini.Read(section, kValueKey, WrapPresetText(default_symbol)));
 }
 
-void LoadSection(const IniFile& ini, Section section, StampSettings& stamp,
+void LoadSection(const IniFile& ini, const SectionRow& row, StampSettings& stamp,
                  ScenaristSettings& scenarist) {
-  const std::string_view name = SectionName(section);
-  switch (section) {
+  const std::string_view name = row.name;
+  switch (row.section) {
     case Section::kFormat:
       stamp.template_lines = ReadPresetList(ini, name);
       break;
@@ -249,10 +231,10 @@ void LoadSection(const IniFile& ini, Section section, StampSettings& stamp,
   }
 }
 
-void SaveSection(IniFile& ini, Section section, const StampSettings& stamp,
+void SaveSection(IniFile& ini, const SectionRow& row, const StampSettings& stamp,
                  const ScenaristSettings& scenarist) {
-  const std::string_view name = SectionName(section);
-  switch (section) {
+  const std::string_view name = row.name;
+  switch (row.section) {
     case Section::kFormat:
       WritePresetList(ini, name, stamp.template_lines, kNoListLimit);
       break;
@@ -286,7 +268,17 @@ void SaveSection(IniFile& ini, Section section, const StampSettings& stamp,
 void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& stamp,
                 ScenaristSettings& scenarist) {
   const IniFile ini = IniFile::Load(file_name);
-  for (const Section section : SectionsOf(item)) LoadSection(ini, section, stamp, scenarist);
+  for (const SectionRow& row : kSections) {
+    if (HoldsSection(item, row)) LoadSection(ini, row, stamp, scenarist);
+  }
+}
+
+void LoadSubtitleAndScenaristItems(const std::string& file_name, StampSettings& stamp,
+                                   ScenaristSettings& scenarist) {
+  ReadWholeFile(file_name);  // a preset that cannot be read is an error, not the defaults
+  for (const PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
+    if (PresetHasItem(file_name, item)) LoadPreset(file_name, item, stamp, scenarist);
+  }
 }
 
 void SavePreset(const std::string& file_name, PresetItem item, const StampSettings& stamp,
@@ -298,14 +290,17 @@ void SavePreset(const std::string& file_name, PresetItem item, const StampSettin
     // A file that cannot be read cannot be merged into; replacing it would lose it.
     throw UnableToWrite(file_name);
   }
-  for (const Section section : SectionsOf(item)) SaveSection(ini, section, stamp, scenarist);
+  for (const SectionRow& row : kSections) {
+    if (HoldsSection(item, row)) SaveSection(ini, row, stamp, scenarist);
+  }
   ini.Save(file_name);
 }
 
 bool PresetHasItem(const std::string& file_name, PresetItem item) {
   const IniFile ini = IniFile::Load(file_name);
-  return std::ranges::any_of(SectionsOf(item),
-                             [&](Section section) { return ini.HasSection(SectionName(section)); });
+  return std::ranges::any_of(kSections, [&](const SectionRow& row) {
+    return HoldsSection(item, row) && ini.HasSection(row.name);
+  });
 }
 
 }  // namespace tembrix

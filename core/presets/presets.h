@@ -26,6 +26,12 @@ enum class PresetItem : int {
 void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& stamp,
                 ScenaristSettings& scenarist);
 
+// Loads the "Subtitles Preset" and the "Sonic Scenarist Preset" items, each when the
+// file holds it. A preset named on purpose must be there: a missing or unreadable file
+// raises "Cannot open file %s" (nothing applied then), where LoadPreset gives defaults.
+void LoadSubtitleAndScenaristItems(const std::string& file_name, StampSettings& stamp,
+                                   ScenaristSettings& scenarist);
+
 // Saves one item's sections into the file, merging with what the file holds, in one
 // atomic replacement. Raises "Unable to write to %s"; the old file is then unchanged.
 void SavePreset(const std::string& file_name, PresetItem item, const StampSettings& stamp,

@@ -1,23 +1,15 @@
 #include "core/scenarist/scenarist_script.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "core/base/integer_text.h"
 #include "core/base/text_codec.h"
+#include "core/base/text_support.h"
 
 namespace tembrix {
 namespace {
 
 constexpr int32_t kFramesPerSecond = 25;  // PAL, the only TV system offered
-
-// printf into a std::string; the texts here are short and bounded.
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-  char text[256];
-  const int n = std::snprintf(text, sizeof text, format, args...);
-  return std::string(text, static_cast<size_t>(n < 0 ? 0 : n));
-}
 
 }  // namespace
 
@@ -28,12 +20,16 @@ std::string FramesToTimecode(int32_t n) {
   const int32_t hours = total_minutes / 60;
   const int32_t minutes = total_minutes - 60 * hours;
   const int32_t seconds = total_seconds - 60 * minutes - 3600 * hours;
-  return Format("%.2d:%.2d:%.2d:%.2d", hours, minutes, seconds, frames);
+  return FormatText("%.2d:%.2d:%.2d:%.2d", hours, minutes, seconds, frames);
+}
+
+int32_t BorderSum(bool draw_inner, int32_t inner_size, bool draw_outer, int32_t outer_size) {
+  return (draw_outer ? outer_size : 0) + (draw_inner ? inner_size : 0);
 }
 
 int32_t BorderSum(const ScenaristSettings& settings) {
-  return (settings.draw_outer_border ? settings.outer_border_size : 0) +
-         (settings.draw_inner_border ? settings.inner_border_size : 0);
+  return BorderSum(settings.draw_inner_border, settings.inner_border_size,
+                   settings.draw_outer_border, settings.outer_border_size);
 }
 
 // The corners are worked out in 64 bits: a hand-edited preset may hold any position.
@@ -43,9 +39,9 @@ PictureGeometry TextAreaGeometry(int32_t box_width, int32_t box_height, int32_t 
   PictureGeometry geometry;
   geometry.width = box_width;
   geometry.height = box_height;
-  geometry.pixel_area = Format("Pixel_Area (%d %lld)", 0, static_cast<long long>(h - 1));
+  geometry.pixel_area = FormatText("Pixel_Area (%d %lld)", 0, static_cast<long long>(h - 1));
   geometry.display_area =
-      Format("Display_Area (%lld %lld %lld %lld)", static_cast<long long>(l),
+      FormatText("Display_Area (%lld %lld %lld %lld)", static_cast<long long>(l),
              static_cast<long long>(t), static_cast<long long>(l + w - 1),
              static_cast<long long>(t + h - 1));
   return geometry;
@@ -57,8 +53,8 @@ PictureGeometry FullScreenGeometry(std::string_view width_text, std::string_view
   PictureGeometry geometry;
   geometry.width = static_cast<int32_t>(w);
   geometry.height = static_cast<int32_t>(h);
-  geometry.pixel_area = Format("Pixel_Area (%d %lld)", 2, static_cast<long long>(h - 2));
-  geometry.display_area = Format("Display_Area (%d %d %lld %lld)", 0, 2,
+  geometry.pixel_area = FormatText("Pixel_Area (%d %lld)", 2, static_cast<long long>(h - 2));
+  geometry.display_area = FormatText("Display_Area (%d %d %lld %lld)", 0, 2,
                                  static_cast<long long>(w - 1), static_cast<long long>(h - 2));
   return geometry;
 }
@@ -87,10 +83,10 @@ std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeom
   line(geometry.display_area);
   // Palette entries and contrasts in the order E2 (outer border), E1 (inner border),
   // PA (text), BG (background); the entries are written 1-based.
-  line(Format("Color (%d %d %d %d)", settings.outer_border_color + 1,
+  line(FormatText("Color (%d %d %d %d)", settings.outer_border_color + 1,
               settings.inner_border_color + 1, settings.font_color + 1,
               settings.background_color + 1));
-  line(Format("Contrast (%d %d %d %d)", settings.outer_border_contrast,
+  line(FormatText("Contrast (%d %d %d %d)", settings.outer_border_contrast,
               settings.inner_border_contrast, settings.font_contrast,
               settings.background_contrast));
   // The key colours every picture is drawn in.

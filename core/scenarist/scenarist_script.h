@@ -25,6 +25,7 @@ struct PictureGeometry {
 };
 
 // The sum of the sizes of the borders that are drawn.
+int32_t BorderSum(bool draw_inner, int32_t inner_size, bool draw_outer, int32_t outer_size);
 int32_t BorderSum(const ScenaristSettings& settings);
 
 // Text-area mode: the picture is the measured box, shown at (left, top).

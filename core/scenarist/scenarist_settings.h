@@ -8,7 +8,7 @@
 namespace tembrix {
 
 // The three choices of the Scenarist page. The values are the lists' indexes, as presets
-// store them; kNoSelection (-1) is a list with no item selected (a hand-edited preset).
+// store them; kNoListSelection (-1) is a list with no item selected (a hand-edited preset).
 
 // Whether the subtitles show by themselves: the script's Display_Start keyword.
 enum class DisplayStart : int {

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/list/date_time_list.h"
 #include "core/base/integer_text.h"
+#include "core/base/text_support.h"
+#include "core/list/date_time_list.h"
 #include "core/subtitles/stamp_settings.h"
 
 namespace tembrix {
@@ -25,19 +26,13 @@ struct CoarseDateTime {
 CoarseDateTime LineDateTime(std::string_view line) {
   std::string_view words[6];
   size_t pos = 0;
-  const size_t size = line.size();
-  for (auto& word : words) {
-    while (pos < size && line[pos] == ' ') ++pos;
-    const size_t first = pos;
-    while (pos < size && line[pos] != ' ') ++pos;
-    word = line.substr(first, pos - first);
-  }
+  for (auto& word : words) word = NextSpaceWord(line, pos);
   CoarseDateTime value;
-  value.year = StrToInt(words[1]);
-  value.month = StrToInt(words[2]);
-  value.day = StrToInt(words[3]);
-  value.hour = StrToInt(words[4]);
-  value.minute = StrToInt(words[5]);
+  value.year = LocalStrToInt(words[1]);
+  value.month = LocalStrToInt(words[2]);
+  value.day = LocalStrToInt(words[3]);
+  value.hour = LocalStrToInt(words[4]);
+  value.minute = LocalStrToInt(words[5]);
   return value;
 }
 
@@ -70,11 +65,11 @@ bool IsChange(const CoarseDateTime& line, const CoarseDateTime& start, UnitOfCha
 bool FindNextChange(const std::vector<std::string>& lines, int current_index,
                     const TsDateTimeStamp& stamp, UnitOfChange unit, int* next_index) {
   CoarseDateTime start;
-  start.year = StrToInt(stamp.year);
-  start.month = StrToInt(stamp.month);
-  start.day = StrToInt(stamp.day);
-  start.hour = StrToInt(stamp.hour);
-  start.minute = StrToInt(stamp.minute);
+  start.year = LocalStrToInt(stamp.year);
+  start.month = LocalStrToInt(stamp.month);
+  start.day = LocalStrToInt(stamp.day);
+  start.hour = LocalStrToInt(stamp.hour);
+  start.minute = LocalStrToInt(stamp.minute);
 
   // The last line is the end-frame line and never starts a subtitle.
   const int64_t last_record = static_cast<int64_t>(lines.size()) - 2;

@@ -14,7 +14,7 @@ namespace tembrix {
 // the last line is the end-frame line) for the first change against `stamp`, the
 // record the subtitle started at, in `unit`.
 // Returns true and sets *next_index when found; false, leaving it untouched, otherwise.
-// Raises ConversionError for a word that is not an integer.
+// Raises ConversionError for a word that is not an integer, quoting it in UTF-8.
 bool FindNextChange(const std::vector<std::string>& lines, int current_index,
                     const TsDateTimeStamp& stamp, UnitOfChange unit, int* next_index);
 

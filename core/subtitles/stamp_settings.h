@@ -8,10 +8,10 @@
 namespace tembrix {
 
 // A list control with no item selected.
-inline constexpr int kNoSelection = -1;
+inline constexpr int kNoListSelection = -1;
 
 // How coarse a change of the recorded date and time starts a new subtitle ("秒钟" ...
-// "年"). The values are the list's indexes, as presets store them; kNoSelection (-1)
+// "年"). The values are the list's indexes, as presets store them; kNoListSelection (-1)
 // starts no new subtitle at all.
 enum class UnitOfChange : int {
   kNoSelection = -1,
@@ -37,7 +37,7 @@ struct StampSettings {
                                        "September", "October", "November", "December"};
   std::vector<std::string> weekday_names{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                          "Thursday", "Friday", "Saturday"};
-  int first_day = 0;                  // cbDW: 0 = "星期日" ... 6 = "星期六", or kNoSelection
+  int first_day = 0;                  // cbDW: 0 = "星期日" ... 6 = "星期六", or kNoListSelection
   UnitOfChange unit_of_change = UnitOfChange::kSeconds;  // cbSubShow
 
   bool operator==(const StampSettings&) const = default;

@@ -164,12 +164,12 @@ std::string_view LineOrEmpty(const std::vector<std::string>& lines, int64_t inde
 
 std::string ExpandStampTemplate(const TsDateTimeStamp& stamp, std::string_view separator,
                                 const StampSettings& settings) {
-  const int32_t hour = StrToInt(stamp.hour);
-  const int32_t minute = StrToInt(stamp.minute);
-  const int32_t second = StrToInt(stamp.second);
-  const int32_t month = StrToInt(stamp.month);
-  const int32_t day = StrToInt(stamp.day);
-  const int32_t year2 = StrToInt(stamp.year);
+  const int32_t hour = LocalStrToInt(stamp.hour);
+  const int32_t minute = LocalStrToInt(stamp.minute);
+  const int32_t second = LocalStrToInt(stamp.second);
+  const int32_t month = LocalStrToInt(stamp.month);
+  const int32_t day = LocalStrToInt(stamp.day);
+  const int32_t year2 = LocalStrToInt(stamp.year);
 
   // 12-hour clock: 13..23 become 1..11; 12 stays 12 and 0 stays 0.
   const int32_t hour12 = hour > 12 ? hour - 12 : hour;

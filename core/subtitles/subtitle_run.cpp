@@ -15,7 +15,7 @@ namespace tembrix {
 namespace {
 
 // Frame number of a line (its first word).
-int32_t FrameOf(std::string_view line) { return StrToInt(ListWord(line, 1)); }
+int32_t FrameOf(std::string_view line) { return LocalStrToInt(ListWord(line, 1)); }
 
 // Walks the record lines and writes one entry per subtitle. Returns the entries written.
 // A cancel asked for through `progress` stops the walk before the next subtitle.

@@ -18,6 +18,7 @@ namespace {
 
 using testing::CliPath;
 using testing::ReadFileBytes;
+using testing::RunCli;
 using testing::RunCommand;
 using testing::SecondsRecords;
 using testing::ShellQuote;
@@ -32,10 +33,6 @@ constexpr const char* kWorkedList =
     "00000076 03 06 15 10 16 01\r\n"
     "00000100";
 
-int Cli(const std::string& arguments, std::string* output = nullptr) {
-  return RunCommand(ShellQuote(CliPath()) + " " + arguments, output);
-}
-
 class CliSubtitles : public ::testing::Test {
  protected:
   void SetUp() override { WriteFileBytes(list_, kWorkedList); }
@@ -45,7 +42,7 @@ class CliSubtitles : public ::testing::Test {
 
 TEST_F(CliSubtitles, WritesMicroDvdBesideTheListByDefault) {
   std::string output;
-  ASSERT_EQ(Cli("subtitles " + ShellQuote(list_), &output), 0) << output;
+  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_), &output), 0) << output;
   EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")),
             "{1}{25}10:15:58|2003.06.15\r\n{26}{50}10:15:59|2003.06.15\r\n"
             "{51}{75}10:16:00|2003.06.15\r\n{76}{100}10:16:01|2003.06.15\r\n");
@@ -56,7 +53,7 @@ TEST_F(CliSubtitles, OptionsSetUnitTemplateAndNames) {
   WriteFileBytes(dir_.File("months.txt"), "一月\n二月\n三月\n四月\n五月\n六月\n");
   const std::string out = dir_.File("custom.sub");
   std::string output;
-  ASSERT_EQ(Cli("subtitles " + ShellQuote(list_) + " -o " + ShellQuote(out) +
+  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " -o " + ShellQuote(out) +
                     " --unit minutes --template '{h}:{MM} {AM}' --template '{n} {y}' --am 上午"
                     " --months-file " + ShellQuote(dir_.File("months.txt")),
                 &output),
@@ -74,7 +71,7 @@ TEST_F(CliSubtitles, TextsInTheChineseCodePageKeepTheirBytes) {
   WriteFileBytes(dir_.File("weekdays.txt"), "\xD0\xC7\xC6\xDA\xC8\xD5\rx");
   const std::string out = dir_.File("gbk.sub");
   std::string output;
-  ASSERT_EQ(Cli("subtitles " + ShellQuote(list_) + " -o " + ShellQuote(out) +
+  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " -o " + ShellQuote(out) +
                     " --unit none --template " + ShellQuote("\xCA\xB1\xBC\xE4 {n}") +
                     " --template '{DW} {AM}' --am " + ShellQuote("\xC9\xCF\xCE\xE7") +
                     " --months-file " + ShellQuote(dir_.File("months.txt")) +
@@ -90,7 +87,7 @@ TEST_F(CliSubtitles, TextsInTheChineseCodePageKeepTheirBytes) {
 
 TEST_F(CliSubtitles, AnEmptyTemplateFileGivesLinesWithoutText) {
   WriteFileBytes(dir_.File("empty.txt"), "");
-  ASSERT_EQ(Cli("subtitles " + ShellQuote(list_) + " --unit none --template-file " +
+  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --unit none --template-file " +
                 ShellQuote(dir_.File("empty.txt"))),
             0);
   EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")), "{1}{100}\r\n");
@@ -99,7 +96,7 @@ TEST_F(CliSubtitles, AnEmptyTemplateFileGivesLinesWithoutText) {
 TEST_F(CliSubtitles, AMissingListIsReportedAndTheOldSubtitleFileKept) {
   WriteFileBytes(dir_.File("gone.sub"), "precious");
   std::string output;
-  EXPECT_EQ(Cli("subtitles " + ShellQuote(dir_.File("gone.dvdt")), &output), 1);
+  EXPECT_EQ(RunCli("subtitles " + ShellQuote(dir_.File("gone.dvdt")), &output), 1);
   EXPECT_EQ(output, "tembrix-cli: Cannot open file " + dir_.File("gone.dvdt") + "\n");
   EXPECT_EQ(ReadFileBytes(dir_.File("gone.sub")), "precious");
 }
@@ -108,7 +105,7 @@ TEST_F(CliSubtitles, NeverWritesSubtitlesOverTheList) {
   const std::string list = dir_.File("tape.sub");
   WriteFileBytes(list, kWorkedList);
   std::string output;
-  EXPECT_EQ(Cli("subtitles " + ShellQuote(list), &output), 1);
+  EXPECT_EQ(RunCli("subtitles " + ShellQuote(list), &output), 1);
   EXPECT_EQ(output, "tembrix-cli: the subtitle file " + list +
                         " is the date-time list itself; name another one with -o\n");
   EXPECT_EQ(ReadFileBytes(list), kWorkedList);
@@ -119,9 +116,18 @@ TEST_F(CliSubtitles, AConversionErrorKeepsTheEarlierSubtitles) {
                  "00000001 03 06 15 10 15 58\r\n00000026 03 06 15 10 15 59\r\n"
                  "00000051 03 06 15 10 16 O0\r\n00000100");
   std::string output;
-  EXPECT_EQ(Cli("subtitles " + ShellQuote(list_) + " --template '{HH}'", &output), 1);
+  EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --template '{HH}'", &output), 1);
   EXPECT_EQ(output, "tembrix-cli: 'O0' is not a valid integer value\n");
   EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")), "{1}{25}10\r\n{26}{50}10\r\n");
+}
+
+TEST_F(CliSubtitles, AWordOfAListInTheChineseCodePageIsQuotedInUtf8) {
+  // 分钟 in GB18030 (B7 D6 D6 D3) where a minute should stand, as a Chinese editor saves it.
+  WriteFileBytes(list_, "00000001 03 06 15 10 \xB7\xD6\xD6\xD3 58\r\n00000100");
+  std::string out;
+  std::string err;
+  EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_), &out, &err), 1);
+  EXPECT_EQ(err, "tembrix-cli: '分钟' is not a valid integer value\n");
 }
 
 TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {
@@ -143,36 +149,76 @@ TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {
       {"--first-day 7", "option --first-day takes a whole number from 0 to 6, not '7'"},
       {"--bogus", "unknown option --bogus"},
       {"--am", "option --am needs a value"},
+      // The "--option=value" form: the value after the first "=", empty included.
+      {"--left=721", "option --left takes a whole number from 0 to 720, not '721'"},
+      {"--left=", "option --left takes a whole number from 0 to 720, not ''"},
+      {"--colors=1,2,3=4", "option --colors takes four numbers E2,E1,PA,BG, not '1,2,3=4'"},
+      {"--bogus=1", "unknown option --bogus=1"},
+      {"--help=1", "unknown option --help=1"},
+      {"-o=x.sub", "unknown option -o=x.sub"},  // a short option takes no "="
   };
   for (const auto& c : cases) {
     std::string output;
-    EXPECT_EQ(Cli("subtitles " + ShellQuote(list_) + " " + c.arguments, &output), 1) << c.arguments;
+    EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_) + " " + c.arguments, &output), 1) << c.arguments;
     EXPECT_THAT(output, HasSubstr(std::string("tembrix-cli: ") + c.message + "\n")) << c.arguments;
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.File("tape.sub")));
 }
 
+TEST_F(CliSubtitles, LongOptionsAlsoTakeTheirValueAfterAnEqualsSign) {
+  WriteFileBytes(dir_.File("months.txt"), "一月\n二月\n三月\n四月\n五月\n六月\n");
+  const std::string preset = dir_.File("p.ini");
+  ASSERT_EQ(RunCli("preset save " + ShellQuote(preset) + " --item=am --am=上午"), 0);
+  const std::string options = " --unit=minutes --template='{h}:{MM} {AM}' --template '{n}'"
+                              " --pm=下午 --months-file=" + ShellQuote(dir_.File("months.txt")) +
+                              " --preset=" + ShellQuote(preset);
+  std::string output;
+  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --output=" +
+                       ShellQuote(dir_.File("equals.sub")) + options,
+                   &output),
+            0)
+      << output;
+  // The same run with every value as the next argument.
+  std::string spaced = options;
+  for (const char* option : {"--unit", "--template", "--pm", "--months-file", "--preset"}) {
+    for (size_t at = spaced.find(std::string(option) + "="); at != std::string::npos;
+         at = spaced.find(std::string(option) + "=")) {
+      spaced[at + std::string_view(option).size()] = ' ';
+    }
+  }
+  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --output " +
+                       ShellQuote(dir_.File("spaced.sub")) + spaced,
+                   &output),
+            0)
+      << output;
+  // 上午 (from the preset) is C9 CF CE E7 and 六月 C1 F9 D4 C2 in GBK.
+  EXPECT_EQ(ReadFileBytes(dir_.File("equals.sub")),
+            "{1}{50}10:15 \xC9\xCF\xCE\xE7|\xC1\xF9\xD4\xC2\r\n"
+            "{51}{100}10:16 \xC9\xCF\xCE\xE7|\xC1\xF9\xD4\xC2\r\n");
+  EXPECT_EQ(ReadFileBytes(dir_.File("spaced.sub")), ReadFileBytes(dir_.File("equals.sub")));
+}
+
 TEST_F(CliSubtitles, APresetIsLoadedFirstAndOptionsOverrideIt) {
   const std::string preset = dir_.File("p.ini");
-  ASSERT_EQ(Cli("preset save " + ShellQuote(preset) +
+  ASSERT_EQ(RunCli("preset save " + ShellQuote(preset) +
                 " --template '{H}h {AM}' --am morning --unit hours"),
             0);
-  ASSERT_EQ(Cli("subtitles " + ShellQuote(list_) + " --am AM --preset " + ShellQuote(preset)), 0);
+  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --am AM --preset " + ShellQuote(preset)), 0);
   EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")), "{1}{100}10h AM\r\n");
 }
 
 TEST_F(CliSubtitles, PresetShowPrintsWhatTheFileYields) {
   const std::string preset = dir_.File("p.ini");
-  ASSERT_EQ(Cli("preset save " + ShellQuote(preset) + " --item scenarist --left 20 --colors 1,2,3,4"),
+  ASSERT_EQ(RunCli("preset save " + ShellQuote(preset) + " --item scenarist --left 20 --colors 1,2,3,4"),
             0);
-  ASSERT_EQ(Cli("preset save " + ShellQuote(preset) + " --item am --am 上午"), 0);
+  ASSERT_EQ(RunCli("preset save " + ShellQuote(preset) + " --item am --am 上午"), 0);
   std::string output;
-  ASSERT_EQ(Cli("preset show " + ShellQuote(preset), &output), 0) << output;
+  ASSERT_EQ(RunCli("preset show " + ShellQuote(preset), &output), 0) << output;
   EXPECT_THAT(output, HasSubstr("am: 上午\n"));
   EXPECT_THAT(output, HasSubstr("left: 20\n"));
   EXPECT_THAT(output, HasSubstr("colors (E2,E1,PA,BG, 0-based): 0,1,2,3\n"));
 
-  EXPECT_EQ(Cli("preset show " + ShellQuote(dir_.File("none.ini")), &output), 1);
+  EXPECT_EQ(RunCli("preset show " + ShellQuote(dir_.File("none.ini")), &output), 1);
   EXPECT_THAT(output, HasSubstr("tembrix-cli: Cannot open file " + dir_.File("none.ini")));
 }
 
@@ -180,7 +226,7 @@ TEST_F(CliSubtitles, WritesAScenaristScriptWithItsPictures) {
   const std::string pictures = dir_.File("pics");
   std::filesystem::create_directory(pictures);
   std::string output;
-  ASSERT_EQ(Cli("subtitles " + ShellQuote(list_) + " --format scenarist --unit minutes"
+  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --format scenarist --unit minutes"
                 " --picture-size full-screen --video-width 352 --video-height 288"
                 " --end-times timed --display-start forced --pictures " + ShellQuote(pictures),
                 &output),
@@ -258,7 +304,7 @@ TEST_F(CliSubtitles, InterruptStopsAScenaristRunWithTheEarlierEventsKept) {
     const std::string stopped_script = ReadFileBytes(script);
     const std::string shorter_list = dir_.File("shorter.dvdt");
     WriteFileBytes(shorter_list, SecondsRecords(static_cast<int>(drawn)) + "\r\n00100000");
-    ASSERT_EQ(Cli("subtitles " + ShellQuote(shorter_list) +
+    ASSERT_EQ(RunCli("subtitles " + ShellQuote(shorter_list) +
                   " --format scenarist --pictures " + ShellQuote(pictures)),
               0);
     EXPECT_EQ(stopped_script, ReadFileBytes(dir_.File("shorter.sst"))) << signal_number;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/base/text_support.h"
 #include "core/list/date_time_list.h"
 #include "tests/support/dv_fixture_files.h"
 #include "tests/support/test_support.h"
@@ -23,6 +24,7 @@ using ::testing::StartsWith;
 using testing::CliPath;
 using testing::DVFixture;
 using testing::ReadFileBytes;
+using testing::RunCli;
 using testing::ShellQuote;
 using testing::TempDir;
 
@@ -30,29 +32,18 @@ constexpr const char* kPalList =
     "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n"
     "00000051 03 12 25 14 30 07\r\n00000075";
 
-// Runs tembrix-cli with the given argument text; stdout and stderr land in the files.
-int Cli(const std::string& arguments, std::string* out = nullptr, std::string* err = nullptr) {
-  TempDir capture;
-  const int status = testing::RunCommand("{ " + CliPath() + " " + arguments + " >" +
-                                         ShellQuote(capture.File("out")) + " 2>" +
-                                         ShellQuote(capture.File("err")) + "; }");
-  if (out) *out = ReadFileBytes(capture.File("out"));
-  if (err) *err = ReadFileBytes(capture.File("err"));
-  return status;
-}
-
 TEST(ExtractCommand, WritesTheListBesideTheInputAndSumsUp) {
   TempDir dir;
   std::filesystem::create_directory(dir.Path() / "a.b");
   const std::string input = dir.File("a.b/tape");  // no extension: ".dvdt" is appended
   std::filesystem::copy_file(DVFixture("pal.dv"), input);
   std::string out, err;
-  EXPECT_EQ(Cli("extract " + ShellQuote(input), &out, &err), 0);
+  EXPECT_EQ(RunCli("extract " + ShellQuote(input), &out, &err), 0);
   EXPECT_EQ(ReadFileBytes(dir.File("a.b/tape.dvdt")), kPalList);
   EXPECT_THAT(out, MatchesRegex(".*a\\.b/tape\\.dvdt: 3 records, 75 frames, [0-9.]+ s\n"));
   EXPECT_EQ(err, "");  // stderr is not a terminal: no progress line
 
-  EXPECT_EQ(Cli("extract --quiet " + ShellQuote(DVFixture("pal.mov")) + " -o " +
+  EXPECT_EQ(RunCli("extract --quiet " + ShellQuote(DVFixture("pal.mov")) + " -o " +
                     ShellQuote(dir.File("chosen.dvdt")),
                 &out, &err),
             0);
@@ -79,7 +70,7 @@ TEST(ExtractCommand, ErrorsGoToStderrWithExitStatusOneAndKeepTheList) {
   };
   for (const auto& c : cases) {
     std::string out, err;
-    EXPECT_EQ(Cli(c.arguments, &out, &err), 1) << c.arguments;
+    EXPECT_EQ(RunCli(c.arguments, &out, &err), 1) << c.arguments;
     EXPECT_EQ(err, c.message);
     EXPECT_EQ(out, "");
     EXPECT_EQ(ReadFileBytes(list), "00000001 03 12 25 14 30 05\r\n00000002");
@@ -89,21 +80,30 @@ TEST(ExtractCommand, ErrorsGoToStderrWithExitStatusOneAndKeepTheList) {
 TEST(ExtractCommand, AFullDiskIsAnError) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   std::string err;
-  EXPECT_EQ(Cli("extract " + ShellQuote(DVFixture("pal.dv")) + " -o /dev/full", nullptr, &err), 1);
+  EXPECT_EQ(RunCli("extract " + ShellQuote(DVFixture("pal.dv")) + " -o /dev/full", nullptr, &err), 1);
   EXPECT_EQ(err, "tembrix-cli: Unable to write to /dev/full\n");
 }
 
 TEST(ExtractCommand, HelpAndUsageErrors) {
   std::string out, err;
-  EXPECT_EQ(Cli("extract --help", &out, &err), 0);
+  EXPECT_EQ(RunCli("extract --help", &out, &err), 0);
   EXPECT_THAT(out, StartsWith("Usage: tembrix-cli extract INPUT [-o LIST] [--quiet]\n"));
-  EXPECT_EQ(Cli("extract", &out, &err), 1);
+  EXPECT_EQ(RunCli("extract", &out, &err), 1);
   EXPECT_THAT(err, StartsWith("tembrix-cli: extract: no INPUT file given\n"));
-  EXPECT_EQ(Cli("extract a.dv --bogus", &out, &err), 1);
+  EXPECT_EQ(RunCli("extract a.dv --bogus", &out, &err), 1);
   EXPECT_THAT(err, StartsWith("tembrix-cli: extract: unknown option '--bogus'\n"));
-  EXPECT_EQ(Cli("extract a.dv -o", &out, &err), 1);
+  EXPECT_EQ(RunCli("extract a.dv -o", &out, &err), 1);
   EXPECT_THAT(err, StartsWith("tembrix-cli: extract: -o needs a file name\n"));
-  EXPECT_EQ(Cli("--help", &out, &err), 0);
+  // Options without a value take none after "=" either.
+  EXPECT_EQ(RunCli("extract a.dv --quiet=1", &out, &err), 1);
+  EXPECT_THAT(err, StartsWith("tembrix-cli: extract: unknown option '--quiet=1'\n"));
+  EXPECT_EQ(RunCli("extract a.dv b.dv", &out, &err), 1);
+  EXPECT_THAT(err, StartsWith("tembrix-cli: extract: more than one INPUT file ('b.dv')\n"
+                              "Usage: tembrix-cli extract INPUT"));
+  // After "--" an argument that looks like an option is the INPUT.
+  EXPECT_EQ(RunCli("extract -q -- --x.dv", &out, &err), 1);
+  EXPECT_EQ(err, "tembrix-cli: Cannot open file --x.dv: No such file or directory\n");
+  EXPECT_EQ(RunCli("--help", &out, &err), 0);
   EXPECT_THAT(out, HasSubstr("extract INPUT [-o LIST] [--quiet]"));
 }
 

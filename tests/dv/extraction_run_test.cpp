@@ -108,6 +108,27 @@ std::string RunToEnd(ExtractionRun& run, const std::string& list, std::string_vi
   return ReadFileBytes(list);
 }
 
+// The set-up most tests share: a scratch folder and a run whose only source gives the
+// first `frames` frames (all of them for -1) of a clip of whole seconds from kChristmas
+// on, stating `frame_count` frames.
+struct ClipRun {
+  ClipRun(int seconds, int64_t frames, int64_t frame_count,
+          std::shared_ptr<testing::Gate> gate = nullptr)
+      : clip(kChristmas, seconds) {
+    Add(frames, frame_count, std::move(gate));
+  }
+  // One more source, for the next run.
+  void Add(int64_t frames, int64_t frame_count, std::shared_ptr<testing::Gate> gate = nullptr) {
+    opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(frames), frame_count,
+                                                 FrameRate{25, 1}, std::move(gate)));
+  }
+
+  TempDir dir;
+  SecondsClip clip;
+  FakeOpener opener;
+  ExtractionRun run{opener.Opener()};
+};
+
 // A whole run over the listed frames; the list's bytes.
 std::string ExtractListed(const ListedFrames& frames, const std::string& list) {
   FakeOpener opener;
@@ -117,12 +138,9 @@ std::string ExtractListed(const ListedFrames& frames, const std::string& list) {
 }
 
 TEST(ExtractionRun, A250FrameClipGivesTenRecordsAndTheEndFrame) {
-  TempDir dir;
-  const SecondsClip clip(kChristmas, 10);
   for (const char* extension : {".sub", ".sst"}) {
-    FakeOpener opener;
-    opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(250), 250));
-    ExtractionRun run(opener.Opener());
+    ClipRun clip_run(10, 250, 250);
+    auto& [dir, clip, opener, run] = clip_run;
     const std::string list = dir.File("tape1.dvdt");
     ExtractionHandOver hand_over;
     EXPECT_EQ(RunToEnd(run, list, extension, &hand_over),
@@ -200,25 +218,19 @@ TEST(ExtractionRun, ReadsTheRestOfAFrameOnlyWhenItsHeadDoesNotDecideIt) {
 }
 
 TEST(ExtractionRun, EveryRunStartsAFreshListWithoutALeadingBreak) {
-  TempDir dir;
-  const SecondsClip clip(kChristmas, 2);
-  FakeOpener opener;
-  opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(30), 30));
-  opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(10), 10));
-  ExtractionRun run(opener.Opener());
+  ClipRun clip_run(2, 30, 30);
+  clip_run.Add(10, 10);
+  auto& [dir, clip, opener, run] = clip_run;
   const std::string list = dir.File("t.dvdt");
   EXPECT_EQ(RunToEnd(run, list), "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000030");
   EXPECT_EQ(RunToEnd(run, list), "00000001 03 12 25 14 30 05\r\n00000010");
 }
 
 TEST(ExtractionRun, ShowsTheLatestFrameAndMovesTheProgressOnRecordsOnly) {
-  TempDir dir;
-  const SecondsClip clip(kChristmas, 3);
   auto gate = std::make_shared<testing::Gate>();
   gate->HoldAt(40);  // after 40 frames: the last one handled is frame 40, second 06
-  FakeOpener opener;
-  opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(75), 75, FrameRate{25, 1}, gate));
-  ExtractionRun run(opener.Opener());
+  ClipRun clip_run(3, 75, 75, gate);
+  auto& [dir, clip, opener, run] = clip_run;
   Finished finished;
   run.Start("tape.avi", dir.File("t.dvdt"), finished.Callback());
   gate->WaitUntilReached();
@@ -236,11 +248,8 @@ TEST(ExtractionRun, ShowsTheLatestFrameAndMovesTheProgressOnRecordsOnly) {
 }
 
 TEST(ExtractionRun, StopInMidFileLeavesACompleteList) {
-  TempDir dir;
-  const SecondsClip clip(kChristmas, 50);  // seconds 05 to 54, then again
-  FakeOpener opener;
-  opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(-1), 1000000));
-  ExtractionRun run(opener.Opener());
+  ClipRun clip_run(50, -1, 1000000);  // seconds 05 to 54, then again
+  auto& [dir, clip, opener, run] = clip_run;
   const std::string list = dir.File("t.dvdt");
   Finished finished;
   run.Start("tape.avi", list, finished.Callback());
@@ -258,11 +267,8 @@ TEST(ExtractionRun, StopInMidFileLeavesACompleteList) {
 }
 
 TEST(ExtractionRun, ASecondStopWritesNothingAndHandsTheNamesOverAgain) {
-  TempDir dir;
-  const SecondsClip clip(kChristmas, 1);
-  FakeOpener opener;
-  opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(5), 5));
-  ExtractionRun run(opener.Opener());
+  ClipRun clip_run(1, 5, 5);
+  auto& [dir, clip, opener, run] = clip_run;
   const std::string list = dir.File("t.dvdt");
   const std::string bytes = RunToEnd(run, list);
   const ExtractionHandOver again = run.Stop(".sst");
@@ -286,11 +292,8 @@ TEST(ExtractionRun, ASourceThatCannotBeOpenedLeavesAnExistingListAlone) {
 }
 
 TEST(ExtractionRun, AListThatCannotBeCreatedDoesNotStartTheRun) {
-  TempDir dir;
-  const SecondsClip clip(kChristmas, 1);
-  FakeOpener opener;
-  opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(5), 5));
-  ExtractionRun run(opener.Opener());
+  ClipRun clip_run(1, 5, 5);
+  auto& [dir, clip, opener, run] = clip_run;
   const std::string list = dir.File("no/such/folder/t.dvdt");
   EXPECT_THAT([&] { run.Start("tape.avi", list, nullptr); },
               ThrowsMessage<FileError>(StrEq("Cannot create file " + list)));
@@ -300,10 +303,8 @@ TEST(ExtractionRun, AListThatCannotBeCreatedDoesNotStartTheRun) {
 
 TEST(ExtractionRun, AFailedWriteEndsTheRunAndIsReported) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  const SecondsClip clip(kChristmas, 4);
-  FakeOpener opener;
-  opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(100), 100));
-  ExtractionRun run(opener.Opener());
+  ClipRun clip_run(4, 100, 100);
+  ExtractionRun& run = clip_run.run;
   Finished finished;
   run.Start("tape.avi", "/dev/full", finished.Callback());
   finished.Wait();  // the run ends by itself at the first record
@@ -361,11 +362,8 @@ TEST(ExtractionRun, ClosingDuringARunKeepsTheRecordsWithoutEndLine) {
 }
 
 TEST(ExtractionRun, OpensTheFileNameWithoutEnclosingQuotes) {
-  TempDir dir;
-  const SecondsClip clip(kChristmas, 1);
-  FakeOpener opener;
-  opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(1), 1));
-  ExtractionRun run(opener.Opener());
+  ClipRun clip_run(1, 1, 1);
+  auto& [dir, clip, opener, run] = clip_run;
   Finished finished;
   run.Start(R"("my ""best"" tape.avi")", dir.File("t.dvdt"), finished.Callback());
   finished.Wait();

@@ -78,23 +78,6 @@ TEST(DateTimeListWriter, FailuresNameTheFile) {
               ThrowsMessage<FileError>(StrEq("Unable to write to /dev/full")));
 }
 
-TEST(SplitLines, BreaksAtCrLfLoneCrAndLoneLf) {
-  const struct {
-    const char* text;
-    std::vector<std::string> lines;
-  } cases[] = {
-      {"", {}},
-      {"00000001 03 12 25 14 30 05\r\n00000250", {"00000001 03 12 25 14 30 05", "00000250"}},
-      {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
-      {"a\r\n", {"a"}},          // a break at the very end adds no line
-      {"a\n\nb", {"a", "", "b"}},
-      {"a\r\r\nb", {"a", "", "b"}},
-      {"a\n\r", {"a", ""}},
-      {"\r\n00000000", {"", "00000000"}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
-}
-
 TEST(ListWord, SplitsOnRunsOfSpacesOnly) {
   const std::string_view line = "  00000026   03 12\t25  ";
   EXPECT_EQ(ListWord(line, 1), "00000026");

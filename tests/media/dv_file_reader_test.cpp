@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "core/base/text_support.h"
 #include "core/list/date_time_list.h"
 #include "core/dv/extraction_run.h"
 #include "tests/support/dv_fixture_files.h"

@@ -63,30 +63,18 @@ StampSettings ChangedStamp() {
   return s;
 }
 
+// Every key of "Sonic Scenarist" changed from its default, and a pictures folder (which
+// presets do not hold).
 ScenaristSettings ChangedScenarist() {
-  ScenaristSettings s;
-  s.display_start = DisplayStart::kForced;
-  s.end_times = EndTimes::kTimed;
-  s.picture_size = PictureSize::kFullScreen;
-  s.video_width = "704";
-  s.video_height = "";
-  s.left = 0;
-  s.top = 576;
-  s.outer_border_color = 15;
-  s.inner_border_color = 0;
-  s.font_color = 7;
-  s.background_color = 9;
-  s.outer_border_contrast = 1;
-  s.inner_border_contrast = 2;
-  s.font_contrast = 3;
-  s.background_contrast = 15;
-  s.draw_inner_border = false;
-  s.inner_border_size = 5;
-  s.draw_outer_border = false;
-  s.outer_border_size = 4;
-  s.font = SubtitleFont{"宋体", 12, {.bold = true, .strike_out = true}, 2, 0x00ABCDEF, 134};
-  s.pictures_folder = "/not/in/presets";
-  return s;
+  return ScenaristSettings{
+      .display_start = DisplayStart::kForced, .end_times = EndTimes::kTimed, .picture_size = PictureSize::kFullScreen, .video_width = "704",
+      .video_height = "", .left = 0, .top = 576,
+      .outer_border_color = 15, .inner_border_color = 0, .font_color = 7, .background_color = 9,
+      .outer_border_contrast = 1, .inner_border_contrast = 2, .font_contrast = 3,
+      .background_contrast = 15, .draw_inner_border = false, .inner_border_size = 5,
+      .draw_outer_border = false, .outer_border_size = 4, .tv_type = 0,
+      .font = SubtitleFont{"宋体", 12, {.bold = true, .strike_out = true}, 2, 0x00ABCDEF, 134},
+      .pictures_folder = "/not/in/presets"};
 }
 
 using Take = std::function<void(StampSettings&, ScenaristSettings&)>;
@@ -175,29 +163,14 @@ TEST(Presets, ReadsAPresetMadeOnWindows) {
   expected_stamp.first_day = 1;
   expected_stamp.am_symbol = "上午";
   expected_stamp.pm_symbol = "下午乗";
-  ScenaristSettings expected_scenarist;
-  expected_scenarist.background_color = 5;
-  expected_scenarist.background_contrast = 3;
-  expected_scenarist.inner_border_color = 1;
-  expected_scenarist.inner_border_contrast = 11;
-  expected_scenarist.outer_border_color = 0;
-  expected_scenarist.outer_border_contrast = 8;
-  expected_scenarist.inner_border_size = 2;
-  expected_scenarist.outer_border_size = 3;
-  expected_scenarist.draw_inner_border = false;
-  expected_scenarist.draw_outer_border = true;
-  expected_scenarist.font_color = 7;
-  expected_scenarist.font_contrast = 14;
-  expected_scenarist.font =
-      SubtitleFont{"宋体", 18, {.bold = true, .italic = true}, 2, 0x00FF8000, 134};
-  expected_scenarist.left = 100;
-  expected_scenarist.top = 400;
-  expected_scenarist.picture_size = PictureSize::kFullScreen;
-  expected_scenarist.video_width = "704";
-  expected_scenarist.video_height = "480";
-  expected_scenarist.display_start = DisplayStart::kForced;
-  expected_scenarist.tv_type = 0;
-  expected_scenarist.end_times = EndTimes::kTimed;
+  const ScenaristSettings expected_scenarist{
+      .display_start = DisplayStart::kForced, .end_times = EndTimes::kTimed, .picture_size = PictureSize::kFullScreen, .video_width = "704",
+      .video_height = "480", .left = 100, .top = 400,
+      .outer_border_color = 0, .inner_border_color = 1, .font_color = 7, .background_color = 5,
+      .outer_border_contrast = 8, .inner_border_contrast = 11, .font_contrast = 14,
+      .background_contrast = 3, .draw_inner_border = false, .inner_border_size = 2,
+      .draw_outer_border = true, .outer_border_size = 3, .tv_type = 0,
+      .font = SubtitleFont{"宋体", 18, {.bold = true, .italic = true}, 2, 0x00FF8000, 134}};
 
   TempDir dir;
   for (const std::string* bytes : {&windows_bytes, static_cast<const std::string*>(&lf_bytes)}) {
@@ -349,14 +322,14 @@ TEST(Presets, OutOfRangeValuesAreClampedOrLeaveNoSelection) {
   } cases[] = {
       {"2 Digit Year", "V", "70000", [](auto& s, auto&) { return s.start_year; }, 9999},
       {"2 Digit Year", "V", "-5", [](auto& s, auto&) { return s.start_year; }, 0},
-      {"Next Sub On Next DVDT", "V", "7", UnitOf, kNoSelection},
-      {"Next Sub On Next DVDT", "V", "-1", UnitOf, kNoSelection},
+      {"Next Sub On Next DVDT", "V", "7", UnitOf, kNoListSelection},
+      {"Next Sub On Next DVDT", "V", "-1", UnitOf, kNoListSelection},
       {"Next Sub On Next DVDT", "V", "6", UnitOf, 6},
-      {"Days Of Week List", "FD", "7", [](auto& s, auto&) { return s.first_day; }, kNoSelection},
+      {"Days Of Week List", "FD", "7", [](auto& s, auto&) { return s.first_day; }, kNoListSelection},
       {"Sonic Scenarist", "BackCl", "16", [](auto&, auto& c) { return c.background_color; },
-       kNoSelection},
+       kNoListSelection},
       {"Sonic Scenarist", "FontCl", "$FFFFFFFF", [](auto&, auto& c) { return c.font_color; },
-       kNoSelection},
+       kNoListSelection},
       {"Sonic Scenarist", "OBordCl", "15", [](auto&, auto& c) { return c.outer_border_color; }, 15},
       {"Sonic Scenarist", "BackCt", "99", [](auto&, auto& c) { return c.background_contrast; }, 15},
       {"Sonic Scenarist", "FontCt", "-1", [](auto&, auto& c) { return c.font_contrast; }, 0},
@@ -365,12 +338,12 @@ TEST(Presets, OutOfRangeValuesAreClampedOrLeaveNoSelection) {
       {"Sonic Scenarist", "SubPosLeft", "1000", [](auto&, auto& c) { return c.left; }, 720},
       {"Sonic Scenarist", "SubPosTop", "1", [](auto&, auto& c) { return c.top; }, 2},
       {"Sonic Scenarist", "SubPicSize", "2", [](auto&, auto& c) { return Index(c.picture_size); },
-       kNoSelection},
+       kNoListSelection},
       {"Sonic Scenarist", "DisplayStart", "-3",
-       [](auto&, auto& c) { return Index(c.display_start); }, kNoSelection},
-      {"Sonic Scenarist", "TVType", "1", [](auto&, auto& c) { return c.tv_type; }, kNoSelection},
+       [](auto&, auto& c) { return Index(c.display_start); }, kNoListSelection},
+      {"Sonic Scenarist", "TVType", "1", [](auto&, auto& c) { return c.tv_type; }, kNoListSelection},
       {"Sonic Scenarist", "SubType", "2", [](auto&, auto& c) { return Index(c.end_times); },
-       kNoSelection},
+       kNoListSelection},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -383,10 +356,10 @@ TEST(Presets, OutOfRangeValuesAreClampedOrLeaveNoSelection) {
 
 TEST(Presets, NoSelectionIsSavedAsMinusOneAndLoadsBack) {
   StampSettings stamp;
-  stamp.first_day = kNoSelection;
+  stamp.first_day = kNoListSelection;
   stamp.unit_of_change = UnitOfChange::kNoSelection;
   ScenaristSettings scenarist;
-  scenarist.font_color = kNoSelection;
+  scenarist.font_color = kNoListSelection;
   scenarist.display_start = DisplayStart::kNoSelection;
   scenarist.end_times = EndTimes::kNoSelection;
   scenarist.picture_size = PictureSize::kNoSelection;

@@ -155,6 +155,12 @@ TEST(FindNextChange, ConversionErrorsNameTheText) {
        "03 06 15 10 15 58", "'m5' is not a valid integer value"},
       {"short line", kSeconds, {"03 06 15 10 15 58", "03 06 15"}, 0, "03 06 15 10 15 58",
        "'' is not a valid integer value"},
+      // A list edited in a Chinese editor holds GB18030: the message shows the same
+      // characters in UTF-8. 贸 (C3 B3) is also valid UTF-8 (ó): it is still converted.
+      {"GB18030 stamp word", kSeconds, {"03 06 15 10 15 58"}, 0,
+       "\xC4\xEA\xB7\xDD 06 15 10 15 58", "'年份' is not a valid integer value"},
+      {"GB18030 line word", kSeconds, {"03 06 15 10 15 58", "03 \xC3\xB3 15 10 15 58"}, 0,
+       "03 06 15 10 15 58", "'贸' is not a valid integer value"},
   };
   for (const auto& c : cases) {
     const auto lines = List(c.records);

@@ -152,8 +152,8 @@ TEST(ExpandStampTemplate, FirstDayChoiceShiftsTheWeekdayList) {
        }},
       {"short list", "03 06 21 10 00 00", lines, "", WeekdayNames({"Su", "Mo", "Tu"})},
       // No choice selected counts as index -1: every name moves one line down.
-      {"no choice, sunday", "03 06 15 10 00 00", lines, "Monday", FirstDay(kNoSelection)},
-      {"no choice, saturday", "03 06 21 10 00 00", lines, "", FirstDay(kNoSelection)},
+      {"no choice, sunday", "03 06 15 10 00 00", lines, "Monday", FirstDay(kNoListSelection)},
+      {"no choice, saturday", "03 06 21 10 00 00", lines, "", FirstDay(kNoListSelection)},
   });
 }
 
@@ -310,6 +310,8 @@ TEST(ExpandStampTemplate, NamesTheFirstBadTextInConversionOrder) {
       {"yy 06 dd 10 00 00", "'dd' is not a valid integer value"},
       {"yy 06 15 10 00 00", "'yy' is not a valid integer value"},
       {"03 06 15 10 00", "'' is not a valid integer value"},  // a short line
+      // A GB18030 word (時 is 95 72) is quoted in UTF-8.
+      {"03 06 15 10 00 \x95\x72", "'時' is not a valid integer value"},
       // Start year 0: end year "99" has no characters 3 and 4.
       {"03 06 15 10 00 00", "'' is not a valid integer value", StartYear(0)},
   };

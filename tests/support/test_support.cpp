@@ -103,6 +103,17 @@ bool IsOpenInThisProcess(const std::filesystem::path& path) {
   return false;
 }
 
+int RunCli(const std::string& arguments, std::string* out, std::string* err) {
+  const std::string command = ShellQuote(CliPath()) + " " + arguments;
+  if (err == nullptr) return RunCommand(command, out);
+  TempDir capture;
+  const int status = RunCommand("{ " + command + " >" + ShellQuote(capture.File("out")) + " 2>" +
+                                ShellQuote(capture.File("err")) + "; }");
+  if (out) *out = ReadFileBytes(capture.File("out"));
+  *err = ReadFileBytes(capture.File("err"));
+  return status;
+}
+
 std::string ShellQuote(std::string_view text) {
   std::string quoted = "'";
   for (char c : text) {

@@ -34,6 +34,11 @@ std::filesystem::path GoldenFile(std::string_view name);
 // The built tembrix-cli executable.
 std::string CliPath();
 
+// Runs tembrix-cli with an argument text in shell words, returning its exit status. Its
+// standard output lands in `out` and its standard error in `err`; without `err`, both
+// land in `out`.
+int RunCli(const std::string& arguments, std::string* out = nullptr, std::string* err = nullptr);
+
 // Runs a shell command, returning its exit status; stdout and stderr are captured
 // into `output` when it is given.
 int RunCommand(const std::string& command, std::string* output = nullptr);
