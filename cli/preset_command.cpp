@@ -104,12 +104,9 @@ int Save(int argc, char** argv) {
 int Show(int argc, char** argv) {
   if (argc != 2) throw UsageError("preset show takes one preset file");
   const std::string file_name = argv[1];
-  ReadWholeFile(file_name);  // a preset that cannot be read is an error, not the defaults
   StampSettings stamp;
   ScenaristSettings scenarist;
-  for (PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
-    if (PresetHasItem(file_name, item)) LoadPreset(file_name, item, stamp, scenarist);
-  }
+  LoadPresetFile(file_name, stamp, scenarist);
   PrintSettings(stamp, scenarist);
   return kExitOk;
 }

@@ -95,12 +95,7 @@ FontStyle ParseFontStyle(std::string_view text) {
 }
 
 void ApplyPreset(const std::string& file_name, SubtitleOptions& options) {
-  ReadWholeFile(file_name);  // a preset that cannot be read is an error, not the defaults
-  for (PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
-    if (PresetHasItem(file_name, item)) {
-      LoadPreset(file_name, item, options.stamp, options.scenarist);
-    }
-  }
+  LoadPresetFile(file_name, options.stamp, options.scenarist);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "core/presets/font_params.h"
 #include "core/presets/ini_file.h"
 #include "core/presets/preset_values.h"
@@ -251,10 +252,14 @@ void SaveSection(IniFile& ini, Section section, const StampSettings& stamp,
 
 }  // namespace
 
+void LoadPreset(const IniFile& ini, PresetItem item, StampSettings& stamp,
+                ScenaristSettings& scenarist) {
+  for (const Section section : SectionsOf(item)) LoadSection(ini, section, stamp, scenarist);
+}
+
 void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& stamp,
                 ScenaristSettings& scenarist) {
-  const IniFile ini = IniFile::Load(file_name);
-  for (const Section section : SectionsOf(item)) LoadSection(ini, section, stamp, scenarist);
+  LoadPreset(IniFile::Load(file_name), item, stamp, scenarist);
 }
 
 void SavePreset(const std::string& file_name, PresetItem item, const StampSettings& stamp,
@@ -270,10 +275,21 @@ void SavePreset(const std::string& file_name, PresetItem item, const StampSettin
   ini.Save(file_name);
 }
 
-bool PresetHasItem(const std::string& file_name, PresetItem item) {
-  const IniFile ini = IniFile::Load(file_name);
+bool PresetHasItem(const IniFile& ini, PresetItem item) {
   return std::ranges::any_of(SectionsOf(item),
                              [&](Section section) { return ini.HasSection(SectionName(section)); });
+}
+
+bool PresetHasItem(const std::string& file_name, PresetItem item) {
+  return PresetHasItem(IniFile::Load(file_name), item);
+}
+
+void LoadPresetFile(const std::string& file_name, StampSettings& stamp,
+                    ScenaristSettings& scenarist) {
+  const IniFile ini(ReadWholeFile(file_name));
+  for (const PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
+    if (PresetHasItem(ini, item)) LoadPreset(ini, item, stamp, scenarist);
+  }
 }
 
 }  // namespace tembrix
