@@ -1,5 +1,6 @@
 #include "pictures/scenarist_format.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/base/integer_text.h"
@@ -20,6 +21,8 @@ std::string ScenaristFormat::Header() {
   PictureGeometry geometry;
   if (scenarist_.picture_size == 0) {
     const StampBox box = MeasureStampBox(scenarist_.font, BorderSum(scenarist_), stamp_);
+    // A template of no lines measures no height; only a box too large is refused.
+    CheckPictureSize(box.width, std::max(box.height, 1), "measured subtitle picture");
     geometry = TextAreaGeometry(box.width, box.height, scenarist_.left, scenarist_.top);
   } else {
     geometry = FullScreenGeometry(scenarist_.video_width, scenarist_.video_height);
