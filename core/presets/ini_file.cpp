@@ -140,6 +140,18 @@ void IniFile::AppendLine(const Line& line) {
   }
   Block& block = blocks_.back();
   if (line.kind == LineKind::kBlank) {
+    // Blank lines that follow each other in the file share one span, line breaks
+    // included, so a file of blank lines costs little more than its bytes.
+    if (!block.tail.empty()) {
+      Line& run = block.tail.back();
+      const size_t end = run.begin + run.size;
+      const std::string_view gap = std::string_view(text_).substr(end, line.begin - end);
+      const size_t merged = line.begin + line.size - run.begin;
+      if (line.begin > end && (gap == "\n" || gap == "\r\n") && merged <= UINT32_MAX) {
+        run.size = static_cast<uint32_t>(merged);
+        return;
+      }
+    }
     block.tail.push_back(line);
     return;
   }
@@ -271,7 +283,14 @@ std::string IniFile::Bytes() const {
   std::string bytes;
   if (utf8_) bytes = kUtf8Bom;
   const auto add = [&](const Line& line) {
-    bytes += Raw(line);
+    // A blank span may hold several lines, each ending in LF or CR LF.
+    std::string_view raw = Raw(line);
+    for (size_t end; line.kind == LineKind::kBlank && (end = raw.find('\n')) != raw.npos;) {
+      bytes += raw.substr(0, end > 0 && raw[end - 1] == '\r' ? end - 1 : end);
+      bytes += "\r\n";
+      raw.remove_prefix(end + 1);
+    }
+    bytes += raw;
     bytes += "\r\n";
   };
   for (const Block& block : blocks_) {

@@ -58,7 +58,8 @@ class IniFile {
 
  private:
   enum class LineKind : uint8_t { kBlank, kComment, kSection, kKey, kOther };
-  // A line's bytes in text_, in the file's encoding, without the line break.
+  // A line's bytes in text_, in the file's encoding, without the line break. A blank
+  // line may stand for a run of blank lines, the breaks between them included.
   struct Line {
     size_t begin = 0;
     uint32_t size = 0;
