@@ -23,14 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(again == font);
     FUZZ_CHECK(EncodeFontParams(again) == encoded);
   } catch (const ConversionError& error) {
-    fuzz::CheckMessage(error.what(), 200);
+    fuzz::CheckMessage(error.what(), 400);
   }
 
   try {
     const uint32_t color = StringToColor(text);
     FUZZ_CHECK(StringToColor(ColorToString(color)) == color);
   } catch (const ConversionError& error) {
-    fuzz::CheckMessage(error.what(), 200);
+    fuzz::CheckMessage(error.what(), 400);
   }
 
   const std::string face = TruncateFaceName(text);

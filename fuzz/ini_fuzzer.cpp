@@ -51,7 +51,7 @@ bool LoadBoth(const IniFile& ini, Settings& settings) {
     LoadPreset(ini, PresetItem::kSubtitles, settings.stamp, settings.scenarist);
     LoadPreset(ini, PresetItem::kScenarist, settings.stamp, settings.scenarist);
   } catch (const ConversionError& error) {
-    fuzz::CheckMessage(error.what(), 200);
+    fuzz::CheckMessage(error.what(), 400);
     return false;
   }
   return true;

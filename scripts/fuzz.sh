@@ -21,7 +21,13 @@ cmake --build build-fuzz --target "${target}_fuzzer"
 work=build-fuzz/corpus/$target
 artifacts=build-fuzz/artifacts/$target
 mkdir -p "$work" "$artifacts"
+# The corpora keep a few large reproducers (files that once took minutes); mutating
+# them is slow, so inputs are cut to 16 KiB, except for the container reader, whose
+# seeds are whole DV frames. A -max_len given after SECONDS wins.
+max_len=16384
+if [ "$target" = container ]; then max_len=400000; fi
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1
 exec "build-fuzz/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+  -max_len="$max_len" \
   -print_final_stats=1 -artifact_prefix="$artifacts/" "$@" "$work" "fuzz/corpus/$target"
