@@ -585,7 +585,7 @@ TEST(Presets, HasItemWhenOneOfItsSectionsIsPresent) {
 TEST(Presets, HugeListSectionLoadsAndSavesWhole) {
   TempDir dir;
   const std::string file = dir.File("many.ini");
-  constexpr int kKeys = 100000;
+  constexpr int kKeys = 200000;
   std::string text = "[Subtitles Fomat]\r\n";
   for (int i = 0; i < kKeys; ++i) {
     text += "L" + std::to_string(i) + "=*" + std::to_string(i) + "*\r\n";
