@@ -104,7 +104,7 @@ int Show(int argc, char** argv) {
   const std::string file_name = argv[1];
   StampSettings stamp;
   ScenaristSettings scenarist;
-  LoadSubtitleAndScenaristItems(file_name, stamp, scenarist);
+  LoadPresetFile(file_name, stamp, scenarist);
   PrintSettings(stamp, scenarist);
   return kExitOk;
 }

@@ -6,6 +6,7 @@
 #include "core/base/integer_text.h"
 #include "core/presets/presets.h"
 #include "formats/subtitle_formats.h"
+#include "core/scenarist/scenarist_script.h"
 
 namespace tembrix::cli {
 
@@ -24,8 +25,8 @@ const char* const kSubtitleOptionsHelp =
     "Sonic Scenarist (--format scenarist):\n"
     "  --pictures DIR          folder for the pictures (default: the script's folder)\n"
     "  --picture-size MODE     text-area|full-screen (default text-area)\n"
-    "  --video-width N         picture width in full-screen mode (default 720)\n"
-    "  --video-height N        picture height in full-screen mode (default 576)\n"
+    "  --video-width N         picture width in full-screen mode, 1 to 4096 (default 720)\n"
+    "  --video-height N        picture height in full-screen mode, 1 to 4096 (default 576)\n"
     "  --left N, --top N       position of the subtitle: 0 to 720, 2 to 576 (110, 410)\n"
     "  --font-face NAME        subtitle font (default 黑体)\n"
     "  --font-size POINTS      font size in points, 1 to 1000 (default 24)\n"
@@ -122,7 +123,7 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
   // The preset comes first, whatever its place, so that every other option overrides it.
   for (ArgumentCursor cursor(argc, argv); !cursor.Done(); cursor.Advance()) {
     if (cursor.Current() == "--preset") {
-      LoadSubtitleAndScenaristItems(cursor.Value(), options.stamp, options.scenarist);
+      LoadPresetFile(cursor.Value(), options.stamp, options.scenarist);
     }
   }
 
@@ -175,9 +176,9 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
       sst.picture_size = static_cast<PictureSize>(
           ParseChoice(option, cursor.Value(), std::array{"text-area", "full-screen"}));
     } else if (option == "--video-width") {
-      sst.video_width = std::to_string(ParseRangedInt(option, cursor.Value(), 1, 100000));
+      sst.video_width = std::to_string(ParseRangedInt(option, cursor.Value(), 1, kMaxPictureSide));
     } else if (option == "--video-height") {
-      sst.video_height = std::to_string(ParseRangedInt(option, cursor.Value(), 1, 100000));
+      sst.video_height = std::to_string(ParseRangedInt(option, cursor.Value(), 1, kMaxPictureSide));
     } else if (option == "--left") {
       sst.left = ParseRangedInt(option, cursor.Value(), 0, 720);
     } else if (option == "--top") {

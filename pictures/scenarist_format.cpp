@@ -1,5 +1,6 @@
 #include "pictures/scenarist_format.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/base/integer_text.h"
@@ -22,6 +23,8 @@ std::string ScenaristFormat::Header() {
   PictureGeometry geometry;
   if (scenarist_.picture_size == PictureSize::kTextArea) {
     const StampBox box = MeasureStampBox(scenarist_.font, BorderSum(scenarist_), stamp_);
+    // A template of no lines measures no height; only a box too large is refused.
+    CheckPictureSize(box.width, std::max(box.height, 1), "measured subtitle picture");
     geometry = TextAreaGeometry(box.width, box.height, scenarist_.left, scenarist_.top);
   } else {
     geometry = FullScreenGeometry(scenarist_.video_width, scenarist_.video_height);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/subtitles/placeholders.h"
+#include "core/subtitles/stamp_template.h"
 #include "pictures/gui_fonts.h"
 
 namespace tembrix {
@@ -57,7 +58,9 @@ StampBox MeasureStampBox(const SubtitleFont& font, int32_t border_sum,
   std::string scratch;
   for (std::string line : stamp.template_lines) {
     for (size_t p = 0; p < kPlaceholderCount; ++p) {
-      ReplaceAll(line, kPlaceholders[p], widest_values[p], scratch);
+      if (!ReplaceAll(line, kPlaceholders[p], widest_values[p], scratch, kMaxStampTextBytes)) {
+        throw StampTextTooLong(stamp);
+      }
     }
     max_width = std::max<int64_t>(max_width, TextWidth(metrics, line));
   }

@@ -10,6 +10,7 @@ TEMBRIX_PACKAGES=(
   libgtest-dev libgmock-dev
   ffmpeg
   fonts-wqy-zenhei
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

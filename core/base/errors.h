@@ -13,7 +13,15 @@ class Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A text that should hold an integer does not: "'%s' is not a valid integer value".
+// A word of a file (a list, a preset) as an error message shows it: cut after
+// kShownWordBytes bytes, between two UTF-8 characters, with "..." after it when cut, and
+// control characters (C0, DEL, C1) written as \xNN or \u00NN, so that a crafted file can
+// neither flood the message nor send escape sequences to the terminal.
+inline constexpr size_t kShownWordBytes = 64;
+std::string ShownWord(std::string_view word);
+
+// A text that should hold an integer does not: "'%s' is not a valid integer value", the
+// text as ShownWord shows it.
 class ConversionError : public Error {
  public:
   explicit ConversionError(std::string_view text);

@@ -11,18 +11,21 @@
 // UTF-8 and stays UTF-8, mark included, when it is saved, so one file never mixes two
 // encodings. Text in and out of this class is UTF-8.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tembrix {
 
 class IniFile {
  public:
-  IniFile() = default;
-  // Parses the bytes of a file.
-  explicit IniFile(std::string_view bytes);
+  IniFile();
+  // Parses the bytes of a file, in time and memory linear in their size.
+  explicit IniFile(std::string bytes);
 
   // Reads a file. A file that does not exist gives an empty one; a file that exists
   // but cannot be read raises "Cannot open file %s".
@@ -54,26 +57,52 @@ class IniFile {
   void Save(const std::string& file_name) const;
 
  private:
-  enum class LineKind { kOther, kSection, kKey };
+  enum class LineKind : uint8_t { kBlank, kComment, kSection, kKey, kOther };
+  // A line's bytes in text_, in the file's encoding, without the line break. A blank
+  // line may stand for a run of blank lines, the breaks between them included.
   struct Line {
-    std::string raw;  // the line's bytes in the file's encoding, without the line break
-    LineKind kind = LineKind::kOther;
-    std::string name;   // section or key name, trimmed, UTF-8
-    std::string value;  // key value, trimmed, UTF-8
-    std::string text;   // kOther: the trimmed line, UTF-8
-    bool blank = false;
-    bool comment = false;  // starts with ";"
+    size_t begin = 0;
+    uint32_t size = 0;
+    LineKind kind = LineKind::kBlank;
+  };
+  // A section: its header and the lines up to the next header. The lines before the
+  // first header make a block without a header. Blank lines at the block's end stand
+  // apart, in `tail`, so that a key added to the section goes in before them in
+  // constant time.
+  struct Block {
+    bool headed = false;
+    Line header;
+    std::string folded_name;  // the header's name, ASCII letters upper-cased
+    std::vector<Line> body;
+    std::vector<Line> tail;  // blank lines only
+    // Upper-cased key name -> index in `body` of the first key of that name; built on
+    // the first look-up, for the first section of a name only.
+    mutable std::unordered_map<std::string, size_t> keys;
+    mutable bool keys_indexed = false;
   };
 
-  Line MakeLine(std::string raw) const;
-  Line MakeLineFromText(std::string_view text) const;
-  // Index of the first header of the section, or npos.
-  size_t FindSection(std::string_view section) const;
-  // One past the last line of the section whose header stands at `header`.
-  size_t SectionEnd(size_t header) const;
-  size_t FindKey(size_t header, std::string_view key) const;
+  std::string_view Raw(const Line& line) const;
+  // Calls the function with the line parsed as UTF-8 text; decodes only lines that
+  // need it.
+  template <typename Function>
+  auto WithText(const Line& line, Function function) const;
+  Line ClassifyLine(size_t begin, size_t size) const;
+  // Appends the bytes of a line, given as UTF-8 text, to text_ and classifies it.
+  Line AddLineFromText(std::string_view text);
+  std::string FoldedName(const Line& line) const;
+  // Appends a line at the end of the file.
+  void AppendLine(const Line& line);
+  const Line* LastLine() const;
+  // Index in blocks_ of the first section of the name, or npos.
+  size_t FindBlock(std::string_view section) const;
+  // Index in the block's body of the first key of the name, or npos.
+  size_t FindKey(const Block& block, std::string_view key) const;
+  void IndexSections();
 
-  std::vector<Line> lines_;
+  std::string text_;  // the bytes of every line, those of edited lines appended
+  std::vector<Block> blocks_;  // blocks_[0] holds the lines before the first header
+  // Upper-cased section name -> index in blocks_ of the first section of that name.
+  std::unordered_map<std::string, size_t> sections_;
   bool utf8_ = false;  // the file started with a UTF-8 byte-order mark
 };
 

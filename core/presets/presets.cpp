@@ -265,20 +265,16 @@ void SaveSection(IniFile& ini, const SectionRow& row, const StampSettings& stamp
 
 }  // namespace
 
-void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& stamp,
+void LoadPreset(const IniFile& ini, PresetItem item, StampSettings& stamp,
                 ScenaristSettings& scenarist) {
-  const IniFile ini = IniFile::Load(file_name);
   for (const SectionRow& row : kSections) {
     if (HoldsSection(item, row)) LoadSection(ini, row, stamp, scenarist);
   }
 }
 
-void LoadSubtitleAndScenaristItems(const std::string& file_name, StampSettings& stamp,
-                                   ScenaristSettings& scenarist) {
-  ReadWholeFile(file_name);  // a preset that cannot be read is an error, not the defaults
-  for (const PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
-    if (PresetHasItem(file_name, item)) LoadPreset(file_name, item, stamp, scenarist);
-  }
+void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& stamp,
+                ScenaristSettings& scenarist) {
+  LoadPreset(IniFile::Load(file_name), item, stamp, scenarist);
 }
 
 void SavePreset(const std::string& file_name, PresetItem item, const StampSettings& stamp,
@@ -296,11 +292,22 @@ void SavePreset(const std::string& file_name, PresetItem item, const StampSettin
   ini.Save(file_name);
 }
 
-bool PresetHasItem(const std::string& file_name, PresetItem item) {
-  const IniFile ini = IniFile::Load(file_name);
+bool PresetHasItem(const IniFile& ini, PresetItem item) {
   return std::ranges::any_of(kSections, [&](const SectionRow& row) {
     return HoldsSection(item, row) && ini.HasSection(row.name);
   });
+}
+
+bool PresetHasItem(const std::string& file_name, PresetItem item) {
+  return PresetHasItem(IniFile::Load(file_name), item);
+}
+
+void LoadPresetFile(const std::string& file_name, StampSettings& stamp,
+                    ScenaristSettings& scenarist) {
+  const IniFile ini(ReadWholeFile(file_name));
+  for (const PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
+    if (PresetHasItem(ini, item)) LoadPreset(ini, item, stamp, scenarist);
+  }
 }
 
 }  // namespace tembrix

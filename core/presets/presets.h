@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/presets/ini_file.h"
 #include "core/scenarist/scenarist_settings.h"
 #include "core/subtitles/stamp_settings.h"
 
@@ -26,12 +27,6 @@ enum class PresetItem : int {
 void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& stamp,
                 ScenaristSettings& scenarist);
 
-// Loads the "Subtitles Preset" and the "Sonic Scenarist Preset" items, each when the
-// file holds it. A preset named on purpose must be there: a missing or unreadable file
-// raises "Cannot open file %s" (nothing applied then), where LoadPreset gives defaults.
-void LoadSubtitleAndScenaristItems(const std::string& file_name, StampSettings& stamp,
-                                   ScenaristSettings& scenarist);
-
 // Saves one item's sections into the file, merging with what the file holds, in one
 // atomic replacement. Raises "Unable to write to %s"; the old file is then unchanged.
 void SavePreset(const std::string& file_name, PresetItem item, const StampSettings& stamp,
@@ -40,5 +35,17 @@ void SavePreset(const std::string& file_name, PresetItem item, const StampSettin
 // True when the file holds at least one of the item's sections. Raises "Cannot open
 // file %s" like LoadPreset.
 bool PresetHasItem(const std::string& file_name, PresetItem item);
+
+// The same over a file already read, so that a command reads and parses it once.
+void LoadPreset(const IniFile& ini, PresetItem item, StampSettings& stamp,
+                ScenaristSettings& scenarist);
+bool PresetHasItem(const IniFile& ini, PresetItem item);
+
+// Loads the subtitle item and then the Scenarist item of a preset file, each when the
+// file holds it; the file is read once. A file that does not exist or cannot be read
+// raises "Cannot open file %s" (a preset the user names is never silently the
+// defaults).
+void LoadPresetFile(const std::string& file_name, StampSettings& stamp,
+                    ScenaristSettings& scenarist);
 
 }  // namespace tembrix

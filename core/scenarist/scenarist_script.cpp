@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/base/errors.h"
 #include "core/base/integer_text.h"
 #include "core/base/text_codec.h"
 #include "core/base/text_support.h"
@@ -27,6 +28,13 @@ int32_t BorderSum(bool draw_inner, int32_t inner_size, bool draw_outer, int32_t 
   return (draw_outer ? outer_size : 0) + (draw_inner ? inner_size : 0);
 }
 
+void CheckPictureSize(int64_t width, int64_t height, std::string_view what) {
+  if (width >= 1 && width <= kMaxPictureSide && height >= 1 && height <= kMaxPictureSide) return;
+  throw Error("The " + std::string(what) + " " + std::to_string(width) + " x " +
+              std::to_string(height) + " is outside the picture sizes video has: width and height 1 to " +
+              std::to_string(kMaxPictureSide));
+}
+
 int32_t BorderSum(const ScenaristSettings& settings) {
   return BorderSum(settings.draw_inner_border, settings.inner_border_size,
                    settings.draw_outer_border, settings.outer_border_size);
@@ -50,6 +58,7 @@ PictureGeometry TextAreaGeometry(int32_t box_width, int32_t box_height, int32_t 
 PictureGeometry FullScreenGeometry(std::string_view width_text, std::string_view height_text) {
   const int64_t w = StrToInt(width_text);
   const int64_t h = StrToInt(height_text);
+  CheckPictureSize(w, h, "video size");
   PictureGeometry geometry;
   geometry.width = static_cast<int32_t>(w);
   geometry.height = static_cast<int32_t>(h);

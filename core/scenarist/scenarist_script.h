@@ -24,6 +24,14 @@ struct PictureGeometry {
   std::string display_area;  // "Display_Area (...)"
 };
 
+// The largest picture, both ways: no video frame is larger (4K is 4096 wide), and a
+// larger 4-bit picture per subtitle would only fill the disk.
+inline constexpr int64_t kMaxPictureSide = 4096;
+
+// Raises an Error unless width and height are 1 to kMaxPictureSide; `what` says where
+// the size comes from ("video size", "measured subtitle").
+void CheckPictureSize(int64_t width, int64_t height, std::string_view what);
+
 // The sum of the sizes of the borders that are drawn.
 int32_t BorderSum(bool draw_inner, int32_t inner_size, bool draw_outer, int32_t outer_size);
 int32_t BorderSum(const ScenaristSettings& settings);
@@ -33,7 +41,8 @@ PictureGeometry TextAreaGeometry(int32_t box_width, int32_t box_height, int32_t 
                                  int32_t top);
 
 // Full-screen mode: the picture is the video frame. Converts the width text, then the
-// height text; raises ConversionError for one that is not a decimal integer.
+// height text; raises ConversionError for one that is not a decimal integer, and
+// CheckPictureSize's error for a size outside 1 to kMaxPictureSide.
 PictureGeometry FullScreenGeometry(std::string_view width_text, std::string_view height_text);
 
 // The Display_Start keyword of the display start choice: "non_forced" or "forced"; the

@@ -2,6 +2,7 @@
 // The placeholders of a subtitle template and the replace-all that fills them in.
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,9 @@ inline constexpr std::array<std::string_view, kPlaceholderCount> kPlaceholders =
 
 // Replaces every occurrence of `pattern` in `text` by `value`, left to right, without
 // overlap; the inserted values are not searched again. `scratch` is reused storage.
-void ReplaceAll(std::string& text, std::string_view pattern, std::string_view value,
-                std::string& scratch);
+// Returns false, and leaves `text` as it was, when the result would be longer than
+// `max_size` bytes.
+bool ReplaceAll(std::string& text, std::string_view pattern, std::string_view value,
+                std::string& scratch, size_t max_size);
 
 }  // namespace tembrix

@@ -140,18 +140,30 @@ bool OnePassSuffices(const std::vector<std::string>& lines, std::string_view sep
   return true;
 }
 
-// Appends a text with every placeholder replaced by its value.
-void AppendExpanded(std::string_view line, const Values& values, std::string& result) {
+// Appends a text with every placeholder replaced by its value. False when the result
+// would pass kMaxStampTextBytes.
+bool AppendExpanded(std::string_view line, const Values& values, std::string& result) {
   size_t plain = 0;
   for (size_t at = 0; at < line.size(); ++at) {
     const int p = PlaceholderAt(line, at);
     if (p < 0) continue;
+    const std::string_view value = values[static_cast<size_t>(p)];
+    if (result.size() + (at - plain) + value.size() > kMaxStampTextBytes) return false;
     result.append(line, plain, at - plain);
-    result.append(values[static_cast<size_t>(p)]);
+    result.append(value);
     at += kPlaceholders[static_cast<size_t>(p)].size() - 1;
     plain = at + 1;
   }
+  if (result.size() + (line.size() - plain) > kMaxStampTextBytes) return false;
   result.append(line, plain, std::string_view::npos);
+  return true;
+}
+
+bool HoldsPlaceholder(std::string_view text) {
+  for (const std::string_view placeholder : kPlaceholders) {
+    if (text.find(placeholder) != std::string_view::npos) return true;
+  }
+  return false;
 }
 
 // Line `index` of a list of lines; an index past either end gives the empty text.
@@ -161,6 +173,28 @@ std::string_view LineOrEmpty(const std::vector<std::string>& lines, int64_t inde
 }
 
 }  // namespace
+
+Error StampTextTooLong(const StampSettings& settings) {
+  std::string culprit;
+  const auto check = [&](std::string_view what, std::string_view text) {
+    if (culprit.empty() && HoldsPlaceholder(text)) {
+      culprit = std::string(what) + " '" + ShownWord(text) + "'";
+    }
+  };
+  check("the AM symbol", settings.am_symbol);
+  check("the PM symbol", settings.pm_symbol);
+  for (size_t i = 0; i < settings.month_names.size(); ++i) {
+    check("month name " + std::to_string(i + 1), settings.month_names[i]);
+  }
+  for (size_t i = 0; i < settings.weekday_names.size(); ++i) {
+    check("weekday name " + std::to_string(i + 1), settings.weekday_names[i]);
+  }
+  const std::string limit = "The subtitle text grows past " +
+                            std::to_string(kMaxStampTextBytes) + " bytes";
+  if (culprit.empty()) return Error(limit + "; shorten the template, the names or the symbols");
+  return Error(limit + ": " + culprit +
+               " holds a placeholder, which is replaced again with every template line");
+}
 
 std::string ExpandStampTemplate(const TsDateTimeStamp& stamp, std::string_view separator,
                                 const StampSettings& settings) {
@@ -227,8 +261,9 @@ std::string ExpandStampTemplate(const TsDateTimeStamp& stamp, std::string_view s
   if (OnePassSuffices(lines, separator, {half_day, month_name, weekday_name})) {
     // A placeholder may also begin on one line or separator and end on the next.
     result.reserve(64);
+    bool fits = true;
     if (lines.size() == 1) {
-      AppendExpanded(lines[0], values, result);
+      fits = AppendExpanded(lines[0], values, result);
     } else if (!lines.empty()) {
       std::string joined;
       joined.reserve(64);
@@ -236,8 +271,9 @@ std::string ExpandStampTemplate(const TsDateTimeStamp& stamp, std::string_view s
         if (i > 0) joined += separator;
         joined += lines[i];
       }
-      AppendExpanded(joined, values, result);
+      fits = AppendExpanded(joined, values, result);
     }
+    if (!fits) throw StampTextTooLong(settings);
     return result;
   }
 
@@ -246,9 +282,12 @@ std::string ExpandStampTemplate(const TsDateTimeStamp& stamp, std::string_view s
   // again while a later line is processed.
   std::string scratch;
   for (size_t i = 0; i < lines.size(); ++i) {
+    if (result.size() + lines[i].size() > kMaxStampTextBytes) throw StampTextTooLong(settings);
     result += lines[i];
     for (size_t p = 0; p < kPlaceholderCount; ++p) {
-      ReplaceAll(result, kPlaceholders[p], values[p], scratch);
+      if (!ReplaceAll(result, kPlaceholders[p], values[p], scratch, kMaxStampTextBytes)) {
+        throw StampTextTooLong(settings);
+      }
     }
     if (i + 1 < lines.size()) result += separator;
   }

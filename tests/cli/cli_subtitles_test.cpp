@@ -147,6 +147,9 @@ TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {
       {"--font-style BX", "option --font-style takes the letters B, I, U and S, not 'BX'"},
       {"--year-from 10000", "option --year-from takes a whole number from 0 to 9999, not '10000'"},
       {"--first-day 7", "option --first-day takes a whole number from 0 to 6, not '7'"},
+      {"--video-width 100000",
+       "option --video-width takes a whole number from 1 to 4096, not '100000'"},
+      {"--video-height 4097", "option --video-height takes a whole number from 1 to 4096, not '4097'"},
       {"--bogus", "unknown option --bogus"},
       {"--am", "option --am needs a value"},
       // The "--option=value" form: the value after the first "=", empty included.

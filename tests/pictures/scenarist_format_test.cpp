@@ -20,6 +20,7 @@ namespace tembrix {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::HasSubstr;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 using testing::ReadFileBytes;
@@ -168,6 +169,23 @@ TEST(ScenaristFormat, FullScreenWithSizesThatAreNotNumbersLeavesTheScriptEmpty) 
                     StrEq("'" + std::string(bad) + "' is not a valid integer value")));
     EXPECT_EQ(ReadFileBytes(run.Script()), "");
     EXPECT_TRUE(FilesIn(run.Picture("")).empty());
+  }
+}
+
+TEST(ScenaristFormat, PicturesLargerThanVideoAreRefusedBeforeAnythingIsWritten) {
+  ScriptRun full_screen;  // sizes a preset holds as text
+  full_screen.scenarist.picture_size = PictureSize::kFullScreen;
+  full_screen.scenarist.video_width = "100000";
+  full_screen.scenarist.video_height = "85000";
+  ScriptRun text_area;  // the box a long line in a large font measures
+  text_area.stamp.template_lines = {std::string(400, 'W')};
+  text_area.scenarist.font.size_points = 200;
+  for (ScriptRun* run : {&full_screen, &text_area}) {
+    EXPECT_THAT([&] { run->Go(kThreeSeconds); },
+                ThrowsMessage<Error>(HasSubstr("is outside the picture sizes video has: width "
+                                               "and height 1 to 4096")));
+    EXPECT_EQ(ReadFileBytes(run->Script()), "");
+    EXPECT_TRUE(FilesIn(run->Picture("")).empty());
   }
 }
 

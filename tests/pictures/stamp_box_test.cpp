@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 
+#include "core/base/errors.h"
 #include "pictures/gui_fonts.h"
 
 namespace tembrix {
@@ -57,6 +58,25 @@ TEST(MeasureStampBox, SymbolsThatHoldPlaceholdersAreReplacedAgainLaterInTheOrder
   EXPECT_EQ(BoxOf({"{AM}"}, 0, stamp), BoxOf({"0000"}));
   stamp.month_names = {"{H}{H}{H}{H}{H}{H}"};  // months come after the hours: stays
   EXPECT_EQ(BoxOf({"{n}"}, 0, stamp).width, Advance("{H}{H}{H}{H}{H}{H}") + 4);
+}
+
+TEST(MeasureStampBox, SymbolsThatMultiplyTheTextStopAtTheLimit) {
+  // 400 month names per symbol, each 400 characters wide: 160000 characters.
+  StampSettings stamp;
+  stamp.am_symbol = stamp.pm_symbol = std::string(400 * 3, ' ');
+  for (size_t i = 0; i < stamp.am_symbol.size(); i += 3) stamp.am_symbol.replace(i, 3, "{n}");
+  stamp.pm_symbol = stamp.am_symbol;
+  stamp.month_names = {std::string(400, 'W')};
+  try {
+    BoxOf({"{AM}"}, 0, stamp);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(),
+                 ("The subtitle text grows past 65536 bytes: the AM symbol '" +
+                  stamp.am_symbol.substr(0, 64) +
+                  "...' holds a placeholder, which is replaced again with every template line")
+                     .c_str());
+  }
 }
 
 TEST(MeasureStampBox, EmptyListsMeasureTheEmptyText) {

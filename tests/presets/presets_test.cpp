@@ -531,5 +531,68 @@ TEST(Presets, HasItemWhenOneOfItsSectionsIsPresent) {
   EXPECT_FALSE(PresetHasItem(dir.File("missing.ini"), PresetItem::kSubtitles));
 }
 
+// Hostile files a user can be handed: each used to take minutes (or hours) and gigabytes,
+// since every key read scanned its section, every erase restarted from the top, and each
+// line held four strings. They now load and save like any other file.
+TEST(Presets, HugeListSectionLoadsAndSavesWhole) {
+  TempDir dir;
+  const std::string file = dir.File("many.ini");
+  constexpr int kKeys = 200000;
+  std::string text = "[Subtitles Fomat]\r\n";
+  for (int i = 0; i < kKeys; ++i) {
+    text += "L" + std::to_string(i) + "=*" + std::to_string(i) + "*\r\n";
+  }
+  WriteFileBytes(file, text);
+
+  Settings settings;
+  LoadPresetFile(file, settings.stamp, settings.scenarist);
+  ASSERT_EQ(settings.stamp.template_lines.size(), size_t{kKeys});
+  EXPECT_EQ(settings.stamp.template_lines.front(), "0");
+  EXPECT_EQ(settings.stamp.template_lines.back(), std::to_string(kKeys - 1));
+
+  // Saving the lines back over the file gives the same section.
+  SavePreset(file, PresetItem::kFormat, settings.stamp, settings.scenarist);
+  EXPECT_EQ(ReadFileBytes(file), text);
+}
+
+TEST(Presets, SaveOverManyCopiesOfASectionErasesThemAll) {
+  TempDir dir;
+  const std::string file = dir.File("copies.ini");
+  std::string text = "[Keep]\r\nk=v\r\n";
+  for (int i = 0; i < 100000; ++i) text += "[Subtitles Fomat]\r\nL0=*x*\r\n";
+  WriteFileBytes(file, text);
+  StampSettings stamp;
+  stamp.template_lines = {"{D}"};
+  SavePreset(file, PresetItem::kFormat, stamp, ScenaristSettings());
+  EXPECT_EQ(ReadFileBytes(file), "[Keep]\r\nk=v\r\n\r\n[Subtitles Fomat]\r\nL0=*{D}*\r\n");
+}
+
+TEST(Presets, MegabytesOfBlankLinesLoadAndKeepTheirPlace) {
+  TempDir dir;
+  const std::string file = dir.File("blank.ini");
+  const std::string blanks(5 << 20, '\n');
+  WriteFileBytes(file, "[Subtitles Fomat]\r\n" + blanks + "[AM Symbol]\r\nV=*am*\r\n" + blanks);
+  Settings settings;
+  LoadPresetFile(file, settings.stamp, settings.scenarist);
+  EXPECT_THAT(settings.stamp.template_lines, IsEmpty());
+  EXPECT_EQ(settings.stamp.am_symbol, "am");
+
+  // A line added to the first section goes before its blank lines.
+  settings.stamp.template_lines = {"x"};
+  SavePreset(file, PresetItem::kFormat, settings.stamp, settings.scenarist);
+  std::string crlf_blanks(2 * blanks.size(), '\n');
+  for (size_t i = 0; i < crlf_blanks.size(); i += 2) crlf_blanks[i] = '\r';
+  EXPECT_EQ(ReadFileBytes(file), "[Subtitles Fomat]\r\nL0=*x*\r\n" + crlf_blanks +
+                                     "[AM Symbol]\r\nV=*am*\r\n" + crlf_blanks);
+}
+
+TEST(Presets, LoadPresetFileRefusesAMissingFile) {
+  TempDir dir;
+  const std::string file = dir.File("missing.ini");
+  Settings settings;
+  EXPECT_THAT([&] { LoadPresetFile(file, settings.stamp, settings.scenarist); },
+              ThrowsMessage<FileError>(StrEq("Cannot open file " + file)));
+}
+
 }  // namespace
 }  // namespace tembrix

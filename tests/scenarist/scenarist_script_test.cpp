@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "core/base/errors.h"
 #include "tests/support/test_support.h"
 
@@ -83,6 +85,27 @@ TEST(FullScreenGeometry, RefusesSizesThatAreNotNumbersWidthFirst) {
   const PictureGeometry geometry = FullScreenGeometry("0704", "480");
   EXPECT_EQ(geometry.width, 704);
   EXPECT_EQ(geometry.height, 480);
+}
+
+TEST(FullScreenGeometry, RefusesSizesNoVideoHas) {
+  // A hand-edited preset could ask for gigabyte pictures.
+  const std::tuple<const char*, const char*, const char*> refused[] = {
+      {"100000", "85000", "100000 x 85000"},
+      {"4097", "576", "4097 x 576"},
+      {"720", "4097", "720 x 4097"},
+      {"0", "576", "0 x 576"},
+      {"720", "-2", "720 x -2"},
+  };
+  for (const auto& [width, height, size] : refused) {
+    EXPECT_THAT([&] { FullScreenGeometry(width, height); },
+                ThrowsMessage<Error>(StrEq(std::string("The video size ") + size +
+                                           " is outside the picture sizes video has: width and "
+                                           "height 1 to 4096")));
+  }
+  const PictureGeometry largest = FullScreenGeometry("4096", "4096");
+  EXPECT_EQ(largest.width, 4096);
+  EXPECT_EQ(largest.height, 4096);
+  EXPECT_EQ(FullScreenGeometry("1", "1").width, 1);
 }
 
 TEST(BorderSum, CountsOnlyTheBordersThatAreDrawn) {

@@ -286,6 +286,46 @@ TEST(ExpandStampTemplate, AgreesWithTheRuleOnRandomTemplatesAndNames) {
   }
 }
 
+// Names and symbols that hold their own placeholder double the text with every line:
+// 24 lines used to mean gigabytes and no end. The text now stops at a set length, with
+// an error that names what holds the placeholder.
+TEST(ExpandStampTemplate, TextThatOutgrowsTheLimitNamesTheSymbolHoldingAPlaceholder) {
+  const std::string grows = "The subtitle text grows past 65536 bytes: ";
+  const std::string again = " holds a placeholder, which is replaced again with every template line";
+  const struct {
+    const char* what;
+    Adjust adjust;
+    std::string message;
+    const char* record = "03 06 15 10 00 00";  // a Sunday in June, before noon
+  } cases[] = {
+      {"AM symbol", [](StampSettings& s) { s.am_symbol = "{AM}{AM}"; },
+       grows + "the AM symbol '{AM}{AM}'" + again},
+      {"PM symbol", [](StampSettings& s) { s.pm_symbol = "{PM}{AM}"; },
+       grows + "the PM symbol '{PM}{AM}'" + again, "03 06 15 22 00 00"},
+      {"month name", [](StampSettings& s) { s.month_names[5] = "{n}{n}"; },
+       grows + "month name 6 '{n}{n}'" + again},
+      {"weekday name", [](StampSettings& s) { s.weekday_names[0] = "x{dw}{DW}"; },
+       grows + "weekday name 1 'x{dw}{DW}'" + again},
+      {"long template", [](StampSettings& s) { s.template_lines = {std::string(70000, 'x')}; },
+       "The subtitle text grows past 65536 bytes; shorten the template, the names or the symbols"},
+      {"long names", [](StampSettings& s) { s.month_names[5] = std::string(40000, 'x'); },
+       "The subtitle text grows past 65536 bytes; shorten the template, the names or the symbols"},
+  };
+  for (const auto& c : cases) {
+    StampSettings settings;
+    settings.template_lines.assign(24, "{AM}{PM}{n}{DW}");
+    c.adjust(settings);
+    EXPECT_THAT([&] { ExpandStampTemplate(Record(c.record), "|", settings); },
+                ThrowsMessage<Error>(StrEq(c.message)))
+        << c.what;
+  }
+  // Just under the limit still expands.
+  StampSettings settings;
+  settings.template_lines = {std::string(kMaxStampTextBytes - 2, 'x') + "{H}"};
+  EXPECT_EQ(ExpandStampTemplate(Record("03 06 15 10 00 00"), "|", settings).size(),
+            kMaxStampTextBytes);
+}
+
 TEST(ExpandStampTemplate, SeparatorOnlyBetweenLines) {
   ExpectExpansions({
       {"no lines", "03 06 15 10 00 00", {}, ""},

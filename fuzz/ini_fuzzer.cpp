@@ -1,0 +1,153 @@
+// The INI layer and the preset load and save on any file.
+//
+// Input: the INI file, then optionally a line "#edits" and one edit a line: "W" section
+// "|" key "|" value writes a key, "E" section erases a section. The INI layer must agree
+// with the plain reference (every look-up a scan from the top) on every read and on the
+// bytes after every edit. Then the file's presets are loaded, saved into a copy of the
+// file and loaded back: the settings must come back the same.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/errors.h"
+#include "core/presets/ini_file.h"
+#include "core/presets/preset_values.h"
+#include "core/presets/presets.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/reference_ini.h"
+
+namespace {
+
+using namespace tembrix;
+
+constexpr std::string_view kEditsMark = "#edits\n";
+
+void CheckSameReads(const IniFile& ini, const fuzz::ReferenceIni& reference,
+                    const std::vector<std::string>& extra_sections) {
+  std::vector<std::string> sections = reference.SectionNames();
+  sections.insert(sections.end(), extra_sections.begin(), extra_sections.end());
+  for (const std::string& section : sections) {
+    FUZZ_CHECK(ini.HasSection(section) == reference.HasSection(section));
+    std::vector<std::string> keys = reference.KeyNames(section);
+    FUZZ_CHECK(ini.KeyNames(section) == keys);
+    keys.push_back("L0");
+    keys.push_back("v");
+    for (const std::string& key : keys) FUZZ_CHECK(ini.Read(section, key) == reference.Read(section, key));
+  }
+}
+
+struct Settings {
+  StampSettings stamp;
+  ScenaristSettings scenarist;
+};
+
+// Loads both items as the window would, each whatever the file holds. False when the
+// file's "FontParams" stops the load.
+bool LoadBoth(const IniFile& ini, Settings& settings) {
+  try {
+    LoadPreset(ini, PresetItem::kSubtitles, settings.stamp, settings.scenarist);
+    LoadPreset(ini, PresetItem::kScenarist, settings.stamp, settings.scenarist);
+  } catch (const ConversionError& error) {
+    fuzz::CheckMessage(error.what(), 400);
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> Limited(std::vector<std::string> lines, size_t limit) {
+  if (lines.size() > limit) lines.resize(limit);
+  return lines;
+}
+
+void CheckSameSettings(const Settings& saved, const Settings& loaded) {
+  const StampSettings& a = saved.stamp;
+  const StampSettings& b = loaded.stamp;
+  FUZZ_CHECK(a.template_lines == b.template_lines);
+  FUZZ_CHECK(Limited(a.month_names, kMonthListLimit) == b.month_names);
+  FUZZ_CHECK(Limited(a.weekday_names, kWeekdayListLimit) == b.weekday_names);
+  FUZZ_CHECK(a.am_symbol == b.am_symbol);
+  FUZZ_CHECK(a.pm_symbol == b.pm_symbol);
+  FUZZ_CHECK(a.start_year == b.start_year);
+  FUZZ_CHECK(a.first_day == b.first_day);
+  FUZZ_CHECK(a.unit_of_change == b.unit_of_change);
+  const ScenaristSettings& s = saved.scenarist;
+  const ScenaristSettings& t = loaded.scenarist;
+  FUZZ_CHECK(s.display_start == t.display_start);
+  FUZZ_CHECK(s.end_times == t.end_times);
+  FUZZ_CHECK(s.picture_size == t.picture_size);
+  FUZZ_CHECK(s.video_width == t.video_width);
+  FUZZ_CHECK(s.video_height == t.video_height);
+  FUZZ_CHECK(s.left == t.left && s.top == t.top);
+  FUZZ_CHECK(s.outer_border_color == t.outer_border_color);
+  FUZZ_CHECK(s.inner_border_color == t.inner_border_color);
+  FUZZ_CHECK(s.font_color == t.font_color && s.background_color == t.background_color);
+  FUZZ_CHECK(s.outer_border_contrast == t.outer_border_contrast);
+  FUZZ_CHECK(s.inner_border_contrast == t.inner_border_contrast);
+  FUZZ_CHECK(s.font_contrast == t.font_contrast);
+  FUZZ_CHECK(s.background_contrast == t.background_contrast);
+  FUZZ_CHECK(s.draw_inner_border == t.draw_inner_border);
+  FUZZ_CHECK(s.inner_border_size == t.inner_border_size);
+  FUZZ_CHECK(s.draw_outer_border == t.draw_outer_border);
+  FUZZ_CHECK(s.outer_border_size == t.outer_border_size);
+  FUZZ_CHECK(s.tv_type == t.tv_type);
+  FUZZ_CHECK(s.font == t.font);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const size_t mark = input.starts_with(kEditsMark) ? 0 : input.find("\n" + std::string(kEditsMark));
+  const std::string_view file_bytes =
+      mark == std::string_view::npos ? input : input.substr(0, mark == 0 ? 0 : mark + 1);
+  const std::string_view edits = mark == std::string_view::npos
+                                     ? std::string_view()
+                                     : input.substr(file_bytes.size() + kEditsMark.size());
+
+  IniFile ini{std::string(file_bytes)};
+  // The reference is quadratic: only small files are compared with it (the regression
+  // corpus holds large ones that once took minutes).
+  std::optional<fuzz::ReferenceIni> reference;
+  if (file_bytes.size() <= 16 * 1024) reference.emplace(file_bytes);
+  if (reference) FUZZ_CHECK(ini.Bytes() == reference->Bytes());
+  // Parsing what it writes gives the same bytes again.
+  FUZZ_CHECK(IniFile(ini.Bytes()).Bytes() == ini.Bytes());
+
+  std::vector<std::string> edit_sections;
+  if (reference) CheckSameReads(ini, *reference, edit_sections);
+  for (const std::string_view edit : fuzz::Lines(edits)) {
+    if (edit.empty()) continue;
+    std::vector<std::string_view> fields;
+    for (std::string_view rest = edit.substr(1);;) {
+      const size_t bar = rest.find('|');
+      fields.push_back(rest.substr(0, bar));
+      if (bar == std::string_view::npos) break;
+      rest.remove_prefix(bar + 1);
+    }
+    fields.resize(3);
+    edit_sections.emplace_back(fields[0]);
+    if (edit[0] == 'W') {
+      ini.Write(fields[0], fields[1], fields[2]);
+      if (reference) reference->Write(fields[0], fields[1], fields[2]);
+    } else if (edit[0] == 'E') {
+      ini.EraseSection(fields[0]);
+      if (reference) reference->EraseSection(fields[0]);
+    }
+    if (reference) FUZZ_CHECK(ini.Bytes() == reference->Bytes());
+  }
+  if (reference) CheckSameReads(ini, *reference, edit_sections);
+
+  // The presets of the edited file: load, save into the file, load back.
+  Settings settings;
+  if (!LoadBoth(ini, settings)) return 0;
+  const std::string file_name = fuzz::WriteScratchFile("preset.ini", ini.Bytes());
+  SavePreset(file_name, PresetItem::kSubtitles, settings.stamp, settings.scenarist);
+  SavePreset(file_name, PresetItem::kScenarist, settings.stamp, settings.scenarist);
+  Settings loaded;
+  LoadPresetFile(file_name, loaded.stamp, loaded.scenarist);
+  CheckSameSettings(settings, loaded);
+  return 0;
+}
