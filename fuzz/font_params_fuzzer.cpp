@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/ascii_text.h"
 #include "core/base/errors.h"
 #include "core/base/text_codec.h"
 #include "core/presets/font_params.h"
@@ -20,8 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string encoded = EncodeFontParams(font);
     SubtitleFont again;
     DecodeFontParams(encoded, again);
-    FUZZ_CHECK(again == font);
-    FUZZ_CHECK(EncodeFontParams(again) == encoded);
+    // The one loss the format has: a name cut to 31 characters just after a blank keeps
+    // the blank, and reading trims it.
+    SubtitleFont expected = font;
+    expected.face_name = TrimBlanks(font.face_name);
+    FUZZ_CHECK(again == expected);
+    if (expected.face_name == font.face_name) FUZZ_CHECK(EncodeFontParams(again) == encoded);
   } catch (const ConversionError& error) {
     fuzz::CheckMessage(error.what(), 400);
   }

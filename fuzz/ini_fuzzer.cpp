@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/ascii_text.h"
 #include "core/base/errors.h"
+#include "core/presets/font_params.h"
 #include "core/presets/ini_file.h"
 #include "core/presets/preset_values.h"
 #include "core/presets/presets.h"
@@ -57,19 +59,38 @@ bool LoadBoth(const IniFile& ini, Settings& settings) {
   return true;
 }
 
-std::vector<std::string> Limited(std::vector<std::string> lines, size_t limit) {
+// A value is written as one line: a CR or LF it holds (a lone CR inside a line of the
+// file) becomes a blank.
+std::string OneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+std::vector<std::string> Saved(std::vector<std::string> lines, size_t limit = kNoListLimit) {
   if (lines.size() > limit) lines.resize(limit);
+  for (std::string& line : lines) line = OneLine(line);
   return lines;
+}
+
+// Plain text is read back trimmed.
+std::string SavedPlain(const std::string& text) { return std::string(TrimBlanks(OneLine(text))); }
+
+// The font as its string comes back: one line, and a name cut just after a blank loses it.
+SubtitleFont SavedFont(const SubtitleFont& font) {
+  SubtitleFont saved;
+  DecodeFontParams(OneLine(EncodeFontParams(font)), saved);
+  return saved;
 }
 
 void CheckSameSettings(const Settings& saved, const Settings& loaded) {
   const StampSettings& a = saved.stamp;
   const StampSettings& b = loaded.stamp;
-  FUZZ_CHECK(a.template_lines == b.template_lines);
-  FUZZ_CHECK(Limited(a.month_names, kMonthListLimit) == b.month_names);
-  FUZZ_CHECK(Limited(a.weekday_names, kWeekdayListLimit) == b.weekday_names);
-  FUZZ_CHECK(a.am_symbol == b.am_symbol);
-  FUZZ_CHECK(a.pm_symbol == b.pm_symbol);
+  FUZZ_CHECK(Saved(a.template_lines) == b.template_lines);
+  FUZZ_CHECK(Saved(a.month_names, kMonthListLimit) == b.month_names);
+  FUZZ_CHECK(Saved(a.weekday_names, kWeekdayListLimit) == b.weekday_names);
+  FUZZ_CHECK(OneLine(a.am_symbol) == b.am_symbol);
+  FUZZ_CHECK(OneLine(a.pm_symbol) == b.pm_symbol);
   FUZZ_CHECK(a.start_year == b.start_year);
   FUZZ_CHECK(a.first_day == b.first_day);
   FUZZ_CHECK(a.unit_of_change == b.unit_of_change);
@@ -78,8 +99,8 @@ void CheckSameSettings(const Settings& saved, const Settings& loaded) {
   FUZZ_CHECK(s.display_start == t.display_start);
   FUZZ_CHECK(s.end_times == t.end_times);
   FUZZ_CHECK(s.picture_size == t.picture_size);
-  FUZZ_CHECK(s.video_width == t.video_width);
-  FUZZ_CHECK(s.video_height == t.video_height);
+  FUZZ_CHECK(SavedPlain(s.video_width) == t.video_width);
+  FUZZ_CHECK(SavedPlain(s.video_height) == t.video_height);
   FUZZ_CHECK(s.left == t.left && s.top == t.top);
   FUZZ_CHECK(s.outer_border_color == t.outer_border_color);
   FUZZ_CHECK(s.inner_border_color == t.inner_border_color);
@@ -93,7 +114,7 @@ void CheckSameSettings(const Settings& saved, const Settings& loaded) {
   FUZZ_CHECK(s.draw_outer_border == t.draw_outer_border);
   FUZZ_CHECK(s.outer_border_size == t.outer_border_size);
   FUZZ_CHECK(s.tv_type == t.tv_type);
-  FUZZ_CHECK(s.font == t.font);
+  FUZZ_CHECK(SavedFont(s.font) == t.font);
 }
 
 }  // namespace
