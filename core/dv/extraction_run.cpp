@@ -119,6 +119,7 @@ ExtractionHandOver ExtractionRun::Stop(std::string_view subtitle_extension) {
   if (source_) {
     source_->Stop();
     hand_over.error = source_->TakeError();
+    hand_over.problems = source_->Problems();
   }
   if (hand_over.error.empty()) hand_over.error = std::exchange(write_error_, std::string());
   if (list_) {

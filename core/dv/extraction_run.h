@@ -50,6 +50,7 @@ struct ExtractionHandOver {
   std::string list_file;      // the list just written, to read
   std::string subtitle_file;  // the list's name with the subtitle extension, to write
   std::string error;          // why the run ended early ("" when it did not)
+  ReadProblems problems;      // what the source worked around in a damaged file
 };
 
 class ExtractionRun {
