@@ -77,8 +77,10 @@ void ExtractionRun::Start(const std::string& input_file, const std::string& list
 }
 
 bool ExtractionRun::DeliverFrame(DeliveredFrame& frame) {
-  // Only frames with strictly increasing sample times are handled.
-  if (LastSampleTime >= frame.SampleTime()) return true;
+  // Only frames with strictly increasing sample times are handled. An empty frame (one
+  // dropped by the capture, or one the file has lost) only keeps its place: it is not
+  // handled, so the first record of a list never follows a line break.
+  if (LastSampleTime >= frame.SampleTime() || frame.Length() <= 0) return true;
   const bool go_on = bfDTSBuffer(frame);
   LastSampleTime = frame.SampleTime();
   return go_on;

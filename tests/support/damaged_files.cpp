@@ -64,6 +64,10 @@ Damage MovField(std::string_view box, size_t offset, uint32_t value) {
   };
 }
 
+Damage SetByte(size_t at, char value) {
+  return [at, value](std::string& bytes) { bytes.at(at) = value; };
+}
+
 Damage CutBytes(size_t at, size_t count) {
   return [at, count](std::string& bytes) { bytes.erase(at, count); };
 }
