@@ -530,13 +530,17 @@ std::unique_ptr<FrameReader> OpenDVFile(const std::string& file_name) {
   const bool is_raw = FormatIs(context.get(), "dv");
 
   // An AVI index that ends before the file's last RIFF (an idx1 index alone, in a file
-  // that goes on in "AVIX" RIFFs), or holds fewer frames than the stream header counts (a
-  // damaged index), leaves frames out: such a file is read as packets, which follow the
-  // chunks of the file itself.
+  // that goes on in "AVIX" RIFFs), or spans fewer frames than the stream header counts (a
+  // damaged index; dropped frames are not indexed but keep their places), leaves frames
+  // out: such a file is read as packets, which follow the chunks of the file itself.
   const bool is_regular = S_ISREG(info.st_mode);
+  const auto index_span = [&] {
+    return avformat_index_get_entry(stream, entries - 1)->timestamp -
+           avformat_index_get_entry(stream, 0)->timestamp + 1;
+  };
   bool index_covers_file =
       entries > 0 &&
-      (!is_avi || (is_regular && entries >= stream->nb_frames &&
+      (!is_avi || (is_regular && index_span() >= stream->nb_frames &&
                    avformat_index_get_entry(stream, entries - 1)->pos >=
                        LastRiffStart(fd->Get(), info.st_size)));
 
