@@ -173,8 +173,9 @@ int RunExtractCommand(int argc, char** argv) {
                  options.input.c_str());
   }
   if (problems.unreadable_frames > 0) {
-    std::fprintf(stderr, "tembrix-cli: warning: %s: %lld frames could not be read\n",
-                 options.input.c_str(), static_cast<long long>(problems.unreadable_frames));
+    std::fprintf(stderr, "tembrix-cli: warning: %s: %lld frame%s could not be read\n",
+                 options.input.c_str(), static_cast<long long>(problems.unreadable_frames),
+                 problems.unreadable_frames == 1 ? "" : "s");
   }
   const tembrix::ExtractionStatus status = run.Status();
   if (!options.quiet) {

@@ -93,7 +93,7 @@ TEST(ExtractCommand, TellsWhatItWorkedAroundInADamagedFileEvenWhenQuiet) {
   testing::WriteDamaged(avi, ReadFileBytes(DVFixture("pal_short.avi")), testing::AviIndexEntryPastTheEnd(5));
   const std::string mov = dir.File("times.mov");
   testing::WriteDamaged(mov, ReadFileBytes(DVFixture("pal_short.mov")), testing::MovField("stts", 12, 0));
-  const std::string unreadable = "tembrix-cli: warning: " + avi + ": 1 frames could not be read\n";
+  const std::string unreadable = "tembrix-cli: warning: " + avi + ": 1 frame could not be read\n";
   const std::string by_order = "tembrix-cli: warning: " + mov +
                                ": the container's frame times are implausible; frames are numbered in the "
                                "order they were read\n";
