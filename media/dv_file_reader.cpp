@@ -210,7 +210,7 @@ class IndexedFrameReader final : public FrameReader {
           numbering_.by_order ? SecondsOfFrame(delivered_, numbering_.rate)
                               : TimeOf(entry->timestamp, numbering_.origin, stream_->time_base);
       ++delivered_;
-      const int64_t start = entry->pos + data_offset_;
+      const int64_t start = entry->pos >= 0 && entry->pos < file_.Size() ? entry->pos + data_offset_ : -1;
       if (start < 0 || start >= file_.Size() || entry->size <= 0) {
         // Nothing of this frame is in the file: it keeps its place, without a date.
         if (entry->size > 0) ++unreadable_;
@@ -534,13 +534,13 @@ std::unique_ptr<FrameReader> OpenDVFile(const std::string& file_name) {
   // damaged index; dropped frames are not indexed but keep their places), leaves frames
   // out: such a file is read as packets, which follow the chunks of the file itself.
   const bool is_regular = S_ISREG(info.st_mode);
-  const auto index_span = [&] {
-    return avformat_index_get_entry(stream, entries - 1)->timestamp -
-           avformat_index_get_entry(stream, 0)->timestamp + 1;
+  const auto index_span = [&] {  // in double: a damaged index may hold any timestamps
+    return static_cast<double>(avformat_index_get_entry(stream, entries - 1)->timestamp) -
+           static_cast<double>(avformat_index_get_entry(stream, 0)->timestamp) + 1.0;
   };
   bool index_covers_file =
       entries > 0 &&
-      (!is_avi || (is_regular && index_span() >= stream->nb_frames &&
+      (!is_avi || (is_regular && index_span() >= static_cast<double>(stream->nb_frames) &&
                    avformat_index_get_entry(stream, entries - 1)->pos >=
                        LastRiffStart(fd->Get(), info.st_size)));
 
