@@ -151,11 +151,29 @@ int RunExtractCommand(int argc, char** argv) {
     }
   }
 
+  // What was worked around in a damaged file is told even with --quiet: the list is then
+  // not what a sound file would give.
+  const tembrix::ReadProblems& problems = hand_over.problems;
+  if (problems.numbered_by_order) {
+    std::fprintf(stderr,
+                 "tembrix-cli: warning: %s: the container's frame times are implausible; "
+                 "frames are numbered in the order they were read\n",
+                 options.input.c_str());
+  }
+  if (problems.unreadable_frames > 0) {
+    std::fprintf(stderr, "tembrix-cli: warning: %s: %lld frame%s could not be read\n",
+                 options.input.c_str(), static_cast<long long>(problems.unreadable_frames),
+                 problems.unreadable_frames == 1 ? "" : "s");
+  }
   const tembrix::ExtractionStatus status = run.Status();
   if (!options.quiet) {
-    std::printf("%s%s: %lld records, %lld frames, %.2f s\n", g_interrupted ? "Stopped: " : "",
+    std::string unreadable;
+    if (problems.unreadable_frames > 0) {
+      unreadable = ", " + std::to_string(problems.unreadable_frames) + " could not be read";
+    }
+    std::printf("%s%s: %lld records, %lld frames%s, %.2f s\n", g_interrupted ? "Stopped: " : "",
                 hand_over.list_file.c_str(), static_cast<long long>(status.records),
-                static_cast<long long>(status.frames_read), seconds);
+                static_cast<long long>(status.frames_read), unreadable.c_str(), seconds);
   }
   return g_interrupted ? kExitInterrupted : kExitOk;
 }

@@ -70,8 +70,10 @@ void ExtractionRun::Start(const std::string& input_file, const std::string& list
 }
 
 bool ExtractionRun::DeliverFrame(DeliveredFrame& frame) {
-  // Only frames with strictly increasing sample times are handled.
-  if (LastSampleTime >= frame.SampleTime()) return true;
+  // Only frames with strictly increasing sample times are handled. An empty frame (one
+  // dropped by the capture, or one the file has lost) only keeps its place: it is not
+  // handled, so the first record of a list never follows a line break.
+  if (LastSampleTime >= frame.SampleTime() || frame.Length() <= 0) return true;
   const bool go_on = bfDTSBuffer(frame);
   LastSampleTime = frame.SampleTime();
   return go_on;
@@ -112,6 +114,7 @@ ExtractionHandOver ExtractionRun::Stop(std::string_view subtitle_extension) {
   if (source_) {
     source_->Stop();
     hand_over.error = source_->TakeError();
+    hand_over.problems = source_->Problems();
   }
   if (!hand_over.error) hand_over.error = std::exchange(write_error_, nullptr);
   if (list_) {

@@ -51,6 +51,7 @@ struct ExtractionHandOver {
   std::string list_file;      // the list just written, to read
   std::string subtitle_file;  // the list's name with the subtitle extension, to write
   std::exception_ptr error;   // what ended the run early, as raised (null when nothing did)
+  ReadProblems problems;      // what the source worked around in a damaged file
 };
 
 class ExtractionRun {

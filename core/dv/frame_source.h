@@ -43,6 +43,16 @@ class SourceError : public Error {
 SourceError CannotOpenSource(std::string_view file_name, std::string_view reason);  // "Cannot open file %s: %s"
 SourceError CannotReadSource(std::string_view file_name, std::string_view reason);  // "Cannot read file %s: %s"
 
+// What a reader met in a damaged file and worked around.
+struct ReadProblems {
+  // Frames the container places where the file holds nothing (an index entry past the end
+  // of the file): handed on empty, so they keep their places without a date of their own.
+  int64_t unreadable_frames = 0;
+  // The container's times were implausible (no or an absurd frame rate, times that do not
+  // increase): frames are numbered in the order they were read.
+  bool numbered_by_order = false;
+};
+
 // Reads frames one after the other. Used by one thread at a time.
 class FrameReader {
  public:
@@ -58,6 +68,8 @@ class FrameReader {
   // The number of frames of the stream, as well as the container tells it.
   virtual int64_t FrameCount() const = 0;
   virtual FrameRate Rate() const = 0;
+  // What was worked around so far.
+  virtual ReadProblems Problems() const { return {}; }
 };
 
 // A frame on its way to the handler. Only its head may be in memory yet: most DV frames
@@ -114,6 +126,9 @@ class FrameSource {
   // counting frames missing from the stream before it; at the end, all of them.
   int64_t CurrentPosition() const { return frames_read_.load(std::memory_order_relaxed); }
   int64_t SampleTimeToFrame(double sample_time) const;
+
+  // What the reader worked around so far (valid after Stop(), or before a run).
+  ReadProblems Problems() const { return reader_->Problems(); }
 
   // The error that ended the last run, as it was raised (a SourceError for a read
   // failure), or null. Valid after Stop(); clears it.

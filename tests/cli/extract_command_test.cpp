@@ -12,6 +12,7 @@
 
 #include "core/base/text_support.h"
 #include "core/list/date_time_list.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/dv_fixture_files.h"
 #include "tests/support/test_support.h"
 
@@ -75,6 +76,28 @@ TEST(ExtractCommand, ErrorsGoToStderrWithExitStatusOneAndKeepTheList) {
     EXPECT_EQ(out, "");
     EXPECT_EQ(ReadFileBytes(list), "00000001 03 12 25 14 30 05\r\n00000002");
   }
+}
+
+TEST(ExtractCommand, TellsWhatItWorkedAroundInADamagedFileEvenWhenQuiet) {
+  TempDir dir;
+  const std::string avi = dir.File("entry.avi");
+  testing::WriteDamaged(avi, ReadFileBytes(DVFixture("pal_short.avi")), testing::AviIndexEntryPastTheEnd(5));
+  const std::string mov = dir.File("times.mov");
+  testing::WriteDamaged(mov, ReadFileBytes(DVFixture("pal_short.mov")), testing::MovField("stts", 12, 0));
+  const std::string unreadable = "tembrix-cli: warning: " + avi + ": 1 frame could not be read\n";
+  const std::string by_order = "tembrix-cli: warning: " + mov +
+                               ": the container's frame times are implausible; frames are numbered in the "
+                               "order they were read\n";
+  std::string out, err;
+  EXPECT_EQ(RunCli("extract " + ShellQuote(avi), &out, &err), 0);
+  EXPECT_THAT(out, MatchesRegex(".*entry\\.dvdt: 2 records, 10 frames, 1 could not be read, [0-9.]+ s\n"));
+  EXPECT_EQ(err, unreadable);
+  EXPECT_EQ(RunCli("extract --quiet " + ShellQuote(avi), &out, &err), 0);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, unreadable);
+  EXPECT_EQ(RunCli("extract " + ShellQuote(mov), &out, &err), 0);
+  EXPECT_THAT(out, MatchesRegex(".*times\\.dvdt: 2 records, 10 frames, [0-9.]+ s\n"));
+  EXPECT_EQ(err, by_order);
 }
 
 TEST(ExtractCommand, AFullDiskIsAnError) {

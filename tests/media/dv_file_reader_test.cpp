@@ -5,11 +5,13 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 
 #include "core/base/text_support.h"
 #include "core/list/date_time_list.h"
 #include "core/dv/extraction_run.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/dv_fixture_files.h"
 #include "tests/support/test_support.h"
 
@@ -141,6 +143,62 @@ TEST(DVFileReader, ADroppedFrameOfAnAviStillCountsUpToTheEndFrame) {
   EXPECT_EQ(Extract(DVFixture("pal_gap.avi"), dir.File("gap.dvdt")),
             "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n"
             "00000052 03 12 25 14 30 07\r\n00000076");
+}
+
+// Damaged files: every frame the file still holds keeps its number, the run tells what
+// it worked around, and a list is written as for a sound file.
+TEST(DVFileReader, DamagedFilesKeepEveryFrameInItsPlace) {
+  // pal_short.*: 10 frames, the recorded second changing at frame 6.
+  constexpr const char* kShortList = "00000001 03 12 25 14 30 05\r\n00000006 03 12 25 14 30 06\r\n00000010";
+  const struct {
+    const char* name;
+    const char* fixture;
+    testing::Damage damage;
+    const char* list;
+    int64_t unreadable_frames;
+    bool numbered_by_order;
+  } cases[] = {
+      // The index entry of frame 6 points past the end: it keeps its place, without a date.
+      {"avi entry past the end", "pal_short.avi", testing::AviIndexEntryPastTheEnd(5),
+       "00000001 03 12 25 14 30 05\r\n00000007 03 12 25 14 30 06\r\n00000010", 1, false},
+      {"avi last entry past the end", "pal_short.avi", testing::AviIndexEntryPastTheEnd(9), kShortList, 1, false},
+      // Frame 1 cannot be read: the list still starts with its first line.
+      {"raw dv without the first frame's subcode block", "pal_short.dv", testing::SetByte(80, '\xFF'),
+       "00000002 03 12 25 14 30 05\r\n00000006 03 12 25 14 30 06\r\n00000010", 1, false},
+      // A stream start delay does not move the frames.
+      {"avi stream start", "pal_short.avi", testing::AviStreamStart(0xFF00), kShortList, 0, false},
+      {"type-1 avi stream start", "pal_short_type1.avi", testing::AviStreamStart(0xFF00), kShortList, 0, false},
+      // The movie's time scale alone is not used for the frames.
+      {"mov movie time scale 0", "pal_short.mov", testing::MovField("mvhd", 12, 0), kShortList, 0, false},
+      // Broken track timing: the frames are numbered as they come.
+      {"mov media time scale 0", "pal_short.mov", testing::MovField("mdhd", 12, 0), kShortList, 0, true},
+      {"mov every frame at time 0", "pal_short.mov", testing::MovField("stts", 12, 0), kShortList, 0, true},
+      {"mov frames 1/12800 s apart", "pal_short.mov", testing::MovField("stts", 12, 1), kShortList, 0, true},
+      {"mov frames 32 hours apart", "pal_short.mov", testing::MovField("stts", 12, 1526000000), kShortList, 0, true},
+      // Raw DV with bytes lost or added inside frame 2: only that frame is touched. Added
+      // bytes make the file one frame longer, as libavformat reads it too.
+      {"raw dv with 3 bytes cut", "pal_short.dv", testing::CutBytes(144000 + 5000, 3), kShortList, 0, false},
+      {"raw dv with 1000 bytes added", "pal_short.dv", testing::InsertBytes(144000 + 5000, 1000),
+       "00000001 03 12 25 14 30 05\r\n00000007 03 12 25 14 30 06\r\n00000011", 1, false},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string damaged = dir.File(std::string("damaged") + std::strrchr(c.fixture, '.'));
+    testing::WriteDamaged(damaged, ReadFileBytes(DVFixture(c.fixture)), c.damage);
+    ExtractionHandOver hand_over;
+    EXPECT_EQ(Extract(damaged, dir.File("out.dvdt"), &hand_over), c.list);
+    EXPECT_EQ(hand_over.error, nullptr);
+    EXPECT_EQ(hand_over.problems.unreadable_frames, c.unreadable_frames);
+    EXPECT_EQ(hand_over.problems.numbered_by_order, c.numbered_by_order);
+  }
+  // The sound files tell no problem.
+  for (const char* sound : {"pal_short.dv", "pal_short.avi", "pal_short_type1.avi", "pal_short.mov", "pal_short.mkv"}) {
+    ExtractionHandOver hand_over;
+    EXPECT_EQ(Extract(DVFixture(sound), dir.File("out.dvdt"), &hand_over), kShortList) << sound;
+    EXPECT_EQ(hand_over.problems.unreadable_frames, 0) << sound;
+    EXPECT_FALSE(hand_over.problems.numbered_by_order) << sound;
+  }
 }
 
 TEST(DVFileReader, HandsOnACutLastFrameAsFarAsItGoes) {

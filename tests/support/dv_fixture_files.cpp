@@ -63,6 +63,13 @@ void MakeFixtures(const fs::path& dir) {
   // The last PAL frame cut short.
   fs::copy_file(dir / "pal.dv", dir / "pal_cut.dv");
   fs::resize_file(dir / "pal_cut.dv", 74 * 144000 + 1000);
+  // Ten PAL frames, 21 to 30 of pal.dv, whose recorded second changes at the sixth: small
+  // files to damage.
+  WriteFileBytes(dir / "pal_short.dv", ReadFileBytes(dir / "pal.dv").substr(20 * 144000, 10 * 144000));
+  for (const char* container : {"avi", "mov", "mkv"}) {
+    Run(dir, std::string(kFfmpeg) + "-i pal_short.dv -c copy pal_short." + container);
+  }
+  WriteType1Avi(dir / "pal_short.dv", dir / "pal_short_type1.avi", {.open_dml_index = true});
   Run(dir, std::string(kFfmpeg) + "-f lavfi -i testsrc=size=64x48:rate=25 -t 0.2 -c:v mpeg4 nodv.avi");
   WriteFileBytes(dir / "notmedia.avi", "This is not a video.\n");
 }

@@ -13,7 +13,8 @@
 // notmedia.avi (text); pal_avix.avi (type 1, frames 41 on in an "AVIX" RIFF, idx1 only) and
 // ntsc_avix_odml.avi (the same with OpenDML indexes); ntsc_type1_cut.avi and pal_cut.avi
 // (type 1 and type 2 cut within the last frame, without index); pal_offset.mov and
-// ntsc_offset.mkv (timestamps starting at 5 s).
+// ntsc_offset.mkv (timestamps starting at 5 s); pal_short.{dv,avi,mov,mkv} and
+// pal_short_type1.avi (10 PAL frames from 14:30:05, 14:30:06 from the sixth on).
 
 #include <string>
 #include <string_view>

@@ -1,0 +1,30 @@
+#pragma once
+// Damage done to the bytes of a DV file, as damaged captures and copies have it: for the
+// tests of the reader on hostile input. Each function raises std::runtime_error when the
+// file lacks the structure it damages.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tembrix::testing {
+
+using Damage = std::function<void(std::string& bytes)>;
+
+// The idx1 entry of the video frame `frame` (0-based) points far past the end of the file.
+Damage AviIndexEntryPastTheEnd(int frame);
+// The video stream header ("strh" of "vids" or "iavs") gets the start delay `start` (dwStart).
+Damage AviStreamStart(uint32_t start);
+// The big-endian 32-bit field `offset` bytes into the body of the first box `box` (its
+// version and flags count) becomes `value`: "mdhd" 12 is the media time scale, "stts" 12
+// the duration of the first run of samples.
+Damage MovField(std::string_view box, size_t offset, uint32_t value);
+Damage SetByte(size_t at, char value);
+Damage CutBytes(size_t at, size_t count);
+Damage InsertBytes(size_t at, size_t count, char value = '\x55');
+
+// Writes `bytes` damaged by `damage` to `path`.
+void WriteDamaged(const std::string& path, std::string bytes, const Damage& damage);
+
+}  // namespace tembrix::testing
