@@ -399,13 +399,12 @@ void MainWindow::BuildOptionPage2(QWidget* page) {
   SetBoxLines(meDW_, StampSettings().weekday_names);
   meDW_->setGeometry(172, 46, 158, 98);
 
-  Label(tr("列表中的第一天是:"), page, 172, 154);
+  Label(tr("列表中的第一天是:"), page, 2, 154);
   cbDW_ = DropDown(QStringLiteral("cbDW"),
                    {tr("星期日"), tr("星期一"), tr("星期二"), tr("星期三"), tr("星期四"),
                     tr("星期五"), tr("星期六")},
                    0, page);
-  cbDW_->setGeometry(276, 150, 54, 22);
-  cbDW_->move(172 + 108, 150);
+  cbDW_->setGeometry(112, 150, 80, 22);
 }
 
 void MainWindow::BuildScenaristPage(QWidget* page) {
