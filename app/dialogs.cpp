@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
@@ -64,11 +65,13 @@ std::optional<QFont> QtDialogs::ChooseFont(QWidget* parent, const QFont& initial
 }
 
 void QtDialogs::ShowInformation(QWidget* parent, const QString& text) {
-  QMessageBox::information(parent, QStringLiteral("Information"), text);
+  QMessageBox::information(parent, QCoreApplication::translate("tembrix::app::Dialogs", "Information"),
+                           text);
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, QStringLiteral("Tembrix"), text);
+  QMessageBox::critical(parent, QCoreApplication::translate("tembrix::app::Dialogs", "Tembrix"),
+                        text);
 }
 
 }  // namespace tembrix::app

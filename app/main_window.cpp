@@ -164,6 +164,7 @@ MainWindow::MainWindow(std::shared_ptr<Dialogs> dialogs, ExtractionRun::SourceOp
   QFont interface_font(QStringLiteral("宋体"));
   interface_font.setPixelSize(12);
   setFont(interface_font);
+  setAttribute(Qt::WA_WindowPropagation);  // the menus and dialogs take the font too
   setFixedSize(kClientWidth, kClientHeight);
   move(246, 47);
 
