@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include "core/presets/font_params.h"
 #include "core/subtitles/placeholder_help.h"
 #include "core/subtitles/subtitle_format.h"
+#include "formats/subtitle_formats.h"
 #include "media/dv_file_reader.h"
 #include "pictures/gui_fonts.h"
 
@@ -72,6 +74,12 @@ constexpr PresetMenuItem kPresetMenuItems[] = {
 };
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+// A text of the core's format table, through the translation mechanism like the rest.
+QString Text(std::string_view text) {
+  const std::string source(text);
+  return QCoreApplication::translate("tembrix::app::MainWindow", source.c_str());
+}
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
 // The lines of a multi-line text box: an empty last line after a final break is none.
@@ -228,8 +236,9 @@ void MainWindow::BuildSubtitlePage(QWidget* page) {
   const QIcon open_icon = style()->standardIcon(QStyle::SP_DialogOpenButton);
   const QIcon folder_icon = style()->standardIcon(QStyle::SP_DirIcon);
   Label(tr("字幕类型"), page, 8, 10);
-  cbSubType_ = DropDown(QStringLiteral("cbSubType"),
-                        {tr("MicroDVD (*.sub)"), tr("Sonic Scenarist NT, ReelDVD (*.sst)")}, 0, page);
+  QStringList types;
+  for (const SubtitleFormatDescriptor* format : SubtitleFormats()) types << Text(format->caption);
+  cbSubType_ = DropDown(QStringLiteral("cbSubType"), types, 0, page);
   cbSubType_->setGeometry(72, 6, 273, 22);
   Label(tr("DV DT 文件"), page, 8, 37);
   edSubDT_ = new FileNameBox(QStringLiteral("edSubDT"), open_icon, page);
@@ -605,24 +614,28 @@ void MainWindow::ShowOptionPage(int tag) {
   }
 }
 
+const SubtitleFormatDescriptor& MainWindow::SubtitleFormat() const {
+  const auto formats = SubtitleFormats();
+  const int index = cbSubType_->currentIndex();
+  return *formats[index >= 0 && static_cast<size_t>(index) < formats.size() ? index : 0];
+}
+
 void MainWindow::ApplySubtitleType() {
-  const auto type = static_cast<SubtitleType>(cbSubType_->currentIndex());
-  current_extension_ = Utf8(std::string(tembrix::SubtitleExtension(type)));
+  const SubtitleFormatDescriptor& format = SubtitleFormat();
+  current_extension_ = Text(format.extension);
   if (!edSubFile_->text().isEmpty()) {
     edSubFile_->setText(Utf8(ReplaceExtension(Utf8(edSubFile_->text()), Utf8(current_extension_))));
   }
-  if (type == kSubtitleScenarist) {
+  if (format.has_scenarist_page) {
     buOptions3_->setText(tr("Sonic Scenarist"));
     buOptions3_->setProperty("tag", kScenaristPageTag);
     buOptions3_->show();
-    subtitle_dialog_title_ = tr("Save Subtitle script");
-    subtitle_dialog_filter_ = tr("Sonic Scenarist Script (*.sst)|*.sst|All files (*.*)|*.*");
   } else {
     buOptions3_->hide();
     if (pcOptions_->currentIndex() == kScenaristPageTag) buOptions1_->click();
-    subtitle_dialog_title_ = tr("Save Subtitle file");
-    subtitle_dialog_filter_ = tr("MicroDVD Subtitles (*.sub)|*.sub|All files (*.*)|*.*");
   }
+  subtitle_dialog_title_ = Text(format.save_title);
+  subtitle_dialog_filter_ = Text(format.save_filter);
 }
 
 void MainWindow::StartYearChanged(const QString& text) {
@@ -688,7 +701,13 @@ void MainWindow::StopExtraction() {
   buDVDTStop_->setEnabled(false);
   edSubDT_->setText(Utf8(hand_over.list_file));
   edSubFile_->setText(Utf8(hand_over.subtitle_file));
-  if (!hand_over.error.empty()) ShowError(Utf8(hand_over.error));
+  if (hand_over.error) {
+    try {
+      std::rethrow_exception(hand_over.error);
+    } catch (const std::exception& e) {
+      ShowError(QString::fromStdString(e.what()));
+    }
+  }
 }
 
 void MainWindow::ShowExtractionStatus() {
@@ -701,15 +720,15 @@ void MainWindow::ShowExtractionStatus() {
 
 void MainWindow::StartSubtitleRun() {
   if (subtitle_worker_->IsRunning()) return;
-  SubtitleRunRequest request;
-  request.list_file = Utf8(edSubDT_->text());
-  request.subtitle_file = Utf8(edSubFile_->text());
-  request.type = static_cast<SubtitleType>(cbSubType_->currentIndex());
-  request.stamp = ReadStampSettings();
-  request.scenarist = ReadScenaristSettings();
+  SubtitleJob job;
+  job.list_file = Utf8(edSubDT_->text());
+  job.subtitle_file = Utf8(edSubFile_->text());
+  job.format_id = std::string(SubtitleFormat().id);
+  job.stamp = ReadStampSettings();
+  job.scenarist = ReadScenaristSettings();
   buSubStart_->setEnabled(false);
   subtitle_clock_.start();
-  subtitle_worker_->Start(std::move(request));
+  subtitle_worker_->Start(std::move(job));
   subtitle_timer_.start();
 }
 
@@ -721,9 +740,12 @@ void MainWindow::SubtitleRunFinished(const QString& error) {
 }
 
 void MainWindow::ShowSubtitleProgress() {
-  const int64_t total = subtitle_worker_->Total();
-  if (total <= 0 || subtitle_clock_.elapsed() < kShowProgressAfterMs) return;
-  const int64_t percent = std::min<int64_t>(100, subtitle_worker_->Done() * 100 / total);
+  // Only a run that takes a while shows how far it is.
+  if (subtitle_clock_.elapsed() < kShowProgressAfterMs) return;
+  const SubtitleProgress& progress = subtitle_worker_->Progress();
+  const int64_t total = progress.RecordsTotal();
+  if (total <= 0) return;
+  const int64_t percent = std::clamp<int64_t>(progress.RecordsRead() * 100 / total, 0, 100);
   panels_[3]->setText(QStringLiteral("%1%").arg(percent));
 }
 

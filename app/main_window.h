@@ -12,6 +12,7 @@
 #include "core/presets/presets.h"
 #include "core/scenarist/scenarist_settings.h"
 #include "core/subtitles/stamp_settings.h"
+#include "core/subtitles/subtitle_format.h"
 
 class QAction;
 class QCheckBox;
@@ -72,6 +73,7 @@ class MainWindow : public QWidget {
   void FirstActivation();
   void ShowOptionPage(int tag);
   void ApplySubtitleType();
+  const SubtitleFormatDescriptor& SubtitleFormat() const;  // the chosen type
   void StartYearChanged(const QString& text);
   void ShowHelp();
   void ChooseSubtitleFont();

@@ -9,6 +9,40 @@
 
 namespace tembrix::cli {
 
+volatile sig_atomic_t g_interrupted = 0;
+
+namespace {
+
+void OnInterrupt(int) { g_interrupted = 1; }
+
+}  // namespace
+
+InterruptHandlers::InterruptHandlers() {
+  g_interrupted = 0;
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, &old_int_);
+  ::sigaction(SIGTERM, &action, &old_term_);
+}
+
+InterruptHandlers::~InterruptHandlers() {
+  ::sigaction(SIGINT, &old_int_, nullptr);
+  ::sigaction(SIGTERM, &old_term_, nullptr);
+}
+
+std::thread StartWorkerThread(std::function<void()> work) {
+  sigset_t interrupts, previous;
+  sigemptyset(&interrupts);
+  sigaddset(&interrupts, SIGINT);
+  sigaddset(&interrupts, SIGTERM);
+  // The new thread inherits the mask in force when it is made.
+  ::pthread_sigmask(SIG_BLOCK, &interrupts, &previous);
+  std::thread thread(std::move(work));
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return thread;
+}
+
 int ReportError(std::string_view message) {
   std::fprintf(stderr, "tembrix-cli: %.*s\n", static_cast<int>(message.size()), message.data());
   return kExitError;

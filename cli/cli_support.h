@@ -1,8 +1,12 @@
 #pragma once
 // Small pieces every tembrix-cli command shares.
 
+#include <signal.h>
+
+#include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace tembrix::cli {
@@ -11,6 +15,27 @@ namespace tembrix::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitError = 1;
 inline constexpr int kExitInterrupted = 130;
+
+// Set when SIGINT or SIGTERM arrived while InterruptHandlers were in place.
+extern volatile sig_atomic_t g_interrupted;
+
+// SIGINT and SIGTERM stop a run like the window's stop button: while an object of this
+// class lives they only set g_interrupted; the previous handlers come back after it.
+class InterruptHandlers {
+ public:
+  InterruptHandlers();
+  ~InterruptHandlers();
+  InterruptHandlers(const InterruptHandlers&) = delete;
+  InterruptHandlers& operator=(const InterruptHandlers&) = delete;
+
+ private:
+  struct sigaction old_int_ {};
+  struct sigaction old_term_ {};
+};
+
+// Starts a thread that SIGINT and SIGTERM never reach: they go to the thread that watches
+// g_interrupted, and cut none of the worker's system calls short.
+std::thread StartWorkerThread(std::function<void()> work);
 
 // Prints "tembrix-cli: <message>" on stderr and returns kExitError.
 int ReportError(std::string_view message);

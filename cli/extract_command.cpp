@@ -35,31 +35,6 @@ constexpr const char* kExtractUsage =
 constexpr auto kPollInterval = std::chrono::milliseconds(100);
 constexpr auto kProgressInterval = std::chrono::milliseconds(250);
 
-volatile sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) { g_interrupted = 1; }
-
-// SIGINT and SIGTERM stop the run like "停止"; the previous handlers come back after it.
-class InterruptHandlers {
- public:
-  InterruptHandlers() {
-    g_interrupted = 0;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &old_int_);
-    ::sigaction(SIGTERM, &action, &old_term_);
-  }
-  ~InterruptHandlers() {
-    ::sigaction(SIGINT, &old_int_, nullptr);
-    ::sigaction(SIGTERM, &old_term_, nullptr);
-  }
-
- private:
-  struct sigaction old_int_ {};
-  struct sigaction old_term_ {};
-};
-
 struct ExtractOptions {
   std::string input;
   std::string list;
@@ -161,7 +136,13 @@ int RunExtractCommand(int argc, char** argv) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (show_progress) std::fputs("\r\033[K", stderr);
-  if (!hand_over.error.empty()) return ReportError(hand_over.error);
+  if (hand_over.error) {
+    try {
+      std::rethrow_exception(hand_over.error);
+    } catch (const std::exception& e) {
+      return ReportError(e.what());
+    }
+  }
 
   const tembrix::ExtractionStatus status = run.Status();
   if (!options.quiet) {

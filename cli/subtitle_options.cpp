@@ -6,6 +6,7 @@
 #include "core/base/file_io.h"
 #include "core/base/integer_text.h"
 #include "core/presets/presets.h"
+#include "formats/subtitle_formats.h"
 
 namespace tembrix::cli {
 
@@ -39,16 +40,35 @@ const char* const kSubtitleOptionsHelp =
 
 namespace {
 
+// Raises "option X takes a|b|c, not 'text'".
+template <typename Choices>
+[[noreturn]] void RefuseChoice(std::string_view option, std::string_view text,
+                               const Choices& choices) {
+  std::string allowed;
+  for (std::string_view choice : choices) {
+    allowed += (allowed.empty() ? "" : "|") + std::string(choice);
+  }
+  throw UsageError("option " + std::string(option) + " takes " + allowed + ", not '" +
+                   std::string(text) + "'");
+}
+
 template <size_t N>
 int ParseChoice(std::string_view option, std::string_view text,
                 const std::array<const char*, N>& choices) {
   for (size_t i = 0; i < N; ++i) {
     if (text == choices[i]) return static_cast<int>(i);
   }
-  std::string allowed;
-  for (const char* choice : choices) allowed += (allowed.empty() ? "" : "|") + std::string(choice);
-  throw UsageError("option " + std::string(option) + " takes " + allowed + ", not '" +
-                   std::string(text) + "'");
+  RefuseChoice(option, text, choices);
+}
+
+// A format id of the table.
+std::string ParseFormat(std::string_view option, std::string_view text) {
+  if (const SubtitleFormatDescriptor* format = FindSubtitleFormat(text)) {
+    return std::string(format->id);
+  }
+  std::vector<std::string_view> ids;
+  for (const SubtitleFormatDescriptor* format : SubtitleFormats()) ids.push_back(format->id);
+  RefuseChoice(option, text, ids);
 }
 
 // "a,b,c,d" -> four whole numbers in [low, high].
@@ -134,8 +154,7 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
     } else if (option == "-o" || option == "--output") {
       options.output = cursor.Value();
     } else if (option == "--format") {
-      options.format = static_cast<SubtitleType>(
-          ParseChoice(option, cursor.Value(), std::array{"microdvd", "scenarist"}));
+      options.format_id = ParseFormat(option, cursor.Value());
     } else if (option == "--template") {
       template_lines().push_back(UserText(cursor.Value()));
     } else if (option == "--template-file") {

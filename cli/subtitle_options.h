@@ -8,14 +8,13 @@
 #include "cli/cli_support.h"
 #include "core/scenarist/scenarist_settings.h"
 #include "core/subtitles/stamp_settings.h"
-#include "core/subtitles/subtitle_format.h"
 
 namespace tembrix::cli {
 
 struct SubtitleOptions {
   StampSettings stamp;
   ScenaristSettings scenarist;
-  SubtitleType format = kSubtitleMicroDvd;
+  std::string format_id = "microdvd";   // --format, an id of the table of formats
   std::string output;                   // -o
   std::vector<std::string> positional;  // arguments that are not options
 };

@@ -1,48 +1,79 @@
 // tembrix-cli subtitles LIST [options]: a date-time list becomes MicroDVD subtitles or
 // a Sonic Scenarist script with its pictures.
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
+#include <exception>
+#include <mutex>
+#include <string>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/subtitle_options.h"
 #include "core/base/errors.h"
-#include "core/base/file_names.h"
-#include "core/subtitles/microdvd_format.h"
-#include "core/subtitles/subtitle_run.h"
-#include "pictures/scenarist_format.h"
+#include "formats/subtitle_formats.h"
 
 namespace tembrix::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: tembrix-cli subtitles LIST [options]\n"
-    "\n"
-    "Makes subtitles from a date-time list (.dvdt).\n"
-    "\n"
-    "  -o FILE                 the subtitle file (default: LIST with .sub, or .sst)\n"
-    "  --format FORMAT         microdvd (default) or scenarist\n";
+constexpr auto kPollInterval = std::chrono::milliseconds(100);
+constexpr auto kProgressInterval = std::chrono::milliseconds(250);
+
+// "a (default), b or c" and ".sub, or .sst": the formats of the table in its order.
+std::string Usage() {
+  std::string ids, extensions;
+  const auto formats = SubtitleFormats();
+  for (size_t i = 0; i < formats.size(); ++i) {
+    const bool last = i + 1 == formats.size();
+    const std::string_view separator = i == 0 ? "" : last ? " or " : ", ";
+    ids += std::string(separator) + std::string(formats[i]->id) + (i == 0 ? " (default)" : "");
+    extensions += std::string(i == 0 ? "" : last ? ", or " : ", ") + std::string(formats[i]->extension);
+  }
+  return "Usage: tembrix-cli subtitles LIST [options]\n"
+         "\n"
+         "Makes subtitles from a date-time list (.dvdt).\n"
+         "\n"
+         "  -o FILE                 the subtitle file (default: LIST with " + extensions + ")\n"
+         "  --format FORMAT         " + ids + "\n";
+}
+
+void ShowProgress(const SubtitleProgress& progress) {
+  const long long read = progress.RecordsRead();
+  const long long total = progress.RecordsTotal();
+  const int percent = total > 0 ? static_cast<int>(100 * read / total) : 0;
+  std::fprintf(stderr, "\r%3d%%  %lld/%lld records  %lld subtitles\033[K", percent, read, total,
+               static_cast<long long>(progress.SubtitlesWritten()));
+  std::fflush(stderr);
+}
+
+const char* Plural(long long count) { return count == 1 ? "" : "s"; }
 
 }  // namespace
 
 int RunSubtitlesCommand(int argc, char** argv) {
   bool help = false;
-  SubtitleOptions options;
+  SubtitleJob job;
   try {
-    options = ParseSubtitleOptions(argc, argv, [&](ArgumentCursor& cursor) {
+    SubtitleOptions options = ParseSubtitleOptions(argc, argv, [&](ArgumentCursor& cursor) {
       if (cursor.Current() != "--help" && cursor.Current() != "-h") return false;
       help = true;
       return true;
     });
     if (help) {
-      std::printf("%s\n%s", kUsage, kSubtitleOptionsHelp);
+      std::printf("%s\n%s", Usage().c_str(), kSubtitleOptionsHelp);
       return kExitOk;
     }
     if (options.positional.size() != 1) {
       throw UsageError(options.positional.empty() ? "subtitles needs a date-time list"
                                                   : "subtitles takes one date-time list");
     }
+    job.list_file = options.positional.front();
+    job.subtitle_file = options.output;
+    job.format_id = options.format_id;
+    job.stamp = std::move(options.stamp);
+    job.scenarist = std::move(options.scenarist);
   } catch (const UsageError& error) {
     ReportError(error.what());
     std::fputs("Try 'tembrix-cli subtitles --help'.\n", stderr);
@@ -51,31 +82,61 @@ int RunSubtitlesCommand(int argc, char** argv) {
     return ReportError(error.what());
   }
 
-  const std::string& list_file = options.positional.front();
-  const std::string output = options.output.empty()
-                                 ? ReplaceExtension(list_file, SubtitleExtension(options.format))
-                                 : options.output;
-  std::error_code ignored;
-  if (std::filesystem::equivalent(list_file, output, ignored)) {
-    return ReportError("the subtitle file " + output +
-                       " is the date-time list itself; name another one with -o");
-  }
-  try {
-    std::unique_ptr<SubtitleFormat> format;
-    if (options.format == kSubtitleScenarist) {
-      format = std::make_unique<ScenaristFormat>(options.stamp, options.scenarist, output);
-    } else {
-      format = std::make_unique<MicroDvdFormat>(options.stamp);
+  // The run goes on a worker; this thread shows its progress and turns Ctrl-C into a
+  // cancel, after which the entries written so far stay in a closed file.
+  const bool show_progress = ::isatty(STDERR_FILENO);
+  InterruptHandlers interrupt_handlers;
+  SubtitleProgress progress;
+  SubtitleJobResult result;
+  std::exception_ptr error;
+  std::mutex mutex;
+  std::condition_variable finished_changed;
+  bool finished = false;
+  std::thread worker = StartWorkerThread([&] {
+    try {
+      result = RunSubtitleJob(job, &progress);
+    } catch (...) {
+      error = std::current_exception();
     }
-    const SubtitleRunResult result = RunSubtitles(list_file, output, options.stamp, *format);
-    std::printf("%d subtitle%s written to %s\n", result.subtitles,
-                 result.subtitles == 1 ? "" : "s", output.c_str());
-    return kExitOk;
-  } catch (const Error& error) {
-    return ReportError(error.what());
-  } catch (const std::exception& error) {
-    return ReportError(error.what());
+    std::lock_guard lock(mutex);
+    finished = true;
+    finished_changed.notify_one();
+  });
+  {
+    auto next_progress = std::chrono::steady_clock::now();
+    std::unique_lock lock(mutex);
+    while (!finished) {
+      finished_changed.wait_for(lock, kPollInterval);
+      if (g_interrupted) progress.Cancel();
+      const auto now = std::chrono::steady_clock::now();
+      if (show_progress && !finished && now >= next_progress) {
+        lock.unlock();  // the worker's last step never waits for the terminal
+        ShowProgress(progress);
+        lock.lock();
+        next_progress = now + kProgressInterval;
+      }
+    }
   }
+  worker.join();
+  if (show_progress) std::fputs("\r\033[K", stderr);
+
+  if (error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const Cancelled&) {
+      const long long written = progress.SubtitlesWritten();
+      std::printf("Stopped: %lld subtitle%s written to %s\n", written, Plural(written),
+                  SubtitleFileOf(job).c_str());
+      return kExitInterrupted;
+    } catch (const SubtitleFileIsTheList& e) {
+      return ReportError(std::string(e.what()) + "; name another one with -o");
+    } catch (const std::exception& e) {
+      return ReportError(e.what());
+    }
+  }
+  std::printf("%d subtitle%s written to %s\n", result.subtitles, Plural(result.subtitles),
+              result.subtitle_file.c_str());
+  return kExitOk;
 }
 
 }  // namespace tembrix::cli

@@ -10,9 +10,11 @@
 
 namespace tembrix {
 
-ScenaristFormat::ScenaristFormat(const StampSettings& stamp, const ScenaristSettings& scenarist,
+ScenaristFormat::ScenaristFormat(StampSettings stamp, ScenaristSettings scenarist,
                                  std::string script_file_name)
-    : stamp_(stamp), scenarist_(scenarist), script_file_name_(std::move(script_file_name)) {}
+    : stamp_(std::move(stamp)),
+      scenarist_(std::move(scenarist)),
+      script_file_name_(std::move(script_file_name)) {}
 
 ScenaristFormat::~ScenaristFormat() = default;
 

@@ -14,7 +14,7 @@ class ScenaristFormat : public SubtitleFormat {
  public:
   // `script_file_name` is the script being written; an empty pictures folder means the
   // script's own folder.
-  ScenaristFormat(const StampSettings& stamp, const ScenaristSettings& scenarist,
+  ScenaristFormat(StampSettings stamp, ScenaristSettings scenarist,
                   std::string script_file_name);
   ~ScenaristFormat() override;
   std::string Header() override;
@@ -22,8 +22,8 @@ class ScenaristFormat : public SubtitleFormat {
                     const TsDateTimeStamp& stamp) override;
 
  private:
-  const StampSettings& stamp_;
-  const ScenaristSettings& scenarist_;
+  const StampSettings stamp_;
+  const ScenaristSettings scenarist_;
   std::string script_file_name_;
   int picture_width_ = 0;
   int picture_height_ = 0;

@@ -64,7 +64,7 @@ void ExtractionRun::Start(const std::string& input_file, const std::string& list
   if (running_) throw std::logic_error("an extraction run is already running");
   PreviousStamp = TDVDateTime{-1, -1, -1, -1, -1, -1};
   LastSampleTime = -1.0;
-  write_error_.clear();
+  write_error_ = nullptr;
   BuildGraph(input_file);
   list_file_ = list_file;
   list_.emplace(list_file);  // OpenListFile
@@ -99,9 +99,9 @@ bool ExtractionRun::bfDTSBuffer(DeliveredFrame& frame) {
   const int64_t frame_number = source_->SampleTimeToFrame(frame.SampleTime()) + 1;
   try {
     list_->WriteRecord(separator, frame_number, value);
-  } catch (const FileError& e) {
+  } catch (const FileError&) {
     // A list that cannot grow ends the run; what was written stays, closed.
-    write_error_ = e.what();
+    write_error_ = std::current_exception();
     try {
       list_->Close();
     } catch (const FileError&) {
@@ -120,13 +120,13 @@ ExtractionHandOver ExtractionRun::Stop(std::string_view subtitle_extension) {
     source_->Stop();
     hand_over.error = source_->TakeError();
   }
-  if (hand_over.error.empty()) hand_over.error = std::exchange(write_error_, std::string());
+  if (!hand_over.error) hand_over.error = std::exchange(write_error_, nullptr);
   if (list_) {
     try {
       if (list_->IsOpen()) list_->WriteEndFrame(source_ ? source_->CurrentPosition() : 0);
       list_->Close();  // CloseListFile
-    } catch (const FileError& e) {
-      if (hand_over.error.empty()) hand_over.error = e.what();
+    } catch (const FileError&) {
+      if (!hand_over.error) hand_over.error = std::current_exception();
     }
     list_.reset();
   }

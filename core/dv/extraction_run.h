@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,7 +50,7 @@ struct ExtractionStatus {
 struct ExtractionHandOver {
   std::string list_file;      // the list just written, to read
   std::string subtitle_file;  // the list's name with the subtitle extension, to write
-  std::string error;          // why the run ended early ("" when it did not)
+  std::exception_ptr error;   // what ended the run early, as raised (null when nothing did)
 };
 
 class ExtractionRun {
@@ -98,7 +99,7 @@ class ExtractionRun {
   // worker only while it runs.
   TDVDateTime PreviousStamp{-1, -1, -1, -1, -1, -1};
   double LastSampleTime = -1.0;
-  std::string write_error_;
+  std::exception_ptr write_error_;
 
   // Published by the worker, read by Status().
   DateTimeSlot shown_;

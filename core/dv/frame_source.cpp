@@ -47,7 +47,7 @@ void FrameSource::Stop() {
   worker_.join();
 }
 
-std::string FrameSource::TakeError() { return std::exchange(error_, std::string()); }
+std::exception_ptr FrameSource::TakeError() { return std::exchange(error_, nullptr); }
 
 void FrameSource::Work(const FrameHandler& on_frame, const FinishedHandler& on_finished) {
   DeliveredFrame frame(reader_.get());
@@ -61,8 +61,8 @@ void FrameSource::Work(const FrameHandler& on_frame, const FinishedHandler& on_f
                          std::memory_order_relaxed);
       if (!on_frame(frame)) break;  // may read the rest of the frame, and fail to
     }
-  } catch (const std::exception& e) {
-    error_ = e.what();
+  } catch (...) {
+    error_ = std::current_exception();
   }
   // A stop asked for from outside is not an end of its own: Stop() is already waiting.
   if (!stop_requested_.load(std::memory_order_relaxed) && on_finished) on_finished();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -114,8 +115,9 @@ class FrameSource {
   int64_t CurrentPosition() const { return frames_read_.load(std::memory_order_relaxed); }
   int64_t SampleTimeToFrame(double sample_time) const;
 
-  // The read failure that ended the last run, or "" (valid after Stop()). Clears it.
-  std::string TakeError();
+  // The error that ended the last run, as it was raised (a SourceError for a read
+  // failure), or null. Valid after Stop(); clears it.
+  std::exception_ptr TakeError();
 
  private:
   void Work(const FrameHandler& on_frame, const FinishedHandler& on_finished);
@@ -126,7 +128,7 @@ class FrameSource {
   std::thread worker_;
   std::atomic<bool> stop_requested_{false};
   std::atomic<int64_t> frames_read_{0};
-  std::string error_;  // written by the worker, read after join
+  std::exception_ptr error_;  // written by the worker, read after join
 };
 
 }  // namespace tembrix

@@ -1,6 +1,8 @@
 #pragma once
 // MicroDVD subtitles: "{start}{end}text\r\n" per subtitle, "|" between template lines.
 
+#include <utility>
+
 #include "core/subtitles/stamp_settings.h"
 #include "core/subtitles/subtitle_format.h"
 
@@ -8,14 +10,14 @@ namespace tembrix {
 
 class MicroDvdFormat : public SubtitleFormat {
  public:
-  explicit MicroDvdFormat(const StampSettings& settings) : settings_(settings) {}
+  explicit MicroDvdFormat(StampSettings settings) : settings_(std::move(settings)) {}
   std::string Header() override { return {}; }
   // The line in GB18030 bytes.
   std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
                     const TsDateTimeStamp& stamp) override;
 
  private:
-  const StampSettings& settings_;
+  const StampSettings settings_;
 };
 
 }  // namespace tembrix

@@ -1,8 +1,11 @@
 #pragma once
-// The per-type steps of the subtitle run. The run creates the file, walks the list and
-// writes what these steps return; the steps never touch the subtitle file themselves.
+// A subtitle format: the steps that give a subtitle file its bytes, and the descriptor
+// that names the format for the command line and the window. The run creates the file,
+// walks the list and writes what the steps return; the steps never touch the subtitle
+// file themselves.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,14 +13,7 @@
 
 namespace tembrix {
 
-// Items of the subtitle type list "cbSubType".
-enum SubtitleType : int {
-  kSubtitleMicroDvd = 0,   // "MicroDVD (*.sub)"
-  kSubtitleScenarist = 1,  // "Sonic Scenarist NT, ReelDVD (*.sst)"
-};
-
-// ".sub" for MicroDVD, ".sst" for Scenarist.
-std::string_view SubtitleExtension(SubtitleType type);
+struct SubtitleJob;
 
 class SubtitleFormat {
  public:
@@ -32,6 +28,22 @@ class SubtitleFormat {
   // this subtitle is written then.
   virtual std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
                             const TsDateTimeStamp& stamp) = 0;
+};
+
+// Everything the program knows about one format. Each format defines one descriptor in
+// its own file; the table of formats (formats/subtitle_formats.h) lists them in the order
+// of the window's type list.
+struct SubtitleFormatDescriptor {
+  std::string_view id;          // stable name: the --format keyword, SubtitleJob::format
+  std::string_view caption;     // item of the type list, "MicroDVD (*.sub)"
+  std::string_view extension;   // ".sub": the default subtitle file is the list's name with it
+  std::string_view save_title;  // title of the save dialog of the subtitle file
+  std::string_view save_filter; // its filter, "Name (*.ext)|*.ext|All files (*.*)|*.*"
+  bool has_scenarist_page;      // the window shows the Scenarist options page for it
+  // Makes the writer for one run of `job` (settings copied in, the subtitle file's name
+  // already resolved in `subtitle_file`).
+  std::unique_ptr<SubtitleFormat> (*make_writer)(const SubtitleJob& job,
+                                                 const std::string& subtitle_file);
 };
 
 }  // namespace tembrix

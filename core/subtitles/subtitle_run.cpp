@@ -1,5 +1,6 @@
 #include "core/subtitles/subtitle_run.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,8 +18,9 @@ namespace {
 int32_t FrameOf(std::string_view line) { return StrToInt(ListWord(line, 1)); }
 
 // Walks the record lines and writes one entry per subtitle. Returns the entries written.
+// A cancel asked for through `progress` stops the walk before the next subtitle.
 int WriteEntries(const std::vector<std::string>& lines, int unit, SubtitleFormat& format,
-                 OutputFile& file) {
+                 OutputFile& file, SubtitleProgress* progress) {
   // Lines 0 to count-2 are records; the last line is the end-frame line.
   const int64_t count = static_cast<int64_t>(lines.size());
   int64_t index = 0;
@@ -26,6 +28,7 @@ int WriteEntries(const std::vector<std::string>& lines, int unit, SubtitleFormat
   // The frame of the line at `index` when the subtitle before has already read it.
   std::optional<int32_t> known_frame;
   while (index <= count - 2) {
+    if (progress && progress->IsCancelled()) throw Cancelled();
     const std::string& line = lines[static_cast<size_t>(index)];
     const int32_t start_frame = known_frame ? *known_frame : FrameOf(line);
     const TsDateTimeStamp stamp = RecordStamp(line);
@@ -41,6 +44,7 @@ int WriteEntries(const std::vector<std::string>& lines, int unit, SubtitleFormat
       index = count - 1;
     }
     file.Write(format.Entry(counter, start_frame, end_frame, stamp));
+    if (progress) progress->SetProgress(counter, index);
     ++counter;
   }
   return counter - 1;
@@ -49,18 +53,20 @@ int WriteEntries(const std::vector<std::string>& lines, int unit, SubtitleFormat
 }  // namespace
 
 SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& subtitle_file,
-                               const StampSettings& stamp, SubtitleFormat& format) {
+                               const StampSettings& stamp, SubtitleFormat& format,
+                               SubtitleProgress* progress) {
   // The list is loaded before the subtitle file is created, so a list that cannot be
   // read leaves an existing subtitle file as it was.
   const std::vector<std::string> lines = LoadDateTimeList(list_file);
+  if (progress) progress->SetTotal(std::max<int64_t>(static_cast<int64_t>(lines.size()) - 1, 0));
   OutputFile file(subtitle_file, OutputFile::Buffering::kBlock);
   SubtitleRunResult result;
   try {
     file.Write(format.Header());
-    result.subtitles = WriteEntries(lines, stamp.unit_of_change, format, file);
+    result.subtitles = WriteEntries(lines, stamp.unit_of_change, format, file, progress);
   } catch (...) {
     // The entries of the earlier subtitles stay: hand them to the disk before the error
-    // goes on. The error that stopped the run is the one reported.
+    // (or the cancel) goes on. The error that stopped the run is the one reported.
     try {
       file.Close();
     } catch (const FileError&) {

@@ -1,6 +1,8 @@
 #pragma once
 // The subtitle run: a date-time list becomes one subtitle file.
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "core/subtitles/stamp_settings.h"
@@ -12,12 +14,45 @@ struct SubtitleRunResult {
   int subtitles = 0;  // entries written
 };
 
+// Progress and cancel of one subtitle run, shared by the thread that runs it and any
+// other thread: a window's timer, the command line's signal loop. Every member may be
+// called from any thread at any time and none of them waits. Use one object per run.
+class SubtitleProgress {
+ public:
+  // Asks the run to stop before its next subtitle: the run then closes its file with
+  // the entries written so far and raises Cancelled.
+  void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+  bool IsCancelled() const { return cancelled_.load(std::memory_order_relaxed); }
+
+  // Subtitles whose entries are written.
+  int64_t SubtitlesWritten() const { return subtitles_.load(std::memory_order_relaxed); }
+  // Record lines of the list that those subtitles cover, of RecordsTotal().
+  int64_t RecordsRead() const { return records_read_.load(std::memory_order_relaxed); }
+  // Record lines of the list; 0 until the list is loaded.
+  int64_t RecordsTotal() const { return records_total_.load(std::memory_order_relaxed); }
+
+  // Called by the run.
+  void SetTotal(int64_t records) { records_total_.store(records, std::memory_order_relaxed); }
+  void SetProgress(int64_t subtitles, int64_t records_read) {
+    records_read_.store(records_read, std::memory_order_relaxed);
+    subtitles_.store(subtitles, std::memory_order_relaxed);
+  }
+
+ private:
+  std::atomic<bool> cancelled_{false};
+  std::atomic<int64_t> subtitles_{0};
+  std::atomic<int64_t> records_read_{0};
+  std::atomic<int64_t> records_total_{0};
+};
+
 // Loads the list (raises "Cannot open file %s"; the subtitle file is then not touched),
 // creates the subtitle file (raises "Cannot create file %s"), writes the format's header
 // and one entry per subtitle. An error during the loop ends the run at that subtitle:
-// the earlier entries stay, the file is closed, and the error propagates.
+// the earlier entries stay, the file is closed, and the error propagates. A cancel
+// through `progress` ends it the same way before the next subtitle, raising Cancelled.
 // A failed write raises "Unable to write to %s".
 SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& subtitle_file,
-                               const StampSettings& stamp, SubtitleFormat& format);
+                               const StampSettings& stamp, SubtitleFormat& format,
+                               SubtitleProgress* progress = nullptr);
 
 }  // namespace tembrix

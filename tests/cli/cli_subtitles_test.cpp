@@ -2,7 +2,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "tests/support/test_support.h"
 
@@ -12,6 +19,7 @@ namespace {
 using testing::CliPath;
 using testing::ReadFileBytes;
 using testing::RunCommand;
+using testing::SecondsRecords;
 using testing::ShellQuote;
 using testing::TempDir;
 using testing::WriteFileBytes;
@@ -196,6 +204,65 @@ TEST_F(CliSubtitles, WritesAScenaristScriptWithItsPictures) {
             "2 00:00:02:01 00:00:04:00 030615101600.2.bmp\r\n");
   EXPECT_TRUE(std::filesystem::exists(pictures + "/030615101558.1.bmp"));
   EXPECT_TRUE(std::filesystem::exists(pictures + "/030615101600.2.bmp"));
+}
+
+// The number of files in a folder.
+size_t FileCount(const std::filesystem::path& folder) {
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
+  return count;
+}
+
+TEST_F(CliSubtitles, InterruptStopsAScenaristRunWithTheEarlierEventsKept) {
+  // A hundred thousand subtitles with a picture each: far more than are drawn before the
+  // signal arrives.
+  WriteFileBytes(list_, SecondsRecords(100000) + "\r\n00100000");
+  const std::string pictures = dir_.File("pics");
+  const std::string script = dir_.File("tape.sst");
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    std::filesystem::remove_all(pictures);
+    std::filesystem::create_directory(pictures);
+    const std::string output_file = dir_.File("output.txt");
+    const std::string cli = CliPath();
+    std::vector<std::string> arguments = {cli, "subtitles", list_, "--format", "scenarist",
+                                          "--pictures", pictures};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // Once a few pictures are drawn the run is well under way.
+    int status = 0;
+    while (FileCount(pictures) < 3) {
+      ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the run ended before the signal";
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(::kill(pid, signal_number), 0);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << signal_number;
+    EXPECT_EQ(WEXITSTATUS(status), 130) << signal_number;
+
+    // The script holds the events of the pictures drawn, each line whole: exactly what a
+    // run over just as many records writes (open end times do not show the end frame).
+    const size_t drawn = FileCount(pictures);
+    EXPECT_EQ(ReadFileBytes(output_file),
+              "Stopped: " + std::to_string(drawn) + " subtitles written to " + script + "\n");
+    const std::string stopped_script = ReadFileBytes(script);
+    const std::string shorter_list = dir_.File("shorter.dvdt");
+    WriteFileBytes(shorter_list, SecondsRecords(static_cast<int>(drawn)) + "\r\n00100000");
+    ASSERT_EQ(Cli("subtitles " + ShellQuote(shorter_list) +
+                  " --format scenarist --pictures " + ShellQuote(pictures)),
+              0);
+    EXPECT_EQ(stopped_script, ReadFileBytes(dir_.File("shorter.sst"))) << signal_number;
+  }
 }
 
 }  // namespace

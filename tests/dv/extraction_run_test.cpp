@@ -133,7 +133,7 @@ TEST(ExtractionRun, A250FrameClipGivesTenRecordsAndTheEndFrame) {
               "00000201 03 12 25 14 30 13\r\n00000226 03 12 25 14 30 14\r\n00000250");
     EXPECT_EQ(hand_over.list_file, list);
     EXPECT_EQ(hand_over.subtitle_file, dir.File(std::string("tape1") + extension));
-    EXPECT_EQ(hand_over.error, "");
+    EXPECT_EQ(hand_over.error, nullptr);
     const ExtractionStatus status = run.Status();
     EXPECT_EQ(status.records, 10);
     EXPECT_EQ(status.frames_read, 250);
@@ -269,7 +269,7 @@ TEST(ExtractionRun, ASecondStopWritesNothingAndHandsTheNamesOverAgain) {
   EXPECT_EQ(ReadFileBytes(list), bytes);
   EXPECT_EQ(again.list_file, list);
   EXPECT_EQ(again.subtitle_file, dir.File("t.sst"));
-  EXPECT_EQ(again.error, "");
+  EXPECT_EQ(again.error, nullptr);
   EXPECT_FALSE(run.IsRunning());
 }
 
@@ -308,7 +308,9 @@ TEST(ExtractionRun, AFailedWriteEndsTheRunAndIsReported) {
   run.Start("tape.avi", "/dev/full", finished.Callback());
   finished.Wait();  // the run ends by itself at the first record
   const ExtractionHandOver hand_over = run.Stop(".sub");
-  EXPECT_EQ(hand_over.error, "Unable to write to /dev/full");
+  ASSERT_NE(hand_over.error, nullptr);
+  EXPECT_THAT([&] { std::rethrow_exception(hand_over.error); },
+              ThrowsMessage<FileError>(StrEq("Unable to write to /dev/full")));
   EXPECT_EQ(run.Status().frames_read, 1);
   EXPECT_FALSE(run.IsRunning());
 }
@@ -329,7 +331,9 @@ TEST(ExtractionRun, AReadFailureStillEndsTheListAndIsReported) {
   ExtractionHandOver hand_over;
   EXPECT_EQ(RunToEnd(run, list, ".sub", &hand_over),
             "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000030");
-  EXPECT_EQ(hand_over.error, "Cannot read file tape.avi: Input/output error");
+  ASSERT_NE(hand_over.error, nullptr);
+  EXPECT_THAT([&] { std::rethrow_exception(hand_over.error); },
+              ThrowsMessage<SourceError>(StrEq("Cannot read file tape.avi: Input/output error")));
 }
 
 TEST(ExtractionRun, ClosingDuringARunKeepsTheRecordsWithoutEndLine) {

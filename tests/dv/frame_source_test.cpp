@@ -15,6 +15,8 @@
 namespace tembrix {
 namespace {
 
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 using testing::FakeFrameReader;
 
 constexpr FrameRate kPal{25, 1};
@@ -76,7 +78,7 @@ TEST(FrameSource, DeliversEveryFrameInOrderOnAWorkerThreadThenReportsTheEnd) {
   ASSERT_EQ(seen.size(), 100u);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], i);
   EXPECT_EQ(source.CurrentPosition(), 100);
-  EXPECT_EQ(source.TakeError(), "");
+  EXPECT_EQ(source.TakeError(), nullptr);
   source.Stop();  // harmless
 }
 
@@ -129,8 +131,12 @@ TEST(FrameSource, AHandlerOrAReadFailureEndsTheRun) {
     finished.get_future().wait();
     source.Stop();
     EXPECT_EQ(source.CurrentPosition(), 3);
-    EXPECT_EQ(source.TakeError(), "Cannot read file tape.avi: Input/output error");
-    EXPECT_EQ(source.TakeError(), "");
+    // The error arrives as raised on the worker: its kind and its message.
+    const std::exception_ptr error = source.TakeError();
+    ASSERT_NE(error, nullptr);
+    EXPECT_THAT([&] { std::rethrow_exception(error); },
+                ThrowsMessage<SourceError>(StrEq("Cannot read file tape.avi: Input/output error")));
+    EXPECT_EQ(source.TakeError(), nullptr);
   }
 }
 

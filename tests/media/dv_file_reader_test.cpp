@@ -62,7 +62,7 @@ TEST(DVFileReader, EveryContainerGivesTheSameList) {
   for (const auto& c : cases) {
     ExtractionHandOver hand_over;
     EXPECT_EQ(Extract(DVFixture(c.file), dir.File("out.dvdt"), &hand_over), c.list) << c.file;
-    EXPECT_EQ(hand_over.error, "") << c.file;
+    EXPECT_EQ(hand_over.error, nullptr) << c.file;
   }
 }
 

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "core/base/errors.h"
 #include "core/subtitles/microdvd_format.h"
@@ -18,7 +21,9 @@ using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 using testing::DataFile;
 using testing::GoldenFile;
+using testing::IsOpenInThisProcess;
 using testing::ReadFileBytes;
+using testing::SecondsRecords;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
@@ -154,14 +159,8 @@ TEST(RunSubtitles, ErrorInTheThirdSubtitleKeepsTheFirstTwo) {
 
 TEST(RunSubtitles, EntriesBeforeAnErrorReachTheDiskPastTheWriteBuffer) {
   // Far more bytes than one write block, then a bad record text.
-  std::string list;
   const int records = 30000;
-  char line[64];
-  for (int i = 0; i < records; ++i) {
-    std::snprintf(line, sizeof line, "%s%08d 03 06 15 %02d %02d %02d", i ? "\r\n" : "", i + 1,
-                  i / 3600 % 24, i / 60 % 60, i % 60);
-    list += line;
-  }
+  std::string list = SecondsRecords(records);
   list += " \r\n00099999 03 06 15 23 59 5x\r\n00100000";
   TempDir dir;
   WriteFileBytes(dir.File("list.dvdt"), list);
@@ -275,6 +274,94 @@ TEST(RunSubtitles, FormatErrorsEndTheRunWithEarlierEntriesKept) {
         ThrowsMessage<FileError>(StrEq("Cannot create file header.bmp")));
     EXPECT_EQ(ReadFileBytes(dir.File("out.sst")), "");
   }
+}
+
+// MicroDVD entries, with a hook called on the run's thread once an entry is made and
+// before it is written.
+class HookedMicroDvd : public MicroDvdFormat {
+ public:
+  HookedMicroDvd(const StampSettings& settings, std::function<void(int32_t counter)> hook)
+      : MicroDvdFormat(settings), hook_(std::move(hook)) {}
+  std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
+                    const TsDateTimeStamp& stamp) override {
+    std::string entry = MicroDvdFormat::Entry(counter, start_frame, end_frame, stamp);
+    hook_(counter);
+    return entry;
+  }
+
+ private:
+  std::function<void(int32_t)> hook_;
+};
+
+TEST(RunSubtitles, CancelFromAnotherThreadKeepsTheEarlierEntriesInAClosedFile) {
+  // Far more than one write block before the cancel, and more to come after it.
+  const int records = 30000;
+  const int cancel_at = 20000;
+  TempDir dir;
+  WriteFileBytes(dir.File("list.dvdt"), SecondsRecords(records) + "\r\n00030000");
+  StampSettings settings;
+  SubtitleProgress progress;
+  HookedMicroDvd format(settings, [&](int32_t counter) {
+    if (counter == cancel_at) std::thread([&] { progress.Cancel(); }).join();
+  });
+  EXPECT_THROW(
+      RunSubtitles(dir.File("list.dvdt"), dir.File("list.sub"), settings, format, &progress),
+      Cancelled);
+
+  // Exactly the first entries of a full run, each complete, and the file closed.
+  const std::string full = MicroDvdOf(ReadFileBytes(dir.File("list.dvdt")), settings);
+  size_t end = 0;
+  for (int i = 0; i < cancel_at; ++i) end = full.find("\r\n", end) + 2;
+  EXPECT_EQ(ReadFileBytes(dir.File("list.sub")), full.substr(0, end));
+  EXPECT_FALSE(IsOpenInThisProcess(dir.File("list.sub")));
+  EXPECT_EQ(progress.SubtitlesWritten(), cancel_at);
+  EXPECT_EQ(progress.RecordsRead(), cancel_at);
+  EXPECT_EQ(progress.RecordsTotal(), records);
+}
+
+TEST(RunSubtitles, CancelBeforeTheFirstSubtitleLeavesTheHeaderAlone) {
+  TempDir dir;
+  StampSettings settings;
+  RecordingFormat format;
+  SubtitleProgress progress;
+  progress.Cancel();
+  EXPECT_THROW(RunSubtitles(DataFile("worked_example.dvdt").string(), dir.File("out.sst"),
+                            settings, format, &progress),
+               Cancelled);
+  EXPECT_EQ(ReadFileBytes(dir.File("out.sst")), "HEADER\r\n");
+  EXPECT_FALSE(IsOpenInThisProcess(dir.File("out.sst")));
+  EXPECT_EQ(progress.SubtitlesWritten(), 0);
+}
+
+TEST(RunSubtitles, ProgressIsReadFromAnotherThreadWhileTheRunGoesOn) {
+  // By the minute: subtitles of records {0, 1}, {2, 3}, {4}, {5}.
+  TempDir dir;
+  WriteFileBytes(dir.File("list.dvdt"),
+                 "00000001 03 06 15 10 15 58\r\n00000026 03 06 15 10 15 59\r\n"
+                 "00000051 03 06 15 10 16 00\r\n00000076 03 06 15 10 16 01\r\n"
+                 "00000101 03 06 15 10 17 00\r\n00000126 03 06 15 10 18 00\r\n00000150");
+  StampSettings settings;
+  settings.unit_of_change = kUnitMinutes;
+  SubtitleProgress progress;
+  std::promise<void> third_made;
+  std::promise<void> go_on;
+  HookedMicroDvd format(settings, [&](int32_t counter) {
+    if (counter != 3) return;
+    third_made.set_value();
+    go_on.get_future().wait();
+  });
+  std::thread worker([&] {
+    RunSubtitles(dir.File("list.dvdt"), dir.File("list.sub"), settings, format, &progress);
+  });
+  third_made.get_future().wait();
+  EXPECT_EQ(progress.SubtitlesWritten(), 2);
+  EXPECT_EQ(progress.RecordsRead(), 4);
+  EXPECT_EQ(progress.RecordsTotal(), 6);
+  EXPECT_FALSE(progress.IsCancelled());
+  go_on.set_value();
+  worker.join();
+  EXPECT_EQ(progress.SubtitlesWritten(), 4);
+  EXPECT_EQ(progress.RecordsRead(), 6);
 }
 
 }  // namespace

@@ -84,6 +84,25 @@ int RunCommand(const std::string& command, std::string* output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+std::string SecondsRecords(int records) {
+  std::string list;
+  char line[64];
+  for (int i = 0; i < records; ++i) {
+    std::snprintf(line, sizeof line, "%s%08d 03 06 15 %02d %02d %02d", i ? "\r\n" : "", i + 1,
+                  i / 3600 % 24, i / 60 % 60, i % 60);
+    list += line;
+  }
+  return list;
+}
+
+bool IsOpenInThisProcess(const std::filesystem::path& path) {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ignored)) {
+    if (std::filesystem::equivalent(entry.path(), path, ignored)) return true;
+  }
+  return false;
+}
+
 std::string ShellQuote(std::string_view text) {
   std::string quoted = "'";
   for (char c : text) {

@@ -38,6 +38,14 @@ std::string CliPath();
 // into `output` when it is given.
 int RunCommand(const std::string& command, std::string* output = nullptr);
 
+// The record lines of a date-time list with one record a second from 00:00:00 on
+// 2003-06-15, frames 1, 2, ... (so each record is a subtitle by the second), joined by
+// CR LF, without an end-frame line.
+std::string SecondsRecords(int records);
+
+// Whether this process holds a file descriptor open on `path`.
+bool IsOpenInThisProcess(const std::filesystem::path& path);
+
 // Quotes a text for a POSIX shell.
 std::string ShellQuote(std::string_view text);
 

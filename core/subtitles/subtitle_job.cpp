@@ -1,0 +1,33 @@
+#include "core/subtitles/subtitle_job.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "core/base/file_names.h"
+
+namespace tembrix {
+
+SubtitleFileIsTheList::SubtitleFileIsTheList(std::string_view subtitle_file)
+    : Error("the subtitle file " + std::string(subtitle_file) + " is the date-time list itself") {}
+
+std::string SubtitleFileOf(const SubtitleJob& job, std::string_view extension) {
+  return job.subtitle_file.empty() ? ReplaceExtension(job.list_file, extension)
+                                   : job.subtitle_file;
+}
+
+SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, const SubtitleFormatDescriptor& format,
+                                 SubtitleProgress* progress) {
+  SubtitleJobResult result;
+  result.subtitle_file = SubtitleFileOf(job, format.extension);
+  // Creating the subtitle file would cut the list to nothing before it is read.
+  std::error_code ignored;
+  if (std::filesystem::equivalent(job.list_file, result.subtitle_file, ignored)) {
+    throw SubtitleFileIsTheList(result.subtitle_file);
+  }
+  const std::unique_ptr<SubtitleFormat> writer = format.make_writer(job, result.subtitle_file);
+  result.subtitles =
+      RunSubtitles(job.list_file, result.subtitle_file, job.stamp, *writer, progress).subtitles;
+  return result;
+}
+
+}  // namespace tembrix

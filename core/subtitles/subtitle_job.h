@@ -1,0 +1,48 @@
+#pragma once
+// One subtitle job as the command line and the window fill it: which list, which file,
+// which format, with which settings. A plain value: copy it to a worker thread and run
+// it there with RunSubtitleJob (formats/subtitle_formats.h), watching a SubtitleProgress.
+
+#include <string>
+#include <string_view>
+
+#include "core/base/errors.h"
+#include "core/scenarist/scenarist_settings.h"
+#include "core/subtitles/stamp_settings.h"
+#include "core/subtitles/subtitle_format.h"
+#include "core/subtitles/subtitle_run.h"
+
+namespace tembrix {
+
+struct SubtitleJob {
+  std::string list_file;              // the date-time list to read
+  std::string subtitle_file;          // "" = the list's name with the format's extension
+  std::string format_id = "microdvd"; // a SubtitleFormatDescriptor::id
+  StampSettings stamp;
+  ScenaristSettings scenarist;        // read by formats with a Scenarist page only
+};
+
+struct SubtitleJobResult {
+  std::string subtitle_file;  // the file written
+  int subtitles = 0;          // entries written
+};
+
+// The job's subtitle file names the list file itself: nothing is touched.
+// "the subtitle file %s is the date-time list itself".
+class SubtitleFileIsTheList : public Error {
+ public:
+  explicit SubtitleFileIsTheList(std::string_view subtitle_file);
+};
+
+// The file a job writes: its own subtitle file, or the list's name with `extension` in
+// place of its extension (".../tape.dvdt" gives ".../tape.sub").
+std::string SubtitleFileOf(const SubtitleJob& job, std::string_view extension);
+
+// Runs `job` in `format`: resolves the subtitle file, refuses the list itself (raises
+// SubtitleFileIsTheList), makes the writer from the job's settings and runs RunSubtitles,
+// which see for the errors. A cancel through `progress` raises Cancelled, with the
+// entries written so far kept in the closed file.
+SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, const SubtitleFormatDescriptor& format,
+                                 SubtitleProgress* progress = nullptr);
+
+}  // namespace tembrix
