@@ -4,10 +4,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -176,7 +178,9 @@ TEST_F(WindowSubtitles, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {
       {list_, missing_folder, "Cannot create file " + missing_folder},
       {list_, "/dev/full", "Unable to write to /dev/full"},
       {dir_.File("bad.dvdt"), dir_.File("bad.sub"), "'0x' is not a valid integer value"},
+      {list_, list_, "the subtitle file " + list_ + " is the date-time list itself"},
   };
+  const std::string list_before = ReadFileBytes(list_);
   auto* start = w_.Find<QPushButton>("buSubStart");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -189,6 +193,7 @@ TEST_F(WindowSubtitles, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {
     EXPECT_EQ(w_.dialogs->errors[0], Q(c.message));
   }
   EXPECT_EQ(ReadFileBytes(dir_.File("keep.sub")), "the user's own file");
+  EXPECT_EQ(ReadFileBytes(list_), list_before);
   // The two subtitles before the bad record stay.
   EXPECT_EQ(ReadFileBytes(dir_.File("bad.sub")),
             "{1}{25}10:15:58|2003.06.15\r\n{26}{50}10:15:59|2003.06.15\r\n");
@@ -199,7 +204,7 @@ TEST_F(WindowSubtitles, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {
   EXPECT_EQ(ReadFileBytes(dir_.File("good.sub")).substr(0, 29), "{1}{25}23:59:30|2003.12.31\r\n{");
 }
 
-TEST_F(WindowSubtitles, ClosingTheWindowCancelsARunAndKeepsTheEntriesWritten) {
+TEST_F(WindowSubtitles, LongRunShowsProgressAndClosingTheWindowCancelsIt) {
   // Far more pictures than the run can draw before the window closes.
   WriteFileBytes(list_, MakeList(20000));
   w_.Find<QComboBox>("cbSubType")->setCurrentIndex(1);
@@ -212,6 +217,15 @@ TEST_F(WindowSubtitles, ClosingTheWindowCancelsARunAndKeepsTheEntriesWritten) {
         std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()));
   };
   ASSERT_TRUE(WaitUntil([&] { return files() > 10; }));  // pictures are being drawn
+  // A long run shows its progress in the fourth panel; the window answers meanwhile.
+  auto* panel = w_.Find<QLabel>("StatusPanel3");
+  ASSERT_TRUE(WaitUntil([&] { return panel->text().endsWith(QLatin1Char('%')); }));
+  EXPECT_FALSE(w_.Find<QPushButton>("buSubStart")->isEnabled());
+  w_.Click("buOptions2");
+  EXPECT_EQ(w_.Find<QStackedWidget>("pcOptions")->currentIndex(), 1);
+  const int percent = panel->text().chopped(1).toInt();
+  EXPECT_GE(percent, 0);
+  EXPECT_LT(percent, 100);
   EXPECT_TRUE(w_.window->close());
   EXPECT_FALSE(IsOpenHere(script));
   const std::string written = ReadFileBytes(script);
