@@ -34,6 +34,10 @@ void MakeFixtures(const fs::path& dir) {
   Run(dir, std::string(kFfmpeg) + "-f lavfi -i testsrc=size=720x480:rate=30000/1001" + audio +
                " -t 3 -c:v dvvideo -pix_fmt yuv411p -metadata creation_time=2019-02-28T23:59:58Z"
                " -f dv ntsc.dv");
+  // Ten seconds: 250 frames, ten recorded seconds.
+  Run(dir, std::string(kFfmpeg) + "-f lavfi -i testsrc=size=720x576:rate=25 -t 10 -c:v dvvideo"
+               " -pix_fmt yuv420p -metadata creation_time=2003-12-25T14:30:05Z -f dv pal250.dv"
+               " && " + kFfmpeg + "-i pal250.dv -c copy pal250.avi && rm pal250.dv");
   for (const char* system : {"pal", "ntsc"}) {
     for (const char* container : {"avi", "mov", "mkv"}) {
       Run(dir, std::string(kFfmpeg) + "-i " + system + ".dv -c copy " + system + "." + container);

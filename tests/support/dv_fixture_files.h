@@ -7,6 +7,7 @@
 // elapsed, so the recorded second changes every 25 PAL frames and every 30 NTSC frames.
 //   pal.*   75 frames (3 s), 720x576, from 2003-12-25 14:30:05
 //   ntsc.*  89 frames (3 s), 720x480, 30000/1001, from 2019-02-28 23:59:58
+//   pal250.avi  250 frames (10 s) of PAL video, type 2, from 2003-12-25 14:30:05
 // Containers: .dv (raw), .avi (type 2, OpenDML), .mov, .mkv; ntsc_type1.avi and
 // pal_type1.avi (interleaved DV, "iavs"; PAL with OpenDML indexes); pal_gap.avi (pal.dv with an empty
 // chunk for a dropped frame 31); pal_cut.dv (the last frame cut to 1000 bytes); nodv.avi (MPEG-4 video);

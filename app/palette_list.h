@@ -1,0 +1,60 @@
+#pragma once
+// The palette colour lists of the Scenarist page: 16 entries, each drawn as a framed
+// colour swatch followed by its number, in the open list and in the closed face alike.
+
+#include <QColor>
+#include <QComboBox>
+#include <QStyledItemDelegate>
+#include <array>
+
+namespace tembrix::app {
+
+struct PaletteRgb {
+  int red;
+  int green;
+  int blue;
+};
+
+// The entries as shown, numbered from 1 (index = number - 1). They only show the
+// entries: the pictures are drawn in fixed colours.
+inline constexpr std::array<PaletteRgb, 16> kPaletteColours = {{
+    {0, 0, 255},     {255, 0, 0},     {0, 0, 0},       {255, 255, 255},
+    {0, 255, 0},     {255, 0, 255},   {255, 255, 0},   {0, 125, 125},
+    {125, 125, 125}, {225, 225, 225}, {125, 0, 0},     {0, 125, 0},
+    {0, 0, 125},     {222, 0, 255},   {222, 125, 0},   {125, 0, 125},
+}};
+
+inline constexpr int kPaletteItemHeight = 16;
+inline constexpr int kPaletteListWidth = 65;
+
+// The swatch frame: black when any part is above 192 (a light colour), otherwise white
+// on a selected item and the swatch's own colour (no visible frame) on any other.
+QColor SwatchFrameColour(const QColor& colour, bool selected);
+
+// Draws entry `index` into `rect`: the fill, a swatch as high as the item shrunk by one
+// pixel on every side with its frame, and the number 5 pixels right of the swatch,
+// vertically centred. `fill` is the highlight colour of a selected item and the list's
+// background otherwise.
+void PaintPaletteItem(QPainter& painter, const QRect& rect, int index, bool selected,
+                      const QFont& font, const QColor& fill, const QColor& text_colour);
+
+// The one drawing routine for the open list's items.
+class PaletteItemDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// A drop-down list of the 16 entries, "1 " to "9 " and "10" to "16", whose closed face
+// is drawn by the same routine as its items.
+class PaletteList : public QComboBox {
+ public:
+  PaletteList(const QString& object_name, int initial_index, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace tembrix::app

@@ -1,0 +1,76 @@
+// tembrix-screenshots DIR: shows the window on the current display and saves a picture
+// of each page into DIR (run by scripts/screenshots.sh under Xvfb).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/main_window.h"
+
+namespace {
+
+void Settle(int milliseconds = 300) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+template <typename T>
+T* Find(QWidget& window, const char* name) {
+  T* widget = window.findChild<T*>(QString::fromLatin1(name));
+  if (widget == nullptr) {
+    std::fprintf(stderr, "no control %s\n", name);
+    std::exit(1);
+  }
+  return widget;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: tembrix-screenshots DIR\n");
+    return 2;
+  }
+  const QString dir = QString::fromLocal8Bit(argv[1]);
+  tembrix::app::MainWindow window;
+  window.show();
+  window.activateWindow();
+  Settle(800);
+
+  int failures = 0;
+  auto shoot = [&](const char* name) {
+    Settle();
+    const QPixmap picture = window.screen()->grabWindow(window.winId());
+    const QString file = dir + QLatin1Char('/') + QLatin1String(name);
+    if (!picture.save(file)) {
+      std::fprintf(stderr, "cannot save %s\n", qPrintable(file));
+      ++failures;
+    } else {
+      std::printf("%s\n", qPrintable(file));
+    }
+  };
+  auto* pages = Find<QTabWidget>(window, "pcMain");
+  pages->setCurrentIndex(0);
+  shoot("window-extraction.png");
+  pages->setCurrentIndex(1);
+  shoot("window-subtitles-options1.png");
+  Find<QAbstractButton>(window, "buOptions2")->click();
+  shoot("window-subtitles-options2.png");
+  Find<QComboBox>(window, "cbSubType")->setCurrentIndex(1);
+  Find<QAbstractButton>(window, "buOptions3")->click();
+  auto* scenarist_tabs = Find<QTabWidget>(window, "pc2Options");
+  for (int tab = 0; tab < 3; ++tab) {
+    scenarist_tabs->setCurrentIndex(tab);
+    const QByteArray name = "window-scenarist-" + QByteArray::number(tab + 1) + ".png";
+    shoot(name.constData());
+  }
+  pages->setCurrentIndex(2);
+  shoot("window-about.png");
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,47 @@
+#include "app/subtitle_worker.h"
+
+#include <QMetaObject>
+#include <exception>
+
+#include "core/base/errors.h"
+#include "formats/subtitle_formats.h"
+
+namespace tembrix::app {
+
+SubtitleWorker::SubtitleWorker(QObject* parent) : QObject(parent) {}
+
+SubtitleWorker::~SubtitleWorker() { Cancel(); }
+
+void SubtitleWorker::Start(SubtitleJob job) {
+  Join();
+  progress_ = std::make_shared<SubtitleProgress>();
+  thread_ = std::thread([this, job = std::move(job), progress = progress_] {
+    QString error;
+    try {
+      RunSubtitleJob(job, progress.get());
+    } catch (const Cancelled&) {
+      return;  // the window is closing: nobody to tell
+    } catch (const std::exception& e) {
+      error = QString::fromStdString(e.what());
+    }
+    // Handed to this object's thread; the worker ends without waiting for it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, error] {
+          Join();
+          emit Finished(error);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void SubtitleWorker::Cancel() {
+  progress_->Cancel();
+  Join();
+}
+
+void SubtitleWorker::Join() {
+  if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace tembrix::app

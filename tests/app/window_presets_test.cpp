@@ -1,0 +1,193 @@
+// Presets from the two menu buttons, with the dialogs answered by the test.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "tests/app/window_test_support.h"
+#include "tests/support/settings_printers.h"
+#include "tests/support/test_support.h"
+
+namespace tembrix {
+namespace {
+
+using testing::Q;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WindowUnderTest;
+using testing::WriteFileBytes;
+
+void Choose(const WindowUnderTest& w, const char* menu, int tag) {
+  for (QAction* action : w.Find<QMenu>(menu)->actions()) {
+    if (action->data().toInt() == tag) {
+      action->trigger();
+      return;
+    }
+  }
+  ADD_FAILURE() << "no item " << tag << " in " << menu;
+}
+
+void ExpectSameStamp(const StampSettings& a, const StampSettings& b) { EXPECT_EQ(a, b); }
+
+TEST(WindowPresets, SubtitlesPresetGoesThroughTheMenusAndComesBack) {
+  TempDir dir;
+  const QString file = Q(dir.File("mine.ini"));
+  StampSettings saved;
+  {
+    WindowUnderTest w;
+    w.Find<QPlainTextEdit>("meSubStamp")->setPlainText(Q(" {HH}:{MM} \n{Y}年{N}月{D}日\n"));
+    w.Find<QPlainTextEdit>("meMonth")->setPlainText(Q("一月\n二月\n三月"));
+    w.Find<QPlainTextEdit>("meDW")->setPlainText(Q("日\n一\n二\n三\n四\n五\n六"));
+    w.Find<QComboBox>("cbDW")->setCurrentIndex(2);
+    w.Find<QComboBox>("cbSubShow")->setCurrentIndex(3);
+    w.Find<QLineEdit>("edAM")->setText(Q("上午"));
+    w.Find<QLineEdit>("edPM")->setText(Q("下午"));
+    w.Find<QLineEdit>("edYFrom")->setText(Q("1950"));
+    saved = w.window->ReadStampSettings();
+    w.dialogs->file_answers = {std::nullopt, file};
+    Choose(w, "meSubSaveOptons", 10);  // cancelled: no file
+    EXPECT_FALSE(std::filesystem::exists(file.toStdString()));
+    Choose(w, "meSubSaveOptons", 10);
+    ASSERT_EQ(w.dialogs->save_requests.size(), 2u);
+    const app::FileDialogRequest& request = w.dialogs->save_requests[1];
+    EXPECT_EQ(request.title, "Save Subtitles Preset");
+    EXPECT_EQ(request.filter, "预设文件 (*.ini)|*.ini|所有文件 (*.*)|*.*");
+    EXPECT_EQ(request.default_suffix, "ini");
+    EXPECT_FALSE(request.confirm_overwrite);  // saving into a file merges
+    EXPECT_TRUE(request.initial_name.isEmpty());
+    EXPECT_TRUE(w.dialogs->errors.empty());
+  }
+  WindowUnderTest w;
+  w.dialogs->file_answers = {file};
+  Choose(w, "meSubOpenOptons", 10);
+  ASSERT_EQ(w.dialogs->open_requests.size(), 1u);
+  EXPECT_EQ(w.dialogs->open_requests[0].title, "Open Subtitles Preset");
+  EXPECT_EQ(w.dialogs->open_requests[0].filter, "预设文件 (*.ini)|*.ini|所有文件 (*.*)|*.*");
+  ExpectSameStamp(w.window->ReadStampSettings(), saved);
+  EXPECT_EQ(w.Find<QLineEdit>("edYFrom")->text(), "1950");
+  EXPECT_EQ(w.Find<QLineEdit>("edYTo")->text(), "2049");  // follows the loaded start year
+  EXPECT_TRUE(w.dialogs->errors.empty());
+}
+
+TEST(WindowPresets, OneItemLoadsOnlyItsOwnSetting) {
+  TempDir dir;
+  WriteFileBytes(dir.File("p.ini"),
+                 // 上午 and 下午 in the Chinese code page, as preset files hold them.
+                 "[AM Symbol]\r\nV=*\xC9\xCF\xCE\xE7*\r\n[PM Symbol]\r\nV=*\xCF\xC2\xCE\xE7*\r\n"
+                 "[2 Digit Year]\r\nV=1950\r\n");
+  WindowUnderTest w;
+  w.dialogs->file_answers = {Q(dir.File("p.ini")), Q(dir.File("p.ini"))};
+  Choose(w, "meSubOpenOptons", 13);
+  EXPECT_EQ(w.dialogs->open_requests[0].title, "Open AM symbol");
+  EXPECT_EQ(w.Find<QLineEdit>("edAM")->text(), "上午");
+  EXPECT_EQ(w.Find<QLineEdit>("edPM")->text(), "PM");
+  EXPECT_EQ(w.Find<QLineEdit>("edYTo")->text(), "2092");
+  // A file without a month section empties the months.
+  Choose(w, "meSubOpenOptons", 12);
+  EXPECT_EQ(w.dialogs->open_requests[1].title, "Open Months list");
+  EXPECT_EQ(w.Find<QPlainTextEdit>("meMonth")->toPlainText(), "");
+  EXPECT_EQ(w.Find<QLineEdit>("edAM")->text(), "上午");
+}
+
+TEST(WindowPresets, ScenaristPresetGoesThroughTheMenusAndComesBack) {
+  TempDir dir;
+  const QString file = Q(dir.File("sst.ini"));
+  WriteFileBytes(file.toStdString(), "[AM Symbol]\r\nV=*x*\r\n");
+  ScenaristSettings saved;
+  {
+    WindowUnderTest w;
+    w.Find<QComboBox>("cbSubType")->setCurrentIndex(1);
+    w.Click("buOptions3");
+    w.Find<QComboBox>("cb2BkgColor")->setCurrentIndex(9);
+    w.Find<QComboBox>("cb2FontColor")->setCurrentIndex(0);
+    w.Find<QComboBox>("cb2IBColor")->setCurrentIndex(13);
+    w.Find<QComboBox>("cb2OBColor")->setCurrentIndex(15);
+    w.Find<QSpinBox>("ud2BkgContrast")->setValue(7);
+    w.Find<QSpinBox>("ud2OBSize")->setValue(4);
+    w.Find<QCheckBox>("cb2IBDraw")->setChecked(false);
+    w.Find<QSpinBox>("ud2Left")->setValue(12);
+    w.Find<QSpinBox>("ud2Top")->setValue(500);
+    w.Find<QComboBox>("cb2PicSize")->setCurrentIndex(1);
+    w.Find<QComboBox>("cb2VideoW")->setCurrentText(Q("704"));
+    w.Find<QComboBox>("cb2VideoH")->setCurrentText(Q("288"));
+    w.Find<QComboBox>("cb2Forced")->setCurrentIndex(1);
+    w.Find<QComboBox>("cb2Infinite")->setCurrentIndex(1);
+    QFont font(Q("宋体"));
+    font.setPointSize(20);
+    font.setBold(true);
+    w.dialogs->font_answers = {font};
+    w.Click("bu2Font");
+    saved = w.window->ReadScenaristSettings();
+    w.dialogs->file_answers = {file};
+    Choose(w, "meSubSaveOptons", 20);
+    EXPECT_EQ(w.dialogs->save_requests.at(0).title, "Save Sonic Scenarist Preset");
+    EXPECT_TRUE(w.dialogs->errors.empty());
+  }
+  // The subtitle section of the file stays beside the new one.
+  EXPECT_EQ(ReadFileBytes(file.toStdString()).substr(0, 20), "[AM Symbol]\r\nV=*x*\r\n");
+  WindowUnderTest w;
+  w.dialogs->file_answers = {file};
+  Choose(w, "meSubOpenOptons", 20);
+  EXPECT_EQ(w.dialogs->open_requests.at(0).title, "Open Sonic Scenarist Preset");
+  const ScenaristSettings loaded = w.window->ReadScenaristSettings();
+  EXPECT_EQ(loaded.background_color, 9);
+  EXPECT_EQ(loaded.font_color, 0);
+  EXPECT_EQ(loaded.inner_border_color, 13);
+  EXPECT_EQ(loaded.outer_border_color, 15);
+  EXPECT_EQ(loaded.background_contrast, 7);
+  EXPECT_EQ(loaded.outer_border_size, 4);
+  EXPECT_FALSE(loaded.draw_inner_border);
+  EXPECT_EQ(loaded.left, 12);
+  EXPECT_EQ(loaded.top, 500);
+  EXPECT_EQ(loaded.picture_size, PictureSize::kFullScreen);
+  EXPECT_EQ(loaded.video_width, "704");
+  EXPECT_EQ(loaded.video_height, "288");
+  EXPECT_EQ(loaded.display_start, DisplayStart::kForced);
+  EXPECT_EQ(loaded.end_times, EndTimes::kTimed);
+  EXPECT_EQ(loaded.font, saved.font);
+  EXPECT_EQ(loaded.font.face_name, "宋体");
+  EXPECT_EQ(loaded.font.size_points, 20);
+  EXPECT_TRUE(loaded.font.style.bold);
+  EXPECT_EQ(w.Find<QLineEdit>("edAM")->text(), "AM");  // the other item is not read
+}
+
+TEST(WindowPresets, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {
+  TempDir dir;
+  WindowUnderTest w;
+  // A save into a folder that does not exist.
+  const std::string missing = dir.File("no such folder/p.ini");
+  w.Find<QLineEdit>("edAM")->setText(Q("上午"));
+  w.dialogs->file_answers = {Q(missing)};
+  Choose(w, "meSubSaveOptons", 13);
+  ASSERT_EQ(w.dialogs->errors.size(), 1u);
+  EXPECT_EQ(w.dialogs->errors[0], Q("Unable to write to " + missing));
+  EXPECT_EQ(w.Find<QLineEdit>("edAM")->text(), "上午");
+
+  // A font colour that is no number: the keys before it are applied, the ones after not.
+  WriteFileBytes(dir.File("bad.ini"),
+                 "[Sonic Scenarist]\r\nBackCl=9\r\nFontCt=4\r\nFontParams=Arial,30,B,0,zz,204\r\n"
+                 "SubPosLeft=1\r\n");
+  w.dialogs->errors.clear();
+  w.dialogs->file_answers = {Q(dir.File("bad.ini"))};
+  Choose(w, "meSubOpenOptons", 20);
+  ASSERT_EQ(w.dialogs->errors.size(), 1u);
+  EXPECT_EQ(w.dialogs->errors[0], "'zz' is not a valid integer value");
+  EXPECT_EQ(w.Find<QComboBox>("cb2BkgColor")->currentIndex(), 9);
+  EXPECT_EQ(w.Find<QSpinBox>("ud2FontContrast")->value(), 4);
+  EXPECT_EQ(w.Find<QSpinBox>("ud2Left")->value(), 110);
+
+  // The window goes on working.
+  w.dialogs->errors.clear();
+  w.dialogs->file_answers = {Q(dir.File("good.ini"))};
+  Choose(w, "meSubSaveOptons", 13);
+  EXPECT_TRUE(w.dialogs->errors.empty());
+  EXPECT_EQ(ReadFileBytes(dir.File("good.ini")), "[AM Symbol]\r\nV=*\xC9\xCF\xCE\xE7*\r\n");
+}
+
+}  // namespace
+}  // namespace tembrix
