@@ -282,6 +282,7 @@ TEST_F(CliSubtitles, WarnsWhenTheListContradictsTheStandardAndGoesOn) {
                                 "video standard is NTSC: the subtitle times will drift\n"));
   EXPECT_THAT(ReadFileBytes(dir_.File("tape.srt")),
               HasSubstr("4\r\n00:00:02,502 --> 00:00:03,336\r\n10:16:01\r\n"));
+  output.clear();
   ASSERT_EQ(Cli("subtitles " + ShellQuote(list_) + " --format webvtt", &output), 0) << output;
   EXPECT_THAT(output, ::testing::Not(HasSubstr("warning")));
 }
