@@ -17,10 +17,17 @@ class SrtFormat : public SubtitleFormat {
   std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
                     const TsDateTimeStamp& stamp) override {
     const std::string text = SubtitleText(stamp, stamp_, "\r\n");
-    return std::to_string(counter) + "\r\n" +
-           ClockText(FrameTime(int64_t{start_frame} - 1, 1000, standard_), 1000, 2, ',') +
-           " --> " + ClockText(FrameTime(end_frame, 1000, standard_), 1000, 2, ',') + "\r\n" +
-           text + "\r\n\r\n";
+    std::string entry;
+    entry.reserve(text.size() + 48);
+    entry += std::to_string(counter);
+    entry += "\r\n";
+    entry += ClockText(FrameTime(int64_t{start_frame} - 1, 1000, standard_), 1000, 2, ',');
+    entry += " --> ";
+    entry += ClockText(FrameTime(end_frame, 1000, standard_), 1000, 2, ',');
+    entry += "\r\n";
+    entry += text;
+    entry += "\r\n\r\n";
+    return entry;
   }
 
  private:

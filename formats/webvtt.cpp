@@ -8,9 +8,7 @@
 namespace tembrix {
 namespace {
 
-std::string Escaped(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
+void AppendEscaped(std::string& escaped, std::string_view text) {
   for (const char c : text) {
     switch (c) {
       case '&': escaped += "&amp;"; break;
@@ -19,7 +17,6 @@ std::string Escaped(std::string_view text) {
       default: escaped += c;
     }
   }
-  return escaped;
 }
 
 class WebVttFormat : public SubtitleFormat {
@@ -29,11 +26,18 @@ class WebVttFormat : public SubtitleFormat {
   std::string Header() override { return "WEBVTT\n\n"; }
   std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
                     const TsDateTimeStamp& stamp) override {
-    const std::string text = Escaped(SubtitleText(stamp, stamp_, "\n"));
-    return std::to_string(counter) + "\n" +
-           ClockText(FrameTime(int64_t{start_frame} - 1, 1000, standard_), 1000, 2, '.') +
-           " --> " + ClockText(FrameTime(end_frame, 1000, standard_), 1000, 2, '.') + "\n" +
-           text + "\n\n";
+    const std::string text = SubtitleText(stamp, stamp_, "\n");
+    std::string entry;
+    entry.reserve(text.size() + 48);
+    entry += std::to_string(counter);
+    entry += '\n';
+    entry += ClockText(FrameTime(int64_t{start_frame} - 1, 1000, standard_), 1000, 2, '.');
+    entry += " --> ";
+    entry += ClockText(FrameTime(end_frame, 1000, standard_), 1000, 2, '.');
+    entry += '\n';
+    AppendEscaped(entry, text);
+    entry += "\n\n";
+    return entry;
   }
 
  private:

@@ -1,10 +1,24 @@
 #include "core/subtitles/text_subtitles.h"
 
-#include <cstdio>
 
 #include "core/subtitles/stamp_template.h"
 
 namespace tembrix {
+
+namespace {
+
+// Appends `value` with at least `digits` digits, zero-padded.
+void AppendPadded(std::string& text, int64_t value, int digits) {
+  char buffer[24];
+  int n = 0;
+  do {
+    buffer[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0 || n < digits);
+  while (n > 0) text += buffer[--n];
+}
+
+}  // namespace
 
 std::string ClockText(int64_t units, int64_t units_per_second, int hour_digits,
                       char separator) {
@@ -12,17 +26,27 @@ std::string ClockText(int64_t units, int64_t units_per_second, int hour_digits,
   const int64_t fraction = units % units_per_second;
   const int64_t seconds = units / units_per_second;
   const int fraction_digits = units_per_second >= 1000 ? 3 : units_per_second >= 100 ? 2 : 1;
-  char text[48];
-  std::snprintf(text, sizeof text, "%0*lld:%02lld:%02lld%c%0*lld", hour_digits,
-                static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
-                static_cast<long long>(seconds % 60), separator, fraction_digits,
-                static_cast<long long>(fraction));
+  std::string text;
+  text.reserve(16);
+  AppendPadded(text, seconds / 3600, hour_digits);
+  text += ':';
+  AppendPadded(text, seconds / 60 % 60, 2);
+  text += ':';
+  AppendPadded(text, seconds % 60, 2);
+  text += separator;
+  AppendPadded(text, fraction, fraction_digits);
   return text;
 }
 
 std::string SubtitleText(const TsDateTimeStamp& stamp, const StampSettings& settings,
                          std::string_view line_break) {
-  const std::string expanded = ExpandStampTemplate(stamp, "\n", settings);
+  std::string expanded = ExpandStampTemplate(stamp, "\n", settings);
+  // Most texts have no blank line and take the break as it is.
+  if (line_break == "\n" && !expanded.empty() && expanded.front() != '\n' &&
+      expanded.back() != '\n' && expanded.find("\n\n") == std::string::npos &&
+      expanded.find_first_of(" \t\r") == std::string::npos) {
+    return expanded;
+  }
   std::string text;
   text.reserve(expanded.size() + 8);
   size_t pos = 0;
