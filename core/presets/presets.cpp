@@ -30,7 +30,12 @@ constexpr int kUnitChoices = 7;
 
 int ListIndex(int value, int count) { return value >= 0 && value < count ? value : kNoListSelection; }
 
-enum class Section { kFormat, kUnit, kYear, kMonths, kWeekdays, kAm, kPm, kScenarist };
+enum class Section { kFormat, kUnit, kYear, kMonths, kWeekdays, kAm, kPm, kScenarist, kUndated, kClock };
+
+// Sections of the record settings, carried by "Subtitles Preset"; files without them
+// give the defaults.
+constexpr std::string_view kUndatedSection = "Frames Without Date";
+constexpr std::string_view kClockSection = "Clock Correction";
 
 // Every section: its name in the file and the items that hold it. An item's sections
 // are loaded and saved in the order of this table.
@@ -49,6 +54,8 @@ constexpr SectionRow kSections[] = {
     {Section::kWeekdays, kWeekdaySection, PresetItem::kWeekdays, true},
     {Section::kAm, kAmSection, PresetItem::kAm, true},
     {Section::kPm, kPmSection, PresetItem::kPm, true},
+    {Section::kUndated, kUndatedSection, std::nullopt, true},
+    {Section::kClock, kClockSection, std::nullopt, true},
     {Section::kScenarist, kScenaristSection, PresetItem::kScenarist, false},
 };
 
@@ -132,7 +139,7 @@ const ScenaristKey kScenaristKeys[] = {
     TextKey("VideoWidth", &S::video_width, "720"),
     TextKey("VideoHeight", &S::video_height, "576"),
     ChoiceKey<&S::display_start>("DisplayStart", 2, 0),
-    ListKey("TVType", &S::tv_type, 1, 0),
+    ListKey("TVType", &S::tv_type, 2, 0),  // 0 PAL, 1 NTSC
     ChoiceKey<&S::end_times>("SubType", 2, 0),
 };
 
@@ -228,6 +235,15 @@ void LoadSection(const IniFile& ini, const SectionRow& row, StampSettings& stamp
     case Section::kScenarist:
       LoadScenarist(ini, scenarist);
       break;
+    case Section::kUndated: {
+      // A choice outside the list gives the default: there is always one.
+      const int index = ListIndex(ReadPresetInteger(ini, name, kValueKey, 0), kUndatedFramesChoices);
+      stamp.records.undated_frames = static_cast<UndatedFrames>(index == kNoListSelection ? 0 : index);
+      break;
+    }
+    case Section::kClock:
+      stamp.records.clock_correction = ini.Read(name, kValueKey, "");
+      break;
   }
 }
 
@@ -259,6 +275,22 @@ void SaveSection(IniFile& ini, const SectionRow& row, const StampSettings& stamp
       break;
     case Section::kScenarist:
       SaveScenarist(ini, scenarist);
+      break;
+    // The record settings are written only when they differ from the default, so that a
+    // preset of the other settings keeps the bytes it always had.
+    case Section::kUndated:
+      if (stamp.records.undated_frames == UndatedFrames::kShow) {
+        ini.EraseSection(name);
+      } else {
+        ini.Write(name, kValueKey, PresetInteger(static_cast<int>(stamp.records.undated_frames)));
+      }
+      break;
+    case Section::kClock:
+      if (stamp.records.clock_correction.empty()) {
+        ini.EraseSection(name);
+      } else {
+        ini.Write(name, kValueKey, stamp.records.clock_correction);
+      }
       break;
   }
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/subtitles/record_settings.h"
+
 namespace tembrix {
 
 // A list control with no item selected.
@@ -39,6 +41,7 @@ struct StampSettings {
                                          "Thursday", "Friday", "Saturday"};
   int first_day = 0;                  // cbDW: 0 = "星期日" ... 6 = "星期六", or kNoListSelection
   UnitOfChange unit_of_change = UnitOfChange::kSeconds;  // cbSubShow
+  RecordSettings records;  // frames without a date, camera clock correction
 
   bool operator==(const StampSettings&) const = default;
 };
