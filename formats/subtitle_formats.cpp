@@ -6,6 +6,7 @@ namespace tembrix {
 
 // Defined each in its own file.
 extern const SubtitleFormatDescriptor kMicroDvdDescriptor, kScenaristDescriptor;
+extern const SubtitleFormatDescriptor kSpumuxDescriptor;
 
 namespace {
 
@@ -13,6 +14,7 @@ namespace {
 constexpr const SubtitleFormatDescriptor* kFormats[] = {
     &kMicroDvdDescriptor,
     &kScenaristDescriptor,
+    &kSpumuxDescriptor,
 };
 
 }  // namespace

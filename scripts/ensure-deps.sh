@@ -9,6 +9,7 @@ TEMBRIX_PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev
   libgtest-dev libgmock-dev
   ffmpeg
+  dvdauthor
   fonts-wqy-zenhei
 )
 

@@ -137,7 +137,7 @@ TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {
       {"--inner-border 6", "option --inner-border takes a whole number from 1 to 5, not '6'"},
       {"--unit weeks",
        "option --unit takes seconds|minutes|hours|ampm|day|month|year|none, not 'weeks'"},
-      {"--format srt", "option --format takes microdvd|scenarist, not 'srt'"},
+      {"--format srt", "option --format takes microdvd|scenarist|spumux, not 'srt'"},
       {"--font-style BX", "option --font-style takes the letters B, I, U and S, not 'BX'"},
       {"--year-from 10000", "option --year-from takes a whole number from 0 to 9999, not '10000'"},
       {"--first-day 7", "option --first-day takes a whole number from 0 to 6, not '7'"},

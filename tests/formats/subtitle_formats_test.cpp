@@ -29,6 +29,8 @@ TEST(SubtitleFormats, TypeListHoldsTheFormatsInItsOrder) {
        "MicroDVD Subtitles (*.sub)|*.sub|All files (*.*)|*.*", false},
       {"scenarist", "Sonic Scenarist NT, ReelDVD (*.sst)", ".sst", "Save Subtitle script",
        "Sonic Scenarist Script (*.sst)|*.sst|All files (*.*)|*.*", true},
+      {"spumux", "dvdauthor spumux (*.xml)", ".xml", "Save spumux file",
+       "spumux Subtitles (*.xml)|*.xml|All files (*.*)|*.*", true},
   };
   const auto formats = SubtitleFormats();
   ASSERT_EQ(formats.size(), std::size(rows));
