@@ -36,6 +36,7 @@ std::unique_ptr<SubtitleFormat> MakeWriter(const SubtitleJob& job,
 
 }  // namespace
 
+// PAL (tv_type 0) is the only video standard of the settings so far.
 FrameRate SpumuxFrameRate(const ScenaristSettings& /*settings*/) { return kPalFrameRate; }
 
 std::string SpumuxTime(int64_t boundary, FrameRate rate) {
