@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include <QImage>
+#include <QColor>
 
+#include "core/scenarist/indexed_picture.h"
 #include "core/scenarist/scenarist_settings.h"
 
 namespace tembrix {
@@ -29,17 +30,15 @@ inline constexpr std::array<std::array<uint8_t, 3>, 16> kSpumuxPaletteColours{{
 // at the nearest end.
 QRgb SpumuxColour(int index, int contrast);
 
-// The picture of one subtitle: `width` x `height` (at least 1 x 1), the text drawn as in
-// the Scenarist picture, 8-bit indexed with the four colours of the settings
-// (background, text, inner border, outer border) in its colour table.
-QImage DrawSpumuxPicture(const std::string& text, int32_t width, int32_t height,
-                         const ScenaristSettings& settings);
+// The PNG file of an indexed picture: 8 bits a pixel, a palette of the 16 entries of
+// `colours` (a pixel's value is its entry), their alphas in a tRNS chunk.
+std::string EncodeIndexedPng(const IndexedPicture& picture,
+                             const std::array<QRgb, 16>& colours);
 
-// The PNG file's bytes of a picture.
-std::string EncodePng(const QImage& picture);
-
-// Draws the picture and writes it to `file_name` as a PNG, replacing any file of that
-// name. Raises "Cannot create file %s" or "Unable to write to %s" with the path.
+// Draws the picture of one subtitle, `width` x `height` (at least 1 x 1) with the text as
+// in the Scenarist picture, in the settings' colours (background, text, inner border,
+// outer border), and writes it to `file_name` as a PNG, replacing any file of that name.
+// Raises "Cannot create file %s" or "Unable to write to %s" with the path.
 void RenderSpumuxPicture(const std::string& text, const std::string& file_name, int32_t width,
                          int32_t height, const ScenaristSettings& settings);
 

@@ -283,6 +283,40 @@ TEST(SpumuxColour, ContrastBecomesAlphaThatSpumuxTurnsBack) {
   }
 }
 
+TEST(EncodeIndexedPng, WritesAPalettePngThatReadsBackPixelForPixel) {
+  std::array<QRgb, 16> colours;
+  for (size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = qRgba(static_cast<int>(i) * 16, 255 - static_cast<int>(i), 7,
+                       static_cast<int>(i) * 17);
+  }
+  // Runs, single pixels and every entry, on rows of odd width.
+  IndexedPicture picture(21, 5, 3);
+  for (int32_t x = 0; x < 16; ++x) picture.Set(x, 1, static_cast<uint8_t>(x));
+  picture.Set(20, 4, 15);
+  picture.Set(0, 0, 0);
+  const std::string png = EncodeIndexedPng(picture, colours);
+  EXPECT_EQ(png.substr(0, 33 - 4),
+            std::string("\x89PNG\r\n\x1A\n"
+                        "\0\0\0\x0DIHDR\0\0\0\x15\0\0\0\x05\x08\x03\0\0\0", 29));
+  EXPECT_EQ(png.substr(png.size() - 12), std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12));
+  const QImage image =
+      QImage::fromData(QByteArray::fromRawData(png.data(), static_cast<qsizetype>(png.size())),
+                       "PNG")
+          .convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(image.size(), QSize(21, 5));
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 21; ++x) {
+      const QRgb expected = colours[picture.At(x, y)];
+      // A fully transparent pixel keeps no colour worth comparing.
+      if (qAlpha(expected) == 0) {
+        EXPECT_EQ(qAlpha(image.pixel(x, y)), 0) << x << "," << y;
+      } else {
+        EXPECT_EQ(image.pixel(x, y), expected) << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(SpumuxFormat, RefusesPicturesLargerThanSpumuxReads) {
   struct Row {
     const char* width;
