@@ -50,7 +50,8 @@ std::string OneRecordASecond(int count) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s [spumux-]text-area|[spumux-]full-screen OUTPUT_FOLDER [SUBTITLES]\n",
+    std::fprintf(stderr,
+                 "usage: %s [spumux-]text-area|[spumux-]full-screen OUTPUT_FOLDER [SUBTITLES]\n",
                  argv[0]);
     return 2;
   }

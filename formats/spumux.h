@@ -5,7 +5,8 @@
 //   <?xml version="1.0" encoding="UTF-8"?>
 //   <subpictures>
 //     <stream>
-//       <spu start="00:00:00.00" end="00:00:01.00" image="/pics/030615101558.1.png" xoffset="110" yoffset="410"/>
+//       <spu start="00:00:00.00" end="00:00:01.00" image="/pics/030615101558.1.png"
+//            xoffset="110" yoffset="410"/>                          (on one line)
 //     </stream>
 //   </subpictures>
 //

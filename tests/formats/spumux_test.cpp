@@ -258,8 +258,8 @@ TEST(SpumuxFormat, PicturesAreTheScenaristPicturesInThePaletteColours) {
         {ColourTableIndex(kRed), SpumuxColour(s.inner_border_color, s.inner_border_contrast)},
         {ColourTableIndex(kBlue), SpumuxColour(s.outer_border_color, s.outer_border_contrast)},
     };
-    const QImage picture =
-        ReadPng(run.dir.Path() / "pics" / "021027153001.2.png").convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = ReadPng(run.dir.Path() / "pics" / "021027153001.2.png")
+                               .convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(picture.size(), QSize(width, height)) << row.name;
     std::set<QRgb> seen;
     for (int y = 0; y < height; ++y) {
