@@ -1,8 +1,9 @@
 // One hour of Scenarist subtitles (3600, one a second) through the whole subtitle run:
 // pictures per second and peak memory. Also prints the pictures' geometry, so that a
-// script can make comparable pictures with other tools.
+// script can make comparable pictures with other tools. The spumux modes write the
+// spumux XML file and PNG pictures instead of the script and BMPs.
 //
-//   bench_scenarist text-area|full-screen OUTPUT_FOLDER [SUBTITLES]
+//   bench_scenarist [spumux-]text-area|[spumux-]full-screen OUTPUT_FOLDER [SUBTITLES]
 
 #include <sys/resource.h>
 
@@ -16,6 +17,7 @@
 #include "core/dv/dv_date_time.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/subtitle_run.h"
+#include "formats/spumux.h"
 #include "pictures/gui_fonts.h"
 #include "pictures/scenarist_format.h"
 #include "pictures/stamp_box.h"
@@ -48,10 +50,13 @@ std::string OneRecordASecond(int count) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s text-area|full-screen OUTPUT_FOLDER [SUBTITLES]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s [spumux-]text-area|[spumux-]full-screen OUTPUT_FOLDER [SUBTITLES]\n",
+                 argv[0]);
     return 2;
   }
   const std::string mode = argv[1];
+  const bool spumux = mode.starts_with("spumux-");
   const std::filesystem::path folder = argv[2];
   const int count = argc > 3 ? std::atoi(argv[3]) : 3600;
   std::filesystem::create_directories(folder / "pictures");
@@ -66,15 +71,18 @@ int main(int argc, char** argv) {
 
   tembrix::StampSettings stamp;
   tembrix::ScenaristSettings scenarist;
-  scenarist.picture_size = mode == "full-screen" ? tembrix::PictureSize::kFullScreen
+  scenarist.picture_size = mode.ends_with("full-screen") ? tembrix::PictureSize::kFullScreen
                                                  : tembrix::PictureSize::kTextArea;
   scenarist.pictures_folder = (folder / "pictures").string();
-  const std::string script = (folder / "hour.sst").string();
+  const std::string script = (folder / (spumux ? "hour.xml" : "hour.sst")).string();
 
   const auto start = Clock::now();
   tembrix::EnsureGuiApplication();
   const auto gui_ready = Clock::now();
-  tembrix::ScenaristFormat format(stamp, scenarist, script);
+  tembrix::ScenaristFormat scenarist_format(stamp, scenarist, script);
+  tembrix::SpumuxFormat spumux_format(stamp, scenarist, script);
+  tembrix::SubtitleFormat& format =
+      spumux ? static_cast<tembrix::SubtitleFormat&>(spumux_format) : scenarist_format;
   const tembrix::SubtitleRunResult result = tembrix::RunSubtitles(list_file, script, stamp, format);
   const auto end = Clock::now();
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Scenarist pictures benchmark: one hour of subtitles (3600) in text-area mode and in
 # full-screen 720x576 mode, then ImageMagick's convert making comparable pictures one
-# by one (text with two outlines, 4-bit BMP) for comparison.
+# by one (text with two outlines, 4-bit BMP) for comparison; last the same hour as
+# spumux PNG pictures.
 #
 #   bench/scenarist.sh [SUBTITLES] [IMAGEMAGICK_SAMPLES]
 set -euo pipefail
@@ -63,4 +64,11 @@ for mode in text-area full-screen; do
     printf 'tembrix_ms_per_picture=%.4f\n' "$ours_ms"
     awk -v im="$im_ms" -v ours="$ours_ms" 'BEGIN { printf "speedup=%.0fx\n", im / ours }'
   done
+done
+
+# The same hour as spumux PNG pictures with their XML file.
+for mode in spumux-text-area spumux-full-screen; do
+  echo "== Tembrix, $mode, $subtitles subtitles"
+  build-bench/bench/bench_scenarist "$mode" "$work/$mode" "$subtitles"
+  echo "pictures_bytes=$(du -sb "$work/$mode/pictures" | cut -f1)"
 done

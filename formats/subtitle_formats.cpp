@@ -6,7 +6,7 @@ namespace tembrix {
 
 // Defined each in its own file.
 extern const SubtitleFormatDescriptor kMicroDvdDescriptor, kScenaristDescriptor, kSrtDescriptor,
-    kWebVttDescriptor, kAssDescriptor;
+    kWebVttDescriptor, kAssDescriptor, kSpumuxDescriptor;
 
 namespace {
 
@@ -17,6 +17,7 @@ constexpr const SubtitleFormatDescriptor* kFormats[] = {
     &kSrtDescriptor,
     &kWebVttDescriptor,
     &kAssDescriptor,
+    &kSpumuxDescriptor,
 };
 
 }  // namespace

@@ -5,10 +5,11 @@ set -euo pipefail
 
 TEMBRIX_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev zlib1g-dev
   libavformat-dev libavcodec-dev libavutil-dev
   libgtest-dev libgmock-dev
   ffmpeg
+  dvdauthor
   fonts-wqy-zenhei
   clang-14 libclang-rt-14-dev
 )

@@ -28,6 +28,10 @@ class SubtitleFormat {
   // this subtitle is written then.
   virtual std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
                             const TsDateTimeStamp& stamp) = 0;
+
+  // Bytes written after the last entry, also when an error or a cancel stops the run
+  // after the header, so that the entries kept make a whole file (empty by default).
+  virtual std::string Footer() { return std::string(); }
 };
 
 // Everything the program knows about one format. Each format defines one descriptor in

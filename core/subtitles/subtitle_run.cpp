@@ -83,8 +83,10 @@ SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& 
   PrepareRecords(lines, stamp.records, stamp.start_year);
   if (progress) progress->SetTotal(std::max<int64_t>(static_cast<int64_t>(lines.size()) - 1, 0));
   OutputFile file(subtitle_file, OutputFile::Buffering::kBlock);
+  bool header_written = false;
   try {
     file.Write(format.Header());
+    header_written = true;
     result.subtitles =
         WriteEntries(lines, stamp.unit_of_change,
                      stamp.records.undated_frames == UndatedFrames::kHide, format, file, progress);
@@ -92,11 +94,13 @@ SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& 
     // The entries of the earlier subtitles stay: hand them to the disk before the error
     // (or the cancel) goes on. The error that stopped the run is the one reported.
     try {
+      if (header_written) file.Write(format.Footer());
       file.Close();
     } catch (const FileError&) {
     }
     throw;
   }
+  file.Write(format.Footer());
   file.Close();
   return result;
 }

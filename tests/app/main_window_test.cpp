@@ -147,7 +147,7 @@ TEST(MainWindow, ListsHaveTheirItemsAndSelection) {
   WindowUnderTest w;
   const ListCase cases[] = {
       {"cbSubType", {"MicroDVD (*.sub)", "Sonic Scenarist NT, ReelDVD (*.sst)", "SubRip (*.srt)",
-        "WebVTT (*.vtt)", "Advanced SubStation Alpha (*.ass)"}, 0, false},
+        "WebVTT (*.vtt)", "Advanced SubStation Alpha (*.ass)", "dvdauthor spumux (*.xml)"}, 0, false},
       {"cbSubShow", {"秒钟", "分钟", "小时", "AM/PM", "日", "月", "年"}, 0, false},
       {"cbDW", {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"}, 0, false},
       {"cb2PicSize", {"文字区域", "全屏幕"}, 0, false},

@@ -143,7 +143,7 @@ TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {
       {"--inner-border 6", "option --inner-border takes a whole number from 1 to 5, not '6'"},
       {"--unit weeks",
        "option --unit takes seconds|minutes|hours|ampm|day|month|year|none, not 'weeks'"},
-      {"--format sami", "option --format takes microdvd|scenarist|srt|webvtt|ass, not 'sami'"},
+      {"--format sami", "option --format takes microdvd|scenarist|srt|webvtt|ass|spumux, not 'sami'"},
       {"--tv-type secam", "option --tv-type takes pal|ntsc, not 'secam'"},
       {"--undated skip", "option --undated takes show|hide|carry, not 'skip'"},
       {"--clock-offset 1x",

@@ -35,6 +35,8 @@ TEST(SubtitleFormats, TypeListHoldsTheFormatsInItsOrder) {
        "WebVTT Subtitles (*.vtt)|*.vtt|All files (*.*)|*.*", false},
       {"ass", "Advanced SubStation Alpha (*.ass)", ".ass", "Save Subtitle file",
        "Advanced SubStation Alpha (*.ass)|*.ass|All files (*.*)|*.*", true},
+      {"spumux", "dvdauthor spumux (*.xml)", ".xml", "Save spumux file",
+       "spumux Subtitles (*.xml)|*.xml|All files (*.*)|*.*", true},
   };
   const auto formats = SubtitleFormats();
   ASSERT_EQ(formats.size(), std::size(rows));

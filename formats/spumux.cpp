@@ -1,0 +1,200 @@
+// dvdauthor's spumux: an XML file and one PNG picture per subtitle (formats/spumux.h).
+#include "formats/spumux.h"
+
+#include "core/subtitles/video_standard.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <utility>
+
+#include "core/base/errors.h"
+#include "core/base/integer_text.h"
+#include "core/base/text_codec.h"
+#include "core/scenarist/scenarist_script.h"
+#include "core/subtitles/stamp_template.h"
+#include "core/subtitles/subtitle_job.h"
+#include "pictures/spumux_picture.h"
+#include "pictures/stamp_box.h"
+
+namespace tembrix {
+namespace {
+
+void AppendTwoDigits(std::string& text, int64_t value) {
+  text += static_cast<char>('0' + value / 10);
+  text += static_cast<char>('0' + value % 10);
+}
+
+void AppendInteger(std::string& text, int64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  text.append(digits, end);
+}
+
+std::unique_ptr<SubtitleFormat> MakeWriter(const SubtitleJob& job,
+                                           const std::string& subtitle_file) {
+  return std::make_unique<SpumuxFormat>(job.stamp, job.scenarist, subtitle_file);
+}
+
+}  // namespace
+
+FrameRate SpumuxFrameRate(const ScenaristSettings& settings) {
+  const VideoStandard& standard = VideoStandardOf(settings.tv_type);
+  return {standard.rate_numerator, standard.rate_denominator};
+}
+
+std::string SpumuxTime(int64_t boundary, FrameRate rate) {
+  const int64_t hundredths = std::max<int64_t>(boundary, 0) * rate.seconds * 100 / rate.frames;
+  const int64_t seconds = hundredths / 100;
+  std::string text;
+  text.reserve(12);
+  const int64_t hours = seconds / 3600;
+  if (hours < 10) text += '0';
+  AppendInteger(text, hours);
+  text += ':';
+  AppendTwoDigits(text, seconds / 60 % 60);
+  text += ':';
+  AppendTwoDigits(text, seconds % 60);
+  text += '.';
+  AppendTwoDigits(text, hundredths % 100);
+  return text;
+}
+
+std::string XmlAttributeText(std::string_view text) {
+  if (!IsValidUtf8(text)) {
+    throw Error(std::string(text) + " cannot be written into an XML file");
+  }
+  std::string xml;
+  xml.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': xml += "&amp;"; break;
+      case '<': xml += "&lt;"; break;
+      case '>': xml += "&gt;"; break;
+      case '"': xml += "&quot;"; break;
+      case '\'': xml += "&apos;"; break;
+      // An attribute keeps these only as references: a parser turns them into blanks.
+      case '\t': xml += "&#9;"; break;
+      case '\n': xml += "&#10;"; break;
+      case '\r': xml += "&#13;"; break;
+      default:
+        // XML 1.0 has no way at all to write the other control characters.
+        if (static_cast<unsigned char>(c) < 0x20) {
+          throw Error(std::string(text) + " cannot be written into an XML file");
+        }
+        xml += c;
+    }
+  }
+  return xml;
+}
+
+std::string SpumuxHeader() {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<subpictures>\n"
+         "  <stream>\n";
+}
+
+std::string SpumuxFooter() {
+  return "  </stream>\n"
+         "</subpictures>\n";
+}
+
+std::string SpumuxSpuLine(int32_t start_frame, int32_t end_frame, FrameRate rate,
+                          std::string_view image, int32_t xoffset, int32_t yoffset,
+                          bool forced) {
+  std::string line;
+  line.reserve(96 + image.size());
+  line += "    <spu start=\"";
+  line += SpumuxTime(int64_t{start_frame} - 1, rate);
+  line += "\" end=\"";
+  line += SpumuxTime(end_frame, rate);
+  line += "\" image=\"";
+  line += image;
+  line += "\" xoffset=\"";
+  AppendInteger(line, xoffset);
+  line += "\" yoffset=\"";
+  AppendInteger(line, yoffset);
+  line += forced ? "\" force=\"yes\"/>\n" : "\"/>\n";
+  return line;
+}
+
+std::string SpumuxPictureName(const TsDateTimeStamp& stamp, int32_t counter) {
+  std::string name = ScenaristPictureName(stamp, counter);
+  name.replace(name.size() - 4, 4, ".png");  // in place of ".bmp"
+  return name;
+}
+
+SpumuxFormat::SpumuxFormat(StampSettings stamp, ScenaristSettings scenarist,
+                           std::string xml_file_name)
+    : stamp_(std::move(stamp)),
+      scenarist_(std::move(scenarist)),
+      xml_file_name_(std::move(xml_file_name)),
+      rate_(SpumuxFrameRate(scenarist_)) {}
+
+SpumuxFormat::~SpumuxFormat() = default;
+
+std::string SpumuxFormat::Header() {
+  // The pictures' folder as the Scenarist script names it ("" when the XML file lies in
+  // the current folder), made absolute.
+  const std::string folder =
+      ScenaristPicturePath(scenarist_.pictures_folder, xml_file_name_, "");
+  pictures_prefix_ = std::filesystem::absolute(folder.empty() ? "." : folder).string();
+  if (folder.empty()) pictures_prefix_.pop_back();  // ".": keep the "/" before it
+  if (pictures_prefix_.back() != '/') pictures_prefix_ += '/';
+  pictures_prefix_xml_ = XmlAttributeText(pictures_prefix_);
+
+  PictureGeometry geometry;
+  if (scenarist_.picture_size == PictureSize::kTextArea) {
+    const StampBox box = MeasureStampBox(scenarist_.font, BorderSum(scenarist_), stamp_);
+    geometry = TextAreaGeometry(box.width, box.height, scenarist_.left, scenarist_.top);
+    xoffset_ = scenarist_.left;
+    yoffset_ = scenarist_.top;
+  } else {
+    // The picture is the whole frame, with the text at left/top inside it.
+    geometry = FullScreenGeometry(scenarist_.video_width, scenarist_.video_height);
+    xoffset_ = 0;
+    yoffset_ = 0;
+  }
+  if (geometry.width > kSpumuxMaxWidth || geometry.height > kSpumuxMaxHeight) {
+    throw Error("the subtitle pictures would be " + std::to_string(geometry.width) + " x " +
+                std::to_string(geometry.height) + " pixels; spumux reads at most " +
+                std::to_string(kSpumuxMaxWidth) + " x " + std::to_string(kSpumuxMaxHeight) +
+                " (a smaller font or a shorter template helps)");
+  }
+  picture_width_ = geometry.width;
+  picture_height_ = geometry.height;
+  return SpumuxHeader();
+}
+
+std::string SpumuxFormat::Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
+                                const TsDateTimeStamp& stamp) {
+  // The picture's name is made of the record's texts: they must all be numbers before
+  // any of them becomes part of a path. Same order as the template expansion.
+  for (const std::string* text :
+       {&stamp.hour, &stamp.minute, &stamp.second, &stamp.month, &stamp.day, &stamp.year}) {
+    StrToInt(*text);
+  }
+  const std::string picture_name = SpumuxPictureName(stamp, counter);
+  std::string line =
+      SpumuxSpuLine(start_frame, end_frame, rate_,
+                    pictures_prefix_xml_ + XmlAttributeText(picture_name),
+                    xoffset_, yoffset_, scenarist_.display_start == DisplayStart::kForced);
+  const std::string text = ExpandStampTemplate(stamp, "\r\n", stamp_);
+  RenderSpumuxPicture(text, pictures_prefix_ + picture_name, picture_width_, picture_height_,
+                      scenarist_);
+  return line;
+}
+
+std::string SpumuxFormat::Footer() { return SpumuxFooter(); }
+
+extern const SubtitleFormatDescriptor kSpumuxDescriptor = {
+    .id = "spumux",
+    .caption = "dvdauthor spumux (*.xml)",
+    .extension = ".xml",
+    .save_title = "Save spumux file",
+    .save_filter = "spumux Subtitles (*.xml)|*.xml|All files (*.*)|*.*",
+    .has_scenarist_page = true,
+    .make_writer = MakeWriter,
+};
+
+}  // namespace tembrix
