@@ -223,7 +223,9 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
   av_dict_set(&options, "default_mode", "passthrough", 0);  // the dispositions set above
   const int header_written = avformat_write_header(output.get(), &options);
   av_dict_free(&options);
-  if (header_written < 0) throw UnableToWrite(job.output);
+  if (header_written < 0) {  // a stream that Matroska cannot hold, most likely
+    throw FileError(std::string(UnableToWrite(job.output).what()) + " (" + AvErrorText(header_written) + ")");
+  }
 
   std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
   if (!packet) throw Error("out of memory");

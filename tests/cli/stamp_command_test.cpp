@@ -314,5 +314,29 @@ TEST_F(Tape, RecordingsCommandPrintsTheRecordingsOfAList) {
   EXPECT_THAT(err, HasSubstr("option --format takes table|csv|ffmetadata|dvdauthor, not 'xml'"));
 }
 
+TEST(StampCommand, HelpAndUsageErrors) {
+  std::string out, err;
+  EXPECT_EQ(Cli("stamp --help", &out, &err), 0);
+  EXPECT_THAT(out, HasSubstr("Usage: tembrix-cli stamp INPUT... [options]\n"));
+  EXPECT_THAT(out, HasSubstr("--chapter-gap SECONDS   a recording starts"));
+  EXPECT_THAT(out, HasSubstr("(default 2: within"));
+  EXPECT_THAT(out, HasSubstr("--preset FILE.ini"));  // the options of subtitles
+  const struct {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"stamp", "tembrix-cli: stamp needs at least one INPUT\n"},
+      {"stamp a.dv --format vobsub", "tembrix-cli: option --format takes microdvd|"},
+      {"stamp a.dv --chapter-gap soon", "tembrix-cli: option --chapter-gap takes a number of seconds, not 'soon'\n"},
+      {"stamp a.dv -j 0", "tembrix-cli: option -j takes a whole number from 1 to 64, not '0'\n"},
+      {"stamp a.dv -o x.sub", "tembrix-cli: stamp writes beside each input or into -d DIR; it takes no -o\n"},
+      {"stamp a.dv -d /nonexistent/folder", "tembrix-cli: the output folder /nonexistent/folder does not exist\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Cli(c.arguments, &out, &err), 1) << c.arguments;
+    EXPECT_THAT(err, ::testing::StartsWith(c.message)) << c.arguments;
+  }
+}
+
 }  // namespace
 }  // namespace tembrix
