@@ -58,10 +58,11 @@ two_step() {
   rm -rf "$dir/two-step" && mkdir "$dir/two-step"
   "$cli" extract --quiet "$big" -o "$dir/two-step/in.dvdt"
   "$cli" subtitles "$dir/two-step/in.dvdt" --format "$format" -o "$dir/two-step/in.$format" >/dev/null
-  local subtitle_format=()
-  if [ "$format" = microdvd ]; then subtitle_format=(-f microdvd -r 25); fi
-  ffmpeg -nostdin -hide_banner -loglevel error -y -i "$big" "${subtitle_format[@]}" \
-    -i "$dir/two-step/in.$format" -map 0 -map 1 -c copy "$dir/two-step/out.mkv"
+  # Matroska cannot hold MicroDVD as it is: ffmpeg turns it into SRT on the way.
+  local subtitle_input=() subtitle_codec=()
+  if [ "$format" = microdvd ]; then subtitle_input=(-f microdvd -r 25) subtitle_codec=(-c:s subrip); fi
+  ffmpeg -nostdin -hide_banner -loglevel error -y -i "$big" "${subtitle_input[@]}" \
+    -i "$dir/two-step/in.$format" -map 0 -map 1 -c copy "${subtitle_codec[@]}" "$dir/two-step/out.mkv"
 }
 io_limit() {
   cat "$big" >/dev/null
@@ -82,11 +83,14 @@ stamp_times=()
 two_step_times=()
 io_times=()
 for ((r = 1; r <= rounds; r++)); do
-  stamp_times+=("$(seconds stamp)")
+  t=$(seconds stamp) || exit 1
+  stamp_times+=("$t")
   rm -rf "$dir/stamp"
-  two_step_times+=("$(seconds two_step)")
+  t=$(seconds two_step) || exit 1
+  two_step_times+=("$t")
   rm -rf "$dir/two-step"
-  io_times+=("$(seconds io_limit)")
+  t=$(seconds io_limit) || exit 1
+  io_times+=("$t")
 done
 rm -rf "$dir/stamp" && mkdir "$dir/stamp"
 peak_kb=$(/usr/bin/time -v "$cli" stamp --quiet --mkv -d "$dir/stamp" "$big" 2>&1 >/dev/null |

@@ -230,7 +230,9 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
   std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
   if (!packet) throw Error("out of memory");
   const auto write = [&](AVPacket* p) {
-    if (av_interleaved_write_frame(output.get(), p) < 0) throw UnableToWrite(job.output);
+    if (const int written = av_interleaved_write_frame(output.get(), p); written < 0) {
+      throw FileError(std::string(UnableToWrite(job.output).what()) + " (" + AvErrorText(written) + ")");
+    }
   };
   // Subtitle events go in as the copy reaches their start; the muxer interleaves them.
   size_t next_event = 0;
