@@ -70,7 +70,8 @@ std::string Usage() {
          "                          a recording the time keeps step with the frames to within\n"
          "                          a second, and a camcorder takes longer from pause to record)\n"
          "  -j N                    read N files at once (default 1; more pays only when the\n"
-         "                          files lie on different disks or in the page cache)\n"
+         "                          files lie on different disks: on one disk --mkv is bound\n"
+         "                          by its writes, and -j 2 took as long as -j 1)\n"
          "  -q, --quiet             no progress, no summary unless a file failed\n"
          "  -h, --help              show this help\n";
 }
