@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "core/list/date_time_list.h"
+#include "tests/support/dv_fixture_files.h"
 #include "tests/support/test_support.h"
 
 namespace tembrix {
@@ -312,6 +313,25 @@ TEST_F(Tape, RecordingsCommandPrintsTheRecordingsOfAList) {
   EXPECT_EQ(err, "tembrix-cli: " + dir.File("missing.dvdt") + ": Cannot open file " + dir.File("missing.dvdt") + "\n");
   EXPECT_EQ(Cli("recordings x.dvdt --format xml", &out, &err), 1);
   EXPECT_THAT(err, HasSubstr("option --format takes table|csv|ffmetadata|dvdauthor, not 'xml'"));
+}
+
+// NTSC frames whose times start at 5 s: events and chapters keep the frames' own times,
+// to the millisecond Matroska stores.
+TEST(StampCommand, GivesEventsTheTimesOfTheirFramesInAStreamThatStartsLater) {
+  TempDir dir;
+  const std::string input = testing::DVFixture("ntsc_offset.mkv");
+  ASSERT_EQ(Cli("stamp -q --mkv -d " + ShellQuote(dir.Path().string()) + " " + ShellQuote(input)), 0);
+  const std::string mkv = dir.File("ntsc_offset.mkv");
+  EXPECT_EQ(Shell("ffprobe -v error -select_streams s -show_entries packet=pts_time,duration_time"
+                  " -of csv=p=0 " + ShellQuote(mkv)),
+            "5.000000,1.001000\n6.001000,1.001000\n7.002000,0.968000\n");
+  EXPECT_EQ(Shell("ffprobe -v error -show_entries chapter=start_time,end_time:chapter_tags=title"
+                  " -of csv=p=0 " + ShellQuote(mkv)),
+            "5.000000,7.970000,2019-02-28 23:59:58\n");
+  EXPECT_EQ(Shell("ffprobe -v error -select_streams v -show_entries packet=pts_time -of csv=p=0 " +
+                  ShellQuote(mkv) + " | head -n 1"),
+            "5.000000\n");
+  EXPECT_EQ(PacketChecksums(mkv, "0:v"), PacketChecksums(input, "0:v"));
 }
 
 TEST(StampCommand, HelpAndUsageErrors) {
