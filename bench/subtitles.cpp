@@ -1,7 +1,8 @@
 // Makes a date-time list of N records (default 1,000,000; one record per second, 25
-// frames each) and times the subtitle run that turns it into a MicroDVD file.
+// frames each) and times the subtitle run that turns it into a MicroDVD file, or into
+// another text format of the table (srt, webvtt, ass).
 //
-//   bench_subtitles [records] [unit 0..6, -1 for none] [zh]
+//   bench_subtitles [records] [unit 0..6, -1 for none] [zh|en] [format] [pal|ntsc]
 //
 // Prints the records per second of the whole run: loading the list, cutting it,
 // expanding the template (the default one, or with "zh" one with Chinese month and
@@ -22,7 +23,10 @@
 #include "core/list/date_time_list.h"
 #include "core/dv/dv_date_time.h"
 #include "core/subtitles/microdvd_format.h"
+#include "core/subtitles/subtitle_job.h"
 #include "core/subtitles/subtitle_run.h"
+#include "core/subtitles/video_standard.h"
+#include "formats/subtitle_formats.h"
 
 namespace {
 
@@ -58,7 +62,13 @@ int main(int argc, char** argv) {
                    ("tembrix-bench-subtitles-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string list = (dir / "bench.dvdt").string();
-  const std::string subtitles = (dir / "bench.sub").string();
+  const std::string format_id = argc > 4 ? argv[4] : "microdvd";
+  const tembrix::SubtitleFormatDescriptor* descriptor = tembrix::FindSubtitleFormat(format_id);
+  if (!descriptor || descriptor->has_scenarist_page != (format_id == "ass")) {
+    std::fprintf(stderr, "not a text format: %s\n", format_id.c_str());
+    return 1;
+  }
+  const std::string subtitles = (dir / ("bench" + std::string(descriptor->extension))).string();
   const auto made = std::chrono::steady_clock::now();
   WriteList(list, records);
   const std::chrono::duration<double> making = std::chrono::steady_clock::now() - made;
@@ -72,7 +82,12 @@ int main(int argc, char** argv) {
                             "七月", "八月", "九月", "十月", "十一月", "十二月"};
     settings.weekday_names = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
   }
-  tembrix::MicroDvdFormat format(settings);
+  tembrix::SubtitleJob job;
+  job.stamp = settings;
+  tembrix::SetTvType(job.scenarist, argc > 5 && std::string(argv[5]) == "ntsc" ? tembrix::kTvNtsc
+                                                                               : tembrix::kTvPal);
+  const auto writer = descriptor->make_writer(job, subtitles);
+  tembrix::SubtitleFormat& format = *writer;
   const std::clock_t cpu_start = std::clock();
   const auto start = std::chrono::steady_clock::now();
   const auto result = tembrix::RunSubtitles(list, subtitles, settings, format);

@@ -2,56 +2,12 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 
-#include "core/subtitles/stamp_template.h"
 #include "formats/subtitle_formats.h"
 
 namespace tembrix::cli {
 namespace {
-
-// Used while the table has no ASS format: white text with a black outline at the
-// Scenarist position and font size, a line of the template per line.
-class PlainAssFormat : public SubtitleFormat {
- public:
-  explicit PlainAssFormat(const SubtitleJob& job) : stamp_(job.stamp), scenarist_(job.scenarist) {}
-  std::string Header() override {
-    char style[512];
-    std::snprintf(style, sizeof style,
-                  "Style: Default,%s,%d,&H00FFFFFF,&H000000FF,&H00000000,&H80000000,%d,%d,%d,%d,"
-                  "100,100,0,0,1,2,0,7,%d,10,%d,1\n",
-                  scenarist_.font.face_name.c_str(), scenarist_.font.size_points * 4 / 3,
-                  scenarist_.font.style.bold ? -1 : 0, scenarist_.font.style.italic ? -1 : 0,
-                  scenarist_.font.style.underline ? -1 : 0, scenarist_.font.style.strike_out ? -1 : 0,
-                  scenarist_.left, scenarist_.top);
-    return "[Script Info]\nScriptType: v4.00+\nPlayResX: 720\nPlayResY: 576\n"
-           "ScaledBorderAndShadow: yes\n\n[V4+ Styles]\n"
-           "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
-           "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
-           "BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\n" +
-           std::string(style) +
-           "\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, "
-           "Effect, Text\n";
-  }
-  std::string Entry(int32_t, int32_t start_frame, int32_t end_frame,
-                    const TsDateTimeStamp& stamp) override {
-    return "Dialogue: 0," + Time(start_frame - 1) + "," + Time(end_frame) + ",Default,,0,0,0,," +
-           ExpandStampTemplate(stamp, "\\N", stamp_) + "\n";
-  }
-
- private:
-  static std::string Time(int64_t frames) {  // at 25 frames a second
-    const int64_t cs = frames * 4;
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02d:%02d.%02d", static_cast<long long>(cs / 360000),
-                  static_cast<int>(cs / 6000 % 60), static_cast<int>(cs / 100 % 60),
-                  static_cast<int>(cs % 100));
-    return text;
-  }
-  StampSettings stamp_;
-  ScenaristSettings scenarist_;
-};
 
 // Passes a writer's bytes on and keeps its header and each event with its frames.
 class CapturingFormat : public SubtitleFormat {
@@ -108,13 +64,8 @@ AssTrack MakeAssTrack(const SubtitleJob& job, const std::string& scratch_file,
   AssTrack track;
   SubtitleJob ass_job = job;
   ass_job.subtitle_file = scratch_file;
-  std::unique_ptr<SubtitleFormat> inner;
-  if (const SubtitleFormatDescriptor* ass = FindSubtitleFormat("ass")) {
-    inner = ass->make_writer(ass_job, scratch_file);
-  } else {
-    inner = std::make_unique<PlainAssFormat>(ass_job);
-  }
-  CapturingFormat capture(std::move(inner), track);
+  ass_job.format_id = "ass";
+  CapturingFormat capture(SubtitleFormatOf(ass_job).make_writer(ass_job, scratch_file), track);
   struct Remove {
     const std::string& name;
     ~Remove() { ::unlink(name.c_str()); }

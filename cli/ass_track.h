@@ -15,9 +15,10 @@ struct AssTrack {
   std::vector<media::MatroskaSubtitleEvent> events;
 };
 
-// Runs the ASS format over `job` (its list, stamp and Scenarist settings) into
-// `scratch_file`, which is removed afterwards, and keeps each event with the frames it
-// covers. Raises what RunSubtitleJob raises.
+// Runs the ASS format of the table over `job` (its list, stamp and Scenarist settings)
+// into `scratch_file`, which is removed afterwards, and keeps each event with the frames
+// it covers (a subtitle with an outer border has two: the ring under the text). Raises
+// what RunSubtitleJob raises.
 AssTrack MakeAssTrack(const SubtitleJob& job, const std::string& scratch_file,
                       SubtitleProgress* progress);
 

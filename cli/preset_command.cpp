@@ -68,6 +68,9 @@ void PrintSettings(const StampSettings& stamp, const ScenaristSettings& sst) {
   std::printf("months: %s\n", Joined(stamp.month_names).c_str());
   std::printf("weekdays: %s\n", Joined(stamp.weekday_names).c_str());
   std::printf("first-day: %s\n", IndexText(stamp.first_day).c_str());
+  std::printf("undated: %s\n",
+              IndexText(static_cast<int>(stamp.records.undated_frames)).c_str());
+  std::printf("clock-correction: %s\n", stamp.records.clock_correction.c_str());
 
   std::printf("[Sonic Scenarist]\n");
   std::printf("display-start: %s\n", IndexText(sst.display_start).c_str());

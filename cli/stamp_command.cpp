@@ -31,6 +31,7 @@
 #include "core/dv/extraction_run.h"
 #include "core/list/date_time_list.h"
 #include "core/list/recordings.h"
+#include "core/subtitles/video_standard.h"
 #include "formats/subtitle_formats.h"
 #include "media/dv_file_reader.h"
 #include "media/matroska_writer.h"
@@ -87,6 +88,7 @@ struct StampOptions {
   int jobs = 1;
   bool quiet = false;
   bool help = false;
+  bool tv_type_given = false;  // else the video's own standard
   SubtitleOptions subtitles;
 };
 
@@ -150,6 +152,9 @@ StampOptions ParseArguments(int argc, char** argv) {
       }
     } else if (option == "-j") {
       options.jobs = ParseRangedInt("-j", cursor.Value(), 1, 64);
+    } else if (option == "--tv-type") {
+      options.tv_type_given = true;
+      return false;  // parsed with the other subtitle options
     } else if (option == "-o" || option == "--output") {
       throw UsageError("stamp writes beside each input or into -d DIR; it takes no " + std::string(option));
     } else {
@@ -284,6 +289,9 @@ void StampFile(const StampOptions& options, FileTask& task) {
   job.list_file = list_file;
   job.stamp = options.subtitles.stamp;
   job.scenarist = options.subtitles.scenarist;
+  if (!options.tv_type_given) {
+    SetTvType(job.scenarist, rate.num == 30000 && rate.den == 1001 ? kTvNtsc : kTvPal);
+  }
   size_t run_index = 0;
   for (const std::string& format_id : options.formats) {
     job.format_id = format_id;

@@ -6,6 +6,8 @@
 #include "core/base/file_io.h"
 #include "core/base/integer_text.h"
 #include "core/presets/presets.h"
+#include "core/subtitles/record_settings.h"
+#include "core/subtitles/video_standard.h"
 #include "formats/subtitle_formats.h"
 
 namespace tembrix::cli {
@@ -22,7 +24,15 @@ const char* const kSubtitleOptionsHelp =
     "  --months-file FILE      month names, one per line, January first (UTF-8)\n"
     "  --weekdays-file FILE    weekday names, one per line (UTF-8)\n"
     "  --first-day N|none      which weekday the first name is: 0 Sunday ... 6 Saturday\n"
-    "Sonic Scenarist (--format scenarist):\n"
+    "  --tv-type pal|ntsc      video standard: 25 or 30000/1001 frames per second, and the\n"
+    "                          frame of ASS and Scenarist (default pal)\n"
+    "  --undated MODE          frames without a date: show (as 2000.00.00 00:00:00),\n"
+    "                          hide (no subtitle) or carry (the subtitle before goes on)\n"
+    "                          (default show)\n"
+    "  --clock-offset OFFSET   correct the camera clock by [+|-][Nd][Nh][Nm][Ns], e.g. -1d2h30m\n"
+    "  --first-record TIME     correct it so that the first dated record is this\n"
+    "                          \"YYYY-MM-DD hh:mm:ss\"; the list itself is never changed\n"
+    "Sonic Scenarist and ASS (--format scenarist, ass):\n"
     "  --pictures DIR          folder for the pictures (default: the script's folder)\n"
     "  --picture-size MODE     text-area|full-screen (default text-area)\n"
     "  --video-width N         picture width in full-screen mode (default 720)\n"
@@ -179,6 +189,23 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
     } else if (option == "--first-day") {
       const std::string value = cursor.Value();
       stamp.first_day = value == "none" ? kNoSelection : ParseRangedInt(option, value, 0, 6);
+    } else if (option == "--tv-type") {
+      SetTvType(sst, ParseChoice(option, cursor.Value(), std::array{"pal", "ntsc"}));
+    } else if (option == "--undated") {
+      stamp.records.undated_frames = static_cast<UndatedFrames>(
+          ParseChoice(option, cursor.Value(), std::array{"show", "hide", "carry"}));
+    } else if (option == "--clock-offset" || option == "--first-record") {
+      const std::string value = cursor.Value();
+      try {
+        if (option == "--clock-offset") {
+          ParseClockOffset(value);
+        } else {
+          ParseFirstRecordTime(value);
+        }
+      } catch (const Error& error) {
+        throw UsageError("option " + option + ": " + error.what());
+      }
+      stamp.records.clock_correction = value;
     } else if (option == "--pictures") {
       sst.pictures_folder = cursor.Value();
     } else if (option == "--picture-size") {

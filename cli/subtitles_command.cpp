@@ -1,5 +1,5 @@
-// tembrix-cli subtitles LIST [options]: a date-time list becomes MicroDVD subtitles or
-// a Sonic Scenarist script with its pictures.
+// tembrix-cli subtitles LIST [options]: a date-time list becomes subtitles in one of the
+// formats of the table (MicroDVD, a Sonic Scenarist script with its pictures, SRT, ...).
 #include <unistd.h>
 
 #include <chrono>
@@ -133,6 +133,9 @@ int RunSubtitlesCommand(int argc, char** argv) {
     } catch (const std::exception& e) {
       return ReportError(e.what());
     }
+  }
+  if (!result.standard_warning.empty()) {
+    std::fprintf(stderr, "tembrix-cli: warning: %s\n", result.standard_warning.c_str());
   }
   std::printf("%d subtitle%s written to %s\n", result.subtitles, Plural(result.subtitles),
               result.subtitle_file.c_str());

@@ -5,7 +5,8 @@
 namespace tembrix {
 
 // Defined each in its own file.
-extern const SubtitleFormatDescriptor kMicroDvdDescriptor, kScenaristDescriptor;
+extern const SubtitleFormatDescriptor kMicroDvdDescriptor, kScenaristDescriptor, kSrtDescriptor,
+    kWebVttDescriptor, kAssDescriptor;
 
 namespace {
 
@@ -13,6 +14,9 @@ namespace {
 constexpr const SubtitleFormatDescriptor* kFormats[] = {
     &kMicroDvdDescriptor,
     &kScenaristDescriptor,
+    &kSrtDescriptor,
+    &kWebVttDescriptor,
+    &kAssDescriptor,
 };
 
 }  // namespace

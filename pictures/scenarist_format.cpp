@@ -5,6 +5,7 @@
 #include "core/base/integer_text.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/stamp_template.h"
+#include "core/subtitles/video_standard.h"
 #include "pictures/scenarist_picture.h"
 #include "pictures/stamp_box.h"
 
@@ -40,8 +41,9 @@ std::string ScenaristFormat::Entry(int32_t counter, int32_t start_frame, int32_t
     StrToInt(*text);
   }
   const std::string picture_name = ScenaristPictureName(stamp, counter);
-  std::string event_line = ScenaristEventLine(counter, start_frame, end_frame,
-                                              scenarist_.end_times, picture_name);
+  std::string event_line =
+      ScenaristEventLine(counter, start_frame, end_frame, scenarist_.end_times, picture_name,
+                         VideoStandardOf(scenarist_.tv_type).timecode_rate);
   const std::string text = ExpandStampTemplate(stamp, "\r\n", stamp_);
   RenderScenaristPicture(
       text, ScenaristPicturePath(scenarist_.pictures_folder, script_file_name_, picture_name),

@@ -26,14 +26,20 @@ constexpr int kUnitChoices = 7;
 
 int ListIndex(int value, int count) { return value >= 0 && value < count ? value : kNoSelection; }
 
-enum class Section { kFormat, kUnit, kYear, kMonths, kWeekdays, kAm, kPm, kScenarist };
+enum class Section { kFormat, kUnit, kYear, kMonths, kWeekdays, kAm, kPm, kScenarist, kUndated, kClock };
+
+// Sections of the record settings, carried by "Subtitles Preset"; files without them
+// give the defaults.
+constexpr std::string_view kUndatedSection = "Frames Without Date";
+constexpr std::string_view kClockSection = "Clock Correction";
 
 // The sections of each item, in the order they are loaded and saved.
 std::vector<Section> SectionsOf(PresetItem item) {
   switch (item) {
     case PresetItem::kSubtitles:
       return {Section::kFormat,   Section::kUnit, Section::kYear, Section::kMonths,
-              Section::kWeekdays, Section::kAm,   Section::kPm};
+              Section::kWeekdays, Section::kAm,   Section::kPm,   Section::kUndated,
+              Section::kClock};
     case PresetItem::kFormat:
       return {Section::kFormat};
     case PresetItem::kMonths:
@@ -68,6 +74,10 @@ std::string_view SectionName(Section section) {
       return kPmSection;
     case Section::kScenarist:
       return kScenaristSection;
+    case Section::kUndated:
+      return kUndatedSection;
+    case Section::kClock:
+      return kClockSection;
   }
   return {};
 }
@@ -126,7 +136,7 @@ const ScenaristKey kScenaristKeys[] = {
     TextKey("VideoWidth", &S::video_width, "720"),
     TextKey("VideoHeight", &S::video_height, "576"),
     ListKey("DisplayStart", &S::display_start, 2, 0),
-    ListKey("TVType", &S::tv_type, 1, 0),
+    ListKey("TVType", &S::tv_type, 2, 0),  // 0 PAL, 1 NTSC
     ListKey("SubType", &S::end_times, 2, 0),
 };
 
@@ -214,6 +224,15 @@ void LoadSection(const IniFile& ini, Section section, StampSettings& stamp,
     case Section::kScenarist:
       LoadScenarist(ini, scenarist);
       break;
+    case Section::kUndated: {
+      // A choice outside the list gives the default: there is always one.
+      const int index = ListIndex(ReadPresetInteger(ini, name, kValueKey, 0), kUndatedFramesChoices);
+      stamp.records.undated_frames = static_cast<UndatedFrames>(index == kNoSelection ? 0 : index);
+      break;
+    }
+    case Section::kClock:
+      stamp.records.clock_correction = ini.Read(name, kValueKey, "");
+      break;
   }
 }
 
@@ -245,6 +264,22 @@ void SaveSection(IniFile& ini, Section section, const StampSettings& stamp,
       break;
     case Section::kScenarist:
       SaveScenarist(ini, scenarist);
+      break;
+    // The record settings are written only when they differ from the default, so that a
+    // preset of the other settings keeps the bytes it always had.
+    case Section::kUndated:
+      if (stamp.records.undated_frames == UndatedFrames::kShow) {
+        ini.EraseSection(name);
+      } else {
+        ini.Write(name, kValueKey, PresetInteger(static_cast<int>(stamp.records.undated_frames)));
+      }
+      break;
+    case Section::kClock:
+      if (stamp.records.clock_correction.empty()) {
+        ini.EraseSection(name);
+      } else {
+        ini.Write(name, kValueKey, stamp.records.clock_correction);
+      }
       break;
   }
 }

@@ -5,11 +5,12 @@
 
 #include "core/base/integer_text.h"
 #include "core/base/text_codec.h"
+#include "core/subtitles/video_standard.h"
 
 namespace tembrix {
 namespace {
 
-constexpr int32_t kFramesPerSecond = 25;  // PAL, the only TV system offered
+constexpr int32_t kFramesPerSecond = 25;  // PAL
 
 // printf into a std::string; the texts here are short and bounded.
 template <typename... Args>
@@ -21,9 +22,11 @@ std::string Format(const char* format, Args... args) {
 
 }  // namespace
 
-std::string FramesToTimecode(int32_t n) {
-  const int32_t frames = n % kFramesPerSecond;
-  const int32_t total_seconds = (n - frames) / kFramesPerSecond;
+std::string FramesToTimecode(int32_t n) { return FramesToTimecode(n, kFramesPerSecond); }
+
+std::string FramesToTimecode(int32_t n, int32_t timecode_rate) {
+  const int32_t frames = n % timecode_rate;
+  const int32_t total_seconds = (n - frames) / timecode_rate;
   const int32_t total_minutes = total_seconds / 60;
   const int32_t hours = total_minutes / 60;
   const int32_t minutes = total_minutes - 60 * hours;
@@ -82,6 +85,13 @@ std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeom
   };
   line("st_format 2");
   line("Display_Start " + std::string(DisplayStartKeyword(settings.display_start)));
+  if (settings.tv_type == kTvNtsc) {
+    // Timecodes count 30 frames per timecode second without dropping labels: frame n is
+    // timecode n in base 30, so the authoring tool puts each subtitle on exactly the
+    // frame of the list.
+    line("TV_Type NTSC");
+    line("Tape_Type NON_DROP");
+  }
   line(geometry.pixel_area);
   line(geometry.display_area);
   // Palette entries and contrasts in the order E2 (outer border), E1 (inner border),
@@ -110,9 +120,17 @@ std::string ScenaristPictureName(const TsDateTimeStamp& stamp, int32_t counter) 
 
 std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end_frame,
                                int end_times, std::string_view picture_name) {
-  const std::string end_text = end_times == 0 ? "--:--:--:--" : FramesToTimecode(end_frame);
-  return std::to_string(counter) + " " + FramesToTimecode(start_frame) + " " + end_text + " " +
-         std::string(picture_name) + "\r\n";
+  return ScenaristEventLine(counter, start_frame, end_frame, end_times, picture_name,
+                            kFramesPerSecond);
+}
+
+std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end_frame,
+                               int end_times, std::string_view picture_name,
+                               int32_t timecode_rate) {
+  const std::string end_text =
+      end_times == 0 ? "--:--:--:--" : FramesToTimecode(end_frame, timecode_rate);
+  return std::to_string(counter) + " " + FramesToTimecode(start_frame, timecode_rate) + " " +
+         end_text + " " + std::string(picture_name) + "\r\n";
 }
 
 std::string ScenaristPicturePath(std::string_view pictures_folder,

@@ -15,6 +15,9 @@ namespace tembrix {
 // "hh:mm:ss:ff" for a frame count at 25 frames per second. Every field has at least two
 // digits; hours are not limited (9000000 frames give "100:00:00:00").
 std::string FramesToTimecode(int32_t frames);
+// The same at `timecode_rate` frames per timecode second (30 for NTSC: non-drop-frame,
+// every frame count has its own timecode and no label is skipped).
+std::string FramesToTimecode(int32_t frames, int32_t timecode_rate);
 
 // The picture size of a run and the two header lines that place it.
 struct PictureGeometry {
@@ -41,7 +44,8 @@ PictureGeometry FullScreenGeometry(std::string_view width_text, std::string_view
 std::string_view DisplayStartKeyword(int display_start);
 
 // The whole header, CR LF after each of its 13 lines, in the local code page (GB18030).
-// The Directory line holds the pictures folder exactly as typed.
+// The Directory line holds the pictures folder exactly as typed. For NTSC (tv_type
+// kTvNtsc) "TV_Type NTSC" and "Tape_Type NON_DROP" follow the Display_Start line.
 std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeometry& geometry);
 
 // "yymmddhhmmss.N.bmp": the record's six texts as stored, the counter, ".bmp".
@@ -51,6 +55,10 @@ std::string ScenaristPictureName(const TsDateTimeStamp& stamp, int32_t counter);
 // subtitles (end_times 0), the end frame's timecode otherwise.
 std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end_frame,
                                int end_times, std::string_view picture_name);
+// The same with timecodes at `timecode_rate` frames per timecode second.
+std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end_frame,
+                               int end_times, std::string_view picture_name,
+                               int32_t timecode_rate);
 
 // Where a picture is saved: the pictures folder, a "/" unless the folder text ends in
 // one, the name. An empty folder means the folder of the script itself.

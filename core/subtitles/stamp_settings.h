@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/subtitles/record_settings.h"
+
 namespace tembrix {
 
 // Index of the unit of change ("秒钟" ... "年"); kNoSelection when no item is selected.
@@ -36,6 +38,7 @@ struct StampSettings {
                                          "Thursday", "Friday", "Saturday"};
   int first_day = 0;                  // cbDW: 0 = "星期日" ... 6 = "星期六", or kNoSelection
   int unit_of_change = kUnitSeconds;  // cbSubShow: 0 ... 6, or kNoSelection
+  RecordSettings records;  // frames without a date, camera clock correction
 };
 
 // The texts of the two year fields: the start year as the four-digit masked field shows

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/base/file_names.h"
+#include "core/subtitles/video_standard.h"
 
 namespace tembrix {
 
@@ -25,8 +26,11 @@ SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, const SubtitleFormatDes
     throw SubtitleFileIsTheList(result.subtitle_file);
   }
   const std::unique_ptr<SubtitleFormat> writer = format.make_writer(job, result.subtitle_file);
-  result.subtitles =
-      RunSubtitles(job.list_file, result.subtitle_file, job.stamp, *writer, progress).subtitles;
+  const SubtitleRunResult run =
+      RunSubtitles(job.list_file, result.subtitle_file, job.stamp, *writer, progress);
+  result.subtitles = run.subtitles;
+  result.standard_warning =
+      VideoStandardWarning(run.measured_frame_rate, job.scenarist.tv_type, job.list_file);
   return result;
 }
 

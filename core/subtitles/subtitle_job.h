@@ -19,12 +19,16 @@ struct SubtitleJob {
   std::string subtitle_file;          // "" = the list's name with the format's extension
   std::string format_id = "microdvd"; // a SubtitleFormatDescriptor::id
   StampSettings stamp;
-  ScenaristSettings scenarist;        // read by formats with a Scenarist page only
+  ScenaristSettings scenarist;        // read by formats with a Scenarist page only,
+                                      // but for tv_type: the video standard of every format
 };
 
 struct SubtitleJobResult {
   std::string subtitle_file;  // the file written
   int subtitles = 0;          // entries written
+  // "" or the warning that the list's one-second steps contradict the video standard
+  // (VideoStandardWarning); the run has gone on regardless.
+  std::string standard_warning;
 };
 
 // The job's subtitle file names the list file itself: nothing is touched.

@@ -9,7 +9,9 @@
 #include "core/base/errors.h"
 #include "core/base/file_io.h"
 #include "core/base/integer_text.h"
+#include "core/subtitles/record_settings.h"
 #include "core/subtitles/segmentation.h"
+#include "core/subtitles/video_standard.h"
 
 namespace tembrix {
 namespace {
@@ -19,8 +21,10 @@ int32_t FrameOf(std::string_view line) { return StrToInt(ListWord(line, 1)); }
 
 // Walks the record lines and writes one entry per subtitle. Returns the entries written.
 // A cancel asked for through `progress` stops the walk before the next subtitle.
-int WriteEntries(const std::vector<std::string>& lines, int unit, SubtitleFormat& format,
-                 OutputFile& file, SubtitleProgress* progress) {
+// With `hide_undated` a subtitle never spans the edge between dated and undated records,
+// and the subtitles of undated ones are left out.
+int WriteEntries(const std::vector<std::string>& lines, int unit, bool hide_undated,
+                 SubtitleFormat& format, OutputFile& file, SubtitleProgress* progress) {
   // Lines 0 to count-2 are records; the last line is the end-frame line.
   const int64_t count = static_cast<int64_t>(lines.size());
   int64_t index = 0;
@@ -34,7 +38,19 @@ int WriteEntries(const std::vector<std::string>& lines, int unit, SubtitleFormat
     const TsDateTimeStamp stamp = RecordStamp(line);
     int32_t end_frame;
     int next = 0;
-    if (FindNextChange(lines, static_cast<int>(index), stamp, unit, &next)) {
+    bool found = FindNextChange(lines, static_cast<int>(index), stamp, unit, &next);
+    const bool undated = hide_undated && IsUndated(stamp);
+    if (hide_undated) {
+      const int64_t limit = found ? next : count - 1;
+      for (int64_t k = index + 1; k < limit; ++k) {
+        if (IsUndated(RecordStamp(lines[static_cast<size_t>(k)])) != undated) {
+          next = static_cast<int>(k);
+          found = true;
+          break;
+        }
+      }
+    }
+    if (found) {
       // One frame before the next subtitle; frame arithmetic wraps at 32 bits.
       known_frame = FrameOf(lines[static_cast<size_t>(next)]);
       end_frame = static_cast<int32_t>(static_cast<uint32_t>(*known_frame) - 1u);
@@ -42,6 +58,10 @@ int WriteEntries(const std::vector<std::string>& lines, int unit, SubtitleFormat
     } else {
       end_frame = FrameOf(lines[static_cast<size_t>(count - 1)]);
       index = count - 1;
+    }
+    if (undated) {
+      if (progress) progress->SetProgress(counter - 1, index);
+      continue;
     }
     file.Write(format.Entry(counter, start_frame, end_frame, stamp));
     if (progress) progress->SetProgress(counter, index);
@@ -57,13 +77,17 @@ SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& 
                                SubtitleProgress* progress) {
   // The list is loaded before the subtitle file is created, so a list that cannot be
   // read leaves an existing subtitle file as it was.
-  const std::vector<std::string> lines = LoadDateTimeList(list_file);
+  std::vector<std::string> lines = LoadDateTimeList(list_file);
+  SubtitleRunResult result;
+  result.measured_frame_rate = MeasuredFrameRate(lines);
+  PrepareRecords(lines, stamp.records, stamp.start_year);
   if (progress) progress->SetTotal(std::max<int64_t>(static_cast<int64_t>(lines.size()) - 1, 0));
   OutputFile file(subtitle_file, OutputFile::Buffering::kBlock);
-  SubtitleRunResult result;
   try {
     file.Write(format.Header());
-    result.subtitles = WriteEntries(lines, stamp.unit_of_change, format, file, progress);
+    result.subtitles =
+        WriteEntries(lines, stamp.unit_of_change,
+                     stamp.records.undated_frames == UndatedFrames::kHide, format, file, progress);
   } catch (...) {
     // The entries of the earlier subtitles stay: hand them to the disk before the error
     // (or the cancel) goes on. The error that stopped the run is the one reported.

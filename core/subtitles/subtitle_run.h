@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/subtitles/stamp_settings.h"
@@ -12,6 +13,9 @@ namespace tembrix {
 
 struct SubtitleRunResult {
   int subtitles = 0;  // entries written
+  // Frames per second of the recording as the list's one-second steps tell it
+  // (MeasuredFrameRate), to be checked against the chosen video standard.
+  std::optional<double> measured_frame_rate;
 };
 
 // Progress and cancel of one subtitle run, shared by the thread that runs it and any
@@ -46,8 +50,10 @@ class SubtitleProgress {
 };
 
 // Loads the list (raises "Cannot open file %s"; the subtitle file is then not touched),
-// creates the subtitle file (raises "Cannot create file %s"), writes the format's header
-// and one entry per subtitle. An error during the loop ends the run at that subtitle:
+// applies the stamp's record settings to it (PrepareRecords; a bad clock correction is
+// raised before the subtitle file is touched), creates the subtitle file (raises "Cannot
+// create file %s"), writes the format's header and one entry per subtitle; with
+// UndatedFrames::kHide the subtitles of undated records are left out. An error during the loop ends the run at that subtitle:
 // the earlier entries stay, the file is closed, and the error propagates. A cancel
 // through `progress` ends it the same way before the next subtitle, raising Cancelled.
 // A failed write raises "Unable to write to %s".

@@ -137,7 +137,15 @@ TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {
       {"--inner-border 6", "option --inner-border takes a whole number from 1 to 5, not '6'"},
       {"--unit weeks",
        "option --unit takes seconds|minutes|hours|ampm|day|month|year|none, not 'weeks'"},
-      {"--format srt", "option --format takes microdvd|scenarist, not 'srt'"},
+      {"--format sami", "option --format takes microdvd|scenarist|srt|webvtt|ass, not 'sami'"},
+      {"--tv-type secam", "option --tv-type takes pal|ntsc, not 'secam'"},
+      {"--undated skip", "option --undated takes show|hide|carry, not 'skip'"},
+      {"--clock-offset 1x",
+       "option --clock-offset: '1x' is not a clock correction: give an offset like -1d2h30m or "
+       "a date and time like 2004-05-06 07:08:09"},
+      {"--first-record +1d",
+       "option --first-record: '+1d' is not a clock correction: give an offset like -1d2h30m "
+       "or a date and time like 2004-05-06 07:08:09"},
       {"--font-style BX", "option --font-style takes the letters B, I, U and S, not 'BX'"},
       {"--year-from 10000", "option --year-from takes a whole number from 0 to 9999, not '10000'"},
       {"--first-day 7", "option --first-day takes a whole number from 0 to 6, not '7'"},
@@ -263,6 +271,58 @@ TEST_F(CliSubtitles, InterruptStopsAScenaristRunWithTheEarlierEventsKept) {
               0);
     EXPECT_EQ(stopped_script, ReadFileBytes(dir_.File("shorter.sst"))) << signal_number;
   }
+}
+
+TEST_F(CliSubtitles, WarnsWhenTheListContradictsTheStandardAndGoesOn) {
+  std::string output;
+  ASSERT_EQ(Cli("subtitles " + ShellQuote(list_) + " --format srt --tv-type ntsc", &output), 0)
+      << output;
+  EXPECT_THAT(output, HasSubstr("tembrix-cli: warning: the list " + list_ +
+                                " steps one second every 25.00 frames, which is PAL, but the "
+                                "video standard is NTSC: the subtitle times will drift\n"));
+  EXPECT_THAT(ReadFileBytes(dir_.File("tape.srt")),
+              HasSubstr("4\r\n00:00:02,502 --> 00:00:03,336\r\n10:16:01\r\n"));
+  output.clear();
+  ASSERT_EQ(Cli("subtitles " + ShellQuote(list_) + " --format webvtt", &output), 0) << output;
+  EXPECT_THAT(output, ::testing::Not(HasSubstr("warning")));
+}
+
+TEST_F(CliSubtitles, RecordOptionsHideUndatedFramesAndCorrectTheClock) {
+  WriteFileBytes(list_,
+                 "00000001 03 06 15 10 15 58\r\n00000026 00 00 00 00 00 00\r\n"
+                 "00000051 03 06 15 10 16 00\r\n00000100");
+  std::string output;
+  ASSERT_EQ(Cli("subtitles " + ShellQuote(list_) +
+                    " --undated hide --first-record '2004-02-28 23:59:58'",
+                &output),
+            0)
+      << output;
+  EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")),
+            "{1}{25}23:59:58|2004.02.28\r\n{51}{100}00:00:00|2004.02.29\r\n");
+  ASSERT_EQ(Cli("subtitles " + ShellQuote(list_) + " --undated carry --clock-offset -1h -o " +
+                    ShellQuote(dir_.File("b.sub")),
+                &output),
+            0)
+      << output;
+  EXPECT_EQ(ReadFileBytes(dir_.File("b.sub")),
+            "{1}{50}09:15:58|2003.06.15\r\n{51}{100}09:16:00|2003.06.15\r\n");
+}
+
+TEST_F(CliSubtitles, PresetCarriesTvTypeAndRecordSettings) {
+  const std::string preset = dir_.File("p.ini");
+  std::string output;
+  ASSERT_EQ(Cli("preset save " + ShellQuote(preset) + " --undated hide --clock-offset +365d",
+                &output),
+            0)
+      << output;
+  ASSERT_EQ(Cli("preset save " + ShellQuote(preset) + " --item scenarist --tv-type ntsc", &output),
+            0)
+      << output;
+  ASSERT_EQ(Cli("preset show " + ShellQuote(preset), &output), 0) << output;
+  EXPECT_THAT(output, HasSubstr("undated: 1\nclock-correction: +365d\n"));
+  EXPECT_THAT(output, HasSubstr("video: 720 x 480\n"));
+  EXPECT_THAT(output, HasSubstr("top: 314\n"));
+  EXPECT_THAT(output, HasSubstr("tv-type: 1\n"));
 }
 
 }  // namespace

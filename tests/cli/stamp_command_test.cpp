@@ -105,6 +105,18 @@ std::string PacketChecksums(const std::string& file, const std::string& map) {
              " -c copy -f framemd5 - | grep -v '^#' | cut -d, -f5,6");
 }
 
+// Each line twice: a subtitle with an outer border is two ASS events, the ring and the text.
+std::string Twice(const std::string& lines) {
+  std::string doubled;
+  size_t pos = 0;
+  while (pos < lines.size()) {
+    const size_t end = lines.find('\n', pos) + 1;
+    doubled += lines.substr(pos, end - pos) + lines.substr(pos, end - pos);
+    pos = end;
+  }
+  return doubled;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   size_t pos = 0;
@@ -175,13 +187,13 @@ TEST_F(Tape, WritesAMatroskaFileWithTheStreamsADateTrackAndAChapterPerRecording)
             "0.000000,2.000000,2003-12-25 14:30:05\n"
             "2.000000,4.000000,2003-12-25 16:00:00\n"
             "4.000000,6.000000,2004-01-01 10:00:00\n");
-  // An event a second, each from its first frame's start to its last frame's end.
+  // A subtitle a second, each from its first frame's start to its last frame's end.
   EXPECT_EQ(Shell("ffprobe -v error -select_streams s -show_entries packet=pts_time,duration_time"
                 " -of csv=p=0 " + ShellQuote(mkv)),
-            "0.000000,1.000000\n1.000000,1.000000\n2.000000,1.000000\n3.000000,1.000000\n"
-            "4.000000,0.360000\n4.360000,0.040000\n4.400000,0.600000\n5.000000,1.000000\n");
+            Twice("0.000000,1.000000\n1.000000,1.000000\n2.000000,1.000000\n3.000000,1.000000\n"
+                  "4.000000,0.360000\n4.360000,0.040000\n4.400000,0.600000\n5.000000,1.000000\n"));
   const std::string events = Shell("ffmpeg -nostdin -v error -i " + ShellQuote(mkv) + " -map 0:s -f ass -");
-  EXPECT_THAT(events, HasSubstr("Dialogue: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,16:00:00\\N2003.12.25"));
+  EXPECT_THAT(events, HasSubstr("Dialogue: 1,0:00:02.00,0:00:03.00,Default,,0,0,0,,16:00:00\\N2003.12.25\r\n"));
 
   // Video and audio packets as they were, byte for byte.
   EXPECT_EQ(PacketChecksums(mkv, "0:v"), PacketChecksums(Fixture("tape.avi"), "0:v"));
@@ -324,7 +336,7 @@ TEST(StampCommand, GivesEventsTheTimesOfTheirFramesInAStreamThatStartsLater) {
   const std::string mkv = dir.File("ntsc_offset.mkv");
   EXPECT_EQ(Shell("ffprobe -v error -select_streams s -show_entries packet=pts_time,duration_time"
                   " -of csv=p=0 " + ShellQuote(mkv)),
-            "5.000000,1.001000\n6.001000,1.001000\n7.002000,0.968000\n");
+            Twice("5.000000,1.001000\n6.001000,1.001000\n7.002000,0.968000\n"));
   EXPECT_EQ(Shell("ffprobe -v error -show_entries chapter=start_time,end_time:chapter_tags=title"
                   " -of csv=p=0 " + ShellQuote(mkv)),
             "5.000000,7.970000,2019-02-28 23:59:58\n");

@@ -29,6 +29,12 @@ TEST(SubtitleFormats, TypeListHoldsTheFormatsInItsOrder) {
        "MicroDVD Subtitles (*.sub)|*.sub|All files (*.*)|*.*", false},
       {"scenarist", "Sonic Scenarist NT, ReelDVD (*.sst)", ".sst", "Save Subtitle script",
        "Sonic Scenarist Script (*.sst)|*.sst|All files (*.*)|*.*", true},
+      {"srt", "SubRip (*.srt)", ".srt", "Save Subtitle file",
+       "SubRip Subtitles (*.srt)|*.srt|All files (*.*)|*.*", false},
+      {"webvtt", "WebVTT (*.vtt)", ".vtt", "Save Subtitle file",
+       "WebVTT Subtitles (*.vtt)|*.vtt|All files (*.*)|*.*", false},
+      {"ass", "Advanced SubStation Alpha (*.ass)", ".ass", "Save Subtitle file",
+       "Advanced SubStation Alpha (*.ass)|*.ass|All files (*.*)|*.*", true},
   };
   const auto formats = SubtitleFormats();
   ASSERT_EQ(formats.size(), std::size(rows));
@@ -45,12 +51,12 @@ TEST(SubtitleFormats, TypeListHoldsTheFormatsInItsOrder) {
 }
 
 TEST(SubtitleFormats, AnUnknownIdIsNamedInTheError) {
-  EXPECT_EQ(FindSubtitleFormat("srt"), nullptr);
+  EXPECT_EQ(FindSubtitleFormat("sami"), nullptr);
   SubtitleJob job;
   job.list_file = DataFile("worked_example.dvdt").string();
-  job.format_id = "srt";
+  job.format_id = "sami";
   EXPECT_THAT([&] { RunSubtitleJob(job); },
-              ThrowsMessage<Error>(StrEq("unknown subtitle format 'srt'")));
+              ThrowsMessage<Error>(StrEq("unknown subtitle format 'sami'")));
 }
 
 TEST(RunSubtitleJob, WritesBesideTheListWithTheFormatsExtension) {

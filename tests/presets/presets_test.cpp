@@ -396,7 +396,12 @@ TEST(Presets, OutOfRangeValuesAreClampedOrLeaveNoSelection) {
        kNoSelection},
       {"Sonic Scenarist", "DisplayStart", "-3", [](auto&, auto& c) { return c.display_start; },
        kNoSelection},
-      {"Sonic Scenarist", "TVType", "1", [](auto&, auto& c) { return c.tv_type; }, kNoSelection},
+      {"Sonic Scenarist", "TVType", "1", [](auto&, auto& c) { return c.tv_type; }, 1},  // NTSC
+      {"Sonic Scenarist", "TVType", "2", [](auto&, auto& c) { return c.tv_type; }, kNoSelection},
+      {"Frames Without Date", "V", "2",
+       [](auto& s, auto&) { return static_cast<int>(s.records.undated_frames); }, 2},
+      {"Frames Without Date", "V", "3",  // no such choice: the default, there is always one
+       [](auto& s, auto&) { return static_cast<int>(s.records.undated_frames); }, 0},
       {"Sonic Scenarist", "SubType", "2", [](auto&, auto& c) { return c.end_times; }, kNoSelection},
   };
   TempDir dir;
@@ -577,6 +582,39 @@ TEST(Presets, HasItemWhenOneOfItsSectionsIsPresent) {
     EXPECT_EQ(PresetHasItem(file, c.item), c.present) << static_cast<int>(c.item);
   }
   EXPECT_FALSE(PresetHasItem(dir.File("missing.ini"), PresetItem::kSubtitles));
+}
+
+TEST(Presets, RecordSettingsTravelWithTheSubtitlesPresetInSectionsOfTheirOwn) {
+  TempDir dir;
+  const std::string file = dir.File("p.ini");
+  StampSettings stamp;
+  stamp.records.undated_frames = UndatedFrames::kCarry;
+  stamp.records.clock_correction = "2004-05-06 07:08:09";
+  ScenaristSettings scenarist;
+  scenarist.tv_type = 1;
+  SavePreset(file, PresetItem::kSubtitles, stamp, scenarist);
+  SavePreset(file, PresetItem::kScenarist, stamp, scenarist);
+  const IniFile ini = IniFile::Load(file);
+  EXPECT_EQ(ini.Read("Frames Without Date", "V"), "2");
+  EXPECT_EQ(ini.Read("Clock Correction", "V"), "2004-05-06 07:08:09");
+  EXPECT_EQ(ini.Read("Sonic Scenarist", "TVType"), "1");
+  const Settings loaded = LoadBothItems(file);
+  EXPECT_EQ(loaded.stamp.records.undated_frames, UndatedFrames::kCarry);
+  EXPECT_EQ(loaded.stamp.records.clock_correction, "2004-05-06 07:08:09");
+  EXPECT_EQ(loaded.scenarist.tv_type, 1);
+
+  // Back to the defaults: the sections go, and the file is what it was before them.
+  SavePreset(file, PresetItem::kSubtitles, StampSettings{}, scenarist);
+  EXPECT_FALSE(IniFile::Load(file).HasSection("Frames Without Date"));
+  EXPECT_FALSE(IniFile::Load(file).HasSection("Clock Correction"));
+
+  // An old file without them gives the defaults, whatever the settings held.
+  WritePresetText(file, "[AM Symbol]\nV=*AM*\n");
+  StampSettings old = stamp;
+  ScenaristSettings old_scenarist;
+  LoadPreset(file, PresetItem::kSubtitles, old, old_scenarist);
+  EXPECT_EQ(old.records.undated_frames, UndatedFrames::kShow);
+  EXPECT_EQ(old.records.clock_correction, "");
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+#include "core/subtitles/video_standard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/base/integer_text.h"
+#include "core/list/date_time_list.h"
+#include "core/scenarist/scenarist_settings.h"
+#include "core/subtitles/record_settings.h"
+
+namespace tembrix {
+namespace {
+
+constexpr VideoStandard kPal{"PAL", 25, 1, 25, 720, 576, 410};
+constexpr VideoStandard kNtsc{"NTSC", 30000, 1001, 30, 720, 480, 314};
+
+// One-second steps looked at: enough for a stable median, cheap on any list.
+constexpr size_t kMaxSteps = 4096;
+
+// Seconds since the start of the record's day, or -1 for a record that is not a time.
+int64_t SecondOfDay(std::string_view line) {
+  const TsDateTimeStamp stamp = RecordStamp(line);
+  const auto hour = TryStrToInt(stamp.hour), minute = TryStrToInt(stamp.minute),
+             second = TryStrToInt(stamp.second);
+  if (!hour || !minute || !second || IsUndated(stamp)) return -1;
+  return int64_t{*hour} * 3600 + int64_t{*minute} * 60 + *second;
+}
+
+int64_t FrameOf(std::string_view line) { return TryStrToInt(ListWord(line, 1)).value_or(-1); }
+
+}  // namespace
+
+const VideoStandard& VideoStandardOf(int tv_type) { return tv_type == kTvNtsc ? kNtsc : kPal; }
+
+int64_t FrameTime(int64_t frame, int64_t units_per_second, const VideoStandard& standard) {
+  if (frame <= 0) return 0;
+  // frame / rate in units: frame * units * den / num, 64 bits for any 32-bit frame.
+  return frame * units_per_second * standard.rate_denominator / standard.rate_numerator;
+}
+
+void SetTvType(ScenaristSettings& settings, int tv_type) {
+  const VideoStandard& from = VideoStandardOf(settings.tv_type);
+  const VideoStandard& to = VideoStandardOf(tv_type);
+  settings.tv_type = tv_type;
+  if (settings.video_height == std::to_string(from.frame_height)) {
+    settings.video_height = std::to_string(to.frame_height);
+  }
+  if (settings.top == from.default_top) settings.top = to.default_top;
+}
+
+std::optional<double> MeasuredFrameRate(const std::vector<std::string>& lines) {
+  std::vector<int64_t> steps;
+  if (lines.size() < 3) return std::nullopt;
+  int64_t previous_second = SecondOfDay(lines[0]);
+  int64_t previous_frame = FrameOf(lines[0]);
+  for (size_t i = 1; i + 1 < lines.size() && steps.size() < kMaxSteps; ++i) {
+    const int64_t second = SecondOfDay(lines[i]);
+    const int64_t frame = FrameOf(lines[i]);
+    if (previous_second >= 0 && second == previous_second + 1 && previous_frame >= 0 &&
+        frame > previous_frame) {
+      steps.push_back(frame - previous_frame);
+    }
+    previous_second = second;
+    previous_frame = frame;
+  }
+  if (steps.empty()) return std::nullopt;
+  // The mean of the middle half: NTSC steps alternate between 29 and 30 frames.
+  std::sort(steps.begin(), steps.end());
+  const size_t first = steps.size() / 4, last = steps.size() - steps.size() / 4;
+  double sum = 0;
+  for (size_t i = first; i < last; ++i) sum += static_cast<double>(steps[i]);
+  return sum / static_cast<double>(last - first);
+}
+
+std::string VideoStandardWarning(std::optional<double> measured_rate, int tv_type,
+                                 std::string_view list_file) {
+  if (!measured_rate) return {};
+  const double rate = *measured_rate;
+  // Between the two rates the nearer one wins; far from both, nothing can be told.
+  if (rate < 20 || rate > 36) return {};
+  const VideoStandard& measured = VideoStandardOf(rate < 27.5 ? kTvPal : kTvNtsc);
+  const VideoStandard& chosen = VideoStandardOf(tv_type);
+  if (measured.name == chosen.name) return {};
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", rate);
+  return "the list " + std::string(list_file) + " steps one second every " + text +
+         " frames, which is " + std::string(measured.name) + ", but the video standard is " +
+         std::string(chosen.name) + ": the subtitle times will drift";
+}
+
+}  // namespace tembrix

@@ -1,0 +1,55 @@
+#pragma once
+// The video standard of a run, PAL or NTSC: frame rate, frame size and the timecode
+// rate of DVD tools, and the times at which frames begin.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tembrix {
+
+// Index of the TV system list (cb2TVType), as ScenaristSettings::tv_type holds it.
+enum TvType : int {
+  kTvPal = 0,
+  kTvNtsc = 1,
+};
+
+struct VideoStandard {
+  std::string_view name;     // "PAL", "NTSC"
+  int64_t rate_numerator;    // frames per second as a fraction: 25/1, 30000/1001
+  int64_t rate_denominator;
+  int32_t timecode_rate;     // frames per timecode second: 25, 30
+  int32_t frame_width;       // 720
+  int32_t frame_height;      // 576, 480
+  int32_t default_top;       // top of a subtitle picture, 166 lines above the frame's end
+};
+
+// The standard of a tv_type; anything but kTvNtsc is PAL.
+const VideoStandard& VideoStandardOf(int tv_type);
+
+// The time at which 0-based frame `frame` begins, in 1/units_per_second seconds,
+// truncated: never later than the frame itself, so a subtitle that starts there is on
+// that frame and one that ends there is off it. Frames before 0 give 0.
+// A subtitle of list frames s to e (the list counts from 1) shows from
+// FrameTime(s - 1) to FrameTime(e): subtitles meet without gap or overlap.
+int64_t FrameTime(int64_t frame, int64_t units_per_second, const VideoStandard& standard);
+
+// Sets the TV system and moves the picture geometry that still holds the other
+// standard's defaults (video height, top) to this standard's: what the user set stays.
+struct ScenaristSettings;
+void SetTvType(ScenaristSettings& settings, int tv_type);
+
+// Frames per second of the list's recording, from its one-second steps: the median
+// distance in frames between records whose time goes up by exactly one second.
+// Looks at the first few thousand steps; no steps (or undated records only) give
+// nullopt. Record lines as LoadDateTimeList gives them.
+std::optional<double> MeasuredFrameRate(const std::vector<std::string>& lines);
+
+// The warning for a list whose one-second steps contradict the chosen standard
+// ("" when they agree or cannot be measured), naming the list file.
+std::string VideoStandardWarning(std::optional<double> measured_rate, int tv_type,
+                                 std::string_view list_file);
+
+}  // namespace tembrix

@@ -1,0 +1,60 @@
+// WebVTT (.vtt), the subtitles of HTML5 video: a "WEBVTT" line, then numbered cues with
+// millisecond times, UTF-8 without BOM, LF. Times as in SRT (formats/srt.cpp). The
+// text's "&", "<" and ">" are escaped: the cue text is markup.
+#include "core/subtitles/subtitle_job.h"
+#include "core/subtitles/text_subtitles.h"
+#include "core/subtitles/video_standard.h"
+
+namespace tembrix {
+namespace {
+
+std::string Escaped(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+class WebVttFormat : public SubtitleFormat {
+ public:
+  WebVttFormat(StampSettings stamp, int tv_type)
+      : stamp_(std::move(stamp)), standard_(VideoStandardOf(tv_type)) {}
+  std::string Header() override { return "WEBVTT\n\n"; }
+  std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
+                    const TsDateTimeStamp& stamp) override {
+    const std::string text = Escaped(SubtitleText(stamp, stamp_, "\n"));
+    return std::to_string(counter) + "\n" +
+           ClockText(FrameTime(int64_t{start_frame} - 1, 1000, standard_), 1000, 2, '.') +
+           " --> " + ClockText(FrameTime(end_frame, 1000, standard_), 1000, 2, '.') + "\n" +
+           text + "\n\n";
+  }
+
+ private:
+  const StampSettings stamp_;
+  const VideoStandard& standard_;
+};
+
+std::unique_ptr<SubtitleFormat> MakeWriter(const SubtitleJob& job, const std::string&) {
+  return std::make_unique<WebVttFormat>(job.stamp, job.scenarist.tv_type);
+}
+
+}  // namespace
+
+extern const SubtitleFormatDescriptor kWebVttDescriptor = {
+    .id = "webvtt",
+    .caption = "WebVTT (*.vtt)",
+    .extension = ".vtt",
+    .save_title = "Save Subtitle file",
+    .save_filter = "WebVTT Subtitles (*.vtt)|*.vtt|All files (*.*)|*.*",
+    .has_scenarist_page = false,
+    .make_writer = MakeWriter,
+};
+
+}  // namespace tembrix
