@@ -74,6 +74,7 @@ std::string Usage() {
          "                          files lie on different disks: on one disk --mkv is bound\n"
          "                          by its writes, and -j 2 took as long as -j 1)\n"
          "  -q, --quiet             no progress, no summary unless a file failed\n"
+         "  --tv-type pal|ntsc      as below; default: the standard of each video\n"
          "  -h, --help              show this help\n";
 }
 
