@@ -7,5 +7,7 @@ namespace tembrix::cli {
 int RunExtractCommand(int argc, char** argv);
 int RunSubtitlesCommand(int argc, char** argv);
 int RunPresetCommand(int argc, char** argv);
+int RunStampCommand(int argc, char** argv);
+int RunRecordingsCommand(int argc, char** argv);
 
 }  // namespace tembrix::cli

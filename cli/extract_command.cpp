@@ -12,6 +12,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "cli/standard_input.h"
 #include "core/dv/extraction_run.h"
 #include "core/base/file_names.h"
 #include "media/dv_file_reader.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr const char* kExtractUsage =
     "Usage: tembrix-cli extract INPUT [-o LIST] [--quiet]\n"
     "\n"
+    "INPUT - reads standard input (dvgrab - | tembrix-cli extract - -o tape.dvdt).\n"
     "Scans a DV file (AVI type 1 or 2, OpenDML AVI, raw .dv/.dif, .mov, .mkv) and writes\n"
     "its date-time list: one record at each frame where the recorded date and time\n"
     "changes, then the end frame.\n"
@@ -104,7 +106,7 @@ int RunExtractCommand(int argc, char** argv) {
     std::fputs(kExtractUsage, stdout);
     return kExitOk;
   }
-  if (options.list.empty()) options.list = tembrix::ReplaceExtension(options.input, ".dvdt");
+  if (options.list.empty()) options.list = tembrix::ReplaceExtension(OutputBaseName(options.input), ".dvdt");
   const bool show_progress = !options.quiet && ::isatty(STDERR_FILENO);
 
   InterruptHandlers interrupt_handlers;
@@ -115,7 +117,7 @@ int RunExtractCommand(int argc, char** argv) {
   tembrix::ExtractionRun run(tembrix::media::OpenDVFile);
   const auto started = std::chrono::steady_clock::now();
   try {
-    run.Start(options.input, options.list, [&] {
+    run.Start(InputPath(options.input), options.list, [&] {
       // Worker thread, once: wake the loop below, which does the stopping.
       std::lock_guard lock(mutex);
       finished = true;

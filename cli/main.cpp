@@ -15,6 +15,9 @@ constexpr const char* kUsage =
     "  extract INPUT [-o LIST] [--quiet]   scan a DV file and write its date-time list\n"
     "  subtitles LIST [options]            make subtitles from a date-time list\n"
     "  preset save|show FILE.ini [...]     save or show a preset file\n"
+    "  stamp INPUT... [options]            lists, subtitles and Matroska files for many\n"
+    "                                      DV files in one run\n"
+    "  recordings LIST [--format F]        the recordings (chapters) of a date-time list\n"
     "\n"
     "  tembrix-cli <command> --help        options of one command\n"
     "  tembrix-cli --version               the program's version\n";
@@ -39,6 +42,8 @@ int main(int argc, char** argv) {
   if (command == "extract") return RunExtractCommand(argc - 1, argv + 1);
   if (command == "subtitles") return RunSubtitlesCommand(argc - 1, argv + 1);
   if (command == "preset") return RunPresetCommand(argc - 1, argv + 1);
+  if (command == "stamp") return RunStampCommand(argc - 1, argv + 1);
+  if (command == "recordings") return RunRecordingsCommand(argc - 1, argv + 1);
   ReportError("unknown command '" + std::string(command) + "'");
   std::fputs(kUsage, stderr);
   return kExitError;

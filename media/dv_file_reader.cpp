@@ -284,8 +284,14 @@ class RawFrameReader final : public FrameReader {
   void Load(int64_t start, double sample_time, TBufferCB& frame, int32_t head, int32_t& loaded) {
     file_.Load(start, std::min(frame_size_, file_.Size() - start), sample_time, frame, head, loaded);
   }
+  // Where the frame before says the next one begins, its header block is enough (the
+  // check libavformat makes): a frame damaged after its header, a dropout that wiped its
+  // subcode and VAUX blocks, keeps its place as a frame without a date. The search for a
+  // frame start elsewhere checks the four blocks.
   static bool StartsFrame(const TBufferCB& frame, int32_t loaded) {
-    return loaded >= kFrameStartSize && IsFrameStart(frame.Data);
+    return loaded >= kFrameStartSize &&
+           (IsFrameStart(frame.Data) ||
+            (IsBlockId(frame.Data, 0, 0) && (frame.Data[3] & 0x3F) == 0x3F));
   }
   // The first frame start at or after `from`, or the end of the file.
   int64_t FindFrameStart(int64_t from) {

@@ -162,8 +162,13 @@ TEST(DVFileReader, DamagedFilesKeepEveryFrameInItsPlace) {
       {"avi entry past the end", "pal_short.avi", testing::AviIndexEntryPastTheEnd(5),
        "00000001 03 12 25 14 30 05\r\n00000007 03 12 25 14 30 06\r\n00000010", 1, false},
       {"avi last entry past the end", "pal_short.avi", testing::AviIndexEntryPastTheEnd(9), kShortList, 1, false},
-      // Frame 1 cannot be read: the list still starts with its first line.
+      // A damaged block after the header block, where the frame before says a frame
+      // begins: the frame keeps its place and is read.
       {"raw dv without the first frame's subcode block", "pal_short.dv", testing::SetByte(80, '\xFF'),
+       "00000001 03 12 25 14 30 05\r\n00000006 03 12 25 14 30 06\r\n00000010", 0, false},
+      // Nothing of a frame start is left: frame 1 cannot be read, and the list still
+      // starts with its first line.
+      {"raw dv without the first frame's header block", "pal_short.dv", testing::SetByte(0, '\xFF'),
        "00000002 03 12 25 14 30 05\r\n00000006 03 12 25 14 30 06\r\n00000010", 1, false},
       // A stream start delay does not move the frames.
       {"avi stream start", "pal_short.avi", testing::AviStreamStart(0xFF00), kShortList, 0, false},

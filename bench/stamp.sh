@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Times `tembrix-cli stamp --mkv` on a warm OpenDML DV AVI of at least 2 GiB against
+# what a user would run without it (extract, subtitles --format srt, ffmpeg -c copy into
+# Matroska) and against the I/O limit (cat of the input to /dev/null, then cp of it);
+# reports medians, ratios and the peak memory of stamp. Removes what it made unless
+# KEEP=1.
+#   bench/stamp.sh [TEMBRIX_CLI]        (default: build/cli/tembrix-cli)
+#   BENCH_DIR  where the files are made (default: $TMPDIR or /tmp, tembrix-bench-stamp)
+#   ROUNDS     timed rounds of each command (default: 3)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cli=${1:-$here/../build/cli/tembrix-cli}
+dir=${BENCH_DIR:-${TMPDIR:-/tmp}/tembrix-bench-stamp}
+rounds=${ROUNDS:-3}
+
+if [ ! -x /usr/bin/time ]; then
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends time
+fi
+
+mkdir -p "$dir"
+cleanup() {
+  rm -rf "$dir/stamp" "$dir/two-step" "$dir/copy.avi"
+  if [ "${KEEP:-0}" != 1 ]; then rm -rf "$dir"; fi
+}
+trap cleanup EXIT
+big=$dir/opendml-2g.avi
+if [ ! -s "$big" ]; then
+  echo "Making $big ..." >&2
+  ffmpeg -nostdin -hide_banner -loglevel error -y \
+    -f lavfi -i testsrc=size=720x576:rate=25 \
+    -f lavfi -i sine=frequency=1000:sample_rate=48000 -t 10 \
+    -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -ac 2 \
+    -metadata creation_time=2003-12-25T14:30:05Z -f dv "$dir/source.dv"
+  # 60 loops of 10 s: 15000 PAL frames, about 2.3 GB, written as OpenDML (RIFF AVIX).
+  ffmpeg -nostdin -hide_banner -loglevel error -y -stream_loop 59 -i "$dir/source.dv" \
+    -c copy -f avi "$big.part"
+  mv "$big.part" "$big"
+  rm -f "$dir/source.dv"
+fi
+size=$(stat -c %s "$big")
+if [ "$size" -lt $((2 * 1024 * 1024 * 1024)) ]; then
+  echo "$big is smaller than 2 GiB" >&2
+  exit 1
+fi
+
+# The two-step alternative writes SRT where the program has it, MicroDVD otherwise.
+format=srt
+if ! "$cli" subtitles --help | grep -q '\bsrt\b'; then format=microdvd; fi
+
+stamp() {
+  rm -rf "$dir/stamp" && mkdir "$dir/stamp"
+  "$cli" stamp --quiet --mkv -d "$dir/stamp" "$big"
+}
+two_step() {
+  rm -rf "$dir/two-step" && mkdir "$dir/two-step"
+  "$cli" extract --quiet "$big" -o "$dir/two-step/in.dvdt"
+  "$cli" subtitles "$dir/two-step/in.dvdt" --format "$format" -o "$dir/two-step/in.$format" >/dev/null
+  # Matroska cannot hold MicroDVD as it is: ffmpeg turns it into SRT on the way.
+  local subtitle_input=() subtitle_codec=()
+  if [ "$format" = microdvd ]; then subtitle_input=(-f microdvd -r 25) subtitle_codec=(-c:s subrip); fi
+  ffmpeg -nostdin -hide_banner -loglevel error -y -i "$big" "${subtitle_input[@]}" \
+    -i "$dir/two-step/in.$format" -map 0 -map 1 -c copy "${subtitle_codec[@]}" "$dir/two-step/out.mkv"
+}
+io_limit() {
+  cat "$big" >/dev/null
+  cp "$big" "$dir/copy.avi"
+  rm -f "$dir/copy.avi"
+}
+seconds() {  # runs the function, prints its wall-clock time in seconds
+  local start=$EPOCHREALTIME
+  "$@" >/dev/null
+  sync
+  local end=$EPOCHREALTIME
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }'
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+cat "$big" >/dev/null  # warm the page cache
+stamp_times=()
+two_step_times=()
+io_times=()
+for ((r = 1; r <= rounds; r++)); do
+  t=$(seconds stamp) || exit 1
+  stamp_times+=("$t")
+  rm -rf "$dir/stamp"
+  t=$(seconds two_step) || exit 1
+  two_step_times+=("$t")
+  rm -rf "$dir/two-step"
+  t=$(seconds io_limit) || exit 1
+  io_times+=("$t")
+done
+rm -rf "$dir/stamp" && mkdir "$dir/stamp"
+peak_kb=$(/usr/bin/time -v "$cli" stamp --quiet --mkv -d "$dir/stamp" "$big" 2>&1 >/dev/null |
+  awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')
+frames=$(ffprobe -v error -count_packets -select_streams v -show_entries stream=nb_read_packets -of csv=p=0 "$dir/stamp/opendml-2g.mkv")
+
+stamp_median=$(printf '%s\n' "${stamp_times[@]}" | median)
+two_step_median=$(printf '%s\n' "${two_step_times[@]}" | median)
+io_median=$(printf '%s\n' "${io_times[@]}" | median)
+printf 'file              %s (%.2f GiB); the MKV holds %s video frames\n' "$big" \
+  "$(awk -v s="$size" 'BEGIN { print s / 1073741824 }')" "$frames"
+printf 'stamp rounds      %s\n' "${stamp_times[*]}"
+printf 'two-step rounds   %s (subtitles as %s)\n' "${two_step_times[*]}" "$format"
+printf 'cat + cp rounds   %s\n' "${io_times[*]}"
+printf 'stamp median      %.3f s\n' "$stamp_median"
+printf 'two-step median   %.3f s\n' "$two_step_median"
+printf 'cat + cp median   %.3f s\n' "$io_median"
+printf 'against two-step  %.3f (goal <= 0.6)\n' "$(awk -v a="$stamp_median" -v b="$two_step_median" 'BEGIN { print a / b }')"
+printf 'against cat + cp  %.3f (goal <= 1.5)\n' "$(awk -v a="$stamp_median" -v b="$io_median" 'BEGIN { print a / b }')"
+printf 'peak memory       %.1f MiB (goal < 100 MiB)\n' "$(awk -v k="$peak_kb" 'BEGIN { print k / 1024 }')"

@@ -1,0 +1,77 @@
+#include "cli/ass_track.h"
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "formats/subtitle_formats.h"
+
+namespace tembrix::cli {
+namespace {
+
+// Passes a writer's bytes on and keeps its header and each event with its frames.
+class CapturingFormat : public SubtitleFormat {
+ public:
+  CapturingFormat(std::unique_ptr<SubtitleFormat> inner, AssTrack& track)
+      : inner_(std::move(inner)), track_(track) {}
+  std::string Header() override {
+    std::string header = inner_->Header();
+    std::string_view kept = header;
+    if (kept.starts_with("\xEF\xBB\xBF")) kept.remove_prefix(3);
+    track_.header = std::string(kept);
+    return header;
+  }
+  std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
+                    const TsDateTimeStamp& stamp) override {
+    std::string entry = inner_->Entry(counter, start_frame, end_frame, stamp);
+    std::string_view rest = entry;
+    while (!rest.empty()) {  // one line per event
+      const size_t end = rest.find('\n');
+      std::string_view line = rest.substr(0, end);
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      if (std::string fields = MatroskaEventFields(line); !fields.empty()) {
+        track_.events.push_back({start_frame, end_frame, std::move(fields)});
+      }
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return entry;
+  }
+
+ private:
+  std::unique_ptr<SubtitleFormat> inner_;
+  AssTrack& track_;
+};
+
+}  // namespace
+
+std::string MatroskaEventFields(std::string_view line) {
+  constexpr std::string_view kDialogue = "Dialogue:";
+  if (!line.starts_with(kDialogue)) return {};
+  line.remove_prefix(kDialogue.size());
+  while (line.starts_with(' ')) line.remove_prefix(1);
+  // Layer, Start, End, then the rest.
+  const size_t layer_end = line.find(',');
+  if (layer_end == std::string_view::npos) return {};
+  const size_t start_end = line.find(',', layer_end + 1);
+  if (start_end == std::string_view::npos) return {};
+  const size_t end_end = line.find(',', start_end + 1);
+  if (end_end == std::string_view::npos) return {};
+  return std::string(line.substr(0, layer_end)) + std::string(line.substr(end_end));
+}
+
+AssTrack MakeAssTrack(const SubtitleJob& job, const std::string& scratch_file,
+                      SubtitleProgress* progress) {
+  AssTrack track;
+  SubtitleJob ass_job = job;
+  ass_job.subtitle_file = scratch_file;
+  ass_job.format_id = "ass";
+  CapturingFormat capture(SubtitleFormatOf(ass_job).make_writer(ass_job, scratch_file), track);
+  struct Remove {
+    const std::string& name;
+    ~Remove() { ::unlink(name.c_str()); }
+  } remove{scratch_file};
+  RunSubtitles(job.list_file, scratch_file, job.stamp, capture, progress);
+  return track;
+}
+
+}  // namespace tembrix::cli

@@ -1,0 +1,514 @@
+// tembrix-cli stamp INPUT... : from DV files to their date-time lists, subtitle files and
+// (with --mkv) Matroska files with a date-time track and a chapter per recording.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/ass_track.h"
+#include "cli/cli_support.h"
+#include "cli/commands.h"
+#include "cli/standard_input.h"
+#include "cli/subtitle_options.h"
+#include "core/base/errors.h"
+#include "core/base/file_names.h"
+#include "core/base/integer_text.h"
+#include "core/dv/extraction_run.h"
+#include "core/list/date_time_list.h"
+#include "core/list/recordings.h"
+#include "core/subtitles/video_standard.h"
+#include "formats/subtitle_formats.h"
+#include "media/dv_file_reader.h"
+#include "media/matroska_writer.h"
+
+namespace tembrix::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
+constexpr auto kProgressInterval = std::chrono::milliseconds(250);
+
+std::string Usage() {
+  std::string ids;
+  for (const SubtitleFormatDescriptor* format : SubtitleFormats()) {
+    ids += (ids.empty() ? "" : "|") + std::string(format->id);
+  }
+  char gap[32];
+  std::snprintf(gap, sizeof gap, "%g", kDefaultChapterGapSeconds);
+  return "Usage: tembrix-cli stamp INPUT... [options]\n"
+         "\n"
+         "For each DV file (a folder stands for the DV files in it, found by their content;\n"
+         "- reads standard input): its date-time list, its subtitle files and, with --mkv,\n"
+         "a Matroska file with a date/time subtitle track and a chapter per recording.\n"
+         "One file that fails does not stop the others; a summary ends the run (exit\n"
+         "status 1 when any file failed, 130 after Ctrl-C, which leaves the current list\n"
+         "complete and nothing half-written under a final name).\n"
+         "\n"
+         "  -d DIR                  write everything into DIR (default: beside each input)\n"
+         "  --format FORMAT         " + ids + " (repeatable; default microdvd)\n"
+         "  --mkv                   also write NAME.mkv: every stream copied unchanged, an ASS\n"
+         "                          date/time track and a chapter per recording\n"
+         "  --mkv-subtitles-default show the date/time track without being chosen\n"
+         "  --mkv-language CODE     the track's ISO 639-2 language (default und)\n"
+         "  --chapter-gap SECONDS   a recording starts where the recorded time jumps forward\n"
+         "                          by more than this, or goes back (default " + gap + ": within\n"
+         "                          a recording the time keeps step with the frames to within\n"
+         "                          a second, and a camcorder takes longer from pause to record)\n"
+         "  -j N                    read N files at once (default 1; more pays only when the\n"
+         "                          files lie on different disks: on one disk --mkv is bound\n"
+         "                          by its writes, and -j 2 took as long as -j 1)\n"
+         "  -q, --quiet             no progress, no summary unless a file failed\n"
+         "  --tv-type pal|ntsc      as below; default: the standard of each video\n"
+         "  -h, --help              show this help\n";
+}
+
+struct StampOptions {
+  std::vector<std::string> inputs;
+  std::string out_dir;
+  std::vector<std::string> formats;
+  bool mkv = false;
+  bool mkv_subtitles_default = false;
+  std::string mkv_language = "und";
+  double chapter_gap = kDefaultChapterGapSeconds;
+  int jobs = 1;
+  bool quiet = false;
+  bool help = false;
+  bool tv_type_given = false;  // else the video's own standard
+  SubtitleOptions subtitles;
+};
+
+// One input file of the batch, what became of it, and its progress (written by its
+// worker, read by the terminal loop).
+struct FileTask {
+  std::string input;  // as given, "-" for standard input
+  std::string error;  // set before the batch when the file cannot be taken
+  int64_t size = 1;   // weight in the batch's progress
+
+  // Progress, 0 to 1, and the step running.
+  std::atomic<double> done{0.0};
+  std::atomic<bool> started{false};
+  std::atomic<bool> finished{false};
+  std::atomic<bool> cancelled{false};
+  std::deque<SubtitleProgress> subtitle_progress;  // one per subtitle run, made up front
+  media::MatroskaProgress mkv_progress;
+
+  // Results, read after the worker ended.
+  int64_t frames = -1;
+  int recordings = -1;
+  std::string first, last;  // dated records
+  double seconds = -1.0;
+  std::vector<std::string> outputs;
+  bool interrupted = false;
+};
+
+// Parses the arguments; raises UsageError.
+StampOptions ParseArguments(int argc, char** argv) {
+  StampOptions options;
+  options.subtitles = ParseSubtitleOptions(argc, argv, [&](ArgumentCursor& cursor) {
+    const std::string_view option = cursor.Current();
+    if (option == "-h" || option == "--help") {
+      options.help = true;
+    } else if (option == "-q" || option == "--quiet") {
+      options.quiet = true;
+    } else if (option == "-d") {
+      options.out_dir = cursor.Value();
+    } else if (option == "--format") {
+      const std::string id = cursor.Value();
+      if (!FindSubtitleFormat(id)) {
+        std::string ids;
+        for (const SubtitleFormatDescriptor* f : SubtitleFormats()) ids += (ids.empty() ? "" : "|") + std::string(f->id);
+        throw UsageError("option --format takes " + ids + ", not '" + id + "'");
+      }
+      if (std::find(options.formats.begin(), options.formats.end(), id) == options.formats.end()) {
+        options.formats.push_back(id);
+      }
+    } else if (option == "--mkv") {
+      options.mkv = true;
+    } else if (option == "--mkv-subtitles-default") {
+      options.mkv_subtitles_default = true;
+    } else if (option == "--mkv-language") {
+      options.mkv_language = cursor.Value();
+    } else if (option == "--chapter-gap") {
+      const std::string text = cursor.Value();
+      char* end = nullptr;
+      options.chapter_gap = std::strtod(text.c_str(), &end);
+      if (text.empty() || *end != '\0' || !(options.chapter_gap >= 0.0) || !std::isfinite(options.chapter_gap)) {
+        throw UsageError("option --chapter-gap takes a number of seconds, not '" + text + "'");
+      }
+    } else if (option == "-j") {
+      options.jobs = ParseRangedInt("-j", cursor.Value(), 1, 64);
+    } else if (option == "--tv-type") {
+      options.tv_type_given = true;
+      return false;  // parsed with the other subtitle options
+    } else if (option == "-o" || option == "--output") {
+      throw UsageError("stamp writes beside each input or into -d DIR; it takes no " + std::string(option));
+    } else {
+      return false;
+    }
+    return true;
+  });
+  options.inputs = options.subtitles.positional;
+  if (options.formats.empty()) options.formats.push_back("microdvd");
+  if (!options.help && options.inputs.empty()) throw UsageError("stamp needs at least one INPUT");
+  return options;
+}
+
+bool IsDVFile(const fs::path& path) {
+  try {
+    media::OpenDVFile(path.string());
+    return true;
+  } catch (const Error&) {
+    return false;
+  }
+}
+
+// The DV files of a folder, by name. A Matroska file named like another DV file of the
+// folder is taken for what an earlier run made of it.
+std::vector<std::string> DVFilesIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::error_code ignored;
+    if (entry.is_regular_file(ignored) && IsDVFile(entry.path())) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::set<std::string> stems;
+  for (const fs::path& file : files) {
+    if (file.extension() != ".mkv") stems.insert(file.stem().string());
+  }
+  std::vector<std::string> names;
+  for (const fs::path& file : files) {
+    if (file.extension() == ".mkv" && stems.count(file.stem().string())) continue;
+    names.push_back(file.string());
+  }
+  return names;
+}
+
+// Where an output of `input` goes: beside it or in `out_dir`, named after it.
+std::string OutputName(const StampOptions& options, const std::string& input,
+                       std::string_view extension) {
+  const std::string base = OutputBaseName(input);
+  std::string name = ReplaceExtension(base, extension);
+  if (!options.out_dir.empty()) name = (fs::path(options.out_dir) / fs::path(name).filename()).string();
+  return name;
+}
+
+std::string ClockText(double seconds) {
+  if (seconds < 0) return "-";
+  const auto ms = static_cast<long long>(seconds * 1000.0 + 0.5);
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld.%03lld", ms / 3600000, ms / 60000 % 60,
+                ms / 1000 % 60, ms % 1000);
+  return text;
+}
+
+// A finished subtitle file is renamed into place; a cancelled or failed one is removed.
+void RunSubtitleFile(SubtitleJob job, const std::string& final_name, SubtitleProgress* progress) {
+  const std::string temporary = final_name + ".part-" + std::to_string(::getpid());
+  job.subtitle_file = temporary;
+  try {
+    RunSubtitleJob(job, progress);
+  } catch (...) {
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  if (::rename(temporary.c_str(), final_name.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    throw UnableToWrite(final_name);
+  }
+}
+
+// Everything for one file, on a worker thread. Errors land in task.error.
+void StampFile(const StampOptions& options, FileTask& task) {
+  const bool standard_input = IsStandardInput(task.input);
+  const double extract_share = options.mkv ? 0.15 : 0.9;
+  const double subtitle_share = options.mkv ? 0.05 : 0.1;
+  const std::string list_file = OutputName(options, task.input, ".dvdt");
+
+  // 1. The date-time list.
+  FrameRate rate;
+  ExtractionRun run([&](const std::string& file_name) {
+    auto reader = media::OpenDVFile(file_name);
+    rate = reader->Rate();
+    return reader;
+  });
+  std::mutex mutex;
+  std::condition_variable finished_changed;
+  bool finished = false;
+  run.Start(InputPath(task.input), list_file, [&] {
+    std::lock_guard lock(mutex);
+    finished = true;
+    finished_changed.notify_one();
+  });
+  {
+    std::unique_lock lock(mutex);
+    while (!finished && !task.cancelled.load()) {
+      finished_changed.wait_for(lock, kPollInterval);
+      const ExtractionStatus status = run.Status();
+      if (status.progress_max > 0) {
+        task.done = extract_share * std::min(1.0, double(status.frames_read) / double(status.progress_max));
+      }
+    }
+  }
+  const ExtractionHandOver hand_over = run.Stop(".sub");
+  task.outputs.push_back(list_file);
+  const std::vector<std::string> lines = LoadDateTimeList(list_file);
+  task.frames = lines.empty() ? 0 : TryStrToInt(ListWord(lines.back(), 1)).value_or(0);
+  if (hand_over.error) std::rethrow_exception(hand_over.error);
+  if (task.cancelled.load()) {
+    task.interrupted = true;
+    return;
+  }
+
+  const std::vector<Recording> recordings =
+      FindRecordings(lines, {.gap_seconds = options.chapter_gap, .rate = rate});
+  task.recordings = static_cast<int>(recordings.size());
+  for (const Recording& r : recordings) {
+    if (r.start != TDVDateTime{} && task.first.empty()) task.first = RecordingDateTimeText(r.start);
+    if (r.end != TDVDateTime{}) task.last = RecordingDateTimeText(r.end);
+  }
+  task.seconds = double(task.frames) * double(rate.den) / double(rate.num);
+  task.done = extract_share;
+
+  // 2. The subtitle files.
+  SubtitleJob job;
+  job.list_file = list_file;
+  job.stamp = options.subtitles.stamp;
+  job.scenarist = options.subtitles.scenarist;
+  if (!options.tv_type_given) {
+    SetTvType(job.scenarist, rate.num == 30000 && rate.den == 1001 ? kTvNtsc : kTvPal);
+  }
+  size_t run_index = 0;
+  for (const std::string& format_id : options.formats) {
+    job.format_id = format_id;
+    const std::string subtitle_file =
+        OutputName(options, task.input, FindSubtitleFormat(format_id)->extension);
+    RunSubtitleFile(job, subtitle_file, &task.subtitle_progress[run_index++]);
+    task.outputs.push_back(subtitle_file);
+    task.done = task.done + subtitle_share / double(options.formats.size());
+  }
+
+  // 3. The Matroska file.
+  if (!options.mkv) return;
+  const std::string mkv_file = OutputName(options, task.input, ".mkv");
+  if (standard_input) {
+    throw Error("standard input is read once: --mkv needs a file (" + mkv_file + " not written)");
+  }
+  media::MatroskaJob mkv;
+  mkv.input = task.input;
+  mkv.output = mkv_file;
+  AssTrack track = MakeAssTrack(job, mkv_file + ".ass-" + std::to_string(::getpid()),
+                                &task.subtitle_progress[run_index]);
+  mkv.ass_header = std::move(track.header);
+  mkv.events = std::move(track.events);
+  for (const Recording& r : recordings) {
+    mkv.chapters.push_back({r.first_frame, r.last_frame, RecordingDateTimeText(r.start)});
+  }
+  mkv.subtitle_language = options.mkv_language;
+  mkv.subtitle_title = "Date/time";
+  mkv.subtitles_default = options.mkv_subtitles_default;
+  std::atomic<bool> copying{true};
+  std::thread watcher([&] {  // the copy's share of the progress
+    const double base = task.done;
+    while (copying.load()) {
+      const int64_t total = task.mkv_progress.bytes_total.load();
+      if (total > 0) {
+        task.done = base + (1.0 - base) * std::min(1.0, double(task.mkv_progress.bytes_read.load()) / double(total));
+      }
+      std::this_thread::sleep_for(kPollInterval);
+    }
+  });
+  try {
+    media::WriteMatroska(mkv, &task.mkv_progress);
+  } catch (...) {
+    copying = false;
+    watcher.join();
+    throw;
+  }
+  copying = false;
+  watcher.join();
+  task.outputs.push_back(mkv_file);
+}
+
+void RunTask(const StampOptions& options, FileTask& task) {
+  task.started = true;
+  try {
+    StampFile(options, task);
+  } catch (const Cancelled&) {
+    task.interrupted = true;
+  } catch (const std::exception& e) {
+    task.error = e.what();
+  }
+  task.done = 1.0;
+  task.finished = true;
+}
+
+void ShowProgress(const std::vector<std::unique_ptr<FileTask>>& tasks, double elapsed) {
+  double total = 0, done = 0;
+  const FileTask* current = nullptr;
+  int running = 0;
+  size_t index = 0, current_index = 0;
+  for (const auto& task : tasks) {
+    ++index;
+    const double weight = double(std::max<int64_t>(task->size, 1));
+    total += weight;
+    done += weight * (task->finished ? 1.0 : task->done.load());
+    if (task->started && !task->finished) {
+      ++running;
+      if (!current) {
+        current = task.get();
+        current_index = index;
+      }
+    }
+  }
+  const double batch = total > 0 ? done / total : 0.0;
+  std::string left = "";
+  if (batch > 0.01 && elapsed > 1.0) left = "  " + ClockText(elapsed * (1.0 - batch) / batch).substr(0, 7) + " left";
+  std::string file;
+  if (current) {
+    file = "[" + std::to_string(current_index) + "/" + std::to_string(tasks.size()) + "] " +
+           fs::path(current->input).filename().string() + " " +
+           std::to_string(static_cast<int>(100 * current->done.load())) + "%";
+    if (running > 1) file += " (+" + std::to_string(running - 1) + ")";
+  }
+  std::fprintf(stderr, "\r%s  batch %d%%%s\033[K", file.c_str(), static_cast<int>(100 * batch),
+               left.c_str());
+  std::fflush(stderr);
+}
+
+void PrintSummary(const std::vector<std::unique_ptr<FileTask>>& tasks) {
+  size_t width = 4;
+  for (const auto& task : tasks) width = std::max(width, task->input.size());
+  std::printf("%-*s  %8s  %10s  %-19s  %-19s  %12s  %s\n", static_cast<int>(width), "file",
+              "frames", "recordings", "first", "last", "duration", "outputs / error");
+  for (const auto& task : tasks) {
+    std::string outcome;
+    for (const std::string& output : task->outputs) outcome += (outcome.empty() ? "" : " ") + output;
+    if (!task->error.empty()) outcome = "error: " + task->error;
+    else if (task->interrupted) outcome = "stopped; kept: " + outcome;
+    else if (!task->started) outcome = "not started";
+    std::printf("%-*s  %8s  %10s  %-19s  %-19s  %12s  %s\n", static_cast<int>(width),
+                task->input.c_str(), task->frames < 0 ? "-" : std::to_string(task->frames).c_str(),
+                task->recordings < 0 ? "-" : std::to_string(task->recordings).c_str(),
+                task->first.empty() ? "-" : task->first.c_str(),
+                task->last.empty() ? "-" : task->last.c_str(), ClockText(task->seconds).c_str(),
+                outcome.c_str());
+  }
+}
+
+}  // namespace
+
+int RunStampCommand(int argc, char** argv) {
+  StampOptions options;
+  try {
+    options = ParseArguments(argc, argv);
+  } catch (const UsageError& error) {
+    ReportError(error.what());
+    std::fputs("Try 'tembrix-cli stamp --help'.\n", stderr);
+    return kExitError;
+  } catch (const Error& error) {
+    return ReportError(error.what());
+  }
+  if (options.help) {
+    std::printf("%s\n%s", Usage().c_str(), kSubtitleOptionsHelp);
+    return kExitOk;
+  }
+  if (!options.out_dir.empty() && !fs::is_directory(options.out_dir)) {
+    return ReportError("the output folder " + options.out_dir + " does not exist");
+  }
+
+  // The files of the batch, folders opened up; names that would collide are refused.
+  std::vector<std::unique_ptr<FileTask>> tasks;
+  const auto add = [&](const std::string& input, std::string error) {
+    auto task = std::make_unique<FileTask>();
+    task->input = input;
+    task->error = std::move(error);
+    struct stat info {};
+    if (!IsStandardInput(input) && ::stat(input.c_str(), &info) == 0) task->size = info.st_size;
+    tasks.push_back(std::move(task));
+  };
+  for (const std::string& input : options.inputs) {
+    std::error_code ignored;
+    if (!IsStandardInput(input) && fs::is_directory(input, ignored)) {
+      const std::vector<std::string> files = DVFilesIn(input);
+      if (files.empty()) add(input, "no DV files in this folder");
+      for (const std::string& file : files) add(file, "");
+    } else {
+      add(input, "");
+    }
+  }
+  std::map<std::string, std::string> list_owners;
+  for (auto& task : tasks) {
+    if (!task->error.empty()) continue;
+    const std::string list = fs::absolute(OutputName(options, task->input, ".dvdt")).lexically_normal().string();
+    const auto [owner, fresh] = list_owners.emplace(list, task->input);
+    if (!fresh) task->error = "its outputs would overwrite those of " + owner->second;
+    for (size_t i = 0; i <= options.formats.size(); ++i) task->subtitle_progress.emplace_back();
+  }
+
+  // Workers take the files in order; this thread shows the progress and turns Ctrl-C
+  // into a cancel of every running file.
+  const bool show_progress = !options.quiet && ::isatty(STDERR_FILENO);
+  InterruptHandlers interrupt_handlers;
+  std::atomic<size_t> next{0};
+  std::atomic<int> workers_left{std::min<int>(options.jobs, static_cast<int>(tasks.size()))};
+  std::atomic<bool> stopping{false};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < workers_left.load(); ++w) {
+    workers.push_back(StartWorkerThread([&] {
+      while (!stopping.load()) {
+        const size_t i = next.fetch_add(1);
+        if (i >= tasks.size()) break;
+        if (tasks[i]->error.empty()) RunTask(options, *tasks[i]);
+      }
+      workers_left.fetch_sub(1);
+    }));
+  }
+  const auto started = std::chrono::steady_clock::now();
+  auto next_progress = started;
+  while (workers_left.load() > 0) {
+    std::this_thread::sleep_for(kPollInterval);
+    if (g_interrupted && !stopping.load()) {
+      stopping = true;
+      for (auto& task : tasks) {
+        task->cancelled = true;
+        for (SubtitleProgress& progress : task->subtitle_progress) progress.Cancel();
+        task->mkv_progress.cancelled = true;
+      }
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (show_progress && now >= next_progress) {
+      ShowProgress(tasks, std::chrono::duration<double>(now - started).count());
+      next_progress = now + kProgressInterval;
+    }
+  }
+  for (std::thread& worker : workers) worker.join();
+  if (show_progress) std::fputs("\r\033[K", stderr);
+
+  bool failed = false;
+  for (const auto& task : tasks) failed = failed || !task->error.empty();
+  if (!options.quiet || failed) PrintSummary(tasks);
+  std::fflush(stdout);
+  for (const auto& task : tasks) {
+    if (!task->error.empty()) ReportError(task->input + ": " + task->error);
+  }
+  if (g_interrupted) return kExitInterrupted;
+  return failed ? kExitError : kExitOk;
+}
+
+}  // namespace tembrix::cli

@@ -1,0 +1,61 @@
+#pragma once
+// The recordings of a tape: every press of the camcorder's record button starts one. A
+// date-time list is cut into recordings where the recorded time jumps forward by more
+// than a gap or goes backwards; frames without a date (all six fields 00) never cut.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/dv/dv_date_time.h"
+#include "core/dv/frame_source.h"
+
+namespace tembrix {
+
+// The default gap in seconds. Within one recording the time advances in step with the
+// frames, so the measured jump stays within one second of zero (the list keeps whole
+// seconds only); a camcorder needs a few seconds from pause to record, so a jump of more
+// than two seconds is a new recording and one of two or less never is.
+inline constexpr double kDefaultChapterGapSeconds = 2.0;
+
+struct Recording {
+  int number = 0;           // 1, 2, ...
+  int64_t first_frame = 0;  // list frame numbers, counting from 1
+  int64_t last_frame = 0;   // inclusive
+  TDVDateTime start;        // the first dated record; all zeros when none is dated
+  TDVDateTime end;          // the last dated record
+  int64_t Frames() const { return last_frame - first_frame + 1; }
+};
+
+struct RecordingOptions {
+  double gap_seconds = kDefaultChapterGapSeconds;
+  FrameRate rate;  // frames per second of the video the list was made from
+};
+
+// Cuts the lines of a loaded list (LoadDateTimeList) into recordings. A jump is the
+// difference of two dated records' times less the time their frames lie apart, so a
+// stretch of undated frames in between does not count as a jump. Raises ConversionError
+// for a word that is not a number. A list without records has no recordings.
+std::vector<Recording> FindRecordings(const std::vector<std::string>& lines,
+                                      const RecordingOptions& options);
+
+// A record's year with its century: within [start_year, start_year + 99].
+int FullYear(int two_digit_year, int start_year = 1993);
+
+// "2003-12-25 14:30:05", or "--" for a value without a date.
+std::string RecordingDateTimeText(const TDVDateTime& value);
+
+// The ways `recordings` prints them.
+enum class RecordingsFormat { kTable, kCsv, kFfmetadata, kDvdauthor };
+
+// The text of the recordings in one format, UTF-8 with LF line ends:
+//   kTable       a header line and one aligned line per recording
+//   kCsv         number,first_frame,start,end,duration_seconds
+//   kFfmetadata  ";FFMETADATA1" and one [CHAPTER] per recording, titled with its start,
+//                in the frame rate's time base (ffmpeg -i in -i chapters -map_chapters 1)
+//   kDvdauthor   the chapter start times, comma-separated, for dvdauthor's chapters=""
+std::string FormatRecordings(const std::vector<Recording>& recordings, RecordingsFormat format,
+                             FrameRate rate);
+
+}  // namespace tembrix

@@ -1,0 +1,276 @@
+#include "media/matroska_writer.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+#include <libavutil/log.h>
+#include <libavutil/mathematics.h>
+}
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "core/base/errors.h"
+#include "core/dv/frame_source.h"
+
+namespace tembrix::media {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr AVRational kMilliseconds{1, 1000};
+
+std::string AvErrorText(int error) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(error, text, sizeof text);
+  return text;
+}
+
+// File names go to libavformat with the file protocol, so a name with a colon is not
+// taken for a protocol.
+std::string FileUrl(const std::string& file_name) { return "file:" + file_name; }
+
+struct InputCloser {
+  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+struct OutputFreer {
+  void operator()(AVFormatContext* context) const {
+    if (context->pb) avio_closep(&context->pb);
+    avformat_free_context(context);
+  }
+};
+struct PacketFreer {
+  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+
+// The temporary file beside the output: created here (with the permissions a new file
+// gets), removed unless Keep() renamed it to its final name.
+class TemporaryOutput {
+ public:
+  explicit TemporaryOutput(const std::string& output) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      name_ = output + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+      const int fd = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        ::close(fd);
+        return;
+      }
+      if (errno != EEXIST) break;
+    }
+    name_.clear();
+    throw CannotCreateFile(output);
+  }
+  ~TemporaryOutput() {
+    if (!name_.empty()) ::unlink(name_.c_str());
+  }
+  TemporaryOutput(const TemporaryOutput&) = delete;
+  TemporaryOutput& operator=(const TemporaryOutput&) = delete;
+
+  const std::string& Name() const { return name_; }
+  void RenameTo(const std::string& output) {
+    if (::rename(name_.c_str(), output.c_str()) != 0) throw UnableToWrite(output);
+    name_.clear();
+  }
+
+ private:
+  std::string name_;
+};
+
+AVStream* FindDVStream(AVFormatContext* context) {
+  for (unsigned i = 0; i < context->nb_streams; ++i) {
+    AVStream* stream = context->streams[i];
+    if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+        stream->codecpar->codec_id == AV_CODEC_ID_DVVIDEO) {
+      return stream;
+    }
+  }
+  return nullptr;
+}
+
+// Where frame 1 of the list lies, and the frame rate: as the frame reader counts them.
+// AVI and raw DV positions are frame numbers from 0; QuickTime and Matroska streams that
+// start later count from their first timestamp.
+struct FrameClock {
+  AVRational frame_duration{1, 25};
+  int64_t origin_ms = 0;
+
+  int64_t StartOf(int64_t frame) const {  // the start of a list frame (from 1), in ms
+    return origin_ms + av_rescale_q(frame - 1, frame_duration, kMilliseconds);
+  }
+  int64_t EndOf(int64_t frame) const { return StartOf(frame + 1); }
+};
+
+FrameClock ClockOf(const AVFormatContext* context, const AVStream* stream) {
+  FrameClock clock;
+  AVRational rate = stream->avg_frame_rate;
+  if (rate.num <= 0 || rate.den <= 0) rate = stream->r_frame_rate;
+  if (rate.num > 0 && rate.den > 0) clock.frame_duration = av_inv_q(rate);
+  const std::string_view format = context->iformat->name;
+  if (format != "avi" && format != "dv" && stream->start_time != AV_NOPTS_VALUE &&
+      stream->start_time > 0) {
+    clock.origin_ms = av_rescale_q(stream->start_time, stream->time_base, kMilliseconds);
+  }
+  return clock;
+}
+
+}  // namespace
+
+void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
+  av_log_set_level(AV_LOG_QUIET);  // errors are ours to tell
+  std::error_code ignored;
+  if (fs::equivalent(job.input, job.output, ignored)) {
+    throw Error("the Matroska file " + job.output + " is the input itself; choose another folder with -d");
+  }
+
+  AVFormatContext* raw_input = nullptr;
+  if (const int opened = avformat_open_input(&raw_input, FileUrl(job.input).c_str(), nullptr, nullptr);
+      opened < 0) {
+    throw CannotOpenSource(job.input, "not a media file (" + AvErrorText(opened) + ")");
+  }
+  std::unique_ptr<AVFormatContext, InputCloser> input(raw_input);
+  if (const int found = avformat_find_stream_info(input.get(), nullptr); found < 0) {
+    throw CannotOpenSource(job.input, AvErrorText(found));
+  }
+  const AVStream* dv_stream = FindDVStream(input.get());
+  if (!dv_stream) throw CannotOpenSource(job.input, "no DV video stream");
+  const FrameClock clock = ClockOf(input.get(), dv_stream);
+  if (progress) {
+    const int64_t size = avio_size(input->pb);
+    progress->bytes_total.store(size > 0 ? size : 0, std::memory_order_relaxed);
+  }
+
+  TemporaryOutput temporary(job.output);
+  AVFormatContext* raw_output = nullptr;
+  if (avformat_alloc_output_context2(&raw_output, nullptr, "matroska", temporary.Name().c_str()) < 0) {
+    throw CannotCreateFile(job.output);
+  }
+  std::unique_ptr<AVFormatContext, OutputFreer> output(raw_output);
+  av_dict_copy(&output->metadata, input->metadata, 0);
+
+  // Every input stream, as it is. The first stream of each kind is the default one
+  // unless the input marks its own.
+  bool kind_has_default[AVMEDIA_TYPE_NB] = {};
+  for (unsigned i = 0; i < input->nb_streams; ++i) {
+    const AVStream* in = input->streams[i];
+    if (in->codecpar->codec_type >= 0 && (in->disposition & AV_DISPOSITION_DEFAULT)) {
+      kind_has_default[in->codecpar->codec_type] = true;
+    }
+  }
+  for (unsigned i = 0; i < input->nb_streams; ++i) {
+    const AVStream* in = input->streams[i];
+    AVStream* out = avformat_new_stream(output.get(), nullptr);
+    if (!out || avcodec_parameters_copy(out->codecpar, in->codecpar) < 0) throw Error("out of memory");
+    out->codecpar->codec_tag = 0;
+    out->time_base = in->time_base;
+    out->disposition = in->disposition;
+    const int kind = in->codecpar->codec_type;
+    if (kind >= 0 && kind != AVMEDIA_TYPE_SUBTITLE && !kind_has_default[kind]) {
+      out->disposition |= AV_DISPOSITION_DEFAULT;
+      kind_has_default[kind] = true;
+    }
+    av_dict_copy(&out->metadata, in->metadata, 0);
+  }
+
+  // The date-time track: ASS, its script header as the codec's private data.
+  AVStream* subtitles = avformat_new_stream(output.get(), nullptr);
+  if (!subtitles) throw Error("out of memory");
+  subtitles->codecpar->codec_type = AVMEDIA_TYPE_SUBTITLE;
+  subtitles->codecpar->codec_id = AV_CODEC_ID_ASS;
+  subtitles->time_base = kMilliseconds;
+  const size_t header_size = job.ass_header.size();
+  subtitles->codecpar->extradata =
+      static_cast<uint8_t*>(av_mallocz(header_size + AV_INPUT_BUFFER_PADDING_SIZE));
+  if (!subtitles->codecpar->extradata) throw Error("out of memory");
+  std::memcpy(subtitles->codecpar->extradata, job.ass_header.data(), header_size);
+  subtitles->codecpar->extradata_size = static_cast<int>(header_size);
+  subtitles->disposition = job.subtitles_default ? AV_DISPOSITION_DEFAULT : 0;
+  av_dict_set(&subtitles->metadata, "language", job.subtitle_language.c_str(), 0);
+  if (!job.subtitle_title.empty()) av_dict_set(&subtitles->metadata, "title", job.subtitle_title.c_str(), 0);
+
+  // A chapter per recording; those of the input give way.
+  for (size_t i = 0; i < job.chapters.size(); ++i) {
+    const MatroskaChapter& chapter = job.chapters[i];
+    auto* out = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
+    if (!out) throw Error("out of memory");
+    out->id = static_cast<int64_t>(i) + 1;
+    out->time_base = kMilliseconds;
+    out->start = clock.StartOf(chapter.first_frame);
+    out->end = clock.EndOf(chapter.last_frame);
+    av_dict_set(&out->metadata, "title", chapter.title.c_str(), 0);
+    void* grown = av_realloc_array(output->chapters, output->nb_chapters + 1, sizeof(AVChapter*));
+    if (!grown) {
+      av_dict_free(&out->metadata);
+      av_free(out);
+      throw Error("out of memory");
+    }
+    output->chapters = static_cast<AVChapter**>(grown);
+    output->chapters[output->nb_chapters++] = out;
+  }
+
+  if (avio_open(&output->pb, FileUrl(temporary.Name()).c_str(), AVIO_FLAG_WRITE) < 0) {
+    throw CannotCreateFile(job.output);
+  }
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "default_mode", "passthrough", 0);  // the dispositions set above
+  const int header_written = avformat_write_header(output.get(), &options);
+  av_dict_free(&options);
+  if (header_written < 0) {  // a stream that Matroska cannot hold, most likely
+    throw FileError(std::string(UnableToWrite(job.output).what()) + " (" + AvErrorText(header_written) + ")");
+  }
+
+  std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+  if (!packet) throw Error("out of memory");
+  const auto write = [&](AVPacket* p) {
+    if (const int written = av_interleaved_write_frame(output.get(), p); written < 0) {
+      throw FileError(std::string(UnableToWrite(job.output).what()) + " (" + AvErrorText(written) + ")");
+    }
+  };
+  // Subtitle events go in as the copy reaches their start; the muxer interleaves them.
+  size_t next_event = 0;
+  const auto write_events_until = [&](int64_t time_ms) {
+    for (; next_event < job.events.size(); ++next_event) {
+      const MatroskaSubtitleEvent& event = job.events[next_event];
+      const int64_t start = clock.StartOf(event.first_frame);
+      if (start > time_ms) break;
+      const std::string data = std::to_string(next_event) + "," + event.fields;
+      std::unique_ptr<AVPacket, PacketFreer> entry(av_packet_alloc());
+      if (!entry || av_new_packet(entry.get(), static_cast<int>(data.size())) < 0) throw Error("out of memory");
+      std::memcpy(entry->data, data.data(), data.size());
+      entry->pts = entry->dts = av_rescale_q(start, kMilliseconds, subtitles->time_base);
+      entry->duration = av_rescale_q(clock.EndOf(event.last_frame) - start, kMilliseconds, subtitles->time_base);
+      entry->flags |= AV_PKT_FLAG_KEY;
+      entry->stream_index = subtitles->index;
+      write(entry.get());
+    }
+  };
+
+  while (true) {
+    if (progress && progress->cancelled.load(std::memory_order_relaxed)) throw Cancelled();
+    const int read = av_read_frame(input.get(), packet.get());
+    if (read == AVERROR_EOF) break;
+    if (read < 0) throw CannotReadSource(job.input, AvErrorText(read));
+    if (progress) progress->bytes_read.store(avio_tell(input->pb), std::memory_order_relaxed);
+    const AVStream* in = input->streams[packet->stream_index];
+    AVStream* out = output->streams[packet->stream_index];
+    const int64_t when = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+    if (when != AV_NOPTS_VALUE) write_events_until(av_rescale_q(when, in->time_base, kMilliseconds));
+    av_packet_rescale_ts(packet.get(), in->time_base, out->time_base);
+    packet->pos = -1;
+    write(packet.get());  // takes the packet's data and leaves it blank
+  }
+  write_events_until(INT64_MAX);
+  if (av_write_trailer(output.get()) < 0) throw UnableToWrite(job.output);
+  if (avio_closep(&output->pb) < 0) throw UnableToWrite(job.output);
+  temporary.RenameTo(job.output);
+}
+
+}  // namespace tembrix::media

@@ -1,0 +1,56 @@
+#pragma once
+// A DV file copied into Matroska with libavformat's muxer: every stream of the input
+// unchanged, a date-time subtitle track (ASS) and a chapter per recording.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tembrix::media {
+
+// Frames are the list's frame numbers of the input's DV stream, counting from 1.
+struct MatroskaSubtitleEvent {
+  int64_t first_frame = 0;
+  int64_t last_frame = 0;  // inclusive: the event ends where the next frame starts
+  // The event as Matroska keeps ASS events, without the read order and the times:
+  // "Layer,Style,Name,MarginL,MarginR,MarginV,Effect,Text" (UTF-8).
+  std::string fields;
+};
+
+struct MatroskaChapter {
+  int64_t first_frame = 0;
+  int64_t last_frame = 0;  // inclusive
+  std::string title;       // UTF-8
+};
+
+struct MatroskaJob {
+  std::string input;
+  std::string output;      // the final name; written under a temporary name beside it
+  std::string ass_header;  // the ASS script up to and including the [Events] Format line
+  std::vector<MatroskaSubtitleEvent> events;
+  std::vector<MatroskaChapter> chapters;
+  std::string subtitle_language = "und";  // ISO 639-2
+  std::string subtitle_title;
+  bool subtitles_default = false;  // the track is shown without being chosen
+};
+
+// Watched and cancelled from another thread while WriteMatroska runs; never waits.
+struct MatroskaProgress {
+  std::atomic<int64_t> bytes_read{0};
+  std::atomic<int64_t> bytes_total{0};
+  std::atomic<bool> cancelled{false};
+};
+
+// Writes job.output: reads the input once, copying every packet of every stream as it
+// is (timestamps in Matroska's millisecond units), the subtitle events at the times of
+// their frames ((first - 1) / rate to last / rate, from the DV stream's start) and the
+// chapters the same way. The file is written under a temporary name in the output's
+// folder and renamed when it is complete, so an existing file is replaced only by a
+// complete one. Raises tembrix::SourceError for an input that cannot be read,
+// tembrix::FileError for an output that cannot be written ("Cannot create file %s",
+// "Unable to write to %s"), tembrix::Error when the output is the input itself, and
+// tembrix::Cancelled after a cancel; the temporary file is removed on every failure.
+void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress = nullptr);
+
+}  // namespace tembrix::media

@@ -1,0 +1,116 @@
+// Cutting a date-time list into recordings, and the four ways of printing them.
+#include "core/list/recordings.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/base/errors.h"
+#include "core/base/text_support.h"
+#include "core/list/date_time_list.h"
+
+namespace tembrix {
+namespace {
+
+struct Span {
+  int64_t first_frame;
+  int64_t last_frame;
+  std::string start;
+  std::string end;
+  bool operator==(const Span&) const = default;
+};
+
+void PrintTo(const Span& s, std::ostream* os) {
+  *os << "{" << s.first_frame << "-" << s.last_frame << " " << s.start << " .. " << s.end << "}";
+}
+
+std::vector<Span> Spans(const std::string& list, double gap = kDefaultChapterGapSeconds) {
+  std::vector<Span> spans;
+  for (const Recording& r : FindRecordings(SplitLines(list), {.gap_seconds = gap, .rate = {25, 1}})) {
+    spans.push_back({r.first_frame, r.last_frame, RecordingDateTimeText(r.start),
+                     RecordingDateTimeText(r.end)});
+  }
+  return spans;
+}
+
+TEST(FindRecordings, CutsWhereTheTimeJumpsOrGoesBack) {
+  const struct {
+    const char* name;
+    std::string list;
+    double gap;
+    std::vector<Span> expected;
+  } cases[] = {
+      {"one recording, a record a second",
+       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000051 03 12 25 14 30 07\r\n00000075",
+       2.0, {{1, 75, "2003-12-25 14:30:05", "2003-12-25 14:30:07"}}},
+      {"a jump forward of an hour",
+       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000051 03 12 25 15 30 00\r\n00000100",
+       2.0,
+       {{1, 50, "2003-12-25 14:30:05", "2003-12-25 14:30:06"},
+        {51, 100, "2003-12-25 15:30:00", "2003-12-25 15:30:00"}}},
+      {"time going backwards, even by a second",
+       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 04\r\n00000050",
+       2.0,
+       {{1, 25, "2003-12-25 14:30:05", "2003-12-25 14:30:05"},
+        {26, 50, "2003-12-25 14:30:04", "2003-12-25 14:30:04"}}},
+      {"a jump of three seconds is more than the default gap",
+       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 09\r\n00000050",
+       2.0,
+       {{1, 25, "2003-12-25 14:30:05", "2003-12-25 14:30:05"},
+        {26, 50, "2003-12-25 14:30:09", "2003-12-25 14:30:09"}}},
+      {"the same jump within a larger gap",
+       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 09\r\n00000050",
+       5.0, {{1, 50, "2003-12-25 14:30:05", "2003-12-25 14:30:09"}}},
+      {"undated frames inside a recording do not cut it, whatever their length",
+       "00000001 03 12 25 14 30 05\r\n00000011 00 00 00 00 00 00\r\n00000261 03 12 25 14 30 15\r\n00000300",
+       2.0, {{1, 300, "2003-12-25 14:30:05", "2003-12-25 14:30:15"}}},
+      {"undated frames before a jump stay with the recording before",
+       "00000001 03 12 25 14 30 05\r\n00000011 00 00 00 00 00 00\r\n00000021 04 01 01 10 00 00\r\n00000040",
+       2.0,
+       {{1, 20, "2003-12-25 14:30:05", "2003-12-25 14:30:05"},
+        {21, 40, "2004-01-01 10:00:00", "2004-01-01 10:00:00"}}},
+      {"an undated start belongs to the first recording",
+       "00000001 00 00 00 00 00 00\r\n00000005 99 12 31 23 59 59\r\n00000030 00 01 01 00 00 00\r\n00000060",
+       2.0, {{1, 60, "1999-12-31 23:59:59", "2000-01-01 00:00:00"}}},
+      {"nothing dated at all", "00000001 00 00 00 00 00 00\r\n00000010", 2.0, {{1, 10, "--", "--"}}},
+      {"no records", "00000000", 2.0, {}},
+      {"a cut-off list: its last record is the end frame",
+       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06", 2.0,
+       {{1, 26, "2003-12-25 14:30:05", "2003-12-25 14:30:05"}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Spans(c.list, c.gap), c.expected) << c.name;
+  }
+}
+
+TEST(FindRecordings, NumbersThemAndRefusesWordsThatAreNoNumbers) {
+  const auto recordings = FindRecordings(
+      SplitLines("00000001 03 12 25 14 30 05\r\n00000026 05 01 01 10 00 00\r\n00000050"), {});
+  ASSERT_EQ(recordings.size(), 2u);
+  EXPECT_EQ(recordings[0].number, 1);
+  EXPECT_EQ(recordings[1].number, 2);
+  EXPECT_EQ(recordings[1].Frames(), 25);
+  EXPECT_THROW(FindRecordings(SplitLines("00000001 03 12 x5 14 30 05\r\n00000050"), {}), ConversionError);
+}
+
+TEST(FormatRecordings, PrintsEachFormat) {
+  const std::string list =
+      "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000051 05 06 07 08 09 10\r\n00000100";
+  const auto recordings = FindRecordings(SplitLines(list), {});
+  const FrameRate pal{25, 1};
+  EXPECT_EQ(FormatRecordings(recordings, RecordingsFormat::kTable, pal),
+            "  #  first frame  start                end                  duration\n"
+            "  1            1  2003-12-25 14:30:05  2003-12-25 14:30:06  0:00:02.000\n"
+            "  2           51  2005-06-07 08:09:10  2005-06-07 08:09:10  0:00:02.000\n");
+  EXPECT_EQ(FormatRecordings(recordings, RecordingsFormat::kCsv, pal),
+            "number,first_frame,start,end,duration_seconds\n"
+            "1,1,2003-12-25 14:30:05,2003-12-25 14:30:06,2.000\n"
+            "2,51,2005-06-07 08:09:10,2005-06-07 08:09:10,2.000\n");
+  EXPECT_EQ(FormatRecordings(recordings, RecordingsFormat::kFfmetadata, {30000, 1001}),
+            ";FFMETADATA1\n"
+            "\n[CHAPTER]\nTIMEBASE=1001/30000\nSTART=0\nEND=50\ntitle=2003-12-25 14:30:05\n"
+            "\n[CHAPTER]\nTIMEBASE=1001/30000\nSTART=50\nEND=100\ntitle=2005-06-07 08:09:10\n");
+  EXPECT_EQ(FormatRecordings(recordings, RecordingsFormat::kDvdauthor, pal), "0:00:00.000,0:00:02.000\n");
+}
+
+}  // namespace
+}  // namespace tembrix
