@@ -160,7 +160,7 @@ MainWindow::MainWindow(std::shared_ptr<Dialogs> dialogs, ExtractionRun::SourceOp
                        QWidget* parent)
     : QWidget(parent),
       dialogs_(dialogs ? std::move(dialogs) : std::make_shared<QtDialogs>()),
-      run_(open_source ? std::move(open_source) : ExtractionRun::SourceOpener(&media::OpenDVFile)) {
+      run_(open_source ? std::move(open_source) : ExtractionRun::SourceOpener(&media::OpenDvFile)) {
   // The Windows Chinese faces map to the installed CJK face, as for the pictures.
   EnsureGuiApplication();
   setObjectName(QStringLiteral("fmMain"));
@@ -429,7 +429,7 @@ void MainWindow::BuildScenaristPage(QWidget* page) {
   tabs->addTab(tab2, QStringLiteral("2"));
   tabs->addTab(tab3, QStringLiteral("3"));
 
-  // Tab 1: colour, contrast and size of the four parts.
+  // Tab 1: color, contrast and size of the four parts.
   Label(tr("颜色"), tab1, 96, 4);
   Label(tr("对比度"), tab1, 176, 4);
   Label(tr("大小"), tab1, 254, 4);

@@ -7,15 +7,15 @@
 
 namespace tembrix::app {
 
-QColor SwatchFrameColour(const QColor& colour, bool selected) {
-  if (colour.red() > 192 || colour.green() > 192 || colour.blue() > 192) return Qt::black;
+QColor SwatchFrameColor(const QColor& color, bool selected) {
+  if (color.red() > 192 || color.green() > 192 || color.blue() > 192) return Qt::black;
   if (selected) return Qt::white;
-  return colour;
+  return color;
 }
 
 void PaintPaletteItem(QPainter& painter, const QRect& rect, int index, bool selected,
-                      const QFont& font, const QColor& fill, const QColor& text_colour) {
-  if (index < 0 || index >= static_cast<int>(kPaletteColours.size())) return;
+                      const QFont& font, const QColor& fill, const QColor& text_color) {
+  if (index < 0 || index >= static_cast<int>(kPaletteColors.size())) return;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(rect, fill);
@@ -23,10 +23,10 @@ void PaintPaletteItem(QPainter& painter, const QRect& rect, int index, bool sele
   // A square as high as the item at its left end, shrunk by one pixel on every side.
   const int height = rect.height();
   const QRect swatch(rect.left() + 1, rect.top() + 1, height - 2, height - 2);
-  const PaletteRgb& rgb = kPaletteColours[static_cast<size_t>(index)];
-  const QColor colour(rgb.red, rgb.green, rgb.blue);
-  painter.fillRect(swatch, colour);
-  painter.setPen(QPen(SwatchFrameColour(colour, selected), 0));
+  const PaletteRgb& rgb = kPaletteColors[static_cast<size_t>(index)];
+  const QColor color(rgb.red, rgb.green, rgb.blue);
+  painter.fillRect(swatch, color);
+  painter.setPen(QPen(SwatchFrameColor(color, selected), 0));
   painter.setBrush(Qt::NoBrush);
   // A 1-pixel outline along the inside edge: drawRect covers width + 1 pixels.
   painter.drawRect(swatch.adjusted(0, 0, -1, -1));
@@ -39,7 +39,7 @@ void PaintPaletteItem(QPainter& painter, const QRect& rect, int index, bool sele
   const QRect text_rect(x, rect.top(), rect.right() + 1 - x, height);
   painter.setClipRect(text_rect);
   painter.fillRect(text_rect, fill);
-  painter.setPen(text_colour);
+  painter.setPen(text_color);
   painter.drawText(x, y + metrics.ascent(), QString::number(index + 1));
   painter.restore();
 }

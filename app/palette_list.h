@@ -1,6 +1,6 @@
 #pragma once
-// The palette colour lists of the Scenarist page: 16 entries, each drawn as a framed
-// colour swatch followed by its number, in the open list and in the closed face alike.
+// The palette color lists of the Scenarist page: 16 entries, each drawn as a framed
+// color swatch followed by its number, in the open list and in the closed face alike.
 
 #include <QColor>
 #include <QComboBox>
@@ -16,8 +16,8 @@ struct PaletteRgb {
 };
 
 // The entries as shown, numbered from 1 (index = number - 1). They only show the
-// entries: the pictures are drawn in fixed colours.
-inline constexpr std::array<PaletteRgb, 16> kPaletteColours = {{
+// entries: the pictures are drawn in fixed colors.
+inline constexpr std::array<PaletteRgb, 16> kPaletteColors = {{
     {0, 0, 255},     {255, 0, 0},     {0, 0, 0},       {255, 255, 255},
     {0, 255, 0},     {255, 0, 255},   {255, 255, 0},   {0, 125, 125},
     {125, 125, 125}, {225, 225, 225}, {125, 0, 0},     {0, 125, 0},
@@ -27,16 +27,16 @@ inline constexpr std::array<PaletteRgb, 16> kPaletteColours = {{
 inline constexpr int kPaletteItemHeight = 16;
 inline constexpr int kPaletteListWidth = 65;
 
-// The swatch frame: black when any part is above 192 (a light colour), otherwise white
-// on a selected item and the swatch's own colour (no visible frame) on any other.
-QColor SwatchFrameColour(const QColor& colour, bool selected);
+// The swatch frame: black when any part is above 192 (a light color), otherwise white
+// on a selected item and the swatch's own color (no visible frame) on any other.
+QColor SwatchFrameColor(const QColor& color, bool selected);
 
 // Draws entry `index` into `rect`: the fill, a swatch as high as the item shrunk by one
 // pixel on every side with its frame, and the number 5 pixels right of the swatch,
-// vertically centred. `fill` is the highlight colour of a selected item and the list's
+// vertically centred. `fill` is the highlight color of a selected item and the list's
 // background otherwise.
 void PaintPaletteItem(QPainter& painter, const QRect& rect, int index, bool selected,
-                      const QFont& font, const QColor& fill, const QColor& text_colour);
+                      const QFont& font, const QColor& fill, const QColor& text_color);
 
 // The one drawing routine for the open list's items.
 class PaletteItemDelegate : public QStyledItemDelegate {

@@ -39,7 +39,7 @@ std::string OneRecordASecond(int count) {
   std::string list;
   for (int i = 0; i < count; ++i) {
     const int seconds = 10 * 3600 + i;
-    tembrix::TDVDateTime value{3, 6, 15 + seconds / 86400, seconds / 3600 % 24,
+    tembrix::DvDateTime value{3, 6, 15 + seconds / 86400, seconds / 3600 % 24,
                                seconds / 60 % 60, seconds % 60};
     list += tembrix::DateTimeListWriter::RecordLine(i == 0 ? "" : "\r\n", 1 + 25 * i, value);
   }

@@ -35,7 +35,7 @@ void WriteList(const std::string& file_name, long records) {
   long second = 0;
   for (long i = 0; i < records; ++i, ++second) {
     const long day = second / 86400;
-    tembrix::TDVDateTime value{};
+    tembrix::DvDateTime value{};
     value.year = static_cast<int>(3 + day / 336 % 90);
     value.month = static_cast<int>(day / 28 % 12 + 1);
     value.day = static_cast<int>(day % 28 + 1);

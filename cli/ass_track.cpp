@@ -22,7 +22,7 @@ class CapturingFormat : public SubtitleFormat {
     return header;
   }
   std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
-                    const TsDateTimeStamp& stamp) override {
+                    const RecordTexts& stamp) override {
     std::string entry = inner_->Entry(counter, start_frame, end_frame, stamp);
     std::string_view rest = entry;
     while (!rest.empty()) {  // one line per event

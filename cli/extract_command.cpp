@@ -114,7 +114,7 @@ int RunExtractCommand(int argc, char** argv) {
   std::condition_variable finished_changed;
   bool finished = false;
 
-  tembrix::ExtractionRun run(tembrix::media::OpenDVFile);
+  tembrix::ExtractionRun run(tembrix::media::OpenDvFile);
   const auto started = std::chrono::steady_clock::now();
   try {
     run.Start(InputPath(options.input), options.list, [&] {

@@ -169,9 +169,9 @@ StampOptions ParseArguments(int argc, char** argv) {
   return options;
 }
 
-bool IsDVFile(const fs::path& path) {
+bool IsDvFile(const fs::path& path) {
   try {
-    media::OpenDVFile(path.string());
+    media::OpenDvFile(path.string());
     return true;
   } catch (const Error&) {
     return false;
@@ -180,11 +180,11 @@ bool IsDVFile(const fs::path& path) {
 
 // The DV files of a folder, by name. A Matroska file named like another DV file of the
 // folder is taken for what an earlier run made of it.
-std::vector<std::string> DVFilesIn(const fs::path& folder) {
+std::vector<std::string> DvFilesIn(const fs::path& folder) {
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(folder)) {
     std::error_code ignored;
-    if (entry.is_regular_file(ignored) && IsDVFile(entry.path())) files.push_back(entry.path());
+    if (entry.is_regular_file(ignored) && IsDvFile(entry.path())) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   std::set<std::string> stems;
@@ -243,7 +243,7 @@ void StampFile(const StampOptions& options, FileTask& task) {
   // 1. The date-time list.
   FrameRate rate;
   ExtractionRun run([&](const std::string& file_name) {
-    auto reader = media::OpenDVFile(file_name);
+    auto reader = media::OpenDvFile(file_name);
     rate = reader->Rate();
     return reader;
   });
@@ -279,8 +279,8 @@ void StampFile(const StampOptions& options, FileTask& task) {
       FindRecordings(lines, {.gap_seconds = options.chapter_gap, .rate = rate});
   task.recordings = static_cast<int>(recordings.size());
   for (const Recording& r : recordings) {
-    if (r.start != TDVDateTime{} && task.first.empty()) task.first = RecordingDateTimeText(r.start);
-    if (r.end != TDVDateTime{}) task.last = RecordingDateTimeText(r.end);
+    if (r.start != DvDateTime{} && task.first.empty()) task.first = RecordingDateTimeText(r.start);
+    if (r.end != DvDateTime{}) task.last = RecordingDateTimeText(r.end);
   }
   task.seconds = double(task.frames) * double(rate.den) / double(rate.num);
   task.done = extract_share;
@@ -445,7 +445,7 @@ int RunStampCommand(int argc, char** argv) {
   for (const std::string& input : options.inputs) {
     std::error_code ignored;
     if (!IsStandardInput(input) && fs::is_directory(input, ignored)) {
-      const std::vector<std::string> files = DVFilesIn(input);
+      const std::vector<std::string> files = DvFilesIn(input);
       if (files.empty()) add(input, "no DV files in this folder");
       for (const std::string& file : files) add(file, "");
     } else {

@@ -1,7 +1,7 @@
 // Advanced SubStation Alpha (.ass), UTF-8 without BOM, CR LF: the DVD look of the
 // Scenarist pictures for mpv, VLC and FFmpeg's libass filters. The script's frame is
 // the video standard's (720 x 576 or 720 x 480); one style "Default" carries the
-// subtitle font, the palette colours and contrasts of font and inner border, and the
+// subtitle font, the palette colors and contrasts of font and inner border, and the
 // text's place as top-left alignment with margins: the text cell of the pictures,
 // (left + borders + 2, top + borders). An outer border drawn around the inner one is
 // a second event under the first, its outline as wide as both borders together.
@@ -18,8 +18,8 @@
 namespace tembrix {
 namespace {
 
-// The palette of the colour lists, (red, green, blue), entry 1 first.
-constexpr std::array<std::array<int, 3>, 16> kPaletteColours = {{
+// The palette of the color lists, (red, green, blue), entry 1 first.
+constexpr std::array<std::array<int, 3>, 16> kPaletteColors = {{
     {0, 0, 255}, {255, 0, 0}, {0, 0, 0}, {255, 255, 255},
     {0, 255, 0}, {255, 0, 255}, {255, 255, 0}, {0, 125, 125},
     {125, 125, 125}, {225, 225, 225}, {125, 0, 0}, {0, 125, 0},
@@ -28,9 +28,9 @@ constexpr std::array<std::array<int, 3>, 16> kPaletteColours = {{
 
 // "&HAABBGGRR" of a palette index and a contrast (15 opaque ... 0 transparent). An
 // index outside the palette (a hand-edited preset) gives black.
-std::string AssColour(int index, int contrast) {
+std::string AssColor(int index, int contrast) {
   const std::array<int, 3> rgb =
-      index >= 0 && index < 16 ? kPaletteColours[static_cast<size_t>(index)]
+      index >= 0 && index < 16 ? kPaletteColors[static_cast<size_t>(index)]
                                : std::array<int, 3>{0, 0, 0};
   const int alpha = (15 - std::clamp(contrast, 0, 15)) * 17;
   char text[16];
@@ -52,10 +52,10 @@ class AssFormat : public SubtitleFormat {
     const bool inner = s.draw_inner_border, outer = s.draw_outer_border;
     // The style's outline is the inner border; a lone outer border takes its place.
     const int outline = inner ? s.inner_border_size : outer ? s.outer_border_size : 0;
-    const std::string outline_colour =
-        inner ? AssColour(s.inner_border_color, s.inner_border_contrast)
-              : AssColour(s.outer_border_color, s.outer_border_contrast);
-    const std::string font = AssColour(s.font_color, s.font_contrast);
+    const std::string outline_color =
+        inner ? AssColor(s.inner_border_color, s.inner_border_contrast)
+              : AssColor(s.outer_border_color, s.outer_border_contrast);
+    const std::string font = AssColor(s.font_color, s.font_contrast);
     const int borders = BorderSum(s);
     const auto flag = [](bool on) { return on ? "-1" : "0"; };
     std::string text;
@@ -69,12 +69,12 @@ class AssFormat : public SubtitleFormat {
     text += "YCbCr Matrix: None\r\n";
     text += "\r\n[V4+ Styles]\r\n";
     text +=
-        "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
-        "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
+        "Format: Name, Fontname, Fontsize, PrimaryColor, SecondaryColor, OutlineColor, "
+        "BackColor, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
         "BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n";
     text += "Style: Default," + s.font.face_name + "," +
             std::to_string(PointsToPixels(s.font.size_points)) + "," + font + "," + font + "," +
-            outline_colour + "," + AssColour(s.background_color, s.background_contrast) + "," +
+            outline_color + "," + AssColor(s.background_color, s.background_contrast) + "," +
             flag(s.font.style.bold) + "," + flag(s.font.style.italic) + "," +
             flag(s.font.style.underline) + "," + flag(s.font.style.strike_out) +
             ",100,100,0,0,1," + std::to_string(outline) + ",0,7," +
@@ -83,16 +83,16 @@ class AssFormat : public SubtitleFormat {
     text += "\r\n[Events]\r\n";
     text += "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n";
     if (inner && outer) {
-      const std::string colour = AssColour(s.outer_border_color, s.outer_border_contrast);
+      const std::string color = AssColor(s.outer_border_color, s.outer_border_contrast);
       outer_ring_ = "{\\bord" + std::to_string(s.inner_border_size + s.outer_border_size) +
-                    "\\1c&H" + colour.substr(4) + "&\\3c&H" + colour.substr(4) + "&\\1a&H" +
-                    colour.substr(2, 2) + "&\\3a&H" + colour.substr(2, 2) + "&}";
+                    "\\1c&H" + color.substr(4) + "&\\3c&H" + color.substr(4) + "&\\1a&H" +
+                    color.substr(2, 2) + "&\\3a&H" + color.substr(2, 2) + "&}";
     }
     return text;
   }
 
   std::string Entry(int32_t, int32_t start_frame, int32_t end_frame,
-                    const TsDateTimeStamp& stamp) override {
+                    const RecordTexts& stamp) override {
     const std::string text = SubtitleText(stamp, stamp_, "\\N");
     const std::string times =
         ClockText(FrameTime(int64_t{start_frame} - 1, 100, standard_), 100, 1, '.') + "," +

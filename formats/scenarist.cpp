@@ -1,4 +1,4 @@
-// Sonic Scenarist scripts with one four-colour picture per subtitle
+// Sonic Scenarist scripts with one four-color picture per subtitle
 // (pictures/scenarist_format.h).
 #include "core/subtitles/subtitle_job.h"
 #include "pictures/scenarist_format.h"

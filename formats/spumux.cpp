@@ -118,7 +118,7 @@ std::string SpumuxSpuLine(int32_t start_frame, int32_t end_frame, FrameRate rate
   return line;
 }
 
-std::string SpumuxPictureName(const TsDateTimeStamp& stamp, int32_t counter) {
+std::string SpumuxPictureName(const RecordTexts& stamp, int32_t counter) {
   std::string name = ScenaristPictureName(stamp, counter);
   name.replace(name.size() - 4, 4, ".png");  // in place of ".bmp"
   return name;
@@ -167,7 +167,7 @@ std::string SpumuxFormat::Header() {
 }
 
 std::string SpumuxFormat::Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
-                                const TsDateTimeStamp& stamp) {
+                                const RecordTexts& stamp) {
   // The picture's name is made of the record's texts: they must all be numbers before
   // any of them becomes part of a path. Same order as the template expansion.
   for (const std::string* text :

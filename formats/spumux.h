@@ -59,13 +59,13 @@ std::string SpumuxSpuLine(int32_t start_frame, int32_t end_frame, FrameRate rate
                           bool forced);
 
 // "yymmddhhmmss.N.png": the Scenarist picture name with the PNG extension.
-std::string SpumuxPictureName(const TsDateTimeStamp& stamp, int32_t counter);
+std::string SpumuxPictureName(const RecordTexts& stamp, int32_t counter);
 
 // The largest picture spumux reads.
 inline constexpr int32_t kSpumuxMaxWidth = 720;
 inline constexpr int32_t kSpumuxMaxHeight = 576;
 
-// The writer: pictures by the Scenarist settings (size, position, font, borders, colours
+// The writer: pictures by the Scenarist settings (size, position, font, borders, colors
 // and contrasts; display start "强制" forces the subpictures), saved into the pictures
 // folder, or the XML file's own folder when that is empty.
 class SpumuxFormat : public SubtitleFormat {
@@ -76,7 +76,7 @@ class SpumuxFormat : public SubtitleFormat {
   // for a pictures folder that cannot be named in XML.
   std::string Header() override;
   std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
-                    const TsDateTimeStamp& stamp) override;
+                    const RecordTexts& stamp) override;
   std::string Footer() override;
 
  private:

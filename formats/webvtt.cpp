@@ -25,7 +25,7 @@ class WebVttFormat : public SubtitleFormat {
       : stamp_(std::move(stamp)), standard_(VideoStandardOf(tv_type)) {}
   std::string Header() override { return "WEBVTT\n\n"; }
   std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
-                    const TsDateTimeStamp& stamp) override {
+                    const RecordTexts& stamp) override {
     const std::string text = SubtitleText(stamp, stamp_, "\n");
     std::string entry;
     entry.reserve(text.size() + 48);

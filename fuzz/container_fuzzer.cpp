@@ -13,23 +13,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string file_name =
       fuzz::WriteScratchFile("input.bin", std::string(reinterpret_cast<const char*>(data), size));
   try {
-    const auto reader = media::OpenDVFile(file_name);
+    const auto reader = media::OpenDvFile(file_name);
     FUZZ_CHECK(reader != nullptr);
     reader->Rate();
     reader->FrameCount();
-    TBufferCB frame;
+    FrameBuffer frame;
     int32_t loaded = 0;
     // Every frame's head; every other frame whole, as the decoder asks for some.
-    for (int n = 0; n < 100000 && reader->ReadFrame(frame, kDVFrameHeadSize, loaded); ++n) {
-      FUZZ_CHECK(frame.DataLength >= 0);
-      FUZZ_CHECK(loaded >= 0 && loaded <= frame.DataLength);
-      FUZZ_CHECK(loaded >= std::min<int32_t>(frame.DataLength, kDVFrameHeadSize));
+    for (int n = 0; n < 100000 && reader->ReadFrame(frame, kDvFrameHeadSize, loaded); ++n) {
+      FUZZ_CHECK(frame.length >= 0);
+      FUZZ_CHECK(loaded >= 0 && loaded <= frame.length);
+      FUZZ_CHECK(loaded >= std::min<int32_t>(frame.length, kDvFrameHeadSize));
       if (n % 2 == 1) {
         reader->ReadRest(frame, loaded);
-        FUZZ_CHECK(loaded == frame.DataLength);
-        DecodeDVDateTime(frame.Data, static_cast<size_t>(frame.DataLength));
+        FUZZ_CHECK(loaded == frame.length);
+        DecodeDvDateTime(frame.data, static_cast<size_t>(frame.length));
       } else {
-        DecodeDVDateTime(frame.Data, static_cast<size_t>(loaded));
+        DecodeDvDateTime(frame.data, static_cast<size_t>(loaded));
       }
     }
   } catch (const SourceError& error) {

@@ -1,6 +1,6 @@
 // The font parameters string on any text: decoding either applies it or stops with the
-// colour's message; a decoded font encodes to a string that decodes to the same font;
-// colour texts and face names keep their rules.
+// color's message; a decoded font encodes to a string that decodes to the same font;
+// color texts and face names keep their rules.
 #include <cstdint>
 #include <string>
 #include <string_view>

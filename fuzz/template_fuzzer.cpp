@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::Lines(std::string_view(reinterpret_cast<const char*>(data) + kPrefix, size - kPrefix));
   lines.resize(std::max<size_t>(lines.size(), 5));
 
-  const TsDateTimeStamp record{TwoDigits(year2), TwoDigits(month),  TwoDigits(day),
+  const RecordTexts record{TwoDigits(year2), TwoDigits(month),  TwoDigits(day),
                                TwoDigits(hour),  TwoDigits(minute), TwoDigits(second)};
   StampSettings settings;
   const std::string separator(lines[0]);

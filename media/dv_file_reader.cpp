@@ -39,7 +39,7 @@ constexpr int64_t kAviChunkHeaderSize = 8;
 
 // The largest DV frame (DVCPRO HD, 1080 lines at 50 fields): no index entry makes a
 // frame larger, whatever size it claims.
-constexpr int64_t kMaxDVFrameSize = 576000;
+constexpr int64_t kMaxDvFrameSize = 576000;
 
 // Every DV frame starts with the header section of its first DIF sequence: the header
 // block, then the subcode blocks SC0 and SC1 and the first VAUX block, 80 bytes each.
@@ -115,22 +115,22 @@ class FrameFile {
   int64_t Size() const { return size_; }
 
   // Reads the head of the frame of `length` bytes at `start`.
-  void Load(int64_t start, int64_t length, double sample_time, TBufferCB& frame, int32_t head,
+  void Load(int64_t start, int64_t length, double sample_time, FrameBuffer& frame, int32_t head,
             int32_t& loaded) {
     start_ = start;
     if (buffer_.size() < static_cast<size_t>(length)) buffer_.resize(static_cast<size_t>(length));
-    frame.Data = buffer_.data();
-    frame.DataLength = static_cast<int32_t>(length);
-    frame.SampleTime = sample_time;
+    frame.data = buffer_.data();
+    frame.length = static_cast<int32_t>(length);
+    frame.sample_time = sample_time;
     loaded = 0;
     ReadUpTo(std::min<int64_t>(head, length), loaded);
   }
-  void LoadRest(const TBufferCB& frame, int32_t& loaded) { ReadUpTo(frame.DataLength, loaded); }
+  void LoadRest(const FrameBuffer& frame, int32_t& loaded) { ReadUpTo(frame.length, loaded); }
   // A frame of which nothing can be read: handed on empty, as a dropped frame is.
-  void LoadNothing(double sample_time, TBufferCB& frame, int32_t& loaded) {
-    frame.Data = buffer_.data();
-    frame.DataLength = 0;
-    frame.SampleTime = sample_time;
+  void LoadNothing(double sample_time, FrameBuffer& frame, int32_t& loaded) {
+    frame.data = buffer_.data();
+    frame.length = 0;
+    frame.sample_time = sample_time;
     loaded = 0;
   }
   // Reads up to `length` bytes at `offset` into `bytes`; returns how many were read.
@@ -187,7 +187,7 @@ class IndexedFrameReader final : public FrameReader {
         numbering_(numbering),
         frame_count_(frame_count) {}
 
-  bool ReadFrame(TBufferCB& frame, int32_t head, int32_t& loaded) override {
+  bool ReadFrame(FrameBuffer& frame, int32_t head, int32_t& loaded) override {
     while (next_ < entries_) {
       const AVIndexEntry* entry = avformat_index_get_entry(stream_, next_++);
       if (entry == nullptr) continue;
@@ -212,7 +212,7 @@ class IndexedFrameReader final : public FrameReader {
     }
     return false;
   }
-  void ReadRest(TBufferCB& frame, int32_t& loaded) override { file_.LoadRest(frame, loaded); }
+  void ReadRest(FrameBuffer& frame, int32_t& loaded) override { file_.LoadRest(frame, loaded); }
   int64_t FrameCount() const override { return frame_count_; }
   FrameRate Rate() const override { return numbering_.rate; }
   ReadProblems Problems() const override { return {unreadable_, numbering_.by_order}; }
@@ -247,7 +247,7 @@ class RawFrameReader final : public FrameReader {
         next_(first),
         last_start_(first) {}
 
-  bool ReadFrame(TBufferCB& frame, int32_t head, int32_t& loaded) override {
+  bool ReadFrame(FrameBuffer& frame, int32_t head, int32_t& loaded) override {
     if (next_ >= file_.Size()) return false;
     const double sample_time = SecondsOfFrame(delivered_, rate_);
     const int32_t head_size = std::max(head, kFrameStartSize);
@@ -271,27 +271,27 @@ class RawFrameReader final : public FrameReader {
       return true;
     }
     last_start_ = next_;
-    next_ += frame.DataLength;
+    next_ += frame.length;
     return true;
   }
-  void ReadRest(TBufferCB& frame, int32_t& loaded) override { file_.LoadRest(frame, loaded); }
+  void ReadRest(FrameBuffer& frame, int32_t& loaded) override { file_.LoadRest(frame, loaded); }
   int64_t FrameCount() const override { return frame_count_; }
   FrameRate Rate() const override { return rate_; }
   ReadProblems Problems() const override { return {unreadable_, false}; }
 
  private:
   // The frame at `start`, one frame's size long or up to the end of the file.
-  void Load(int64_t start, double sample_time, TBufferCB& frame, int32_t head, int32_t& loaded) {
+  void Load(int64_t start, double sample_time, FrameBuffer& frame, int32_t head, int32_t& loaded) {
     file_.Load(start, std::min(frame_size_, file_.Size() - start), sample_time, frame, head, loaded);
   }
   // Where the frame before says the next one begins, its header block is enough (the
   // check libavformat makes): a frame damaged after its header, a dropout that wiped its
   // subcode and VAUX blocks, keeps its place as a frame without a date. The search for a
   // frame start elsewhere checks the four blocks.
-  static bool StartsFrame(const TBufferCB& frame, int32_t loaded) {
+  static bool StartsFrame(const FrameBuffer& frame, int32_t loaded) {
     return loaded >= kFrameStartSize &&
-           (IsFrameStart(frame.Data) ||
-            (IsBlockId(frame.Data, 0, 0) && (frame.Data[3] & 0x3F) == 0x3F));
+           (IsFrameStart(frame.data) ||
+            (IsBlockId(frame.data, 0, 0) && (frame.data[3] & 0x3F) == 0x3F));
   }
   // The first frame start at or after `from`, or the end of the file.
   int64_t FindFrameStart(int64_t from) {
@@ -331,7 +331,7 @@ class PacketFrameReader final : public FrameReader {
         numbering_(numbering),
         frame_count_(frame_count) {}
 
-  bool ReadFrame(TBufferCB& frame, int32_t, int32_t& loaded) override {
+  bool ReadFrame(FrameBuffer& frame, int32_t, int32_t& loaded) override {
     if (!first_pending_ && !ReadPacket()) return false;
     first_pending_ = false;
     const int64_t timestamp = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
@@ -347,10 +347,10 @@ class PacketFrameReader final : public FrameReader {
         numbering_.by_order = true;
       }
     }
-    frame.Data = packet_->data;
-    frame.DataLength = packet_->size;
+    frame.data = packet_->data;
+    frame.length = packet_->size;
     loaded = packet_->size;
-    frame.SampleTime = SecondsOfFrame(number, numbering_.rate);
+    frame.sample_time = SecondsOfFrame(number, numbering_.rate);
     last_number_ = number;
     return true;
   }
@@ -379,7 +379,7 @@ class PacketFrameReader final : public FrameReader {
   int64_t last_number_ = -1;
 };
 
-AVStream* FindDVStream(AVFormatContext* context) {
+AVStream* FindDvStream(AVFormatContext* context) {
   for (unsigned i = 0; i < context->nb_streams; ++i) {
     AVStream* stream = context->streams[i];
     if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
@@ -460,7 +460,7 @@ OpenedStream OpenStream(const std::string& file_name, bool ignore_edit_lists) {
   }
   opened.context.reset(raw_context);
   AVFormatContext* context = opened.context.get();
-  AVStream* stream = FindDVStream(context);
+  AVStream* stream = FindDvStream(context);
   if (stream == nullptr) throw CannotOpenSource(file_name, "no DV video stream");
   for (unsigned i = 0; i < context->nb_streams; ++i) {
     if (context->streams[i] != stream) context->streams[i]->discard = AVDISCARD_ALL;
@@ -486,7 +486,7 @@ OpenedStream OpenStream(const std::string& file_name, bool ignore_edit_lists) {
 
 }  // namespace
 
-std::unique_ptr<FrameReader> OpenDVFile(const std::string& file_name) {
+std::unique_ptr<FrameReader> OpenDvFile(const std::string& file_name) {
   static std::once_flag quiet_once;
   std::call_once(quiet_once, [] { av_log_set_level(AV_LOG_QUIET); });  // errors are ours to tell
 
@@ -516,7 +516,7 @@ std::unique_ptr<FrameReader> OpenDVFile(const std::string& file_name) {
   if (profile != nullptr && IsValid(profile->time_base)) {
     dv_rate = {profile->time_base.den, profile->time_base.num};
   }
-  const int64_t max_frame_size = profile != nullptr ? profile->frame_size : kMaxDVFrameSize;
+  const int64_t max_frame_size = profile != nullptr ? profile->frame_size : kMaxDvFrameSize;
 
   const bool is_avi = FormatIs(context.get(), "avi");
   const bool is_mov = FormatIs(context.get(), "mov,mp4,m4a,3gp,3g2,mj2");

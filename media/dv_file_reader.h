@@ -15,6 +15,6 @@ namespace tembrix::media {
 // more than the bytes the decoder looks at. Elsewhere (Matroska, pipes) libavformat's
 // packets are handed on whole. Raises SourceError naming the file and the reason:
 // a missing or unreadable file, not a media file, no DV video stream.
-std::unique_ptr<FrameReader> OpenDVFile(const std::string& file_name);
+std::unique_ptr<FrameReader> OpenDvFile(const std::string& file_name);
 
 }  // namespace tembrix::media

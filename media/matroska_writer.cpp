@@ -85,7 +85,7 @@ class TemporaryOutput {
   std::string name_;
 };
 
-AVStream* FindDVStream(AVFormatContext* context) {
+AVStream* FindDvStream(AVFormatContext* context) {
   for (unsigned i = 0; i < context->nb_streams; ++i) {
     AVStream* stream = context->streams[i];
     if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
@@ -140,7 +140,7 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
   if (const int found = avformat_find_stream_info(input.get(), nullptr); found < 0) {
     throw CannotOpenSource(job.input, AvErrorText(found));
   }
-  const AVStream* dv_stream = FindDVStream(input.get());
+  const AVStream* dv_stream = FindDvStream(input.get());
   if (!dv_stream) throw CannotOpenSource(job.input, "no DV video stream");
   const FrameClock clock = ClockOf(input.get(), dv_stream);
   if (progress) {

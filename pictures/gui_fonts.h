@@ -19,7 +19,7 @@ void EnsureGuiApplication();
 int PointsToPixels(int points);
 
 // The font with the face name, size and style given, drawing without antialiasing so
-// that every glyph pixel has exactly the pen's colour. Characters the face lacks are
+// that every glyph pixel has exactly the pen's color. Characters the face lacks are
 // drawn from another installed font.
 QFont SubtitleQFont(const std::string& face_name, int size_points, const FontStyle& style);
 

@@ -36,7 +36,7 @@ std::string ScenaristFormat::Header() {
 }
 
 std::string ScenaristFormat::Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
-                                   const TsDateTimeStamp& stamp) {
+                                   const RecordTexts& stamp) {
   // The picture's name is made of the record's texts: they must all be numbers before
   // any of them becomes part of a path. Same order as the template expansion.
   for (const std::string* text :

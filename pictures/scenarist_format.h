@@ -1,6 +1,6 @@
 #pragma once
 // Sonic Scenarist scripts: a 13-line header, then one event line per subtitle, each
-// with a four-colour BMP picture drawn and saved before its line is returned.
+// with a four-color BMP picture drawn and saved before its line is returned.
 
 #include <string>
 
@@ -19,7 +19,7 @@ class ScenaristFormat : public SubtitleFormat {
   ~ScenaristFormat() override;
   std::string Header() override;
   std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
-                    const TsDateTimeStamp& stamp) override;
+                    const RecordTexts& stamp) override;
 
  private:
   const StampSettings stamp_;

@@ -2,29 +2,29 @@
 
 namespace tembrix {
 
-TSubBitmapInfo ScenaristBitmapInfo(const std::string& text, const std::string& file_name,
+SubtitlePictureSpec ScenaristBitmapInfo(const std::string& text, const std::string& file_name,
                                    int32_t width, int32_t height,
                                    const ScenaristSettings& settings) {
   const bool full_screen = settings.picture_size != PictureSize::kTextArea;
-  TSubBitmapInfo info;
-  info.FileName = file_name;
-  info.Width = width;
-  info.Height = height;
-  info.PixelFormat = TPixelFormat::pf4bit;
-  info.BackColor = kWhite;
-  info.InnerBorderColor = kRed;
-  info.InnerBorderSize = settings.inner_border_size;
-  info.OuterBorderColor = kBlue;
-  info.OuterBorderSize = settings.outer_border_size;
-  info.FontColor = kBlack;  // the font's own colour is not used
-  info.FontSize = settings.font.size_points;
-  info.FontName = settings.font.face_name;
-  info.FontStyle = settings.font.style;
-  info.Text = text;
-  info.Left = full_screen ? settings.left : 0;
-  info.Top = full_screen ? settings.top : 0;
-  info.DrawInnerBorder = settings.draw_inner_border;
-  info.DrawOuterBorder = settings.draw_outer_border;
+  SubtitlePictureSpec info;
+  info.file_name = file_name;
+  info.width = width;
+  info.height = height;
+  
+  info.back_color = kWhite;
+  info.inner_border_color = kRed;
+  info.inner_border_size = settings.inner_border_size;
+  info.outer_border_color = kBlue;
+  info.outer_border_size = settings.outer_border_size;
+  info.font_color = kBlack;  // the font's own color is not used
+  info.font_size = settings.font.size_points;
+  info.font_name = settings.font.face_name;
+  info.font_style = settings.font.style;
+  info.text = text;
+  info.left = full_screen ? settings.left : 0;
+  info.top = full_screen ? settings.top : 0;
+  info.draw_inner_border = settings.draw_inner_border;
+  info.draw_outer_border = settings.draw_outer_border;
   return info;
 }
 

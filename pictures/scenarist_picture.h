@@ -9,10 +9,10 @@
 
 namespace tembrix {
 
-// The drawing parameters of a picture: key colours, the borders and font of the
+// The drawing parameters of a picture: key colors, the borders and font of the
 // settings, the text block at (left, top) in full-screen mode and at (0, 0) in
 // text-area mode. `file_name` is the full path of the picture.
-TSubBitmapInfo ScenaristBitmapInfo(const std::string& text, const std::string& file_name,
+SubtitlePictureSpec ScenaristBitmapInfo(const std::string& text, const std::string& file_name,
                                    int32_t width, int32_t height,
                                    const ScenaristSettings& settings);
 

@@ -18,7 +18,7 @@ namespace {
 class Deflater {
  public:
   Deflater() {
-    // Run-length matching suits pictures of a few colours in long runs, and is fast.
+    // Run-length matching suits pictures of a few colors in long runs, and is fast.
     if (deflateInit2(&stream_, 6, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) throw std::bad_alloc();
   }
   ~Deflater() { deflateEnd(&stream_); }
@@ -70,16 +70,16 @@ size_t StartChunk(std::string& out, const char (&type)[5]) {
 
 }  // namespace
 
-QRgb SpumuxColour(int index, int contrast) {
-  const auto& rgb = kSpumuxPaletteColours[static_cast<size_t>(
-      std::clamp(index, 0, static_cast<int>(kSpumuxPaletteColours.size()) - 1))];
+QRgb SpumuxColor(int index, int contrast) {
+  const auto& rgb = kSpumuxPaletteColors[static_cast<size_t>(
+      std::clamp(index, 0, static_cast<int>(kSpumuxPaletteColors.size()) - 1))];
   const int alpha = std::clamp(contrast, 0, 15) * 17;
   if (alpha == 0) return qRgba(0, 0, 0, 0);
   return qRgba(rgb[0], rgb[1], rgb[2], alpha);
 }
 
 std::string EncodeIndexedPng(const IndexedPicture& picture,
-                             const std::array<QRgb, 16>& colours) {
+                             const std::array<QRgb, 16>& colors) {
   // Rows, each after its filter byte 0 (none).
   thread_local std::string rows;
   const size_t width = static_cast<size_t>(picture.Width());
@@ -95,20 +95,20 @@ std::string EncodeIndexedPng(const IndexedPicture& picture,
   AppendBigEndian(out, static_cast<uint32_t>(picture.Width()));
   AppendBigEndian(out, static_cast<uint32_t>(picture.Height()));
   out += '\x08';  // 8 bits a pixel
-  out += '\x03';  // colour type: palette
+  out += '\x03';  // color type: palette
   out.append(3, '\0');  // deflate, adaptive filters, no interlace
   FinishChunk(out, chunk);
 
   chunk = StartChunk(out, "PLTE");
-  for (const QRgb colour : colours) {
-    out += static_cast<char>(qRed(colour));
-    out += static_cast<char>(qGreen(colour));
-    out += static_cast<char>(qBlue(colour));
+  for (const QRgb color : colors) {
+    out += static_cast<char>(qRed(color));
+    out += static_cast<char>(qGreen(color));
+    out += static_cast<char>(qBlue(color));
   }
   FinishChunk(out, chunk);
 
   chunk = StartChunk(out, "tRNS");
-  for (const QRgb colour : colours) out += static_cast<char>(qAlpha(colour));
+  for (const QRgb color : colors) out += static_cast<char>(qAlpha(color));
   FinishChunk(out, chunk);
 
   thread_local Deflater deflater;
@@ -129,18 +129,18 @@ void RenderSpumuxPicture(const std::string& text, const std::string& file_name, 
   DrawSubBitmap(ScenaristBitmapInfo(text, file_name, width, height, settings), picture);
 
   // The picture's pixels are entries of the standard table; the entries of the four key
-  // colours become the settings' colours, every other one stays transparent.
-  std::array<QRgb, 16> colours;
-  colours.fill(qRgba(0, 0, 0, 0));
-  colours[ColourTableIndex(kWhite)] =
-      SpumuxColour(settings.background_color, settings.background_contrast);
-  colours[ColourTableIndex(kBlack)] = SpumuxColour(settings.font_color, settings.font_contrast);
-  colours[ColourTableIndex(kRed)] =
-      SpumuxColour(settings.inner_border_color, settings.inner_border_contrast);
-  colours[ColourTableIndex(kBlue)] =
-      SpumuxColour(settings.outer_border_color, settings.outer_border_contrast);
+  // colors become the settings' colors, every other one stays transparent.
+  std::array<QRgb, 16> colors;
+  colors.fill(qRgba(0, 0, 0, 0));
+  colors[ColorTableIndex(kWhite)] =
+      SpumuxColor(settings.background_color, settings.background_contrast);
+  colors[ColorTableIndex(kBlack)] = SpumuxColor(settings.font_color, settings.font_contrast);
+  colors[ColorTableIndex(kRed)] =
+      SpumuxColor(settings.inner_border_color, settings.inner_border_contrast);
+  colors[ColorTableIndex(kBlue)] =
+      SpumuxColor(settings.outer_border_color, settings.outer_border_contrast);
 
-  const std::string bytes = EncodeIndexedPng(picture, colours);
+  const std::string bytes = EncodeIndexedPng(picture, colors);
   OutputFile file(file_name, OutputFile::Buffering::kNone);
   file.Write(bytes);
   file.Close();

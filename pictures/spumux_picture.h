@@ -1,7 +1,7 @@
 #pragma once
 // Subtitle pictures for dvdauthor's spumux: the Scenarist picture (same size, text,
-// borders), its four key colours replaced by the palette colours and contrasts of the
-// Scenarist settings, saved as a PNG with an alpha channel. spumux takes the colours of
+// borders), its four key colors replaced by the palette colors and contrasts of the
+// Scenarist settings, saved as a PNG with an alpha channel. spumux takes the colors of
 // the PNG as they are, so the picture shows on the DVD as the Scenarist settings say.
 
 #include <array>
@@ -16,27 +16,27 @@
 namespace tembrix {
 
 // The 16 entries of the palette lists ("1" to "16"), red, green, blue.
-inline constexpr std::array<std::array<uint8_t, 3>, 16> kSpumuxPaletteColours{{
+inline constexpr std::array<std::array<uint8_t, 3>, 16> kSpumuxPaletteColors{{
     {0, 0, 255},     {255, 0, 0},   {0, 0, 0},     {255, 255, 255},
     {0, 255, 0},     {255, 0, 255}, {255, 255, 0}, {0, 125, 125},
     {125, 125, 125}, {225, 225, 225}, {125, 0, 0}, {0, 125, 0},
     {0, 0, 125},     {222, 0, 255}, {222, 125, 0}, {125, 0, 125},
 }};
 
-// The colour a picture shows for palette entry `index` (0-based) at `contrast` (0 fully
-// transparent to 15 opaque): the entry's colour with alpha contrast x 17, so that
+// The color a picture shows for palette entry `index` (0-based) at `contrast` (0 fully
+// transparent to 15 opaque): the entry's color with alpha contrast x 17, so that
 // spumux's alpha / 16 gives the contrast back. Contrast 0 is the transparent (0, 0, 0, 0)
-// that spumux treats as one colour. Indexes and contrasts outside the lists are taken
+// that spumux treats as one color. Indexes and contrasts outside the lists are taken
 // at the nearest end.
-QRgb SpumuxColour(int index, int contrast);
+QRgb SpumuxColor(int index, int contrast);
 
 // The PNG file of an indexed picture: 8 bits a pixel, a palette of the 16 entries of
-// `colours` (a pixel's value is its entry), their alphas in a tRNS chunk.
+// `colors` (a pixel's value is its entry), their alphas in a tRNS chunk.
 std::string EncodeIndexedPng(const IndexedPicture& picture,
-                             const std::array<QRgb, 16>& colours);
+                             const std::array<QRgb, 16>& colors);
 
 // Draws the picture of one subtitle, `width` x `height` (at least 1 x 1) with the text as
-// in the Scenarist picture, in the settings' colours (background, text, inner border,
+// in the Scenarist picture, in the settings' colors (background, text, inner border,
 // outer border), and writes it to `file_name` as a PNG, replacing any file of that name.
 // Raises "Cannot create file %s" or "Unable to write to %s" with the path.
 void RenderSpumuxPicture(const std::string& text, const std::string& file_name, int32_t width,

@@ -21,21 +21,21 @@ namespace tembrix {
 namespace {
 
 // The text is drawn as a mask: ink on paper in an 8-bit grey scratch surface, then
-// copied into the picture in the font and background colours.
+// copied into the picture in the font and background colors.
 constexpr uint8_t kInk = 0;
 constexpr uint8_t kPaper = 255;
 
-void DrawTextLines(const TSubBitmapInfo& info, IndexedPicture& picture) {
-  const std::vector<std::string> lines = SplitLines(info.Text);
+void DrawTextLines(const SubtitlePictureSpec& info, IndexedPicture& picture) {
+  const std::vector<std::string> lines = SplitLines(info.text);
   if (lines.empty()) return;
-  const QFont font = SubtitleQFont(info.FontName, info.FontSize, info.FontStyle);
+  const QFont font = SubtitleQFont(info.font_name, info.font_size, info.font_style);
   const QFontMetrics metrics(font);
-  const int64_t b = BorderSum(info.DrawInnerBorder, info.InnerBorderSize,
-                              info.DrawOuterBorder, info.OuterBorderSize);
+  const int64_t b = BorderSum(info.draw_inner_border, info.inner_border_size,
+                              info.draw_outer_border, info.outer_border_size);
   const int64_t text_height = metrics.height();
   const int64_t line_height = text_height + 2 * b + 4;
-  const int64_t x = int64_t{info.Left} + b + 2;
-  const int64_t first_y = int64_t{info.Top} + b;
+  const int64_t x = int64_t{info.left} + b + 2;
+  const int64_t first_y = int64_t{info.top} + b;
   const int64_t last_y = first_y + static_cast<int64_t>(lines.size() - 1) * line_height;
 
   // Only the rows around the text cells are drawn through Qt: a full-screen picture is
@@ -45,7 +45,7 @@ void DrawTextLines(const TSubBitmapInfo& info, IndexedPicture& picture) {
   const int64_t mask_end = std::min<int64_t>(picture.Height(), last_y + 2 * text_height);
   if (mask_top >= mask_end || x >= picture.Width()) return;
   QImage mask(picture.Width(), static_cast<int>(mask_end - mask_top), QImage::Format_Grayscale8);
-  if (mask.isNull()) throw CannotCreateFile(info.FileName);  // no memory for it
+  if (mask.isNull()) throw CannotCreateFile(info.file_name);  // no memory for it
   mask.fill(kPaper);
   {
     QPainter painter(&mask);
@@ -65,7 +65,7 @@ void DrawTextLines(const TSubBitmapInfo& info, IndexedPicture& picture) {
     }
   }
 
-  const uint8_t font_index = ColourTableIndex(info.FontColor);
+  const uint8_t font_index = ColorTableIndex(info.font_color);
   for (int row = 0; row < mask.height(); ++row) {
     const uchar* source = mask.constScanLine(row);
     uint8_t* target = picture.Row(static_cast<int32_t>(mask_top + row));
@@ -107,39 +107,39 @@ void GrowBorder(IndexedPicture& picture, uint8_t from, uint8_t to, uint8_t over,
   }
 }
 
-void DrawSubBitmap(const TSubBitmapInfo& info, IndexedPicture& picture) {
-  const uint8_t back = ColourTableIndex(info.BackColor);
-  if (info.Width <= 0 || info.Height <= 0) {
-    picture.Reset(std::max(info.Width, 1), std::max(info.Height, 1), back);
+void DrawSubBitmap(const SubtitlePictureSpec& info, IndexedPicture& picture) {
+  const uint8_t back = ColorTableIndex(info.back_color);
+  if (info.width <= 0 || info.height <= 0) {
+    picture.Reset(std::max(info.width, 1), std::max(info.height, 1), back);
     return;
   }
-  if (!Bmp4FileSize(info.Width, info.Height)) throw CannotCreateFile(info.FileName);
-  picture.Reset(info.Width, info.Height, back);
+  if (!Bmp4FileSize(info.width, info.height)) throw CannotCreateFile(info.file_name);
+  picture.Reset(info.width, info.height, back);
   DrawTextLines(info, picture);
 
-  const uint8_t font = ColourTableIndex(info.FontColor);
-  const uint8_t inner = ColourTableIndex(info.InnerBorderColor);
-  const uint8_t outer = ColourTableIndex(info.OuterBorderColor);
-  if (info.DrawInnerBorder) GrowBorder(picture, font, inner, back, info.InnerBorderSize);
-  if (info.DrawOuterBorder) {
-    GrowBorder(picture, info.DrawInnerBorder ? inner : font, outer, back, info.OuterBorderSize);
+  const uint8_t font = ColorTableIndex(info.font_color);
+  const uint8_t inner = ColorTableIndex(info.inner_border_color);
+  const uint8_t outer = ColorTableIndex(info.outer_border_color);
+  if (info.draw_inner_border) GrowBorder(picture, font, inner, back, info.inner_border_size);
+  if (info.draw_outer_border) {
+    GrowBorder(picture, info.draw_inner_border ? inner : font, outer, back, info.outer_border_size);
   }
 }
 
-IndexedPicture DrawSubBitmap(const TSubBitmapInfo& info) {
+IndexedPicture DrawSubBitmap(const SubtitlePictureSpec& info) {
   IndexedPicture picture;
   DrawSubBitmap(info, picture);
   return picture;
 }
 
-void RenderSubBitmap(const TSubBitmapInfo& info) {
+void RenderSubBitmap(const SubtitlePictureSpec& info) {
   // A run draws thousands of pictures of one size: the picture and its file bytes keep
   // their memory from one picture to the next.
   thread_local IndexedPicture picture;
   thread_local std::string bytes;
   DrawSubBitmap(info, picture);
   EncodeBmp4(picture, bytes);
-  OutputFile file(info.FileName, OutputFile::Buffering::kNone);
+  OutputFile file(info.file_name, OutputFile::Buffering::kNone);
   file.Write(bytes);
   file.Close();
 }

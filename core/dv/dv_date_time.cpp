@@ -53,13 +53,13 @@ bool InRange(int32_t value, uint32_t low, uint32_t high) {
 // Reads the pair of sequence `s` into `result` when all its bytes lie inside the frame
 // and the value is plausible.
 bool ReadCandidate(const uint8_t* frame, size_t length, int s, PackPair pair,
-                   TDVDateTime& result) {
+                   DvDateTime& result) {
   const size_t base = static_cast<size_t>(s) * kDifSequenceSize;
   // The time pack comes after the date pack, so its PC4 is the last byte read.
   if (base + pair.time + kPC4 >= length) return false;
   const uint8_t* date = frame + base + pair.date;
   const uint8_t* time = frame + base + pair.time;
-  const TDVDateTime value{
+  const DvDateTime value{
       BcdToInt(date[kPC4]) % 100,
       BcdToInt(date[kPC3] & kMonthMask),
       BcdToInt(date[kPC2] & kDayMask),
@@ -76,7 +76,7 @@ bool ReadCandidate(const uint8_t* frame, size_t length, int s, PackPair pair,
 
 int32_t BcdToInt(uint8_t b) { return (b >> 4) * 10 + (b & 0x0F); }
 
-bool IsPlausibleDateTime(const TDVDateTime& value) {
+bool IsPlausibleDateTime(const DvDateTime& value) {
   return InRange(value.month, 1, 12) && InRange(value.day, 1, 31) && InRange(value.hour, 0, 23) &&
          InRange(value.minute, 0, 59) && InRange(value.second, 0, 59);
 }
@@ -85,15 +85,15 @@ bool Is625LineFrame(const uint8_t* frame, size_t length) {
   return kDetectionByte < length && frame[kDetectionByte] == kDetection625;
 }
 
-static_assert(kDVFrameHeadSize == kRecDateTimeVA2.time + kPC4 + 1);
+static_assert(kDvFrameHeadSize == kRecDateTimeVA2.time + kPC4 + 1);
 
-bool DecodeDVDateTimeFromHead(const uint8_t* head, size_t head_length, TDVDateTime& value) {
+bool DecodeDvDateTimeFromHead(const uint8_t* head, size_t head_length, DvDateTime& value) {
   // The first candidate comes first whatever the number of sequences.
   return head != nullptr && ReadCandidate(head, head_length, 0, kRecDateTimeVA2, value);
 }
 
-TDVDateTime DecodeDVDateTime(const uint8_t* frame, size_t length) {
-  TDVDateTime result;
+DvDateTime DecodeDvDateTime(const uint8_t* frame, size_t length) {
+  DvDateTime result;
   if (frame == nullptr) return result;
   const int sequences = Is625LineFrame(frame, length) ? kSequences625 : kSequences525;
   for (int s = 0; s < sequences; ++s) {
@@ -105,7 +105,7 @@ TDVDateTime DecodeDVDateTime(const uint8_t* frame, size_t length) {
       if (ReadCandidate(frame, length, s, pair, result)) return result;
     }
   }
-  return TDVDateTime{};
+  return DvDateTime{};
 }
 
 }  // namespace tembrix

@@ -13,15 +13,15 @@ constexpr uint64_t kShownBit = uint64_t{1} << 48;
 
 }  // namespace
 
-std::string StatusDateText(const TDVDateTime& value) {
+std::string StatusDateText(const DvDateTime& value) {
   return FormatText("%.2d.%.2d.%.2d", value.day, value.month, value.year);
 }
 
-std::string StatusTimeText(const TDVDateTime& value) {
+std::string StatusTimeText(const DvDateTime& value) {
   return FormatText("%.2d:%.2d:%.2d", value.hour, value.minute, value.second);
 }
 
-void DateTimeSlot::Publish(const TDVDateTime& value) {
+void DateTimeSlot::Publish(const DvDateTime& value) {
   const auto byte = [](int32_t field, int shift) {
     return static_cast<uint64_t>(static_cast<uint8_t>(field)) << shift;
   };
@@ -32,11 +32,11 @@ void DateTimeSlot::Publish(const TDVDateTime& value) {
 
 void DateTimeSlot::Clear() { word_.store(0, std::memory_order_relaxed); }
 
-std::optional<TDVDateTime> DateTimeSlot::Latest() const {
+std::optional<DvDateTime> DateTimeSlot::Latest() const {
   const uint64_t word = word_.load(std::memory_order_relaxed);
   if ((word & kShownBit) == 0) return std::nullopt;
   const auto field = [word](int shift) { return static_cast<int32_t>((word >> shift) & 0xFF); };
-  return TDVDateTime{field(40), field(32), field(24), field(16), field(8), field(0)};
+  return DvDateTime{field(40), field(32), field(24), field(16), field(8), field(0)};
 }
 
 ExtractionRun::ExtractionRun(SourceOpener open_source) : open_source_(std::move(open_source)) {}
@@ -46,19 +46,19 @@ ExtractionRun::~ExtractionRun() {
   source_.reset();
 }
 
-void ExtractionRun::BuildGraph(const std::string& input_file) {
+void ExtractionRun::OpenSource(const std::string& input_file) {
   source_.reset();  // stops and releases the source of the last run
   source_ = std::make_unique<FrameSource>(open_source_(DequoteFileName(input_file)),
-                                          static_cast<int32_t>(kDVFrameHeadSize));
+                                          static_cast<int32_t>(kDvFrameHeadSize));
 }
 
 void ExtractionRun::Start(const std::string& input_file, const std::string& list_file,
                           std::function<void()> on_finished) {
   if (running_) throw std::logic_error("an extraction run is already running");
-  PreviousStamp = TDVDateTime{-1, -1, -1, -1, -1, -1};
-  LastSampleTime = -1.0;
+  previous_stamp_ = DvDateTime{-1, -1, -1, -1, -1, -1};
+  last_sample_time_ = -1.0;
   write_error_ = nullptr;
-  BuildGraph(input_file);
+  OpenSource(input_file);
   list_file_ = list_file;
   list_.emplace(list_file);  // OpenListFile
   progress_max_.store(source_->StopPosition(), std::memory_order_relaxed);
@@ -73,24 +73,24 @@ bool ExtractionRun::DeliverFrame(DeliveredFrame& frame) {
   // Only frames with strictly increasing sample times are handled. An empty frame (one
   // dropped by the capture, or one the file has lost) only keeps its place: it is not
   // handled, so the first record of a list never follows a line break.
-  if (LastSampleTime >= frame.SampleTime() || frame.Length() <= 0) return true;
-  const bool go_on = bfDTSBuffer(frame);
-  LastSampleTime = frame.SampleTime();
+  if (last_sample_time_ >= frame.SampleTime() || frame.Length() <= 0) return true;
+  const bool go_on = RecordFrame(frame);
+  last_sample_time_ = frame.SampleTime();
   return go_on;
 }
 
-bool ExtractionRun::bfDTSBuffer(DeliveredFrame& frame) {
+bool ExtractionRun::RecordFrame(DeliveredFrame& frame) {
   if (frame.Head() == nullptr || frame.Length() <= 0) return true;
   // Most frames are decided by their head; the rest is read only for the others.
-  TDVDateTime value;
-  if (!DecodeDVDateTimeFromHead(frame.Head(), static_cast<size_t>(frame.HeadLength()), value)) {
-    const TBufferCB& whole = frame.Whole();
-    value = DecodeDVDateTime(whole.Data, static_cast<size_t>(whole.DataLength));
+  DvDateTime value;
+  if (!DecodeDvDateTimeFromHead(frame.Head(), static_cast<size_t>(frame.HeadLength()), value)) {
+    const FrameBuffer& whole = frame.Whole();
+    value = DecodeDvDateTime(whole.data, static_cast<size_t>(whole.length));
   }
   shown_.Publish(value);
   if (!list_ || !list_->IsOpen()) return true;
-  if (value == PreviousStamp) return true;
-  const std::string_view separator = LastSampleTime >= 0.0 ? "\r\n" : "";
+  if (value == previous_stamp_) return true;
+  const std::string_view separator = last_sample_time_ >= 0.0 ? "\r\n" : "";
   const int64_t frame_number = source_->SampleTimeToFrame(frame.SampleTime()) + 1;
   try {
     list_->WriteRecord(separator, frame_number, value);
@@ -103,7 +103,7 @@ bool ExtractionRun::bfDTSBuffer(DeliveredFrame& frame) {
     }
     return false;
   }
-  PreviousStamp = value;
+  previous_stamp_ = value;
   records_.fetch_add(1, std::memory_order_relaxed);
   progress_position_.store(frame_number, std::memory_order_relaxed);
   return true;

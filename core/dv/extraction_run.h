@@ -19,17 +19,17 @@
 namespace tembrix {
 
 // Status-bar texts: "%.2d.%.2d.%.2d" (day, month, year) and "%.2d:%.2d:%.2d".
-std::string StatusDateText(const TDVDateTime& value);
-std::string StatusTimeText(const TDVDateTime& value);
+std::string StatusDateText(const DvDateTime& value);
+std::string StatusTimeText(const DvDateTime& value);
 
 // The latest decoded value, published by the worker with one relaxed store and read by
 // the consumer on its own timer: the worker never waits and a reader never sees half
 // of a value. Fields are kept as bytes; the decoder only yields values below 100.
 class DateTimeSlot {
  public:
-  void Publish(const TDVDateTime& value);
+  void Publish(const DvDateTime& value);
   void Clear();
-  std::optional<TDVDateTime> Latest() const;  // nullopt when cleared
+  std::optional<DvDateTime> Latest() const;  // nullopt when cleared
 
  private:
   std::atomic<uint64_t> word_{0};
@@ -86,9 +86,9 @@ class ExtractionRun {
   ExtractionStatus Status() const;
 
  private:
-  void BuildGraph(const std::string& input_file);
+  void OpenSource(const std::string& input_file);
   bool DeliverFrame(DeliveredFrame& frame);  // worker thread
-  bool bfDTSBuffer(DeliveredFrame& frame);   // worker thread
+  bool RecordFrame(DeliveredFrame& frame);   // worker thread
 
   SourceOpener open_source_;
   std::unique_ptr<FrameSource> source_;
@@ -98,8 +98,8 @@ class ExtractionRun {
 
   // Run state: set on the caller's thread only while the source is stopped, used by the
   // worker only while it runs.
-  TDVDateTime PreviousStamp{-1, -1, -1, -1, -1, -1};
-  double LastSampleTime = -1.0;
+  DvDateTime previous_stamp_{-1, -1, -1, -1, -1, -1};
+  double last_sample_time_ = -1.0;
   std::exception_ptr write_error_;
 
   // Published by the worker, read by Status().

@@ -62,7 +62,7 @@ void FrameSource::Work(const FrameHandler& on_frame, const FinishedHandler& on_f
       if (!reader_->ReadFrame(frame.frame_, head_size_, frame.loaded_)) break;
       // The position is the stream's, past this frame: a frame the container marks as
       // dropped (an empty AVI chunk) leaves a gap in the sample times and still counts.
-      const int64_t past_frame = SampleTimeToFrame(frame.frame_.SampleTime) + 1;
+      const int64_t past_frame = SampleTimeToFrame(frame.frame_.sample_time) + 1;
       frames_read_.store(std::max(frames_read_.load(std::memory_order_relaxed) + 1, past_frame),
                          std::memory_order_relaxed);
       if (!on_frame(frame)) break;  // may read the rest of the frame, and fail to

@@ -17,10 +17,10 @@ namespace tembrix {
 
 // One frame as the source hands it on. The bytes belong to the source and stay valid
 // only during the call that receives them.
-struct TBufferCB {
-  const uint8_t* Data = nullptr;
-  int32_t DataLength = 0;
-  double SampleTime = 0.0;  // the frame's start, in seconds from the start of the stream
+struct FrameBuffer {
+  const uint8_t* data = nullptr;
+  int32_t length = 0;
+  double sample_time = 0.0;  // the frame's start, in seconds from the start of the stream
 };
 
 // Frames per second as a fraction: 25/1 for 625/50, 30000/1001 for 525/60.
@@ -58,13 +58,13 @@ class FrameReader {
  public:
   virtual ~FrameReader() = default;
   // The next frame in stream order: its length and sample time in `frame`, with at least
-  // its first `head` bytes (all of them when it is shorter) at frame.Data; `loaded` tells
+  // its first `head` bytes (all of them when it is shorter) at frame.data; `loaded` tells
   // how many bytes are there. False at the end of the stream. The bytes stay valid until
   // the next call. Raises SourceError when the file cannot be read.
-  virtual bool ReadFrame(TBufferCB& frame, int32_t head, int32_t& loaded) = 0;
-  // Reads the rest of the frame last read: frame.Data then holds all its bytes. Readers
+  virtual bool ReadFrame(FrameBuffer& frame, int32_t head, int32_t& loaded) = 0;
+  // Reads the rest of the frame last read: frame.data then holds all its bytes. Readers
   // that always load whole frames keep this one. Raises SourceError.
-  virtual void ReadRest(TBufferCB& frame, int32_t& loaded) { loaded = frame.DataLength; }
+  virtual void ReadRest(FrameBuffer& frame, int32_t& loaded) { loaded = frame.length; }
   // The number of frames of the stream, as well as the container tells it.
   virtual int64_t FrameCount() const = 0;
   virtual FrameRate Rate() const = 0;
@@ -76,13 +76,13 @@ class FrameReader {
 // are decided by their first bytes, and the rest is read only when asked for.
 class DeliveredFrame {
  public:
-  int32_t Length() const { return frame_.DataLength; }
-  double SampleTime() const { return frame_.SampleTime; }
-  const uint8_t* Head() const { return frame_.Data; }
+  int32_t Length() const { return frame_.length; }
+  double SampleTime() const { return frame_.sample_time; }
+  const uint8_t* Head() const { return frame_.data; }
   int32_t HeadLength() const { return loaded_; }
   // The whole frame, read now when only its head was.
-  const TBufferCB& Whole() {
-    if (loaded_ < frame_.DataLength) reader_->ReadRest(frame_, loaded_);
+  const FrameBuffer& Whole() {
+    if (loaded_ < frame_.length) reader_->ReadRest(frame_, loaded_);
     return frame_;
   }
 
@@ -90,7 +90,7 @@ class DeliveredFrame {
   friend class FrameSource;
   explicit DeliveredFrame(FrameReader* reader) : reader_(reader) {}
   FrameReader* reader_;
-  TBufferCB frame_;
+  FrameBuffer frame_;
   int32_t loaded_ = 0;
 };
 

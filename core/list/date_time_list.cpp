@@ -11,7 +11,7 @@ DateTimeListWriter::DateTimeListWriter(const std::string& file_name)
     : file_(file_name, OutputFile::Buffering::kNone) {}
 
 std::string DateTimeListWriter::RecordLine(std::string_view separator, int64_t frame_number,
-                                           const TDVDateTime& value) {
+                                           const DvDateTime& value) {
   char line[96];
   const int n = std::snprintf(line, sizeof line, "%.8lld %.2d %.2d %.2d %.2d %.2d %.2d",
                               static_cast<long long>(frame_number), value.year, value.month,
@@ -28,7 +28,7 @@ std::string DateTimeListWriter::EndFrameLine(int64_t end_frame) {
 }
 
 void DateTimeListWriter::WriteRecord(std::string_view separator, int64_t frame_number,
-                                     const TDVDateTime& value) {
+                                     const DvDateTime& value) {
   file_.Write(RecordLine(separator, frame_number, value));
 }
 
@@ -44,12 +44,12 @@ std::string_view ListWord(std::string_view line, int n) {
   }
 }
 
-TsDateTimeStamp RecordStamp(std::string_view line) {
+RecordTexts RecordStamp(std::string_view line) {
   // One pass over the line rather than six ListWord scans.
   std::string_view words[7];
   size_t pos = 0;
   for (auto& word : words) word = NextSpaceWord(line, pos);
-  return TsDateTimeStamp{std::string(words[1]), std::string(words[2]), std::string(words[3]),
+  return RecordTexts{std::string(words[1]), std::string(words[2]), std::string(words[3]),
                          std::string(words[4]), std::string(words[5]), std::string(words[6])};
 }
 

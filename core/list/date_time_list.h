@@ -13,7 +13,7 @@
 
 namespace tembrix {
 
-struct TDVDateTime;
+struct DvDateTime;
 
 // ---- Writing -------------------------------------------------------------------------
 
@@ -26,12 +26,12 @@ class DateTimeListWriter {
 
   // The bytes of one record line with the separator in front ("" or "\r\n").
   static std::string RecordLine(std::string_view separator, int64_t frame_number,
-                                const TDVDateTime& value);
+                                const DvDateTime& value);
   // The bytes of the end-frame line, CR LF in front.
   static std::string EndFrameLine(int64_t end_frame);
 
   // Appends a record. Raises "Unable to write to %s".
-  void WriteRecord(std::string_view separator, int64_t frame_number, const TDVDateTime& value);
+  void WriteRecord(std::string_view separator, int64_t frame_number, const DvDateTime& value);
   // Appends the end-frame line. Raises "Unable to write to %s".
   void WriteEndFrame(int64_t end_frame);
   // Closes the file; harmless when already closed. Raises "Unable to write to %s".
@@ -50,7 +50,7 @@ class DateTimeListWriter {
 std::string_view ListWord(std::string_view line, int n);
 
 // The six date-time words (2 to 7) of a record line.
-TsDateTimeStamp RecordStamp(std::string_view line);
+RecordTexts RecordStamp(std::string_view line);
 
 // Loads a list file as lines (split as SplitLines splits them), its bytes as they are.
 // Raises "Cannot open file %s". Lines 0 to size-2 are record lines; the last line is the

@@ -7,7 +7,7 @@
 
 namespace tembrix {
 
-struct TsDateTimeStamp {
+struct RecordTexts {
   std::string year;  // last two digits
   std::string month;
   std::string day;
@@ -15,7 +15,7 @@ struct TsDateTimeStamp {
   std::string minute;
   std::string second;
 
-  bool operator==(const TsDateTimeStamp&) const = default;
+  bool operator==(const RecordTexts&) const = default;
 };
 
 }  // namespace tembrix

@@ -10,7 +10,7 @@
 namespace tembrix {
 namespace {
 
-bool IsDated(const TDVDateTime& value) { return !(value == TDVDateTime{}); }
+bool IsDated(const DvDateTime& value) { return !(value == DvDateTime{}); }
 
 // Days since 1970-01-01 of a civil date (proleptic Gregorian).
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
@@ -22,13 +22,13 @@ int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
   return era * 146097 + doe - 719468;
 }
 
-int64_t SecondsOf(const TDVDateTime& value) {
+int64_t SecondsOf(const DvDateTime& value) {
   const int64_t days = DaysFromCivil(FullYear(value.year), value.month, value.day);
   return days * 86400 + value.hour * 3600 + value.minute * 60 + value.second;
 }
 
-TDVDateTime RecordValue(std::string_view line) {
-  return TDVDateTime{StrToInt(ListWord(line, 2)), StrToInt(ListWord(line, 3)),
+DvDateTime RecordValue(std::string_view line) {
+  return DvDateTime{StrToInt(ListWord(line, 2)), StrToInt(ListWord(line, 3)),
                      StrToInt(ListWord(line, 4)), StrToInt(ListWord(line, 5)),
                      StrToInt(ListWord(line, 6)), StrToInt(ListWord(line, 7))};
 }
@@ -55,7 +55,7 @@ int FullYear(int two_digit_year, int start_year) {
   return year;
 }
 
-std::string RecordingDateTimeText(const TDVDateTime& value) {
+std::string RecordingDateTimeText(const DvDateTime& value) {
   if (!IsDated(value)) return "--";
   char text[48];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", FullYear(value.year),
@@ -71,11 +71,11 @@ std::vector<Recording> FindRecordings(const std::vector<std::string>& lines,
   const int64_t end_frame = StrToInt(ListWord(lines.back(), 1));
 
   bool have_dated = false;
-  TDVDateTime last_dated;
+  DvDateTime last_dated;
   int64_t last_dated_frame = 0;
   for (size_t i = 0; i < records; ++i) {
     const int64_t frame = StrToInt(ListWord(lines[i], 1));
-    const TDVDateTime value = RecordValue(lines[i]);
+    const DvDateTime value = RecordValue(lines[i]);
     bool starts = i == 0;
     if (IsDated(value) && have_dated) {
       const double jump = static_cast<double>(SecondsOf(value) - SecondsOf(last_dated)) -

@@ -23,8 +23,8 @@ struct Recording {
   int number = 0;           // 1, 2, ...
   int64_t first_frame = 0;  // list frame numbers, counting from 1
   int64_t last_frame = 0;   // inclusive
-  TDVDateTime start;        // the first dated record; all zeros when none is dated
-  TDVDateTime end;          // the last dated record
+  DvDateTime start;        // the first dated record; all zeros when none is dated
+  DvDateTime end;          // the last dated record
   int64_t Frames() const { return last_frame - first_frame + 1; }
 };
 
@@ -44,7 +44,7 @@ std::vector<Recording> FindRecordings(const std::vector<std::string>& lines,
 int FullYear(int two_digit_year, int start_year = 1993);
 
 // "2003-12-25 14:30:05", or "--" for a value without a date.
-std::string RecordingDateTimeText(const TDVDateTime& value);
+std::string RecordingDateTimeText(const DvDateTime& value);
 
 // The ways `recordings` prints them.
 enum class RecordingsFormat { kTable, kCsv, kFfmetadata, kDvdauthor };

@@ -41,8 +41,8 @@ constexpr NamedColor kNamedColors[] = {
     {"clSkyBlue", Rgb(166, 202, 240)},
     {"clCream", Rgb(255, 251, 240)},
     {"clMedGray", Rgb(160, 160, 164)},
-    // The system's display colours. They are kept as values; whoever draws with a
-    // font resolves them (Tembrix has no such colours of its own).
+    // The system's display colors. They are kept as values; whoever draws with a
+    // font resolves them (Tembrix has no such colors of its own).
     {"clScrollBar", System(0)},
     {"clBackground", System(1)},
     {"clActiveCaption", System(2)},

@@ -1,6 +1,6 @@
 #pragma once
 // The font parameters string: the subtitle font as one text value of a preset file,
-// "name,size,style,pitch,colour,charset" (for example "Verdana,24,,0,clWhite,204").
+// "name,size,style,pitch,color,charset" (for example "Verdana,24,,0,clWhite,204").
 
 #include <cstdint>
 #include <string>
@@ -14,21 +14,21 @@ namespace tembrix {
 inline constexpr size_t kMaxFaceNameChars = 31;
 
 // The string of the font: face name, size in points, style letters ("B", "I", "U", "S"
-// in this order, nothing for regular), pitch, colour (ColorToString) and character set.
+// in this order, nothing for regular), pitch, color (ColorToString) and character set.
 std::string EncodeFontParams(const SubtitleFont& font);
 
 // Applies the string to the font field by field: fields are separated by "," or ";" and
 // trimmed of blanks; a string with fewer fields changes only the ones it has. An empty
 // name and a size, pitch or character set that is not an integer in range leave that
-// attribute as it was; an empty style makes the font regular. A colour that is neither a
-// colour name nor an integer raises "'%s' is not a valid integer value" with the field's
+// attribute as it was; an empty style makes the font regular. A color that is neither a
+// color name nor an integer raises "'%s' is not a valid integer value" with the field's
 // text; the fields before it are then applied and the character set is unchanged.
 void DecodeFontParams(std::string_view text, SubtitleFont& font);
 
-// A colour's name ("clWhite", "clWindowText", "clNone", ...) or, for a colour without
+// A color's name ("clWhite", "clWindowText", "clNone", ...) or, for a color without
 // one, "$" and eight upper-case hexadecimal digits.
 std::string ColorToString(uint32_t color);
-// A colour name (letter case ignored) or an integer, decimal or with a leading "$" or
+// A color name (letter case ignored) or an integer, decimal or with a leading "$" or
 // "0x". Anything else raises "'%s' is not a valid integer value".
 uint32_t StringToColor(std::string_view text);
 

@@ -21,7 +21,7 @@ enum class PresetItem : int {
 };
 
 // Loads one item's sections into the settings. A missing file, section or key gives
-// the defaults. Raises ConversionError for a bad "FontParams" colour (the keys before
+// the defaults. Raises ConversionError for a bad "FontParams" color (the keys before
 // it applied, the ones after it untouched), and "Cannot open file %s" for a file that
 // exists but cannot be read (nothing applied then).
 void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& stamp,

@@ -7,8 +7,8 @@ namespace {
 
 constexpr uint32_t kFileHeaderSize = 14;
 constexpr uint32_t kInfoHeaderSize = 40;  // BITMAPINFOHEADER
-constexpr uint32_t kColourTableSize = 16 * 4;
-constexpr uint32_t kPixelDataOffset = kFileHeaderSize + kInfoHeaderSize + kColourTableSize;
+constexpr uint32_t kColorTableSize = 16 * 4;
+constexpr uint32_t kPixelDataOffset = kFileHeaderSize + kInfoHeaderSize + kColorTableSize;
 constexpr int32_t kPixelsPerMetre = 3780;  // 96 dpi
 
 uint64_t RowBytes(int32_t width) {
@@ -65,10 +65,10 @@ void EncodeBmp4(const IndexedPicture& picture, std::string& bytes) {
   PutU32(out, static_cast<uint32_t>(row_bytes * static_cast<size_t>(height)));
   PutU32(out, kPixelsPerMetre);
   PutU32(out, kPixelsPerMetre);
-  PutU32(out, 16);  // colours used
-  PutU32(out, 0);   // all colours important
-  // Colour table: blue, green, red, reserved.
-  for (const Rgb& entry : kStandardColourTable) {
+  PutU32(out, 16);  // colors used
+  PutU32(out, 0);   // all colors important
+  // Color table: blue, green, red, reserved.
+  for (const Rgb& entry : kStandardColorTable) {
     *out++ = static_cast<char>(entry.blue);
     *out++ = static_cast<char>(entry.green);
     *out++ = static_cast<char>(entry.red);

@@ -1,5 +1,5 @@
 #pragma once
-// Uncompressed Windows BMP files with 4 bits per pixel and the standard 16-colour table.
+// Uncompressed Windows BMP files with 4 bits per pixel and the standard 16-color table.
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +14,7 @@ namespace tembrix {
 std::optional<uint32_t> Bmp4FileSize(int32_t width, int32_t height);
 
 // The bytes of the BMP file: a 14-byte file header, a 40-byte information header, the
-// 16-entry colour table, then the rows bottom-up, two pixels a byte (the left one in
+// 16-entry color table, then the rows bottom-up, two pixels a byte (the left one in
 // the high half), each row padded with zeros to a multiple of 4 bytes.
 // The picture must fit (Bmp4FileSize).
 std::string EncodeBmp4(const IndexedPicture& picture);

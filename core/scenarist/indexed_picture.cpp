@@ -4,14 +4,14 @@
 
 namespace tembrix {
 
-uint8_t ColourTableIndex(Rgb colour) {
+uint8_t ColorTableIndex(Rgb color) {
   uint8_t best = 0;
   int best_distance = -1;
-  for (size_t i = 0; i < kStandardColourTable.size(); ++i) {
-    const Rgb& entry = kStandardColourTable[i];
-    const int dr = entry.red - colour.red;
-    const int dg = entry.green - colour.green;
-    const int db = entry.blue - colour.blue;
+  for (size_t i = 0; i < kStandardColorTable.size(); ++i) {
+    const Rgb& entry = kStandardColorTable[i];
+    const int dr = entry.red - color.red;
+    const int dg = entry.green - color.green;
+    const int db = entry.blue - color.blue;
     const int distance = dr * dr + dg * dg + db * db;
     if (best_distance < 0 || distance < best_distance) {
       best = static_cast<uint8_t>(i);

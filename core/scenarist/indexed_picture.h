@@ -1,5 +1,5 @@
 #pragma once
-// A picture whose pixels are indexes into the standard 16-colour table: what a 4-bit
+// A picture whose pixels are indexes into the standard 16-color table: what a 4-bit
 // BMP holds, one byte per pixel while it is being drawn.
 
 #include <array>
@@ -16,23 +16,23 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
-// The key colours of subtitle pictures.
+// The key colors of subtitle pictures.
 inline constexpr Rgb kWhite{255, 255, 255};
 inline constexpr Rgb kBlack{0, 0, 0};
 inline constexpr Rgb kRed{255, 0, 0};
 inline constexpr Rgb kBlue{0, 0, 255};
 
-// The standard 16-colour table of 4-bit Windows pictures: the eight dark colours, silver,
+// The standard 16-color table of 4-bit Windows pictures: the eight dark colors, silver,
 // grey, then the eight bright ones.
-inline constexpr std::array<Rgb, 16> kStandardColourTable{{
+inline constexpr std::array<Rgb, 16> kStandardColorTable{{
     {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
     {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
     {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
     {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
 }};
 
-// The table entry of a colour: the exact one when the table holds it, else the nearest.
-uint8_t ColourTableIndex(Rgb colour);
+// The table entry of a color: the exact one when the table holds it, else the nearest.
+uint8_t ColorTableIndex(Rgb color);
 
 class IndexedPicture {
  public:
@@ -40,7 +40,7 @@ class IndexedPicture {
   IndexedPicture() = default;
   IndexedPicture(int32_t width, int32_t height, uint8_t fill_index);
 
-  // Makes this a width x height picture of one colour, reusing the memory it holds.
+  // Makes this a width x height picture of one color, reusing the memory it holds.
   void Reset(int32_t width, int32_t height, uint8_t fill_index);
 
   int32_t Width() const { return width_; }

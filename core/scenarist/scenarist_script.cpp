@@ -108,7 +108,7 @@ std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeom
   line(FormatText("Contrast (%d %d %d %d)", settings.outer_border_contrast,
               settings.inner_border_contrast, settings.font_contrast,
               settings.background_contrast));
-  // The key colours every picture is drawn in.
+  // The key colors every picture is drawn in.
   line("E2 (0 0 255 ===)");
   line("E1 (255 0 0 ===)");
   line("PA (0 0 0 ===)");
@@ -119,7 +119,7 @@ std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeom
   return Utf8ToLocal(text);
 }
 
-std::string ScenaristPictureName(const TsDateTimeStamp& stamp, int32_t counter) {
+std::string ScenaristPictureName(const RecordTexts& stamp, int32_t counter) {
   return stamp.year + stamp.month + stamp.day + stamp.hour + stamp.minute + stamp.second +
          "." + std::to_string(counter) + ".bmp";
 }

@@ -59,7 +59,7 @@ std::string_view DisplayStartKeyword(DisplayStart display_start);
 std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeometry& geometry);
 
 // "yymmddhhmmss.N.bmp": the record's six texts as stored, the counter, ".bmp".
-std::string ScenaristPictureName(const TsDateTimeStamp& stamp, int32_t counter);
+std::string ScenaristPictureName(const RecordTexts& stamp, int32_t counter);
 
 // "N start end name" and CR LF. The end column is "--:--:--:--" for open-ended
 // subtitles (EndTimes::kOpen), the end frame's timecode otherwise.

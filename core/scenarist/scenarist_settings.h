@@ -32,30 +32,35 @@ enum class PictureSize : int {
 };
 
 struct ScenaristSettings {
-  DisplayStart display_start = DisplayStart::kNonForced;  // cb2Forced
-  EndTimes end_times = EndTimes::kOpen;                   // cb2Infinite
-  PictureSize picture_size = PictureSize::kTextArea;      // cb2PicSize
-  std::string video_width = "720";   // cb2VideoW text
-  std::string video_height = "576";  // cb2VideoH text
-  int left = 110;  // ud2Left, 0 to 720
-  int top = 410;   // ud2Top, 2 to 576
-  // Palette colour indexes, 0-based (0 to 15).
-  int outer_border_color = 2;  // cb2OBColor
-  int inner_border_color = 2;  // cb2IBColor
-  int font_color = 3;          // cb2FontColor
-  int background_color = 3;    // cb2BkgColor
-  // Contrasts, 0 to 15.
-  int outer_border_contrast = 9;   // ud2OBContrast
-  int inner_border_contrast = 12;  // ud2IBContrast
-  int font_contrast = 15;          // ud2FontContrast
-  int background_contrast = 0;     // ud2BkgContrast
-  bool draw_inner_border = true;   // cb2IBDraw
-  int inner_border_size = 1;       // ud2IBSize, 1 to 5
-  bool draw_outer_border = true;   // cb2OBDraw
-  int outer_border_size = 1;       // ud2OBSize, 1 to 5
-  int tv_type = 0;                 // cb2TVType: 0 "PAL"
-  SubtitleFont font;               // fd2Font
-  std::string pictures_folder;     // edPicsFolder, as typed
+  DisplayStart display_start = DisplayStart::kNonForced;
+  EndTimes end_times = EndTimes::kOpen;
+  PictureSize picture_size = PictureSize::kTextArea;
+  // The video frame of full-screen pictures, as typed (presets hold them as text).
+  std::string video_width = "720";
+  std::string video_height = "576";
+  // Where the text block stands in the video frame, in pixels from its left (0 to 720)
+  // and top (2 to 576).
+  int left = 110;
+  int top = 410;
+  // Palette color indexes of the four key colors, 0-based (0 to 15); the script writes
+  // them 1-based.
+  int outer_border_color = 2;
+  int inner_border_color = 2;
+  int font_color = 3;
+  int background_color = 3;
+  // Contrasts of the same four colors, 0 (transparent) to 15 (opaque).
+  int outer_border_contrast = 9;
+  int inner_border_contrast = 12;
+  int font_contrast = 15;
+  int background_contrast = 0;
+  // The borders grown around the glyphs, each 1 to 5 pixels wide when drawn.
+  bool draw_inner_border = true;
+  int inner_border_size = 1;
+  bool draw_outer_border = true;
+  int outer_border_size = 1;
+  int tv_type = 0;              // video standard: 0 PAL, 1 NTSC (see video_standard.h)
+  SubtitleFont font;            // the subtitle font of the pictures
+  std::string pictures_folder;  // as typed; empty: the script's own folder
 
   bool operator==(const ScenaristSettings&) const = default;
 };

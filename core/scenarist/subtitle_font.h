@@ -7,8 +7,8 @@
 
 namespace tembrix {
 
-// Colour values are 32-bit: 0x00BBGGRR for a plain colour, 0x80000000 + n for system
-// colour n, plus the two special values below.
+// Color values are 32-bit: 0x00BBGGRR for a plain color, 0x80000000 + n for system
+// color n, plus the two special values below.
 inline constexpr uint32_t kClWindowText = 0x80000008;
 inline constexpr uint32_t kClNone = 0x1FFFFFFF;
 inline constexpr uint32_t kClDefault = 0x20000000;

@@ -17,7 +17,7 @@ void AppendInteger(std::string& text, int32_t value) {
 }  // namespace
 
 std::string MicroDvdFormat::Entry(int32_t /*counter*/, int32_t start_frame, int32_t end_frame,
-                                  const TsDateTimeStamp& stamp) {
+                                  const RecordTexts& stamp) {
   // Expanded first: a conversion error leaves nothing of this subtitle.
   const std::string text = ExpandStampTemplate(stamp, "|", settings_);
   std::string line;

@@ -14,7 +14,7 @@ class MicroDvdFormat : public SubtitleFormat {
   std::string Header() override { return {}; }
   // The line in GB18030 bytes.
   std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
-                    const TsDateTimeStamp& stamp) override;
+                    const RecordTexts& stamp) override;
 
  private:
   const StampSettings settings_;

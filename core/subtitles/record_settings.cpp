@@ -80,7 +80,7 @@ int64_t SecondsOf(const CivilTime& t) {
 
 // The record's time with its full year from the window, or nullopt when it is not a
 // valid date and time.
-std::optional<CivilTime> RecordTime(const TsDateTimeStamp& stamp, int start_year) {
+std::optional<CivilTime> RecordTime(const RecordTexts& stamp, int start_year) {
   const auto year2 = TryStrToInt(stamp.year), month = TryStrToInt(stamp.month),
              day = TryStrToInt(stamp.day), hour = TryStrToInt(stamp.hour),
              minute = TryStrToInt(stamp.minute), second = TryStrToInt(stamp.second);
@@ -158,7 +158,7 @@ std::optional<ClockCorrection> TryFirstRecord(std::string_view text) {
 
 }  // namespace
 
-bool IsUndated(const TsDateTimeStamp& stamp) {
+bool IsUndated(const RecordTexts& stamp) {
   return stamp.year == "00" && stamp.month == "00" && stamp.day == "00" && stamp.hour == "00" &&
          stamp.minute == "00" && stamp.second == "00";
 }
@@ -210,7 +210,7 @@ void CorrectClock(std::vector<std::string>& lines, const ClockCorrection& correc
   if (correction.first_record) {
     offset = 0;
     for (size_t i = 0; i < records; ++i) {
-      const TsDateTimeStamp stamp = RecordStamp(lines[i]);
+      const RecordTexts stamp = RecordStamp(lines[i]);
       if (IsUndated(stamp)) continue;
       if (const auto time = RecordTime(stamp, start_year)) {
         offset = correction.seconds - SecondsOf(*time);
@@ -221,7 +221,7 @@ void CorrectClock(std::vector<std::string>& lines, const ClockCorrection& correc
   if (offset == 0) return;
   for (size_t i = 0; i < records; ++i) {
     std::string& line = lines[i];
-    const TsDateTimeStamp stamp = RecordStamp(line);
+    const RecordTexts stamp = RecordStamp(line);
     if (IsUndated(stamp)) continue;
     const auto time = RecordTime(stamp, start_year);
     if (!time) continue;

@@ -31,7 +31,7 @@ struct RecordSettings {
 };
 
 // A record of six "00" words.
-bool IsUndated(const TsDateTimeStamp& stamp);
+bool IsUndated(const RecordTexts& stamp);
 
 // A clock correction read from its text.
 struct ClockCorrection {

@@ -63,7 +63,7 @@ bool IsChange(const CoarseDateTime& line, const CoarseDateTime& start, UnitOfCha
 }  // namespace
 
 bool FindNextChange(const std::vector<std::string>& lines, int current_index,
-                    const TsDateTimeStamp& stamp, UnitOfChange unit, int* next_index) {
+                    const RecordTexts& stamp, UnitOfChange unit, int* next_index) {
   CoarseDateTime start;
   start.year = LocalStrToInt(stamp.year);
   start.month = LocalStrToInt(stamp.month);

@@ -16,6 +16,6 @@ namespace tembrix {
 // Returns true and sets *next_index when found; false, leaving it untouched, otherwise.
 // Raises ConversionError for a word that is not an integer, quoting it in UTF-8.
 bool FindNextChange(const std::vector<std::string>& lines, int current_index,
-                    const TsDateTimeStamp& stamp, UnitOfChange unit, int* next_index);
+                    const RecordTexts& stamp, UnitOfChange unit, int* next_index);
 
 }  // namespace tembrix

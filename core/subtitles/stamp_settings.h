@@ -27,11 +27,12 @@ enum class UnitOfChange : int {
 };
 
 struct StampSettings {
-  // Template lines ("meSubStamp"), each one line of the subtitle.
+  // The template, one entry per line of the subtitle.
   std::vector<std::string> template_lines{"{HH}:{MM}:{SS}", "{Y}.{NN}.{DD}"};
-  std::string am_symbol = "AM";  // edAM
-  std::string pm_symbol = "PM";  // edPM
-  // Start year of the two-digit-year window (udYFrom, 0 to 9999). The end year is
+  // The texts of {AM} and {PM}.
+  std::string am_symbol = "AM";
+  std::string pm_symbol = "PM";
+  // Start year of the two-digit-year window (0 to 9999). The end year is
   // always start + 99; see StartYearText and EndYearText.
   int start_year = 1993;
   std::vector<std::string> month_names{"January", "February", "March",     "April",
@@ -39,8 +40,10 @@ struct StampSettings {
                                        "September", "October", "November", "December"};
   std::vector<std::string> weekday_names{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                          "Thursday", "Friday", "Saturday"};
-  int first_day = 0;                  // cbDW: 0 = "星期日" ... 6 = "星期六", or kNoListSelection
-  UnitOfChange unit_of_change = UnitOfChange::kSeconds;  // cbSubShow
+  // The weekday the first weekday name stands for: 0 = "星期日" (Sunday) ... 6 = "星期六"
+  // (Saturday), or kNoListSelection.
+  int first_day = 0;
+  UnitOfChange unit_of_change = UnitOfChange::kSeconds;
   RecordSettings records;  // frames without a date, camera clock correction
 
   bool operator==(const StampSettings&) const = default;

@@ -196,7 +196,7 @@ Error StampTextTooLong(const StampSettings& settings) {
                " holds a placeholder, which is replaced again with every template line");
 }
 
-std::string ExpandStampTemplate(const TsDateTimeStamp& stamp, std::string_view separator,
+std::string ExpandStampTemplate(const RecordTexts& stamp, std::string_view separator,
                                 const StampSettings& settings) {
   const int32_t hour = LocalStrToInt(stamp.hour);
   const int32_t minute = LocalStrToInt(stamp.minute);

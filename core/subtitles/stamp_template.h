@@ -24,7 +24,7 @@ Error StampTextTooLong(const StampSettings& settings);
 // `separator` ("|" for MicroDVD, "\r\n" for pictures). UTF-8 in and out.
 // Raises ConversionError for a record text that is not an integer, quoting it in UTF-8,
 // and StampTextTooLong's error when the text would pass kMaxStampTextBytes.
-std::string ExpandStampTemplate(const TsDateTimeStamp& stamp, std::string_view separator,
+std::string ExpandStampTemplate(const RecordTexts& stamp, std::string_view separator,
                                 const StampSettings& settings);
 
 }  // namespace tembrix

@@ -27,7 +27,7 @@ class SubtitleFormat {
   // belongs to the entry (a picture) is done before it returns. May raise; nothing of
   // this subtitle is written then.
   virtual std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
-                            const TsDateTimeStamp& stamp) = 0;
+                            const RecordTexts& stamp) = 0;
 
   // Bytes written after the last entry, also when an error or a cancel stops the run
   // after the header, so that the entries kept make a whole file (empty by default).

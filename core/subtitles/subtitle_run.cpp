@@ -35,7 +35,7 @@ int WriteEntries(const std::vector<std::string>& lines, UnitOfChange unit, bool 
     if (progress && progress->IsCancelled()) throw Cancelled();
     const std::string& line = lines[static_cast<size_t>(index)];
     const int32_t start_frame = known_frame ? *known_frame : FrameOf(line);
-    const TsDateTimeStamp stamp = RecordStamp(line);
+    const RecordTexts stamp = RecordStamp(line);
     int32_t end_frame;
     int next = 0;
     bool found = FindNextChange(lines, static_cast<int>(index), stamp, unit, &next);

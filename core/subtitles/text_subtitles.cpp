@@ -38,7 +38,7 @@ std::string ClockText(int64_t units, int64_t units_per_second, int hour_digits,
   return text;
 }
 
-std::string SubtitleText(const TsDateTimeStamp& stamp, const StampSettings& settings,
+std::string SubtitleText(const RecordTexts& stamp, const StampSettings& settings,
                          std::string_view line_break) {
   std::string expanded = ExpandStampTemplate(stamp, "\n", settings);
   // Most texts have no blank line and take the break as it is.

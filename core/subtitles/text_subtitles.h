@@ -20,7 +20,7 @@ std::string ClockText(int64_t units, int64_t units_per_second, int hour_digits,
 // The record's text, template lines joined by `line_break`. A line that is empty or
 // all blanks becomes one no-break space (U+00A0): a blank line would end the cue in
 // SRT and WebVTT. Raises ConversionError like ExpandStampTemplate.
-std::string SubtitleText(const TsDateTimeStamp& stamp, const StampSettings& settings,
+std::string SubtitleText(const RecordTexts& stamp, const StampSettings& settings,
                          std::string_view line_break);
 
 }  // namespace tembrix

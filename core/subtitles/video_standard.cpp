@@ -20,7 +20,7 @@ constexpr size_t kMaxSteps = 4096;
 
 // Seconds since the start of the record's day, or -1 for a record that is not a time.
 int64_t SecondOfDay(std::string_view line) {
-  const TsDateTimeStamp stamp = RecordStamp(line);
+  const RecordTexts stamp = RecordStamp(line);
   const auto hour = TryStrToInt(stamp.hour), minute = TryStrToInt(stamp.minute),
              second = TryStrToInt(stamp.second);
   if (!hour || !minute || !second || IsUndated(stamp)) return -1;

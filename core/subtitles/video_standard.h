@@ -10,7 +10,7 @@
 
 namespace tembrix {
 
-// Index of the TV system list (cb2TVType), as ScenaristSettings::tv_type holds it.
+// The video standard as ScenaristSettings::tv_type and presets ("TVType") hold it.
 enum TvType : int {
   kTvPal = 0,
   kTvNtsc = 1,

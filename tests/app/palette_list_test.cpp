@@ -1,4 +1,4 @@
-// The palette colour lists: swatch, frame and number pixels of rendered items, and the
+// The palette color lists: swatch, frame and number pixels of rendered items, and the
 // closed face drawn by the same routine.
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -13,12 +13,12 @@ namespace tembrix {
 namespace {
 
 using app::PaletteItemDelegate;
-using app::SwatchFrameColour;
+using app::SwatchFrameColor;
 using testing::WindowUnderTest;
 
-TEST(SwatchFrameColour, BlackForLightColoursWhiteOnSelectedDarkOnesOtherwiseNone) {
+TEST(SwatchFrameColor, BlackForLightColorsWhiteOnSelectedDarkOnesOtherwiseNone) {
   struct Case {
-    QColor colour;
+    QColor color;
     bool selected;
     QColor frame;
   };
@@ -31,8 +31,8 @@ TEST(SwatchFrameColour, BlackForLightColoursWhiteOnSelectedDarkOnesOtherwiseNone
       {QColor(0, 125, 125), true, Qt::white},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SwatchFrameColour(c.colour, c.selected), c.frame)
-        << c.colour.name().toStdString() << (c.selected ? " selected" : "");
+    EXPECT_EQ(SwatchFrameColor(c.color, c.selected), c.frame)
+        << c.color.name().toStdString() << (c.selected ? " selected" : "");
   }
 }
 
@@ -91,7 +91,7 @@ TEST(PaletteList, ItemsShowSwatchFrameAndNumber) {
     for (QPoint p : {QPoint(0, 0), QPoint(0, 15), QPoint(15, 0), QPoint(15, 15), QPoint(17, 8)}) {
       EXPECT_EQ(item.pixelColor(p), fill) << p.x() << "," << p.y();
     }
-    // The 14 x 14 swatch from (1, 1): its frame along the inside edge, the colour within.
+    // The 14 x 14 swatch from (1, 1): its frame along the inside edge, the color within.
     for (int i = 1; i <= 14; ++i) {
       EXPECT_EQ(item.pixelColor(i, 1), c.frame) << i;
       EXPECT_EQ(item.pixelColor(i, 14), c.frame) << i;
@@ -121,15 +121,15 @@ TEST(PaletteList, ListsAre65PixelsWideWith16ItemsOf16Pixels) {
   }
 }
 
-// Where in the picture a framed 14 x 14 swatch of that colour stands, if anywhere.
-bool HasSwatch(const QImage& image, const QColor& colour, const QColor& frame) {
+// Where in the picture a framed 14 x 14 swatch of that color stands, if anywhere.
+bool HasSwatch(const QImage& image, const QColor& color, const QColor& frame) {
   for (int top = 0; top + 14 <= image.height(); ++top) {
     for (int left = 0; left + 14 <= image.width(); ++left) {
       bool match = true;
       for (int y = 0; y < 14 && match; ++y) {
         for (int x = 0; x < 14 && match; ++x) {
           const bool edge = x == 0 || y == 0 || x == 13 || y == 13;
-          match = image.pixelColor(left + x, top + y) == (edge ? frame : colour);
+          match = image.pixelColor(left + x, top + y) == (edge ? frame : color);
         }
       }
       if (match) return true;
@@ -144,9 +144,9 @@ TEST(PaletteList, TheClosedFaceShowsTheSelectedEntrysSwatch) {
   for (int index : {3, 9, 0}) {
     list->setCurrentIndex(index);
     const QImage face = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const app::PaletteRgb rgb = app::kPaletteColours[static_cast<size_t>(index)];
-    const QColor colour(rgb.red, rgb.green, rgb.blue);
-    EXPECT_TRUE(HasSwatch(face, colour, Qt::black)) << "entry " << index + 1;
+    const app::PaletteRgb rgb = app::kPaletteColors[static_cast<size_t>(index)];
+    const QColor color(rgb.red, rgb.green, rgb.blue);
+    EXPECT_TRUE(HasSwatch(face, color, Qt::black)) << "entry " << index + 1;
   }
 }
 

@@ -21,7 +21,7 @@
 namespace tembrix {
 namespace {
 
-using testing::DVFixture;
+using testing::DvFixture;
 using testing::Q;
 using testing::ReadFileBytes;
 using testing::TempDir;
@@ -49,14 +49,14 @@ class GatedReader : public FrameReader {
   GatedReader(std::unique_ptr<FrameReader> inner, int gate, std::atomic<bool>& reached,
               std::atomic<bool>& open)
       : inner_(std::move(inner)), gate_(gate), reached_(reached), open_(open) {}
-  bool ReadFrame(TBufferCB& frame, int32_t head, int32_t& loaded) override {
+  bool ReadFrame(FrameBuffer& frame, int32_t head, int32_t& loaded) override {
     if (read_++ == gate_) {
       reached_.store(true);
       while (!open_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return inner_->ReadFrame(frame, head, loaded);
   }
-  void ReadRest(TBufferCB& frame, int32_t& loaded) override { inner_->ReadRest(frame, loaded); }
+  void ReadRest(FrameBuffer& frame, int32_t& loaded) override { inner_->ReadRest(frame, loaded); }
   int64_t FrameCount() const override { return inner_->FrameCount(); }
   FrameRate Rate() const override { return inner_->Rate(); }
 
@@ -73,7 +73,7 @@ struct Gate {
   std::atomic<bool> open{false};
   ExtractionRun::SourceOpener Opener(int at) {
     return [this, at](const std::string& file) -> std::unique_ptr<FrameReader> {
-      return std::make_unique<GatedReader>(media::OpenDVFile(file), at, reached, open);
+      return std::make_unique<GatedReader>(media::OpenDvFile(file), at, reached, open);
     };
   }
   // Runs `action` on this thread while a helper opens the gate a little later: the
@@ -104,7 +104,7 @@ TEST(WindowExtraction, RunsAFileToItsEndAndHandsTheListOn) {
     TempDir dir;
     WindowUnderTest w;
     w.Find<QComboBox>("cbSubType")->setCurrentIndex(c.type);
-    w.Find<QLineEdit>("edDVAVI")->setText(Q(DVFixture("pal250.avi")));
+    w.Find<QLineEdit>("edDVAVI")->setText(Q(DvFixture("pal250.avi")));
     const std::string list = dir.File("tape [1].dvdt");
     w.Find<QLineEdit>("edDVDT")->setText(Q(list));
     auto* start = w.Find<QPushButton>("buDVDTStart");
@@ -133,7 +133,7 @@ TEST(WindowExtraction, ShowsTheFramesDateTimeAndProgressWhileRunningAndStopsInMi
   TempDir dir;
   Gate gate;
   WindowUnderTest w(gate.Opener(100));
-  w.Find<QLineEdit>("edDVAVI")->setText(Q(DVFixture("pal250.avi")));
+  w.Find<QLineEdit>("edDVAVI")->setText(Q(DvFixture("pal250.avi")));
   const std::string list = dir.File("mid.dvdt");
   w.Find<QLineEdit>("edDVDT")->setText(Q(list));
   auto* start = w.Find<QPushButton>("buDVDTStart");
@@ -173,7 +173,7 @@ TEST(WindowExtraction, ClosingTheWindowInMidRunFinishesTheList) {
   TempDir dir;
   Gate gate;
   WindowUnderTest w(gate.Opener(60));
-  w.Find<QLineEdit>("edDVAVI")->setText(Q(DVFixture("pal250.avi")));
+  w.Find<QLineEdit>("edDVAVI")->setText(Q(DvFixture("pal250.avi")));
   const std::string list = dir.File("closed.dvdt");
   w.Find<QLineEdit>("edDVDT")->setText(Q(list));
   w.Click("buDVDTStart");
@@ -201,12 +201,12 @@ TEST(WindowExtraction, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {
   };
   const std::string missing_folder_list = dir.File("no such folder/x.dvdt");
   const Case cases[] = {
-      {DVFixture("notmedia.avi"), dir.File("a.dvdt"),
-       "Cannot open file " + DVFixture("notmedia.avi") +
+      {DvFixture("notmedia.avi"), dir.File("a.dvdt"),
+       "Cannot open file " + DvFixture("notmedia.avi") +
            ": not a media file (Invalid data found when processing input)"},
-      {DVFixture("nodv.avi"), dir.File("b.dvdt"),
-       "Cannot open file " + DVFixture("nodv.avi") + ": no DV video stream"},
-      {DVFixture("pal250.avi"), missing_folder_list, "Cannot create file " + missing_folder_list},
+      {DvFixture("nodv.avi"), dir.File("b.dvdt"),
+       "Cannot open file " + DvFixture("nodv.avi") + ": no DV video stream"},
+      {DvFixture("pal250.avi"), missing_folder_list, "Cannot create file " + missing_folder_list},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -221,7 +221,7 @@ TEST(WindowExtraction, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {
   }
   // A list whose writes fail: the run ends and says why.
   w.dialogs->errors.clear();
-  avi->setText(Q(DVFixture("pal250.avi")));
+  avi->setText(Q(DvFixture("pal250.avi")));
   list->setText(QStringLiteral("/dev/full"));
   start->click();
   ASSERT_TRUE(WaitUntil([&] { return start->isEnabled(); }));

@@ -168,7 +168,7 @@ TEST(WindowPresets, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {
   EXPECT_EQ(w.dialogs->errors[0], Q("Unable to write to " + missing));
   EXPECT_EQ(w.Find<QLineEdit>("edAM")->text(), "上午");
 
-  // A font colour that is no number: the keys before it are applied, the ones after not.
+  // A font color that is no number: the keys before it are applied, the ones after not.
   WriteFileBytes(dir.File("bad.ini"),
                  "[Sonic Scenarist]\r\nBackCl=9\r\nFontCt=4\r\nFontParams=Arial,30,B,0,zz,204\r\n"
                  "SubPosLeft=1\r\n");

@@ -23,7 +23,7 @@ using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using ::testing::StartsWith;
 using testing::CliPath;
-using testing::DVFixture;
+using testing::DvFixture;
 using testing::ReadFileBytes;
 using testing::RunCli;
 using testing::ShellQuote;
@@ -37,14 +37,14 @@ TEST(ExtractCommand, WritesTheListBesideTheInputAndSumsUp) {
   TempDir dir;
   std::filesystem::create_directory(dir.Path() / "a.b");
   const std::string input = dir.File("a.b/tape");  // no extension: ".dvdt" is appended
-  std::filesystem::copy_file(DVFixture("pal.dv"), input);
+  std::filesystem::copy_file(DvFixture("pal.dv"), input);
   std::string out, err;
   EXPECT_EQ(RunCli("extract " + ShellQuote(input), &out, &err), 0);
   EXPECT_EQ(ReadFileBytes(dir.File("a.b/tape.dvdt")), kPalList);
   EXPECT_THAT(out, MatchesRegex(".*a\\.b/tape\\.dvdt: 3 records, 75 frames, [0-9.]+ s\n"));
   EXPECT_EQ(err, "");  // stderr is not a terminal: no progress line
 
-  EXPECT_EQ(RunCli("extract --quiet " + ShellQuote(DVFixture("pal.mov")) + " -o " +
+  EXPECT_EQ(RunCli("extract --quiet " + ShellQuote(DvFixture("pal.mov")) + " -o " +
                     ShellQuote(dir.File("chosen.dvdt")),
                 &out, &err),
             0);
@@ -64,9 +64,9 @@ TEST(ExtractCommand, ErrorsGoToStderrWithExitStatusOneAndKeepTheList) {
   } cases[] = {
       {"extract " + ShellQuote(missing) + " -o " + ShellQuote(list),
        "tembrix-cli: Cannot open file " + missing + ": No such file or directory\n"},
-      {"extract " + ShellQuote(DVFixture("nodv.avi")) + " -o " + ShellQuote(list),
-       "tembrix-cli: Cannot open file " + DVFixture("nodv.avi") + ": no DV video stream\n"},
-      {"extract " + ShellQuote(DVFixture("pal.dv")) + " -o " + ShellQuote(dir.File("no/dir/x.dvdt")),
+      {"extract " + ShellQuote(DvFixture("nodv.avi")) + " -o " + ShellQuote(list),
+       "tembrix-cli: Cannot open file " + DvFixture("nodv.avi") + ": no DV video stream\n"},
+      {"extract " + ShellQuote(DvFixture("pal.dv")) + " -o " + ShellQuote(dir.File("no/dir/x.dvdt")),
        "tembrix-cli: Cannot create file " + dir.File("no/dir/x.dvdt") + "\n"},
   };
   for (const auto& c : cases) {
@@ -81,9 +81,9 @@ TEST(ExtractCommand, ErrorsGoToStderrWithExitStatusOneAndKeepTheList) {
 TEST(ExtractCommand, TellsWhatItWorkedAroundInADamagedFileEvenWhenQuiet) {
   TempDir dir;
   const std::string avi = dir.File("entry.avi");
-  testing::WriteDamaged(avi, ReadFileBytes(DVFixture("pal_short.avi")), testing::AviIndexEntryPastTheEnd(5));
+  testing::WriteDamaged(avi, ReadFileBytes(DvFixture("pal_short.avi")), testing::AviIndexEntryPastTheEnd(5));
   const std::string mov = dir.File("times.mov");
-  testing::WriteDamaged(mov, ReadFileBytes(DVFixture("pal_short.mov")), testing::MovField("stts", 12, 0));
+  testing::WriteDamaged(mov, ReadFileBytes(DvFixture("pal_short.mov")), testing::MovField("stts", 12, 0));
   const std::string unreadable = "tembrix-cli: warning: " + avi + ": 1 frame could not be read\n";
   const std::string by_order = "tembrix-cli: warning: " + mov +
                                ": the container's frame times are implausible; frames are numbered in the "
@@ -103,7 +103,7 @@ TEST(ExtractCommand, TellsWhatItWorkedAroundInADamagedFileEvenWhenQuiet) {
 TEST(ExtractCommand, AFullDiskIsAnError) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   std::string err;
-  EXPECT_EQ(RunCli("extract " + ShellQuote(DVFixture("pal.dv")) + " -o /dev/full", nullptr, &err), 1);
+  EXPECT_EQ(RunCli("extract " + ShellQuote(DvFixture("pal.dv")) + " -o /dev/full", nullptr, &err), 1);
   EXPECT_EQ(err, "tembrix-cli: Unable to write to /dev/full\n");
 }
 
@@ -137,7 +137,7 @@ class InterruptedExtraction : public ::testing::TestWithParam<int> {};
 TEST_P(InterruptedExtraction, StopsWithACompleteListAndStatus130) {
   TempDir dir;
   const std::string list = dir.File("stdin.dvdt");
-  const std::string frames = ReadFileBytes(DVFixture("pal.dv")).substr(0, 40 * 144000);
+  const std::string frames = ReadFileBytes(DvFixture("pal.dv")).substr(0, 40 * 144000);
   const std::string cli = CliPath();
   int pipe_fds[2];
   ASSERT_EQ(::pipe(pipe_fds), 0);

@@ -332,7 +332,7 @@ TEST_F(Tape, RecordingsCommandPrintsTheRecordingsOfAList) {
 // to the millisecond Matroska stores.
 TEST(StampCommand, GivesEventsTheTimesOfTheirFramesInAStreamThatStartsLater) {
   TempDir dir;
-  const std::string input = testing::DVFixture("ntsc_offset.mkv");
+  const std::string input = testing::DvFixture("ntsc_offset.mkv");
   ASSERT_EQ(Cli("stamp -q --mkv -d " + ShellQuote(dir.Path().string()) + " " + ShellQuote(input)), 0);
   const std::string mkv = dir.File("ntsc_offset.mkv");
   EXPECT_EQ(Shell("ffprobe -v error -select_streams s -show_entries packet=pts_time,duration_time"

@@ -9,17 +9,17 @@
 namespace tembrix {
 namespace {
 
-using testing::DVFrameBuilder;
+using testing::DvFrameBuilder;
 using testing::kFrame525;
 using testing::kFrame625;
 using testing::PackBytes;
 
-constexpr TDVDateTime kNothing{0, 0, 0, 0, 0, 0};
-constexpr TDVDateTime kChristmas{3, 12, 25, 14, 30, 5};
-constexpr TDVDateTime kOther{99, 1, 2, 3, 4, 5};
+constexpr DvDateTime kNothing{0, 0, 0, 0, 0, 0};
+constexpr DvDateTime kChristmas{3, 12, 25, 14, 30, 5};
+constexpr DvDateTime kOther{99, 1, 2, 3, 4, 5};
 
-TDVDateTime Decode(const std::vector<uint8_t>& frame) {
-  return DecodeDVDateTime(frame.data(), frame.size());
+DvDateTime Decode(const std::vector<uint8_t>& frame) {
+  return DecodeDvDateTime(frame.data(), frame.size());
 }
 
 TEST(BcdToInt, TakesTheNibblesAsTheyAre) {
@@ -32,7 +32,7 @@ TEST(BcdToInt, TakesTheNibblesAsTheyAre) {
 
 TEST(IsPlausibleDateTime, TestsRangesButNotTheYearNorTheMonthLength) {
   const struct {
-    TDVDateTime value;
+    DvDateTime value;
     bool plausible;
   } cases[] = {
       {{3, 12, 25, 14, 30, 5}, true},
@@ -58,8 +58,8 @@ TEST(IsPlausibleDateTime, TestsRangesButNotTheYearNorTheMonthLength) {
   }
 }
 
-TEST(DecodeDVDateTime, ReadsRecDateAndTimeOfSequenceZeroWhateverTheRestHolds) {
-  const auto frame = DVFrameBuilder(kFrame625)
+TEST(DecodeDvDateTime, ReadsRecDateAndTimeOfSequenceZeroWhateverTheRestHolds) {
+  const auto frame = DvFrameBuilder(kFrame625)
                          .Detection(0x20)
                          .Packs(0, testing::kVA2Packs11And12, PackBytes{0x25, 0x12, 0x03, 0x05, 0x30, 0x14})
                          .Packs(1, testing::kVA0Packs2And3, kOther)
@@ -68,11 +68,11 @@ TEST(DecodeDVDateTime, ReadsRecDateAndTimeOfSequenceZeroWhateverTheRestHolds) {
   EXPECT_EQ(Decode(frame), kChristmas);
 }
 
-TEST(DecodeDVDateTime, MasksFlagBitsAndAcceptsOddNibbles) {
+TEST(DecodeDvDateTime, MasksFlagBitsAndAcceptsOddNibbles) {
   const struct {
     const char* what;
     PackBytes bytes;
-    TDVDateTime expected;
+    DvDateTime expected;
   } cases[] = {
       {"month flag bits", {0x25, 0xF2, 0x03, 0x05, 0x30, 0x14}, {3, 12, 25, 14, 30, 5}},
       {"day flag bits", {0xE5, 0x12, 0x03, 0x05, 0x30, 0x14}, {3, 12, 25, 14, 30, 5}},
@@ -91,47 +91,47 @@ TEST(DecodeDVDateTime, MasksFlagBitsAndAcceptsOddNibbles) {
       {"no pack (0xFF)", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, kNothing},
   };
   for (const auto& c : cases) {
-    const auto frame = DVFrameBuilder().Packs(0, testing::kVA2Packs11And12, c.bytes).Build();
+    const auto frame = DvFrameBuilder().Packs(0, testing::kVA2Packs11And12, c.bytes).Build();
     EXPECT_EQ(Decode(frame), c.expected) << c.what;
   }
 }
 
-TEST(DecodeDVDateTime, FallsBackToVA0OfSequenceOne) {
-  const auto frame = DVFrameBuilder().Packs(1, testing::kVA0Packs2And3, kChristmas).Build();
+TEST(DecodeDvDateTime, FallsBackToVA0OfSequenceOne) {
+  const auto frame = DvFrameBuilder().Packs(1, testing::kVA0Packs2And3, kChristmas).Build();
   EXPECT_EQ(Decode(frame), kChristmas);
 }
 
-TEST(DecodeDVDateTime, MainPassTakesVA2OfEvenAndVA0OfOddSequencesInOrder) {
+TEST(DecodeDvDateTime, MainPassTakesVA2OfEvenAndVA0OfOddSequencesInOrder) {
   // Sequence 2 (VA2) comes before sequence 3 (VA0).
-  auto frame = DVFrameBuilder()
+  auto frame = DvFrameBuilder()
                    .Packs(3, testing::kVA0Packs2And3, kOther)
                    .Packs(2, testing::kVA2Packs11And12, kChristmas)
                    .Build();
   EXPECT_EQ(Decode(frame), kChristmas);
   // VA0 of an even sequence and VA2 of an odd one are never read.
-  frame = DVFrameBuilder()
+  frame = DvFrameBuilder()
               .Packs(0, testing::kVA0Packs2And3, kChristmas)
               .Packs(1, testing::kVA2Packs11And12, kChristmas)
               .Build();
   EXPECT_EQ(Decode(frame), kNothing);
   // The main pass over all sequences comes before any subcode.
-  frame = DVFrameBuilder()
+  frame = DvFrameBuilder()
               .Packs(6, testing::kSC0Ssyb1And2, kOther)
               .Packs(9, testing::kVA0Packs2And3, kChristmas)
               .Build();
   EXPECT_EQ(Decode(frame), kChristmas);
 }
 
-TEST(DecodeDVDateTime, FallsBackToSubcodeOfSequenceSix) {
-  const auto frame = DVFrameBuilder().Packs(6, testing::kSC1Ssyb4And5, kChristmas).Build();
+TEST(DecodeDvDateTime, FallsBackToSubcodeOfSequenceSix) {
+  const auto frame = DvFrameBuilder().Packs(6, testing::kSC1Ssyb4And5, kChristmas).Build();
   EXPECT_EQ(Decode(frame), kChristmas);
 }
 
-TEST(DecodeDVDateTime, TriesTheFourSubcodePairsOfASequenceBeforeTheNextSequence) {
+TEST(DecodeDvDateTime, TriesTheFourSubcodePairsOfASequenceBeforeTheNextSequence) {
   const testing::PackPlace places[] = {testing::kSC0Ssyb1And2, testing::kSC0Ssyb4And5,
                                        testing::kSC1Ssyb1And2, testing::kSC1Ssyb4And5};
   for (size_t first = 0; first < 4; ++first) {
-    DVFrameBuilder builder;
+    DvFrameBuilder builder;
     builder.Packs(7, testing::kSC0Ssyb1And2, kOther);  // a later sequence loses
     builder.Packs(6, places[first], kChristmas);
     for (size_t later = first + 1; later < 4; ++later) builder.Packs(6, places[later], kOther);
@@ -139,26 +139,26 @@ TEST(DecodeDVDateTime, TriesTheFourSubcodePairsOfASequenceBeforeTheNextSequence)
   }
 }
 
-TEST(DecodeDVDateTime, NeverReadsSubcodeOfSequencesZeroToFive) {
-  DVFrameBuilder builder;
+TEST(DecodeDvDateTime, NeverReadsSubcodeOfSequencesZeroToFive) {
+  DvFrameBuilder builder;
   for (int s = 0; s < 6; ++s) {
     builder.Packs(s, testing::kSC0Ssyb1And2, kChristmas).Packs(s, testing::kSC1Ssyb4And5, kChristmas);
   }
   EXPECT_EQ(Decode(builder.Build()), kNothing);
 }
 
-TEST(DecodeDVDateTime, DetectionByteDecidesTheNumberOfSequences) {
+TEST(DecodeDvDateTime, DetectionByteDecidesTheNumberOfSequences) {
   const struct {
     uint8_t detection;
     bool twelve;
   } cases[] = {{0x20, true}, {0xE0, false}, {0x00, false}, {0x21, false}, {0xFF, false}};
   for (const auto& c : cases) {
     // Pairs only in sequence 11 (main pass) or in sequence 10 (subcode).
-    const auto main = DVFrameBuilder(kFrame625)
+    const auto main = DvFrameBuilder(kFrame625)
                           .Detection(c.detection)
                           .Packs(11, testing::kVA0Packs2And3, kChristmas)
                           .Build();
-    const auto subcode = DVFrameBuilder(kFrame625)
+    const auto subcode = DvFrameBuilder(kFrame625)
                              .Detection(c.detection)
                              .Packs(10, testing::kSC1Ssyb1And2, kChristmas)
                              .Build();
@@ -168,57 +168,57 @@ TEST(DecodeDVDateTime, DetectionByteDecidesTheNumberOfSequences) {
   }
 }
 
-TEST(DecodeDVDateTime, Scans12SequencesOnlyAsFarAsTheFrameGoes) {
+TEST(DecodeDvDateTime, Scans12SequencesOnlyAsFarAsTheFrameGoes) {
   // A 120000-byte frame whose detection byte says 12 sequences: the positions of
   // sequences 10 and 11 lie outside and are skipped; those inside are still tried.
-  auto frame = DVFrameBuilder(kFrame525).Detection(0x20).Build();
+  auto frame = DvFrameBuilder(kFrame525).Detection(0x20).Build();
   EXPECT_EQ(Decode(frame), kNothing);
-  frame = DVFrameBuilder(kFrame525).Detection(0x20).Packs(9, testing::kSC1Ssyb4And5, kChristmas).Build();
+  frame = DvFrameBuilder(kFrame525).Detection(0x20).Packs(9, testing::kSC1Ssyb4And5, kChristmas).Build();
   EXPECT_EQ(Decode(frame), kChristmas);
 }
 
-TEST(DecodeDVDateTime, ReadsOnlyInsideAShortFrame) {
+TEST(DecodeDvDateTime, ReadsOnlyInsideAShortFrame) {
   // The first candidate's last byte (the hour) is at offset 467.
-  const auto whole = DVFrameBuilder(kFrame525).Packs(0, testing::kVA2Packs11And12, kChristmas).Build();
+  const auto whole = DvFrameBuilder(kFrame525).Packs(0, testing::kVA2Packs11And12, kChristmas).Build();
   const struct {
     size_t length;
-    TDVDateTime expected;
+    DvDateTime expected;
   } cases[] = {{0, kNothing}, {467, kNothing}, {468, kChristmas}, {12246, kChristmas}};
   for (const auto& c : cases) {
     const std::vector<uint8_t> frame(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(c.length));
     EXPECT_EQ(Decode(frame), c.expected) << c.length;
     EXPECT_FALSE(Is625LineFrame(frame.data(), frame.size())) << c.length;
   }
-  EXPECT_EQ(DecodeDVDateTime(nullptr, 0), kNothing);
+  EXPECT_EQ(DecodeDvDateTime(nullptr, 0), kNothing);
 }
 
-TEST(DecodeDVDateTimeFromHead, DecidesOnlyWhatTheWholeFrameDecodesTheSame) {
+TEST(DecodeDvDateTimeFromHead, DecidesOnlyWhatTheWholeFrameDecodesTheSame) {
   const struct {
     const char* what;
     std::vector<uint8_t> frame;
     size_t head;
     bool decided;
   } cases[] = {
-      {"first candidate plausible", DVFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(), 468, true},
-      {"head too short", DVFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(), 467, false},
-      {"12 sequences", DVFrameBuilder(kFrame625).Detection(0x20).Packs(0, testing::kVA2Packs11And12, kChristmas).Build(), 468, true},
-      {"only a later candidate", DVFrameBuilder().Packs(1, testing::kVA0Packs2And3, kChristmas).Build(), 468, false},
-      {"nothing plausible", DVFrameBuilder().Build(), 468, false},
-      {"implausible first", DVFrameBuilder().Packs(0, testing::kVA2Packs11And12, PackBytes{0x25, 0x13, 3, 5, 0x30, 0x14})
+      {"first candidate plausible", DvFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(), 468, true},
+      {"head too short", DvFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(), 467, false},
+      {"12 sequences", DvFrameBuilder(kFrame625).Detection(0x20).Packs(0, testing::kVA2Packs11And12, kChristmas).Build(), 468, true},
+      {"only a later candidate", DvFrameBuilder().Packs(1, testing::kVA0Packs2And3, kChristmas).Build(), 468, false},
+      {"nothing plausible", DvFrameBuilder().Build(), 468, false},
+      {"implausible first", DvFrameBuilder().Packs(0, testing::kVA2Packs11And12, PackBytes{0x25, 0x13, 3, 5, 0x30, 0x14})
                                 .Packs(6, testing::kSC0Ssyb1And2, kOther).Build(), 468, false},
   };
   for (const auto& c : cases) {
-    TDVDateTime value;
-    EXPECT_EQ(DecodeDVDateTimeFromHead(c.frame.data(), c.head, value), c.decided) << c.what;
+    DvDateTime value;
+    EXPECT_EQ(DecodeDvDateTimeFromHead(c.frame.data(), c.head, value), c.decided) << c.what;
     if (c.decided) {
       EXPECT_EQ(value, Decode(c.frame)) << c.what;
     }
   }
-  EXPECT_EQ(kDVFrameHeadSize, 468u);
+  EXPECT_EQ(kDvFrameHeadSize, 468u);
 }
 
-TEST(DecodeDVDateTime, GivesZerosWhenNothingIsPlausible) {
-  EXPECT_EQ(Decode(DVFrameBuilder(kFrame625).Detection(0x20).Build()), kNothing);
+TEST(DecodeDvDateTime, GivesZerosWhenNothingIsPlausible) {
+  EXPECT_EQ(Decode(DvFrameBuilder(kFrame625).Detection(0x20).Build()), kNothing);
   EXPECT_EQ(Decode(std::vector<uint8_t>(kFrame525, 0x00)), kNothing);
 }
 

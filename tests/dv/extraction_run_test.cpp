@@ -24,7 +24,7 @@ using testing::ReadFileBytes;
 using testing::SecondsClip;
 using testing::TempDir;
 
-constexpr TDVDateTime kChristmas{3, 12, 25, 14, 30, 5};
+constexpr DvDateTime kChristmas{3, 12, 25, 14, 30, 5};
 
 // The end of a run as the window sees it: posted from the worker, waited for here.
 class Finished {
@@ -72,17 +72,17 @@ struct FakeOpener {
 // Frames whose value and sample time the test lists one by one.
 class ListedFrames {
  public:
-  void Add(const TDVDateTime& value, double time) {
-    frames_.push_back(testing::DVFrameBuilder().Packs(0, testing::kVA2Packs11And12, value).Build());
+  void Add(const DvDateTime& value, double time) {
+    frames_.push_back(testing::DvFrameBuilder().Packs(0, testing::kVA2Packs11And12, value).Build());
     times_.push_back(time);
   }
   void AddUndecodable(double time) {
-    frames_.push_back(testing::DVFrameBuilder().Build());
+    frames_.push_back(testing::DvFrameBuilder().Build());
     times_.push_back(time);
   }
   std::unique_ptr<FrameReader> Reader() const {
     return std::make_unique<FakeFrameReader>(
-        [this](int64_t index, TBufferCB& frame) {
+        [this](int64_t index, FrameBuffer& frame) {
           if (index >= static_cast<int64_t>(frames_.size())) return false;
           const auto& bytes = frames_[static_cast<size_t>(index)];
           frame = {bytes.data(), static_cast<int32_t>(bytes.size()), times_[static_cast<size_t>(index)]};
@@ -193,13 +193,13 @@ TEST(ExtractionRun, ReadsTheRestOfAFrameOnlyWhenItsHeadDoesNotDecideIt) {
   // Frames 1-2 are decided by their first pack pair; frame 3 only by sequence 1's;
   // frame 4 by nothing.
   const std::vector<std::vector<uint8_t>> frames = {
-      testing::DVFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(),
-      testing::DVFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(),
-      testing::DVFrameBuilder().Packs(1, testing::kVA0Packs2And3, TDVDateTime{3, 12, 25, 14, 30, 6}).Build(),
-      testing::DVFrameBuilder().Build(),
+      testing::DvFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(),
+      testing::DvFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(),
+      testing::DvFrameBuilder().Packs(1, testing::kVA0Packs2And3, DvDateTime{3, 12, 25, 14, 30, 6}).Build(),
+      testing::DvFrameBuilder().Build(),
   };
   auto reader = std::make_unique<FakeFrameReader>(
-      [&frames](int64_t index, TBufferCB& frame) {
+      [&frames](int64_t index, FrameBuffer& frame) {
         if (index >= 4) return false;
         const auto& bytes = frames[static_cast<size_t>(index)];
         frame = {bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<double>(index) / 25};
@@ -322,7 +322,7 @@ TEST(ExtractionRun, AReadFailureStillEndsTheListAndIsReported) {
   auto producer = clip.Producer(50);
   FakeOpener opener;
   opener.Add(std::make_unique<FakeFrameReader>(
-      [producer](int64_t index, TBufferCB& frame) {
+      [producer](int64_t index, FrameBuffer& frame) {
         if (index == 30) throw CannotReadSource("tape.avi", "Input/output error");
         return producer(index, frame);
       },

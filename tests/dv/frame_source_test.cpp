@@ -26,11 +26,11 @@ constexpr FrameRate kNtsc{30000, 1001};
 FakeFrameReader::Producer Counting(int64_t frames, std::vector<uint8_t>& bytes) {
   bytes.resize(static_cast<size_t>(std::max<int64_t>(frames, 1)));
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i);
-  return [&bytes, frames](int64_t index, TBufferCB& frame) {
+  return [&bytes, frames](int64_t index, FrameBuffer& frame) {
     if (frames >= 0 && index >= frames) return false;
-    frame.Data = &bytes[static_cast<size_t>(index) % bytes.size()];
-    frame.DataLength = 1;
-    frame.SampleTime = static_cast<double>(index) / 25.0;
+    frame.data = &bytes[static_cast<size_t>(index) % bytes.size()];
+    frame.length = 1;
+    frame.sample_time = static_cast<double>(index) / 25.0;
     return true;
   };
 }
@@ -68,7 +68,7 @@ TEST(FrameSource, DeliversEveryFrameInOrderOnAWorkerThreadThenReportsTheEnd) {
   source.Run(
       [&](DeliveredFrame& frame) {
         worker = std::this_thread::get_id();
-        seen.push_back(frame.Whole().Data[0]);
+        seen.push_back(frame.Whole().data[0]);
         return true;
       },
       [&] { finished.set_value(); });
@@ -119,7 +119,7 @@ TEST(FrameSource, AHandlerOrAReadFailureEndsTheRun) {
     EXPECT_EQ(source.CurrentPosition(), 10);
   }
   {
-    auto failing = [](int64_t index, TBufferCB& frame) -> bool {
+    auto failing = [](int64_t index, FrameBuffer& frame) -> bool {
       if (index == 3) throw CannotReadSource("tape.avi", "Input/output error");
       static const uint8_t byte = 0;
       frame = {&byte, 1, static_cast<double>(index) / 25.0};
@@ -143,7 +143,7 @@ TEST(FrameSource, AHandlerOrAReadFailureEndsTheRun) {
 TEST(FrameSource, HandsOnTheHeadAskedForAndTheRestOnDemand) {
   const std::vector<uint8_t> bytes(1000, 7);
   auto reader = std::make_unique<FakeFrameReader>(
-      [&bytes](int64_t index, TBufferCB& frame) {
+      [&bytes](int64_t index, FrameBuffer& frame) {
         if (index >= 2) return false;
         frame = {bytes.data(), index == 0 ? 1000 : 100, static_cast<double>(index)};
         return true;
@@ -157,7 +157,7 @@ TEST(FrameSource, HandsOnTheHeadAskedForAndTheRestOnDemand) {
   source.Run(
       [&](DeliveredFrame& frame) {
         heads.push_back(frame.HeadLength());
-        EXPECT_EQ(frame.Whole().DataLength, frame.Length());
+        EXPECT_EQ(frame.Whole().length, frame.Length());
         return true;
       },
       [&] { finished.set_value(); });

@@ -219,14 +219,14 @@ QImage ReadPng(const fs::path& path) {
       QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), "PNG");
 }
 
-TEST(SpumuxFormat, PicturesAreTheScenaristPicturesInThePaletteColours) {
+TEST(SpumuxFormat, PicturesAreTheScenaristPicturesInThePaletteColors) {
   struct Row {
     const char* name;
     void (*change)(ScenaristSettings&);
   } const rows[] = {
       // White text, black borders at contrasts 12 and 9, transparent background.
       {"defaults", [](ScenaristSettings&) {}},
-      {"own colours and a visible background",
+      {"own colors and a visible background",
        [](ScenaristSettings& s) {
          s.font_color = 6, s.font_contrast = 14;                   // yellow
          s.inner_border_color = 0, s.inner_border_contrast = 15;   // blue
@@ -249,14 +249,14 @@ TEST(SpumuxFormat, PicturesAreTheScenaristPicturesInThePaletteColours) {
     const StampBox box = MeasureStampBox(s.font, BorderSum(s), run.job.stamp);
     const int width = full_screen ? 352 : box.width;
     const int height = full_screen ? 288 : box.height;
-    // The same drawing in the key colours, as the Scenarist picture of this subtitle.
+    // The same drawing in the key colors, as the Scenarist picture of this subtitle.
     const IndexedPicture keys = DrawSubBitmap(
         ScenaristBitmapInfo("15:30:01\r\n2002.10.27", "", width, height, s));
-    const std::map<uint8_t, QRgb> colour_of = {
-        {ColourTableIndex(kWhite), SpumuxColour(s.background_color, s.background_contrast)},
-        {ColourTableIndex(kBlack), SpumuxColour(s.font_color, s.font_contrast)},
-        {ColourTableIndex(kRed), SpumuxColour(s.inner_border_color, s.inner_border_contrast)},
-        {ColourTableIndex(kBlue), SpumuxColour(s.outer_border_color, s.outer_border_contrast)},
+    const std::map<uint8_t, QRgb> color_of = {
+        {ColorTableIndex(kWhite), SpumuxColor(s.background_color, s.background_contrast)},
+        {ColorTableIndex(kBlack), SpumuxColor(s.font_color, s.font_contrast)},
+        {ColorTableIndex(kRed), SpumuxColor(s.inner_border_color, s.inner_border_contrast)},
+        {ColorTableIndex(kBlue), SpumuxColor(s.outer_border_color, s.outer_border_contrast)},
     };
     const QImage picture = ReadPng(run.dir.Path() / "pics" / "021027153001.2.png")
                                .convertToFormat(QImage::Format_ARGB32);
@@ -264,7 +264,7 @@ TEST(SpumuxFormat, PicturesAreTheScenaristPicturesInThePaletteColours) {
     std::set<QRgb> seen;
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
-        ASSERT_EQ(picture.pixel(x, y), colour_of.at(keys.At(x, y)))
+        ASSERT_EQ(picture.pixel(x, y), color_of.at(keys.At(x, y)))
             << row.name << " at " << x << "," << y;
         seen.insert(picture.pixel(x, y));
       }
@@ -273,20 +273,20 @@ TEST(SpumuxFormat, PicturesAreTheScenaristPicturesInThePaletteColours) {
   }
 }
 
-TEST(SpumuxColour, ContrastBecomesAlphaThatSpumuxTurnsBack) {
-  EXPECT_EQ(SpumuxColour(3, 15), qRgba(255, 255, 255, 255));
-  EXPECT_EQ(SpumuxColour(2, 9), qRgba(0, 0, 0, 153));
-  EXPECT_EQ(SpumuxColour(14, 1), qRgba(222, 125, 0, 17));
-  EXPECT_EQ(SpumuxColour(3, 0), qRgba(0, 0, 0, 0));  // every colour alike when invisible
+TEST(SpumuxColor, ContrastBecomesAlphaThatSpumuxTurnsBack) {
+  EXPECT_EQ(SpumuxColor(3, 15), qRgba(255, 255, 255, 255));
+  EXPECT_EQ(SpumuxColor(2, 9), qRgba(0, 0, 0, 153));
+  EXPECT_EQ(SpumuxColor(14, 1), qRgba(222, 125, 0, 17));
+  EXPECT_EQ(SpumuxColor(3, 0), qRgba(0, 0, 0, 0));  // every color alike when invisible
   for (int contrast = 0; contrast <= 15; ++contrast) {
-    EXPECT_EQ(qAlpha(SpumuxColour(7, contrast)) >> 4, contrast);
+    EXPECT_EQ(qAlpha(SpumuxColor(7, contrast)) >> 4, contrast);
   }
 }
 
 TEST(EncodeIndexedPng, WritesAPalettePngThatReadsBackPixelForPixel) {
-  std::array<QRgb, 16> colours;
-  for (size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = qRgba(static_cast<int>(i) * 16, 255 - static_cast<int>(i), 7,
+  std::array<QRgb, 16> colors;
+  for (size_t i = 0; i < colors.size(); ++i) {
+    colors[i] = qRgba(static_cast<int>(i) * 16, 255 - static_cast<int>(i), 7,
                        static_cast<int>(i) * 17);
   }
   // Runs, single pixels and every entry, on rows of odd width.
@@ -294,7 +294,7 @@ TEST(EncodeIndexedPng, WritesAPalettePngThatReadsBackPixelForPixel) {
   for (int32_t x = 0; x < 16; ++x) picture.Set(x, 1, static_cast<uint8_t>(x));
   picture.Set(20, 4, 15);
   picture.Set(0, 0, 0);
-  const std::string png = EncodeIndexedPng(picture, colours);
+  const std::string png = EncodeIndexedPng(picture, colors);
   EXPECT_EQ(png.substr(0, 33 - 4),
             std::string("\x89PNG\r\n\x1A\n"
                         "\0\0\0\x0DIHDR\0\0\0\x15\0\0\0\x05\x08\x03\0\0\0", 29));
@@ -306,8 +306,8 @@ TEST(EncodeIndexedPng, WritesAPalettePngThatReadsBackPixelForPixel) {
   ASSERT_EQ(image.size(), QSize(21, 5));
   for (int y = 0; y < 5; ++y) {
     for (int x = 0; x < 21; ++x) {
-      const QRgb expected = colours[picture.At(x, y)];
-      // A fully transparent pixel keeps no colour worth comparing.
+      const QRgb expected = colors[picture.At(x, y)];
+      // A fully transparent pixel keeps no color worth comparing.
       if (qAlpha(expected) == 0) {
         EXPECT_EQ(qAlpha(image.pixel(x, y)), 0) << x << "," << y;
       } else {

@@ -125,7 +125,7 @@ std::string OneEntry(const SubtitleFormatDescriptor& format, SubtitleJob job, bo
     owned_job.reset();
   }
   std::string made = writer->Header();
-  made += writer->Entry(1, 1, 25, TsDateTimeStamp{"03", "06", "15", "10", "15", "58"});
+  made += writer->Entry(1, 1, 25, RecordTexts{"03", "06", "15", "10", "15", "58"});
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     made += "|" + entry.path().filename().string() + "|" + ReadFileBytes(entry.path());
   }

@@ -55,7 +55,7 @@ TEST(TextFormats, TakeTheirPlacesInTheTypeListAfterTheDvdFormats) {
   EXPECT_EQ(FindSubtitleFormat("webvtt")->caption, "WebVTT (*.vtt)");
   EXPECT_EQ(FindSubtitleFormat("ass")->caption, "Advanced SubStation Alpha (*.ass)");
   EXPECT_EQ(FindSubtitleFormat("ass")->extension, ".ass");
-  EXPECT_TRUE(FindSubtitleFormat("ass")->has_scenarist_page);  // font, colours, position
+  EXPECT_TRUE(FindSubtitleFormat("ass")->has_scenarist_page);  // font, colors, position
 }
 
 TEST(ClockText, FormatsEachUnit) {
@@ -101,8 +101,8 @@ TEST(Srt, AnEmptyOrBlankTemplateLineDoesNotEndTheCue) {
 }
 
 constexpr char kAssStyleFormat[] =
-    "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
-    "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
+    "Format: Name, Fontname, Fontsize, PrimaryColor, SecondaryColor, OutlineColor, "
+    "BackColor, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
     "BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n";
 constexpr char kAssEventFormat[] =
     "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n";
@@ -110,7 +110,7 @@ constexpr char kAssEventFormat[] =
 TEST(Ass, DefaultSettingsGiveTheDvdLookInAPalFrame) {
   SubtitleJob job;
   job.stamp.unit_of_change = UnitOfChange::kMinutes;
-  // Defaults: font colour 4 (white) opaque, inner border 3 (black) at contrast 12,
+  // Defaults: font color 4 (white) opaque, inner border 3 (black) at contrast 12,
   // outer border 3 at contrast 9, both 1 pixel; 黑体 24 points = 32 pixels; the text
   // cell at (110 + 2 + 2, 410 + 2).
   EXPECT_EQ(Written(WorkedList(), "ass", job),

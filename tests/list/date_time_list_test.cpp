@@ -17,13 +17,13 @@ using ::testing::ThrowsMessage;
 using testing::ReadFileBytes;
 using testing::TempDir;
 
-constexpr TDVDateTime kChristmas{3, 12, 25, 14, 30, 5};
+constexpr DvDateTime kChristmas{3, 12, 25, 14, 30, 5};
 
 TEST(DateTimeListWriter, RecordLinesAreFixedWidthWithTheBreakInFront) {
   const struct {
     const char* separator;
     int64_t frame;
-    TDVDateTime value;
+    DvDateTime value;
     const char* bytes;
   } cases[] = {
       {"", 1, kChristmas, "00000001 03 12 25 14 30 05"},
@@ -90,10 +90,10 @@ TEST(ListWord, SplitsOnRunsOfSpacesOnly) {
 
 TEST(RecordStamp, TakesWordsTwoToSevenAsTheyStand) {
   EXPECT_EQ(RecordStamp("00000001 03 12 25 14 30 05"),
-            (TsDateTimeStamp{"03", "12", "25", "14", "30", "05"}));
+            (RecordTexts{"03", "12", "25", "14", "30", "05"}));
   EXPECT_EQ(RecordStamp("  00000001  03 12   25 14 30 05"),
-            (TsDateTimeStamp{"03", "12", "25", "14", "30", "05"}));
-  EXPECT_EQ(RecordStamp("00000001 03 12"), (TsDateTimeStamp{"03", "12", "", "", "", ""}));
+            (RecordTexts{"03", "12", "25", "14", "30", "05"}));
+  EXPECT_EQ(RecordStamp("00000001 03 12"), (RecordTexts{"03", "12", "", "", "", ""}));
 }
 
 TEST(LoadDateTimeList, ReadsAListWithoutEndLineAndNamesAMissingFile) {

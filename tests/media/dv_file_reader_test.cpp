@@ -20,7 +20,7 @@ namespace {
 
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
-using testing::DVFixture;
+using testing::DvFixture;
 using testing::ReadFileBytes;
 using testing::TempDir;
 
@@ -33,7 +33,7 @@ constexpr const char* kNtscList =
 
 std::string Extract(const std::string& input, const std::string& list,
                     ExtractionHandOver* hand_over = nullptr) {
-  ExtractionRun run(media::OpenDVFile);
+  ExtractionRun run(media::OpenDvFile);
   std::mutex mutex;
   std::condition_variable changed;
   bool finished = false;
@@ -51,7 +51,7 @@ std::string Extract(const std::string& input, const std::string& list,
   return ReadFileBytes(list);
 }
 
-TEST(DVFileReader, EveryContainerGivesTheSameList) {
+TEST(DvFileReader, EveryContainerGivesTheSameList) {
   TempDir dir;
   const struct {
     const char* file;
@@ -64,12 +64,12 @@ TEST(DVFileReader, EveryContainerGivesTheSameList) {
   };
   for (const auto& c : cases) {
     ExtractionHandOver hand_over;
-    EXPECT_EQ(Extract(DVFixture(c.file), dir.File("out.dvdt"), &hand_over), c.list) << c.file;
+    EXPECT_EQ(Extract(DvFixture(c.file), dir.File("out.dvdt"), &hand_over), c.list) << c.file;
     EXPECT_EQ(hand_over.error, nullptr) << c.file;
   }
 }
 
-TEST(DVFileReader, HandsOutWholeFramesWithTheirTimesAndCounts) {
+TEST(DvFileReader, HandsOutWholeFramesWithTheirTimesAndCounts) {
   const struct {
     const char* file;
     int64_t frames;
@@ -83,23 +83,23 @@ TEST(DVFileReader, HandsOutWholeFramesWithTheirTimesAndCounts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    auto reader = media::OpenDVFile(DVFixture(c.file));
+    auto reader = media::OpenDvFile(DvFixture(c.file));
     EXPECT_EQ(reader->FrameCount(), c.frames);
     EXPECT_EQ(reader->Rate().num * c.rate.den, c.rate.num * reader->Rate().den);
-    TBufferCB frame;
+    FrameBuffer frame;
     int32_t loaded = 0;
     int64_t index = 0;
     while (reader->ReadFrame(frame, 468, loaded)) {
-      ASSERT_EQ(frame.DataLength, c.frame_size) << index;
+      ASSERT_EQ(frame.length, c.frame_size) << index;
       ASSERT_GE(loaded, 468) << index;
-      ASSERT_EQ(frame.Data[0], 0x1F) << index;  // a DIF header block starts every frame
-      ASSERT_EQ(SampleTimeToFrame(frame.SampleTime, reader->Rate()), index);
+      ASSERT_EQ(frame.data[0], 0x1F) << index;  // a DIF header block starts every frame
+      ASSERT_EQ(SampleTimeToFrame(frame.sample_time, reader->Rate()), index);
       if (index == 1) {
         // The rest, read on demand, is the frame's own: its last DIF sequence's header.
         reader->ReadRest(frame, loaded);
         ASSERT_EQ(loaded, c.frame_size);
-        EXPECT_EQ(frame.Data[(c.frames == 75 ? 11 : 9) * 12000], 0x1F);
-        EXPECT_EQ(frame.Data[(c.frames == 75 ? 11 : 9) * 12000 + 1] >> 4, c.frames == 75 ? 11 : 9);
+        EXPECT_EQ(frame.data[(c.frames == 75 ? 11 : 9) * 12000], 0x1F);
+        EXPECT_EQ(frame.data[(c.frames == 75 ? 11 : 9) * 12000 + 1] >> 4, c.frames == 75 ? 11 : 9);
       }
       ++index;
     }
@@ -108,7 +108,7 @@ TEST(DVFileReader, HandsOutWholeFramesWithTheirTimesAndCounts) {
   }
 }
 
-TEST(DVFileReader, ReadsEveryFrameOfType1AvisAndOfAvisWhoseIndexLeavesFramesOut) {
+TEST(DvFileReader, ReadsEveryFrameOfType1AvisAndOfAvisWhoseIndexLeavesFramesOut) {
   struct Case {
     const char* avi;
     const char* list;
@@ -121,33 +121,33 @@ TEST(DVFileReader, ReadsEveryFrameOfType1AvisAndOfAvisWhoseIndexLeavesFramesOut)
                         Case{"pal_avix.avi", kPalList, 75}, Case{"ntsc_avix_odml.avi", kNtscList, 89},
                         Case{"ntsc_type1_cut.avi", kNtscList, 89}, Case{"pal_cut.avi", kPalList, 75}}) {
     SCOPED_TRACE(c.avi);
-    auto reader = media::OpenDVFile(DVFixture(c.avi));
+    auto reader = media::OpenDvFile(DvFixture(c.avi));
     EXPECT_EQ(reader->FrameCount(), c.frames);
-    TBufferCB frame;
+    FrameBuffer frame;
     int32_t loaded = 0;
     int64_t index = 0;
     while (reader->ReadFrame(frame, 468, loaded)) {
-      ASSERT_EQ(SampleTimeToFrame(frame.SampleTime, reader->Rate()), index);
+      ASSERT_EQ(SampleTimeToFrame(frame.sample_time, reader->Rate()), index);
       ++index;
     }
     EXPECT_EQ(index, c.frames);
     TempDir dir;
-    EXPECT_EQ(Extract(DVFixture(c.avi), dir.File("out.dvdt")), c.list);
+    EXPECT_EQ(Extract(DvFixture(c.avi), dir.File("out.dvdt")), c.list);
   }
 }
 
-TEST(DVFileReader, ADroppedFrameOfAnAviStillCountsUpToTheEndFrame) {
+TEST(DvFileReader, ADroppedFrameOfAnAviStillCountsUpToTheEndFrame) {
   TempDir dir;
-  EXPECT_EQ(media::OpenDVFile(DVFixture("pal_gap.avi"))->FrameCount(), 76);
+  EXPECT_EQ(media::OpenDvFile(DvFixture("pal_gap.avi"))->FrameCount(), 76);
   // Frame 31 is an empty chunk: the frames after it keep their places in the stream.
-  EXPECT_EQ(Extract(DVFixture("pal_gap.avi"), dir.File("gap.dvdt")),
+  EXPECT_EQ(Extract(DvFixture("pal_gap.avi"), dir.File("gap.dvdt")),
             "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n"
             "00000052 03 12 25 14 30 07\r\n00000076");
 }
 
 // Damaged files: every frame the file still holds keeps its number, the run tells what
 // it worked around, and a list is written as for a sound file.
-TEST(DVFileReader, DamagedFilesKeepEveryFrameInItsPlace) {
+TEST(DvFileReader, DamagedFilesKeepEveryFrameInItsPlace) {
   // pal_short.*: 10 frames, the recorded second changing at frame 6.
   constexpr const char* kShortList = "00000001 03 12 25 14 30 05\r\n00000006 03 12 25 14 30 06\r\n00000010";
   const struct {
@@ -190,7 +190,7 @@ TEST(DVFileReader, DamagedFilesKeepEveryFrameInItsPlace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string damaged = dir.File(std::string("damaged") + std::strrchr(c.fixture, '.'));
-    testing::WriteDamaged(damaged, ReadFileBytes(DVFixture(c.fixture)), c.damage);
+    testing::WriteDamaged(damaged, ReadFileBytes(DvFixture(c.fixture)), c.damage);
     ExtractionHandOver hand_over;
     EXPECT_EQ(Extract(damaged, dir.File("out.dvdt"), &hand_over), c.list);
     EXPECT_EQ(hand_over.error, nullptr);
@@ -200,33 +200,33 @@ TEST(DVFileReader, DamagedFilesKeepEveryFrameInItsPlace) {
   // The sound files tell no problem.
   for (const char* sound : {"pal_short.dv", "pal_short.avi", "pal_short_type1.avi", "pal_short.mov", "pal_short.mkv"}) {
     ExtractionHandOver hand_over;
-    EXPECT_EQ(Extract(DVFixture(sound), dir.File("out.dvdt"), &hand_over), kShortList) << sound;
+    EXPECT_EQ(Extract(DvFixture(sound), dir.File("out.dvdt"), &hand_over), kShortList) << sound;
     EXPECT_EQ(hand_over.problems.unreadable_frames, 0) << sound;
     EXPECT_FALSE(hand_over.problems.numbered_by_order) << sound;
   }
 }
 
-TEST(DVFileReader, HandsOnACutLastFrameAsFarAsItGoes) {
-  auto reader = media::OpenDVFile(DVFixture("pal_cut.dv"));
+TEST(DvFileReader, HandsOnACutLastFrameAsFarAsItGoes) {
+  auto reader = media::OpenDvFile(DvFixture("pal_cut.dv"));
   EXPECT_EQ(reader->FrameCount(), 75);
-  TBufferCB frame;
+  FrameBuffer frame;
   int32_t loaded = 0;
   int64_t frames = 0;
   int32_t last_length = 0;
   while (reader->ReadFrame(frame, 468, loaded)) {
     ++frames;
     reader->ReadRest(frame, loaded);
-    EXPECT_EQ(loaded, frame.DataLength);
-    last_length = frame.DataLength;
+    EXPECT_EQ(loaded, frame.length);
+    last_length = frame.length;
   }
   EXPECT_EQ(frames, 75);
   EXPECT_EQ(last_length, 1000);
   TempDir dir;
   // The cut frame still holds its first pack pair (bytes 458 to 467).
-  EXPECT_EQ(Extract(DVFixture("pal_cut.dv"), dir.File("cut.dvdt")), kPalList);
+  EXPECT_EQ(Extract(DvFixture("pal_cut.dv"), dir.File("cut.dvdt")), kPalList);
 }
 
-TEST(DVFileReader, ErrorsNameTheFileAndTheReasonAndLeaveTheListAlone) {
+TEST(DvFileReader, ErrorsNameTheFileAndTheReasonAndLeaveTheListAlone) {
   TempDir dir;
   const std::string list = dir.File("keep.dvdt");
   const std::string kept = "00000001 03 12 25 14 30 05\r\n00000002";
@@ -237,13 +237,13 @@ TEST(DVFileReader, ErrorsNameTheFileAndTheReasonAndLeaveTheListAlone) {
   } cases[] = {
       {dir.File("missing.avi"), "Cannot open file " + dir.File("missing.avi") + ": No such file or directory"},
       {dir.Path().string(), "Cannot open file " + dir.Path().string() + ": Is a directory"},
-      {DVFixture("notmedia.avi"),
-       "Cannot open file " + DVFixture("notmedia.avi") + ": not a media file (Invalid data found when processing input)"},
-      {DVFixture("nodv.avi"), "Cannot open file " + DVFixture("nodv.avi") + ": no DV video stream"},
+      {DvFixture("notmedia.avi"),
+       "Cannot open file " + DvFixture("notmedia.avi") + ": not a media file (Invalid data found when processing input)"},
+      {DvFixture("nodv.avi"), "Cannot open file " + DvFixture("nodv.avi") + ": no DV video stream"},
       {"", "Cannot open file : No such file or directory"},
   };
   for (const auto& c : cases) {
-    ExtractionRun run(media::OpenDVFile);
+    ExtractionRun run(media::OpenDvFile);
     EXPECT_THAT([&] { run.Start(c.input, list, nullptr); },
                 ThrowsMessage<SourceError>(StrEq(c.message)));
     EXPECT_FALSE(run.IsRunning());
@@ -251,11 +251,11 @@ TEST(DVFileReader, ErrorsNameTheFileAndTheReasonAndLeaveTheListAlone) {
   }
 }
 
-TEST(DVFileReader, StopInMidFileLeavesACompleteList) {
+TEST(DvFileReader, StopInMidFileLeavesACompleteList) {
   TempDir dir;
   const std::string list = dir.File("stopped.dvdt");
-  ExtractionRun run(media::OpenDVFile);
-  run.Start(DVFixture("pal.mkv"), list, nullptr);
+  ExtractionRun run(media::OpenDvFile);
+  run.Start(DvFixture("pal.mkv"), list, nullptr);
   run.Stop(".sub");
   const int64_t frames = run.Status().frames_read;
   const auto lines = LoadDateTimeList(list);

@@ -29,7 +29,7 @@ namespace tembrix {
 namespace {
 
 using testing::CliPath;
-using testing::DVFixture;
+using testing::DvFixture;
 using testing::ReadFileBytes;
 using testing::RunCommand;
 using testing::ShellQuote;
@@ -93,7 +93,7 @@ std::string Mutate(std::string& bytes, std::mt19937& random) {
 // The packets libavformat reads from the file's first video stream when that is DV, as
 // ffprobe -select_streams v:0 -count_packets counts them, less the empty ones (the DV
 // demuxer may end a damaged type-1 AVI with a few); 0 when the stream is not DV.
-int64_t CountDVPackets(const std::string& path) {
+int64_t CountDvPackets(const std::string& path) {
   av_log_set_level(AV_LOG_QUIET);
   AVFormatContext* context = nullptr;
   if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0) return 0;
@@ -159,7 +159,7 @@ struct Outcome {
 };
 
 Outcome Extract(const std::string& input, const std::string& list) {
-  ExtractionRun run(media::OpenDVFile);
+  ExtractionRun run(media::OpenDvFile);
   std::mutex mutex;
   std::condition_variable changed;
   bool finished = false;
@@ -185,11 +185,11 @@ Outcome Extract(const std::string& input, const std::string& list) {
   }
 }
 
-class MutatedDVFile : public ::testing::TestWithParam<const char*> {};
+class MutatedDvFile : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(MutatedDVFile, FailsClearlyOrListsAtLeastTheFramesLibavformatReads) {
+TEST_P(MutatedDvFile, FailsClearlyOrListsAtLeastTheFramesLibavformatReads) {
   const std::string fixture = GetParam();
-  const std::string original = ReadFileBytes(DVFixture(fixture));
+  const std::string original = ReadFileBytes(DvFixture(fixture));
   const std::string extension = fixture.substr(fixture.rfind('.'));
   std::mt19937 random(20261216u + static_cast<uint32_t>(std::hash<std::string>{}(fixture) % 1000));
   TempDir dir;
@@ -200,7 +200,7 @@ TEST_P(MutatedDVFile, FailsClearlyOrListsAtLeastTheFramesLibavformatReads) {
     const std::string damage = Mutate(bytes, random);
     SCOPED_TRACE(fixture + ": " + damage);
     WriteFileBytes(path, bytes);
-    const int64_t packets = CountDVPackets(path);
+    const int64_t packets = CountDvPackets(path);
     const Outcome outcome = Extract(path, list);
     if (!outcome.ok) {
       EXPECT_NE(outcome.message.find(path), std::string::npos) << outcome.message;  // names the file
@@ -221,7 +221,7 @@ TEST_P(MutatedDVFile, FailsClearlyOrListsAtLeastTheFramesLibavformatReads) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallFixtures, MutatedDVFile,
+INSTANTIATE_TEST_SUITE_P(SmallFixtures, MutatedDvFile,
                          ::testing::Values("pal_short.dv", "pal_short.avi", "pal_short_type1.avi",
                                            "pal_short.mov", "pal_short.mkv"),
                          [](const auto& info) {

@@ -34,7 +34,7 @@ constexpr std::string_view kThreeSeconds =
     "00000051 02 10 27 15 30 02\r\n"
     "00000100";
 
-const QRgb kKeyColours[] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 0, 0),
+const QRgb kKeyColors[] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 0, 0),
                             qRgb(0, 0, 255)};
 
 QImage ReadPicture(const fs::path& path) {
@@ -52,12 +52,12 @@ std::set<std::string> FilesIn(const fs::path& folder) {
   return names;
 }
 
-// Rows [first, last] that hold a pixel of `colour`; (-1, -1) when none does.
-std::pair<int, int> RowsWith(const QImage& image, QRgb colour) {
+// Rows [first, last] that hold a pixel of `color`; (-1, -1) when none does.
+std::pair<int, int> RowsWith(const QImage& image, QRgb color) {
   int first = -1, last = -1;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
-      if (image.pixel(x, y) != colour) continue;
+      if (image.pixel(x, y) != color) continue;
       if (first < 0) first = y;
       last = y;
       break;
@@ -88,7 +88,7 @@ struct ScriptRun {
   }
 };
 
-TEST(ScenaristFormat, TextAreaRunWritesHeaderEventsAndKeyColourPictures) {
+TEST(ScenaristFormat, TextAreaRunWritesHeaderEventsAndKeyColorPictures) {
   ScriptRun run;
   EXPECT_EQ(run.Go(kThreeSeconds).subtitles, 3);
 
@@ -111,7 +111,7 @@ TEST(ScenaristFormat, TextAreaRunWritesHeaderEventsAndKeyColourPictures) {
     ASSERT_EQ(picture.size(), QSize(box.width, box.height)) << name;
     for (int y = 0; y < picture.height(); ++y) {
       for (int x = 0; x < picture.width(); ++x) {
-        ASSERT_THAT(kKeyColours, ::testing::Contains(picture.pixel(x, y))) << x << "," << y;
+        ASSERT_THAT(kKeyColors, ::testing::Contains(picture.pixel(x, y))) << x << "," << y;
       }
     }
     // Each template line sits in its own band: glyphs inside the text cell, b rows of
@@ -154,7 +154,7 @@ TEST(ScenaristFormat, FullScreenRunDrawsAtLeftAndTopWithTimedEnds) {
   EXPECT_EQ(RowsWith(picture, qRgb(0, 0, 255)).first, ink_top - b);
   EXPECT_EQ(RowsWith(picture, qRgb(255, 0, 0)).first, -1);
   for (int y = 0; y < 288; ++y) {
-    for (int x = 0; x < 20 + b + 2 - b; ++x) ASSERT_EQ(picture.pixel(x, y), kKeyColours[0]);
+    for (int x = 0; x < 20 + b + 2 - b; ++x) ASSERT_EQ(picture.pixel(x, y), kKeyColors[0]);
   }
 }
 
@@ -266,7 +266,7 @@ TEST(ScenaristFormat, TemplateWithoutLinesGivesOneRowPictures) {
   EXPECT_THAT(ReadFileBytes(run.Script()), ::testing::HasSubstr("\r\nPixel_Area (0 -1)\r\n"));
   const QImage picture = ReadPicture(run.Picture("021027153000.1.bmp"));
   EXPECT_EQ(picture.size(), QSize(2 * 2 + 4, 1));
-  EXPECT_EQ(picture.pixel(0, 0), kKeyColours[0]);
+  EXPECT_EQ(picture.pixel(0, 0), kKeyColors[0]);
 }
 
 TEST(ScenaristFormat, ChineseWeekdayTemplateDrawsGlyphsInsideTheMeasuredBox) {

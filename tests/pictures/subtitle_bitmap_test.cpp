@@ -29,7 +29,7 @@ constexpr uint8_t kRedIndex = 9;
 constexpr uint8_t kBlueIndex = 12;
 constexpr uint8_t kWhiteIndex = 15;
 
-std::map<uint8_t, int> CountColours(const IndexedPicture& picture) {
+std::map<uint8_t, int> CountColors(const IndexedPicture& picture) {
   std::map<uint8_t, int> counts;
   for (int32_t y = 0; y < picture.Height(); ++y) {
     for (int32_t x = 0; x < picture.Width(); ++x) ++counts[picture.At(x, y)];
@@ -37,7 +37,7 @@ std::map<uint8_t, int> CountColours(const IndexedPicture& picture) {
   return counts;
 }
 
-int Count(const IndexedPicture& picture, uint8_t index) { return CountColours(picture)[index]; }
+int Count(const IndexedPicture& picture, uint8_t index) { return CountColors(picture)[index]; }
 
 // The two border passes of a picture with both borders on.
 void GrowBothBorders(IndexedPicture& picture, int32_t inner, int32_t outer) {
@@ -129,32 +129,32 @@ TEST(SubtitleQFont, DrawsWindowsChineseFacesWithTheInstalledChineseFace) {
   }
 }
 
-// A text-area picture as the Scenarist writer makes it: key colours, 24-point default face.
-TSubBitmapInfo TextAreaInfo(std::string text, int32_t width, int32_t height) {
-  TSubBitmapInfo info;
-  info.Width = width;
-  info.Height = height;
-  info.FontName = "黑体";
-  info.FontSize = 24;
-  info.Text = std::move(text);
+// A text-area picture as the Scenarist writer makes it: key colors, 24-point default face.
+SubtitlePictureSpec TextAreaInfo(std::string text, int32_t width, int32_t height) {
+  SubtitlePictureSpec info;
+  info.width = width;
+  info.height = height;
+  info.font_name = "黑体";
+  info.font_size = 24;
+  info.text = std::move(text);
   return info;
 }
 
-int TextHeight(const TSubBitmapInfo& info) {
-  return QFontMetrics(SubtitleQFont(info.FontName, info.FontSize, info.FontStyle)).height();
+int TextHeight(const SubtitlePictureSpec& info) {
+  return QFontMetrics(SubtitleQFont(info.font_name, info.font_size, info.font_style)).height();
 }
 
 struct Extent {
   int top = INT32_MAX, bottom = -1, left = INT32_MAX, right = -1;  // inclusive
 };
 
-// Where pixels of the given colours lie within rows [first_row, end_row).
-Extent ExtentOf(const IndexedPicture& picture, const std::set<uint8_t>& colours, int first_row,
+// Where pixels of the given colors lie within rows [first_row, end_row).
+Extent ExtentOf(const IndexedPicture& picture, const std::set<uint8_t>& colors, int first_row,
                 int end_row) {
   Extent extent;
   for (int y = first_row; y < end_row; ++y) {
     for (int x = 0; x < picture.Width(); ++x) {
-      if (!colours.count(picture.At(x, y))) continue;
+      if (!colors.count(picture.At(x, y))) continue;
       extent.top = std::min(extent.top, y);
       extent.bottom = std::max(extent.bottom, y);
       extent.left = std::min(extent.left, x);
@@ -165,20 +165,20 @@ Extent ExtentOf(const IndexedPicture& picture, const std::set<uint8_t>& colours,
 }
 
 TEST(DrawSubBitmap, PutsEachLineInItsBandWithBordersAroundTheGlyphs) {
-  TSubBitmapInfo info = TextAreaInfo("12:34:56\r\n2003.06.15", 200, 0);
-  info.InnerBorderSize = 1;
-  info.OuterBorderSize = 2;
+  SubtitlePictureSpec info = TextAreaInfo("12:34:56\r\n2003.06.15", 200, 0);
+  info.inner_border_size = 1;
+  info.outer_border_size = 2;
   const int b = 3;
   const int th = TextHeight(info);
   const int band = th + 2 * b + 4;
-  info.Height = 2 * band;
+  info.height = 2 * band;
   const IndexedPicture picture = DrawSubBitmap(info);
 
-  const auto counts = CountColours(picture);
+  const auto counts = CountColors(picture);
   EXPECT_EQ(std::set<uint8_t>({kBlackIndex, kRedIndex, kBlueIndex, kWhiteIndex}),
             [&] {
               std::set<uint8_t> present;
-              for (const auto& [colour, n] : counts) present.insert(colour);
+              for (const auto& [color, n] : counts) present.insert(color);
               return present;
             }());
   for (int line = 0; line < 2; ++line) {
@@ -198,21 +198,21 @@ TEST(DrawSubBitmap, PutsEachLineInItsBandWithBordersAroundTheGlyphs) {
   }
 }
 
-TEST(DrawSubBitmap, EveryGlyphPixelIsExactlyTheFontColour) {
-  TSubBitmapInfo info = TextAreaInfo("AMgy 0:59 星期日", 360, 60);
-  info.DrawInnerBorder = info.DrawOuterBorder = false;
+TEST(DrawSubBitmap, EveryGlyphPixelIsExactlyTheFontColor) {
+  SubtitlePictureSpec info = TextAreaInfo("AMgy 0:59 星期日", 360, 60);
+  info.draw_inner_border = info.draw_outer_border = false;
   for (const FontStyle style : {FontStyle{}, FontStyle{true, true, true, true}}) {
-    info.FontStyle = style;
-    const auto counts = CountColours(DrawSubBitmap(info));
+    info.font_style = style;
+    const auto counts = CountColors(DrawSubBitmap(info));
     ASSERT_EQ(counts.size(), 2u) << style.bold;
     EXPECT_GT(counts.at(kBlackIndex), 200) << style.bold;
   }
 }
 
 TEST(DrawSubBitmap, FullScreenPlacesTheTextAtLeftAndTop) {
-  TSubBitmapInfo info = TextAreaInfo("00:00:00\r\n0000.00.00", 720, 576);
-  info.Left = 110;
-  info.Top = 410;
+  SubtitlePictureSpec info = TextAreaInfo("00:00:00\r\n0000.00.00", 720, 576);
+  info.left = 110;
+  info.top = 410;
   const int b = 2;
   const int band = TextHeight(info) + 2 * b + 4;
   const IndexedPicture picture = DrawSubBitmap(info);
@@ -226,10 +226,10 @@ TEST(DrawSubBitmap, FullScreenPlacesTheTextAtLeftAndTop) {
 }
 
 TEST(DrawSubBitmap, ClipsTextAtThePictureEdges) {
-  TSubBitmapInfo info = TextAreaInfo("0000.00.00\r\n0000.00.00\r\n0000.00.00", 30, 20);
-  info.Left = -5;
-  info.Top = -12;  // the lower part of the first line shows in the top rows
-  info.DrawInnerBorder = info.DrawOuterBorder = false;
+  SubtitlePictureSpec info = TextAreaInfo("0000.00.00\r\n0000.00.00\r\n0000.00.00", 30, 20);
+  info.left = -5;
+  info.top = -12;  // the lower part of the first line shows in the top rows
+  info.draw_inner_border = info.draw_outer_border = false;
   const IndexedPicture picture = DrawSubBitmap(info);
   EXPECT_EQ(picture.Width(), 30);
   EXPECT_EQ(picture.Height(), 20);
@@ -238,8 +238,8 @@ TEST(DrawSubBitmap, ClipsTextAtThePictureEdges) {
 }
 
 TEST(DrawSubBitmap, HonoursBoldItalicUnderlineAndStrikeOut) {
-  TSubBitmapInfo info = TextAreaInfo("0000 Mg", 200, 60);
-  info.DrawInnerBorder = info.DrawOuterBorder = false;
+  SubtitlePictureSpec info = TextAreaInfo("0000 Mg", 200, 60);
+  info.draw_inner_border = info.draw_outer_border = false;
   const IndexedPicture regular = DrawSubBitmap(info);
   const int regular_ink = Count(regular, kBlackIndex);
   const auto longest_black_run = [](const IndexedPicture& picture) {
@@ -254,25 +254,25 @@ TEST(DrawSubBitmap, HonoursBoldItalicUnderlineAndStrikeOut) {
   };
   const int advance = QFontMetrics(SubtitleQFont("黑体", 24, {})).horizontalAdvance("0000 Mg");
 
-  info.FontStyle = {.bold = true};
+  info.font_style = {.bold = true};
   EXPECT_GT(Count(DrawSubBitmap(info), kBlackIndex), regular_ink);
-  info.FontStyle = {.italic = true};
+  info.font_style = {.italic = true};
   const IndexedPicture italic = DrawSubBitmap(info);
   EXPECT_NE(std::vector<uint8_t>(italic.Row(0), italic.Row(0) + 200 * 60),
             std::vector<uint8_t>(regular.Row(0), regular.Row(0) + 200 * 60));
   // Underline and strike-out are lines across the whole text.
   EXPECT_LT(longest_black_run(regular), advance / 2);
-  info.FontStyle = {.underline = true};
+  info.font_style = {.underline = true};
   EXPECT_GE(longest_black_run(DrawSubBitmap(info)), advance - 2);
-  info.FontStyle = {.strike_out = true};
+  info.font_style = {.strike_out = true};
   EXPECT_GE(longest_black_run(DrawSubBitmap(info)), advance - 2);
 }
 
 // The glyphs of single characters, cut out of their pictures.
 std::vector<uint8_t> GlyphMask(const std::string& face, const std::string& character) {
-  TSubBitmapInfo info = TextAreaInfo(character, 48, 48);
-  info.FontName = face;
-  info.DrawInnerBorder = info.DrawOuterBorder = false;
+  SubtitlePictureSpec info = TextAreaInfo(character, 48, 48);
+  info.font_name = face;
+  info.draw_inner_border = info.draw_outer_border = false;
   const IndexedPicture picture = DrawSubBitmap(info);
   return std::vector<uint8_t>(picture.Row(0), picture.Row(0) + 48 * 48);
 }
@@ -291,31 +291,31 @@ TEST(DrawSubBitmap, DrawsChineseAsGlyphsAlsoFromFacesWithoutThem) {
 }
 
 TEST(DrawSubBitmap, PictureOfNoRowsBecomesOneBackgroundRow) {
-  TSubBitmapInfo info = TextAreaInfo("", 8, 0);
+  SubtitlePictureSpec info = TextAreaInfo("", 8, 0);
   const IndexedPicture picture = DrawSubBitmap(info);
   EXPECT_EQ(picture.Width(), 8);
   EXPECT_EQ(picture.Height(), 1);
   EXPECT_EQ(Count(picture, kWhiteIndex), 8);
-  info.Width = -3;
-  info.Height = -1;
+  info.width = -3;
+  info.height = -1;
   EXPECT_EQ(Count(DrawSubBitmap(info), kWhiteIndex), 1);
 }
 
 TEST(RenderSubBitmap, SavesTheDrawnPictureAsBmp) {
   TempDir dir;
-  TSubBitmapInfo info = TextAreaInfo("12:00:00", 150, 50);
-  info.FileName = dir.File("a.bmp");
-  testing::WriteFileBytes(info.FileName, "an older file of the same name, replaced");
+  SubtitlePictureSpec info = TextAreaInfo("12:00:00", 150, 50);
+  info.file_name = dir.File("a.bmp");
+  testing::WriteFileBytes(info.file_name, "an older file of the same name, replaced");
   RenderSubBitmap(info);
-  const std::string bytes = ReadFileBytes(info.FileName);
+  const std::string bytes = ReadFileBytes(info.file_name);
   const QImage image = QImage::fromData(
       QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), "BMP");
   ASSERT_EQ(image.size(), QSize(150, 50));
   const IndexedPicture drawn = DrawSubBitmap(info);
   for (int y = 0; y < 50; ++y) {
     for (int x = 0; x < 150; ++x) {
-      const Rgb colour = kStandardColourTable[drawn.At(x, y)];
-      ASSERT_EQ(image.pixelColor(x, y), QColor(colour.red, colour.green, colour.blue));
+      const Rgb color = kStandardColorTable[drawn.At(x, y)];
+      ASSERT_EQ(image.pixelColor(x, y), QColor(color.red, color.green, color.blue));
     }
   }
 }
@@ -323,10 +323,10 @@ TEST(RenderSubBitmap, SavesTheDrawnPictureAsBmp) {
 TEST(RenderSubBitmap, PicturesOfDifferentSizesFollowingEachOther) {
   TempDir dir;
   for (const auto& [width, height] : {std::pair{720, 576}, {40, 30}, {0, 5}, {41, 31}}) {
-    TSubBitmapInfo info = TextAreaInfo("12", width, height);
-    info.FileName = dir.File("p.bmp");
+    SubtitlePictureSpec info = TextAreaInfo("12", width, height);
+    info.file_name = dir.File("p.bmp");
     RenderSubBitmap(info);
-    const std::string bytes = ReadFileBytes(info.FileName);
+    const std::string bytes = ReadFileBytes(info.file_name);
     const QImage image = QImage::fromData(
         QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), "BMP");
     EXPECT_EQ(image.size(), QSize(std::max(width, 1), height)) << width;
@@ -336,16 +336,16 @@ TEST(RenderSubBitmap, PicturesOfDifferentSizesFollowingEachOther) {
 
 TEST(RenderSubBitmap, NamesTheFileItCannotCreate) {
   TempDir dir;
-  TSubBitmapInfo info = TextAreaInfo("12:00:00", 150, 50);
-  info.FileName = dir.File("missing/a.bmp");
+  SubtitlePictureSpec info = TextAreaInfo("12:00:00", 150, 50);
+  info.file_name = dir.File("missing/a.bmp");
   EXPECT_THAT([&] { RenderSubBitmap(info); },
-              ThrowsMessage<FileError>(StrEq("Cannot create file " + info.FileName)));
+              ThrowsMessage<FileError>(StrEq("Cannot create file " + info.file_name)));
   // Too large for a BMP file: refused before anything is drawn.
-  info.Width = info.Height = 100000;
-  info.FileName = dir.File("huge.bmp");
+  info.width = info.height = 100000;
+  info.file_name = dir.File("huge.bmp");
   EXPECT_THAT([&] { RenderSubBitmap(info); },
-              ThrowsMessage<FileError>(StrEq("Cannot create file " + info.FileName)));
-  EXPECT_FALSE(std::filesystem::exists(info.FileName));
+              ThrowsMessage<FileError>(StrEq("Cannot create file " + info.file_name)));
+  EXPECT_FALSE(std::filesystem::exists(info.file_name));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace tembrix {
 void PrintTo(const SubtitleFont& font, std::ostream* os) {
   *os << "{" << font.face_name << ", " << font.size_points << ", B" << font.style.bold << "I"
       << font.style.italic << "U" << font.style.underline << "S" << font.style.strike_out
-      << ", pitch " << font.pitch << ", colour 0x" << std::hex << font.color << std::dec
+      << ", pitch " << font.pitch << ", color 0x" << std::hex << font.color << std::dec
       << ", charset " << font.charset << "}";
 }
 
@@ -75,19 +75,19 @@ TEST(DecodeFontParams, AppliesOnlyTheFieldsTheStringHas) {
   }
 }
 
-TEST(DecodeFontParams, BadColourFailsAfterTheFieldsBeforeIt) {
+TEST(DecodeFontParams, BadColorFailsAfterTheFieldsBeforeIt) {
   const DecodeCase cases[] = {
-      {"Arial,10,B,2,notacolour,0", Font("Arial", 10, kBold, 2, kClWindowText, 204)},
+      {"Arial,10,B,2,notacolor,0", Font("Arial", 10, kBold, 2, kClWindowText, 204)},
       {"Arial,10,,0,,0", Font("Arial", 10, kRegular, 0, kClWindowText, 204)},
       {"Arial,10,,0,$,0", Font("Arial", 10, kRegular, 0, kClWindowText, 204)},
       {",,,,$100000000", Font("黑体", 24, kRegular, 1, kClWindowText, 204)},
   };
-  const char* const colour_texts[] = {"notacolour", "", "$", "$100000000"};
+  const char* const color_texts[] = {"notacolor", "", "$", "$100000000"};
   for (size_t i = 0; i < std::size(cases); ++i) {
     SubtitleFont font = StartFont();
     EXPECT_THAT([&] { DecodeFontParams(cases[i].text, font); },
                 ThrowsMessage<ConversionError>(
-                    StrEq("'" + std::string(colour_texts[i]) + "' is not a valid integer value")));
+                    StrEq("'" + std::string(color_texts[i]) + "' is not a valid integer value")));
     EXPECT_EQ(font, cases[i].expected) << cases[i].text;
   }
 }
@@ -125,7 +125,7 @@ TEST(EncodeFontParams, ReadsBackToTheSameFont) {
   }
 }
 
-TEST(ColorToString, EveryNamedColourReadsAndWritesByName) {
+TEST(ColorToString, EveryNamedColorReadsAndWritesByName) {
   const std::pair<const char*, uint32_t> named[] = {
       {"clBlack", 0x000000},
       {"clMaroon", 0x000080},

@@ -223,17 +223,17 @@ TEST(Presets, MissingFontParamsGivesVerdana24White) {
   EXPECT_EQ(scenarist.background_color, 5);
 }
 
-TEST(Presets, BadFontColourStopsTheLoadAtFontParams) {
+TEST(Presets, BadFontColorStopsTheLoadAtFontParams) {
   TempDir dir;
   const std::string file = dir.File("p.ini");
   WritePresetText(file,
                   "[Sonic Scenarist]\nBackCl=5\nFontCt=1\n"
-                  "FontParams=Arial,30,B,2,notacolour,0\n"
+                  "FontParams=Arial,30,B,2,notacolor,0\n"
                   "SubPosLeft=5\nSubType=1\n");
   StampSettings stamp;
   ScenaristSettings scenarist = ChangedScenarist();
   EXPECT_THAT([&] { LoadPreset(file, PresetItem::kScenarist, stamp, scenarist); },
-              ThrowsMessage<ConversionError>(StrEq("'notacolour' is not a valid integer value")));
+              ThrowsMessage<ConversionError>(StrEq("'notacolor' is not a valid integer value")));
   ScenaristSettings expected = ChangedScenarist();
   // Keys before FontParams, missing ones included, have their loaded values.
   expected.background_color = 5;
@@ -248,7 +248,7 @@ TEST(Presets, BadFontColourStopsTheLoadAtFontParams) {
   expected.draw_inner_border = true;
   expected.draw_outer_border = true;
   expected.font_color = 3;
-  // The font has the fields before the colour; colour and character set are as they were.
+  // The font has the fields before the color; color and character set are as they were.
   expected.font.face_name = "Arial";
   expected.font.size_points = 30;
   expected.font.style = {.bold = true};

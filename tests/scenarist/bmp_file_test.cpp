@@ -47,11 +47,11 @@ TEST(EncodeBmp4, WritesStandardHeaderFields) {
   EXPECT_EQ(U32At(bytes, 34), 12u);   // image size
   EXPECT_EQ(U32At(bytes, 38), 3780u);  // 96 dpi
   EXPECT_EQ(U32At(bytes, 42), 3780u);
-  EXPECT_EQ(U32At(bytes, 46), 16u);  // colours used
-  EXPECT_EQ(U32At(bytes, 50), 0u);   // colours important: all
+  EXPECT_EQ(U32At(bytes, 46), 16u);  // colors used
+  EXPECT_EQ(U32At(bytes, 50), 0u);   // colors important: all
 }
 
-TEST(EncodeBmp4, ColourTableHoldsTheKeyColoursExactly) {
+TEST(EncodeBmp4, ColorTableHoldsTheKeyColorsExactly) {
   const std::string bytes = EncodeBmp4(FiveByThree());
   const auto entry = [&bytes](int index) { return bytes.substr(54 + 4 * index, 4); };
   // Blue, green, red, reserved.
@@ -61,11 +61,11 @@ TEST(EncodeBmp4, ColourTableHoldsTheKeyColoursExactly) {
   EXPECT_EQ(entry(15), std::string("\xFF\xFF\xFF\x00", 4));  // white
   EXPECT_EQ(entry(7), std::string("\xC0\xC0\xC0\x00", 4));  // silver
   EXPECT_EQ(entry(8), std::string("\x80\x80\x80\x00", 4));  // grey
-  EXPECT_EQ(ColourTableIndex(kBlack), 0);
-  EXPECT_EQ(ColourTableIndex(kRed), 9);
-  EXPECT_EQ(ColourTableIndex(kBlue), 12);
-  EXPECT_EQ(ColourTableIndex(kWhite), 15);
-  EXPECT_EQ(ColourTableIndex(Rgb{250, 5, 0}), 9);  // the nearest entry
+  EXPECT_EQ(ColorTableIndex(kBlack), 0);
+  EXPECT_EQ(ColorTableIndex(kRed), 9);
+  EXPECT_EQ(ColorTableIndex(kBlue), 12);
+  EXPECT_EQ(ColorTableIndex(kWhite), 15);
+  EXPECT_EQ(ColorTableIndex(Rgb{250, 5, 0}), 9);  // the nearest entry
 }
 
 TEST(EncodeBmp4, StoresRowsBottomUpTwoPixelsABytePaddedToFourBytes) {
@@ -99,7 +99,7 @@ TEST(EncodeBmp4, ReadsBackInQtsBmpReader) {
   ASSERT_EQ(image.height(), 11);
   for (int y = 0; y < 11; ++y) {
     for (int x = 0; x < 37; ++x) {
-      const Rgb expected = kStandardColourTable[picture.At(x, y)];
+      const Rgb expected = kStandardColorTable[picture.At(x, y)];
       const QColor actual = image.pixelColor(x, y);
       ASSERT_EQ(actual, QColor(expected.red, expected.green, expected.blue)) << x << "," << y;
     }

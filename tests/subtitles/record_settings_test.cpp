@@ -187,7 +187,7 @@ TEST(UndatedFrames, HiddenSubtitlesLeaveNoGapInTheNumbering) {
   // Scenarist and SRT number their entries: the counter goes on without the hidden one.
   struct CounterFormat : SubtitleFormat {
     std::string Header() override { return {}; }
-    std::string Entry(int32_t counter, int32_t start, int32_t, const TsDateTimeStamp&) override {
+    std::string Entry(int32_t counter, int32_t start, int32_t, const RecordTexts&) override {
       return std::to_string(counter) + "@" + std::to_string(start) + " ";
     }
   } format;

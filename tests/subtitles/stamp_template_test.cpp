@@ -18,7 +18,7 @@ using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
 // A record from its six words "yy mm dd hh mm ss", as a list line holds them.
-TsDateTimeStamp Record(const std::string& words) { return RecordStamp("00000001 " + words); }
+RecordTexts Record(const std::string& words) { return RecordStamp("00000001 " + words); }
 
 using Adjust = std::function<void(StampSettings&)>;
 

@@ -238,7 +238,7 @@ class RecordingFormat : public SubtitleFormat {
     return "HEADER\r\n";
   }
   std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
-                    const TsDateTimeStamp& stamp) override {
+                    const RecordTexts& stamp) override {
     if (counter == fail_at) throw FileError("Cannot create file " + std::to_string(counter) + ".bmp");
     return std::to_string(counter) + " " + std::to_string(start_frame) + "-" +
            std::to_string(end_frame) + " " + stamp.minute + ":" + stamp.second + "\r\n";
@@ -283,7 +283,7 @@ class HookedMicroDvd : public MicroDvdFormat {
   HookedMicroDvd(const StampSettings& settings, std::function<void(int32_t counter)> hook)
       : MicroDvdFormat(settings), hook_(std::move(hook)) {}
   std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
-                    const TsDateTimeStamp& stamp) override {
+                    const RecordTexts& stamp) override {
     std::string entry = MicroDvdFormat::Entry(counter, start_frame, end_frame, stamp);
     hook_(counter);
     return entry;

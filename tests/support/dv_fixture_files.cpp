@@ -106,6 +106,6 @@ const fs::path& FixtureDir() {
 
 }  // namespace
 
-std::string DVFixture(std::string_view name) { return (FixtureDir() / name).string(); }
+std::string DvFixture(std::string_view name) { return (FixtureDir() / name).string(); }
 
 }  // namespace tembrix::testing

@@ -23,6 +23,6 @@
 namespace tembrix::testing {
 
 // The path of a fixture file; makes the files first when needed.
-std::string DVFixture(std::string_view name);
+std::string DvFixture(std::string_view name);
 
 }  // namespace tembrix::testing

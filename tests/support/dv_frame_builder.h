@@ -37,19 +37,19 @@ struct PackBytes {
 
 inline uint8_t Bcd(int value) { return static_cast<uint8_t>((value / 10) << 4 | value % 10); }
 
-inline PackBytes BcdBytes(const TDVDateTime& v) {
+inline PackBytes BcdBytes(const DvDateTime& v) {
   return {Bcd(v.day), Bcd(v.month), Bcd(v.year), Bcd(v.second), Bcd(v.minute), Bcd(v.hour)};
 }
 
-class DVFrameBuilder {
+class DvFrameBuilder {
  public:
-  explicit DVFrameBuilder(size_t length = kFrame525) : bytes_(length, 0xFF) {}
+  explicit DvFrameBuilder(size_t length = kFrame525) : bytes_(length, 0xFF) {}
 
-  DVFrameBuilder& Detection(uint8_t value) {
+  DvFrameBuilder& Detection(uint8_t value) {
     bytes_.at(kDetectionOffset) = value;
     return *this;
   }
-  DVFrameBuilder& Packs(int sequence, PackPlace place, const PackBytes& b) {
+  DvFrameBuilder& Packs(int sequence, PackPlace place, const PackBytes& b) {
     const size_t base = static_cast<size_t>(sequence) * kDifSequence;
     bytes_.at(base + place.date) = 0x62;
     bytes_.at(base + place.date + 2) = b.day;
@@ -61,7 +61,7 @@ class DVFrameBuilder {
     bytes_.at(base + place.time + 4) = b.hour;
     return *this;
   }
-  DVFrameBuilder& Packs(int sequence, PackPlace place, const TDVDateTime& value) {
+  DvFrameBuilder& Packs(int sequence, PackPlace place, const DvDateTime& value) {
     return Packs(sequence, place, BcdBytes(value));
   }
   std::vector<uint8_t> Build() const { return bytes_; }

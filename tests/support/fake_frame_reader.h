@@ -46,7 +46,7 @@ class Gate {
 class FakeFrameReader final : public FrameReader {
  public:
   // Fills the frame with index `index`; false at the end of the stream.
-  using Producer = std::function<bool(int64_t index, TBufferCB& frame)>;
+  using Producer = std::function<bool(int64_t index, FrameBuffer& frame)>;
 
   FakeFrameReader(Producer produce, int64_t frame_count, FrameRate rate = {25, 1},
                   std::shared_ptr<Gate> gate = nullptr)
@@ -57,15 +57,15 @@ class FakeFrameReader final : public FrameReader {
   void LoadHeadsOnly() { heads_only_ = true; }
   int64_t RestsRead() const { return rests_read_; }
 
-  bool ReadFrame(TBufferCB& frame, int32_t head, int32_t& loaded) override {
+  bool ReadFrame(FrameBuffer& frame, int32_t head, int32_t& loaded) override {
     if (gate_) gate_->Pass(next_);
     if (!produce_(next_++, frame)) return false;
-    loaded = heads_only_ ? std::min(head, frame.DataLength) : frame.DataLength;
+    loaded = heads_only_ ? std::min(head, frame.length) : frame.length;
     return true;
   }
-  void ReadRest(TBufferCB& frame, int32_t& loaded) override {
+  void ReadRest(FrameBuffer& frame, int32_t& loaded) override {
     ++rests_read_;
-    loaded = frame.DataLength;
+    loaded = frame.length;
   }
   int64_t FrameCount() const override { return frame_count_; }
   FrameRate Rate() const override { return rate_; }
@@ -84,20 +84,20 @@ class FakeFrameReader final : public FrameReader {
 // on; `frames` < 0 makes it endless.
 class SecondsClip {
  public:
-  SecondsClip(TDVDateTime first, int seconds) {
+  SecondsClip(DvDateTime first, int seconds) {
     for (int s = 0; s < seconds; ++s) {
-      TDVDateTime value = first;
+      DvDateTime value = first;
       value.second += s;
-      frames_.push_back(DVFrameBuilder(kFrame625).Detection(0x20).Packs(0, kVA2Packs11And12, value).Build());
+      frames_.push_back(DvFrameBuilder(kFrame625).Detection(0x20).Packs(0, kVA2Packs11And12, value).Build());
     }
   }
   FakeFrameReader::Producer Producer(int64_t frames) const {
-    return [this, frames](int64_t index, TBufferCB& frame) {
+    return [this, frames](int64_t index, FrameBuffer& frame) {
       if (frames >= 0 && index >= frames) return false;
       const auto& bytes = frames_[static_cast<size_t>(index / 25) % frames_.size()];
-      frame.Data = bytes.data();
-      frame.DataLength = static_cast<int32_t>(bytes.size());
-      frame.SampleTime = static_cast<double>(index) / 25.0;
+      frame.data = bytes.data();
+      frame.length = static_cast<int32_t>(bytes.size());
+      frame.sample_time = static_cast<double>(index) / 25.0;
       return true;
     };
   }
