@@ -529,9 +529,9 @@ void MainWindow::BuildScenaristPage(QWidget* page) {
   Label(tr("显示开始"), tab3, 8, 12);
   cb2Forced_ = DropDown(QStringLiteral("cb2Forced"), {tr("非强制"), tr("强制")}, 0, tab3);
   cb2Forced_->setGeometry(80, 8, 100, 22);
-  Label(tr("字幕类型"), tab3, 8, 72);
+  Label(tr("字幕类型"), tab3, 8, 42);
   cb2Infinite_ = DropDown(QStringLiteral("cb2Infinite"), {tr("无限的"), tr("简单的")}, 0, tab3);
-  cb2Infinite_->setGeometry(80, 68, 100, 22);
+  cb2Infinite_->setGeometry(80, 38, 100, 22);
 }
 
 void MainWindow::BuildAboutPage(QWidget* page) {
