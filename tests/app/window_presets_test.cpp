@@ -191,6 +191,25 @@ TEST(WindowPresets, ScenaristPresetGoesThroughTheMenusAndComesBack) {
   EXPECT_EQ(w.Find<QLineEdit>("edAM")->text(), "AM");  // the other item is not read
 }
 
+TEST(WindowPresets, AnNtscPresetKeepsTheTopAndHeightItHolds) {
+  TempDir dir;
+  // NTSC with the PAL defaults the user chose on purpose: loading must not move them.
+  WriteFileBytes(dir.File("ntsc.ini"),
+                 "[Sonic Scenarist]\r\nSubPosTop=410\r\nVideoHeight=576\r\nTVType=1\r\n");
+  WindowUnderTest w;
+  w.dialogs->file_answers = {Q(dir.File("ntsc.ini"))};
+  Choose(w, "meSubOpenOptons", 20);
+  EXPECT_TRUE(w.dialogs->errors.empty());
+  EXPECT_EQ(w.Find<QComboBox>("cb2TVType")->currentIndex(), 1);
+  EXPECT_EQ(w.Find<QSpinBox>("ud2Top")->value(), 410);
+  EXPECT_EQ(w.Find<QComboBox>("cb2VideoH")->currentText(), "576");
+  // The next change starts from the loaded standard: back to PAL, nothing is at NTSC's
+  // defaults, so nothing moves.
+  w.Find<QComboBox>("cb2TVType")->setCurrentIndex(0);
+  EXPECT_EQ(w.Find<QSpinBox>("ud2Top")->value(), 410);
+  EXPECT_EQ(w.Find<QComboBox>("cb2VideoH")->currentText(), "576");
+}
+
 TEST(WindowPresets, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {
   TempDir dir;
   WindowUnderTest w;
