@@ -33,6 +33,7 @@
 #include "core/presets/font_params.h"
 #include "core/subtitles/placeholder_help.h"
 #include "core/subtitles/subtitle_format.h"
+#include "core/subtitles/video_standard.h"
 #include "formats/subtitle_formats.h"
 #include "media/dv_file_reader.h"
 #include "pictures/gui_fonts.h"
@@ -382,6 +383,13 @@ void MainWindow::BuildOptionPage1(QWidget* page) {
   edYTo_->setObjectName(QStringLiteral("edYTo"));
   edYTo_->setEnabled(false);
   edYTo_->setGeometry(248, 130, 50, 22);
+
+  // The video standard is one setting of the run, for every type: it lives here, where
+  // each type can reach it.
+  Label(tr("TV 制式"), page, 2, 160);
+  cb2TVType_ = DropDown(QStringLiteral("cb2TVType"), {QStringLiteral("PAL"), QStringLiteral("NTSC")},
+                        kTvPal, page);
+  cb2TVType_->setGeometry(160, 156, 90, 22);
 }
 
 void MainWindow::BuildOptionPage2(QWidget* page) {
@@ -400,14 +408,24 @@ void MainWindow::BuildOptionPage2(QWidget* page) {
   meMonth_->setLineWrapMode(QPlainTextEdit::NoWrap);
   meMonth_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   SetBoxLines(meMonth_, StampSettings().month_names);
-  meMonth_->setGeometry(0, 46, 156, 98);
+  meMonth_->setGeometry(0, 46, 156, 52);
   Label(tr("星期"), page, 172, 30);
   meDW_ = new QPlainTextEdit(page);
   meDW_->setObjectName(QStringLiteral("meDW"));
   meDW_->setLineWrapMode(QPlainTextEdit::NoWrap);
   meDW_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   SetBoxLines(meDW_, StampSettings().weekday_names);
-  meDW_->setGeometry(172, 46, 158, 98);
+  meDW_->setGeometry(172, 46, 158, 52);
+
+  Label(tr("无日期的帧"), page, 2, 108);
+  cbSubUndated_ = DropDown(QStringLiteral("cbSubUndated"),
+                           {tr("显示"), tr("隐藏"), tr("沿用前一字幕")}, 0, page);
+  cbSubUndated_->setGeometry(112, 104, 120, 22);
+  Label(tr("时钟校正"), page, 2, 132);
+  edSubClock_ = new QLineEdit(page);
+  edSubClock_->setObjectName(QStringLiteral("edSubClock"));
+  edSubClock_->setPlaceholderText(QStringLiteral("-1d2h30m / 2004-05-06 07:08:09"));
+  edSubClock_->setGeometry(112, 128, 218, 22);
 
   Label(tr("列表中的第一天是:"), page, 2, 154);
   cbDW_ = DropDown(QStringLiteral("cbDW"),
@@ -511,12 +529,9 @@ void MainWindow::BuildScenaristPage(QWidget* page) {
   Label(tr("显示开始"), tab3, 8, 12);
   cb2Forced_ = DropDown(QStringLiteral("cb2Forced"), {tr("非强制"), tr("强制")}, 0, tab3);
   cb2Forced_->setGeometry(80, 8, 100, 22);
-  Label(tr("TV 制式"), tab3, 8, 42);
-  cb2TVType_ = DropDown(QStringLiteral("cb2TVType"), {QStringLiteral("PAL")}, 0, tab3);
-  cb2TVType_->setGeometry(80, 38, 100, 22);
-  Label(tr("字幕类型"), tab3, 8, 72);
+  Label(tr("字幕类型"), tab3, 8, 42);
   cb2Infinite_ = DropDown(QStringLiteral("cb2Infinite"), {tr("无限的"), tr("简单的")}, 0, tab3);
-  cb2Infinite_->setGeometry(80, 68, 100, 22);
+  cb2Infinite_->setGeometry(80, 38, 100, 22);
 }
 
 void MainWindow::BuildAboutPage(QWidget* page) {
@@ -567,6 +582,7 @@ void MainWindow::ConnectHandlers() {
   connect(edSubDT_, &QLineEdit::returnPressed, this, &MainWindow::ProposeSubtitleFile);
   connect(buSubStart_, &QPushButton::clicked, this, &MainWindow::StartSubtitleRun);
   connect(subtitle_worker_, &SubtitleWorker::Finished, this, &MainWindow::SubtitleRunFinished);
+  connect(cb2TVType_, &QComboBox::currentIndexChanged, this, &MainWindow::TvTypeChanged);
   connect(&subtitle_timer_, &QTimer::timeout, this, &MainWindow::ShowSubtitleProgress);
   for (QToolButton* button : {buOptions1_, buOptions2_, buOptions3_}) {
     connect(button, &QToolButton::clicked, this,
@@ -732,11 +748,23 @@ void MainWindow::StartSubtitleRun() {
   subtitle_timer_.start();
 }
 
-void MainWindow::SubtitleRunFinished(const QString& error) {
+void MainWindow::SubtitleRunFinished(const QString& error, const QString& warning) {
   subtitle_timer_.stop();
   panels_[3]->clear();
   buSubStart_->setEnabled(true);
   if (!error.isEmpty()) ShowError(error);
+  if (!warning.isEmpty()) dialogs_->ShowInformation(this, warning);
+}
+
+void MainWindow::TvTypeChanged(int tv_type) {
+  if (tv_type < 0) return;
+  // The geometry the user kept at the old standard's defaults moves to the new one's.
+  ScenaristSettings sst = ReadScenaristSettings();
+  sst.tv_type = tv_type_;
+  SetTvType(sst, tv_type);
+  tv_type_ = tv_type;
+  ud2Top_->setValue(sst.top);
+  cb2VideoH_->setCurrentText(Utf8(sst.video_height));
 }
 
 void MainWindow::ShowSubtitleProgress() {
@@ -759,6 +787,8 @@ StampSettings MainWindow::ReadStampSettings() const {
   stamp.weekday_names = BoxLines(meDW_);
   stamp.first_day = cbDW_->currentIndex();
   stamp.unit_of_change = static_cast<UnitOfChange>(cbSubShow_->currentIndex());
+  stamp.records.undated_frames = static_cast<UndatedFrames>(cbSubUndated_->currentIndex());
+  stamp.records.clock_correction = Utf8(edSubClock_->text().trimmed());
   return stamp;
 }
 
@@ -795,6 +825,8 @@ void MainWindow::ApplyStampSettings(const StampSettings& stamp, PresetItem item)
   if (all) {
     cbSubShow_->setCurrentIndex(static_cast<int>(stamp.unit_of_change));
     udYFrom_->setValue(stamp.start_year);  // the end year follows
+    cbSubUndated_->setCurrentIndex(static_cast<int>(stamp.records.undated_frames));
+    edSubClock_->setText(Utf8(stamp.records.clock_correction));
   }
   if (all || item == PresetItem::kMonths) SetBoxLines(meMonth_, stamp.month_names);
   if (all || item == PresetItem::kWeekdays) {
@@ -825,7 +857,12 @@ void MainWindow::ApplyScenaristSettings(const ScenaristSettings& sst) {
   cb2VideoW_->setCurrentText(Utf8(sst.video_width));
   cb2VideoH_->setCurrentText(Utf8(sst.video_height));
   cb2Forced_->setCurrentIndex(static_cast<int>(sst.display_start));
-  cb2TVType_->setCurrentIndex(sst.tv_type);
+  {
+    // A loaded geometry stays as it was saved.
+    const QSignalBlocker blocker(cb2TVType_);
+    cb2TVType_->setCurrentIndex(sst.tv_type);
+    tv_type_ = cb2TVType_->currentIndex();
+  }
   cb2Infinite_->setCurrentIndex(static_cast<int>(sst.end_times));
 }
 

@@ -83,7 +83,8 @@ class MainWindow : public QWidget {
   void StopExtraction();
   void ShowExtractionStatus();
   void StartSubtitleRun();
-  void SubtitleRunFinished(const QString& error);
+  void SubtitleRunFinished(const QString& error, const QString& warning);
+  void TvTypeChanged(int tv_type);
   void ShowSubtitleProgress();
   void LoadPresetItem(int tag);
   void SavePresetItem(int tag);
@@ -105,6 +106,7 @@ class MainWindow : public QWidget {
   QString subtitle_dialog_title_;
   QString subtitle_dialog_filter_;
   SubtitleFont subtitle_font_;  // held by the font dialog fd2Font
+  int tv_type_ = 0;             // the standard the geometry controls hold, for cb2TVType
 
   // Page 1.
   QTabWidget* pcMain_ = nullptr;
@@ -140,6 +142,8 @@ class MainWindow : public QWidget {
   QPlainTextEdit* meMonth_ = nullptr;
   QPlainTextEdit* meDW_ = nullptr;
   QComboBox* cbDW_ = nullptr;
+  QComboBox* cbSubUndated_ = nullptr;
+  QLineEdit* edSubClock_ = nullptr;
   // The Scenarist page.
   PaletteList* cb2BkgColor_ = nullptr;
   PaletteList* cb2FontColor_ = nullptr;

@@ -17,8 +17,9 @@ void SubtitleWorker::Start(SubtitleJob job) {
   progress_ = std::make_shared<SubtitleProgress>();
   thread_ = std::thread([this, job = std::move(job), progress = progress_] {
     QString error;
+    QString warning;
     try {
-      RunSubtitleJob(job, progress.get());
+      warning = QString::fromStdString(RunSubtitleJob(job, progress.get()).standard_warning);
     } catch (const Cancelled&) {
       return;  // the window is closing: nobody to tell
     } catch (const std::exception& e) {
@@ -27,9 +28,9 @@ void SubtitleWorker::Start(SubtitleJob job) {
     // Handed to this object's thread; the worker ends without waiting for it.
     QMetaObject::invokeMethod(
         this,
-        [this, error] {
+        [this, error, warning] {
           Join();
-          emit Finished(error);
+          emit Finished(error, warning);
         },
         Qt::QueuedConnection);
   });

@@ -30,8 +30,9 @@ class SubtitleWorker : public QObject {
   const SubtitleProgress& Progress() const { return *progress_; }
 
  signals:
-  // The run ended by itself: `error` holds the message when it failed, "" otherwise.
-  void Finished(const QString& error);
+  // The run ended by itself: `error` holds the message when it failed, "" otherwise;
+  // `warning` the video standard warning of a completed run, or "".
+  void Finished(const QString& error, const QString& warning);
 
  private:
   void Join();

@@ -154,7 +154,8 @@ TEST(MainWindow, ListsHaveTheirItemsAndSelection) {
       {"cb2VideoW", {"352", "704", "720"}, 2, true},
       {"cb2VideoH", {"240", "288", "480", "576", ""}, 3, true},
       {"cb2Forced", {"非强制", "强制"}, 0, false},
-      {"cb2TVType", {"PAL"}, 0, false},
+      {"cb2TVType", {"PAL", "NTSC"}, 0, false},
+      {"cbSubUndated", {"显示", "隐藏", "沿用前一字幕"}, 0, false},
       {"cb2Infinite", {"无限的", "简单的"}, 0, false},
       {"cb2BkgColor", {"1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ", "9 ", "10", "11", "12", "13", "14", "15", "16"}, 3, false},
       {"cb2FontColor", {"1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ", "9 ", "10", "11", "12", "13", "14", "15", "16"}, 3, false},
@@ -166,6 +167,53 @@ TEST(MainWindow, ListsHaveTheirItemsAndSelection) {
     EXPECT_EQ(Items(list), c.items) << c.name;
     EXPECT_EQ(list->currentIndex(), c.selected) << c.name;
     EXPECT_EQ(list->isEditable(), c.editable) << c.name;
+  }
+}
+
+TEST(MainWindow, TvTypeMovesOnlyTheGeometryLeftAtTheStandardsDefaults) {
+  struct Case {
+    const char* label;
+    int top;             // ud2Top before NTSC is chosen
+    QString height;      // cb2VideoH before
+    int ntsc_top;        // after
+    QString ntsc_height;
+  };
+  const Case cases[] = {
+      {"defaults follow the 480-line frame", 410, "576", 314, "480"},
+      {"the user's top stays", 500, "576", 500, "480"},
+      {"the user's height stays", 410, "288", 314, "288"},
+      {"both the user's", 2, "", 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    WindowUnderTest w;
+    auto* tv_type = w.Find<QComboBox>("cb2TVType");
+    auto* top = w.Find<QSpinBox>("ud2Top");
+    auto* height = w.Find<QComboBox>("cb2VideoH");
+    top->setValue(c.top);
+    height->setCurrentText(c.height);
+    tv_type->setCurrentIndex(1);
+    EXPECT_EQ(top->value(), c.ntsc_top);
+    EXPECT_EQ(height->currentText(), c.ntsc_height);
+    EXPECT_EQ(w.window->ReadScenaristSettings().tv_type, 1);
+    // Back to PAL: the same rule the other way round.
+    tv_type->setCurrentIndex(0);
+    EXPECT_EQ(top->value(), c.top);
+    EXPECT_EQ(height->currentText(), c.height);
+    EXPECT_EQ(w.window->ReadScenaristSettings().tv_type, 0);
+  }
+}
+
+TEST(MainWindow, TvTypeIsReachableForEveryType) {
+  WindowUnderTest w;
+  auto* type = w.Find<QComboBox>("cbSubType");
+  auto* tv_type = w.Find<QComboBox>("cb2TVType");
+  w.Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+  w.Click("buOptions1");
+  for (int i = 0; i < type->count(); ++i) {
+    SCOPED_TRACE(type->itemText(i).toStdString());
+    type->setCurrentIndex(i);
+    EXPECT_TRUE(tv_type->isVisible());
   }
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "core/subtitles/video_standard.h"
 #include "tests/app/window_test_support.h"
 #include "tests/support/settings_printers.h"
 #include "tests/support/test_support.h"
@@ -48,7 +49,11 @@ TEST(WindowPresets, SubtitlesPresetGoesThroughTheMenusAndComesBack) {
     w.Find<QLineEdit>("edAM")->setText(Q("上午"));
     w.Find<QLineEdit>("edPM")->setText(Q("下午"));
     w.Find<QLineEdit>("edYFrom")->setText(Q("1950"));
+    w.Find<QComboBox>("cbSubUndated")->setCurrentIndex(2);
+    w.Find<QLineEdit>("edSubClock")->setText(Q("2004-05-06 07:08:09"));
     saved = w.window->ReadStampSettings();
+    EXPECT_EQ(saved.records.undated_frames, UndatedFrames::kCarry);
+    EXPECT_EQ(saved.records.clock_correction, "2004-05-06 07:08:09");
     w.dialogs->file_answers = {std::nullopt, file};
     Choose(w, "meSubSaveOptons", 10);  // cancelled: no file
     EXPECT_FALSE(std::filesystem::exists(file.toStdString()));
@@ -71,6 +76,33 @@ TEST(WindowPresets, SubtitlesPresetGoesThroughTheMenusAndComesBack) {
   ExpectSameStamp(w.window->ReadStampSettings(), saved);
   EXPECT_EQ(w.Find<QLineEdit>("edYFrom")->text(), "1950");
   EXPECT_EQ(w.Find<QLineEdit>("edYTo")->text(), "2049");  // follows the loaded start year
+  EXPECT_EQ(w.Find<QComboBox>("cbSubUndated")->currentIndex(), 2);
+  EXPECT_EQ(w.Find<QLineEdit>("edSubClock")->text(), "2004-05-06 07:08:09");
+  EXPECT_TRUE(w.dialogs->errors.empty());
+}
+
+TEST(WindowPresets, SubtitlesPresetCarriesTheUndatedFramesAndAnOffset) {
+  TempDir dir;
+  const QString file = Q(dir.File("records.ini"));
+  {
+    WindowUnderTest w;
+    w.Find<QComboBox>("cbSubUndated")->setCurrentIndex(1);
+    w.Find<QLineEdit>("edSubClock")->setText(Q("-1d2h30m"));
+    w.dialogs->file_answers = {file};
+    Choose(w, "meSubSaveOptons", 10);
+    EXPECT_TRUE(w.dialogs->errors.empty());
+  }
+  WindowUnderTest w;
+  w.Find<QComboBox>("cbSubUndated")->setCurrentIndex(2);
+  w.Find<QLineEdit>("edSubClock")->setText(Q("+365d"));
+  w.dialogs->file_answers = {file, Q(dir.File("old.ini"))};
+  Choose(w, "meSubOpenOptons", 10);
+  EXPECT_EQ(w.Find<QComboBox>("cbSubUndated")->currentIndex(), 1);
+  EXPECT_EQ(w.Find<QLineEdit>("edSubClock")->text(), "-1d2h30m");
+  // A file from before these settings (here: none at all) gives their defaults.
+  Choose(w, "meSubOpenOptons", 10);
+  EXPECT_EQ(w.Find<QComboBox>("cbSubUndated")->currentIndex(), 0);
+  EXPECT_EQ(w.Find<QLineEdit>("edSubClock")->text(), "");
   EXPECT_TRUE(w.dialogs->errors.empty());
 }
 
@@ -117,6 +149,7 @@ TEST(WindowPresets, ScenaristPresetGoesThroughTheMenusAndComesBack) {
     w.Find<QComboBox>("cb2VideoH")->setCurrentText(Q("288"));
     w.Find<QComboBox>("cb2Forced")->setCurrentIndex(1);
     w.Find<QComboBox>("cb2Infinite")->setCurrentIndex(1);
+    w.Find<QComboBox>("cb2TVType")->setCurrentIndex(1);  // the user's top and height stay
     QFont font(Q("宋体"));
     font.setPointSize(20);
     font.setBold(true);
@@ -149,11 +182,32 @@ TEST(WindowPresets, ScenaristPresetGoesThroughTheMenusAndComesBack) {
   EXPECT_EQ(loaded.video_height, "288");
   EXPECT_EQ(loaded.display_start, DisplayStart::kForced);
   EXPECT_EQ(loaded.end_times, EndTimes::kTimed);
+  // Loaded as saved: NTSC does not move a top or height the file holds.
+  EXPECT_EQ(loaded.tv_type, kTvNtsc);
   EXPECT_EQ(loaded.font, saved.font);
   EXPECT_EQ(loaded.font.face_name, "宋体");
   EXPECT_EQ(loaded.font.size_points, 20);
   EXPECT_TRUE(loaded.font.style.bold);
   EXPECT_EQ(w.Find<QLineEdit>("edAM")->text(), "AM");  // the other item is not read
+}
+
+TEST(WindowPresets, AnNtscPresetKeepsTheTopAndHeightItHolds) {
+  TempDir dir;
+  // NTSC with the PAL defaults the user chose on purpose: loading must not move them.
+  WriteFileBytes(dir.File("ntsc.ini"),
+                 "[Sonic Scenarist]\r\nSubPosTop=410\r\nVideoHeight=576\r\nTVType=1\r\n");
+  WindowUnderTest w;
+  w.dialogs->file_answers = {Q(dir.File("ntsc.ini"))};
+  Choose(w, "meSubOpenOptons", 20);
+  EXPECT_TRUE(w.dialogs->errors.empty());
+  EXPECT_EQ(w.Find<QComboBox>("cb2TVType")->currentIndex(), 1);
+  EXPECT_EQ(w.Find<QSpinBox>("ud2Top")->value(), 410);
+  EXPECT_EQ(w.Find<QComboBox>("cb2VideoH")->currentText(), "576");
+  // The next change starts from the loaded standard: back to PAL, nothing is at NTSC's
+  // defaults, so nothing moves.
+  w.Find<QComboBox>("cb2TVType")->setCurrentIndex(0);
+  EXPECT_EQ(w.Find<QSpinBox>("ud2Top")->value(), 410);
+  EXPECT_EQ(w.Find<QComboBox>("cb2VideoH")->currentText(), "576");
 }
 
 TEST(WindowPresets, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {

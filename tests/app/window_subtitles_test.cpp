@@ -204,6 +204,88 @@ TEST_F(WindowSubtitles, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {
   EXPECT_EQ(ReadFileBytes(dir_.File("good.sub")).substr(0, 29), "{1}{25}23:59:30|2003.12.31\r\n{");
 }
 
+// The SRT entry of the type list.
+int SrtIndex(const WindowUnderTest& w) {
+  const int index = w.Find<QComboBox>("cbSubType")->findText(Q("SubRip (*.srt)"));
+  EXPECT_GE(index, 0);
+  return index;
+}
+
+TEST_F(WindowSubtitles, SrtRunWithRecordSettingsGivesTheCommandLinesBytes) {
+  // Dropouts inside the recording (six "00" words), on a camera clock set a day wrong.
+  WriteFileBytes(list_,
+                 "00000001 04 02 28 23 59 58\r\n00000026 04 02 28 23 59 59\r\n"
+                 "00000051 00 00 00 00 00 00\r\n00000061 04 02 29 00 00 00\r\n"
+                 "00000076 04 02 29 00 00 01\r\n00000101 00 00 00 00 00 00\r\n"
+                 "00000120 04 02 29 00 00 02\r\n00000150");
+  struct Case {
+    int undated;
+    const char* clock;
+    const char* cli;
+  };
+  const Case cases[] = {
+      {0, "", "--undated show"},
+      {1, "+1d", "--undated hide --clock-offset +1d"},
+      {2, "-1d2h30m", "--undated carry --clock-offset -1d2h30m"},
+      {2, "2004-12-31 23:59:58", "--undated carry --first-record '2004-12-31 23:59:58'"},
+  };
+  w_.Find<QComboBox>("cbSubType")->setCurrentIndex(SrtIndex(w_));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cli);
+    w_.Find<QComboBox>("cbSubUndated")->setCurrentIndex(c.undated);
+    w_.Find<QLineEdit>("edSubClock")->setText(Q(c.clock));
+    RunFromWindow(dir_.File("window.srt"));
+    EXPECT_TRUE(w_.dialogs->errors.empty());
+    Cli("-o " + ShellQuote(dir_.File("cli.srt")) + " --format srt " + c.cli);
+    const std::string window_bytes = ReadFileBytes(dir_.File("window.srt"));
+    EXPECT_EQ(window_bytes, ReadFileBytes(dir_.File("cli.srt")));
+    EXPECT_NE(window_bytes.find("-->"), std::string::npos);
+  }
+}
+
+TEST_F(WindowSubtitles, NtscOnAPalListShowsTheWarningAndCompletesTheRun) {
+  w_.Find<QComboBox>("cbSubType")->setCurrentIndex(SrtIndex(w_));
+  w_.Find<QComboBox>("cb2TVType")->setCurrentIndex(1);
+  RunFromWindow(dir_.File("window.srt"));
+  EXPECT_TRUE(w_.dialogs->errors.empty());
+  ASSERT_EQ(w_.dialogs->informations.size(), 1u);
+  const QString warning = w_.dialogs->informations[0];
+  EXPECT_TRUE(warning.contains(Q(list_))) << warning.toStdString();
+  EXPECT_TRUE(warning.contains(Q("PAL"))) << warning.toStdString();
+  EXPECT_TRUE(warning.contains(Q("NTSC"))) << warning.toStdString();
+  Cli("-o " + ShellQuote(dir_.File("cli.srt")) + " --format srt --tv-type ntsc");
+  EXPECT_EQ(ReadFileBytes(dir_.File("window.srt")), ReadFileBytes(dir_.File("cli.srt")));
+
+  // The standard that agrees with the list: no box.
+  w_.dialogs->informations.clear();
+  w_.Find<QComboBox>("cb2TVType")->setCurrentIndex(0);
+  RunFromWindow(dir_.File("window.srt"));
+  EXPECT_TRUE(w_.dialogs->informations.empty());
+  EXPECT_TRUE(w_.dialogs->errors.empty());
+}
+
+TEST_F(WindowSubtitles, BadClockCorrectionShowsTheErrorAndKeepsTheFile) {
+  WriteFileBytes(dir_.File("keep.sub"), "the user's own file");
+  w_.Find<QLineEdit>("edSubClock")->setText(Q("yesterday"));
+  w_.Find<QLineEdit>("edSubDT")->setText(Q(list_));
+  w_.Find<QLineEdit>("edSubFile")->setText(Q(dir_.File("keep.sub")));
+  auto* start = w_.Find<QPushButton>("buSubStart");
+  start->click();
+  ASSERT_TRUE(WaitUntil([&] { return start->isEnabled(); }));
+  ASSERT_EQ(w_.dialogs->errors.size(), 1u);
+  EXPECT_EQ(w_.dialogs->errors[0],
+            "'yesterday' is not a clock correction: give an offset like -1d2h30m or a date and "
+            "time like 2004-05-06 07:08:09");
+  EXPECT_EQ(ReadFileBytes(dir_.File("keep.sub")), "the user's own file");
+
+  // Corrected, the same window runs.
+  w_.dialogs->errors.clear();
+  w_.Find<QLineEdit>("edSubClock")->setText(Q("+1d"));
+  RunFromWindow(dir_.File("good.sub"));
+  EXPECT_TRUE(w_.dialogs->errors.empty());
+  EXPECT_EQ(ReadFileBytes(dir_.File("good.sub")).substr(0, 29), "{1}{25}23:59:30|2004.01.01\r\n{");
+}
+
 TEST_F(WindowSubtitles, LongRunShowsProgressAndClosingTheWindowCancelsIt) {
   // Far more pictures than the run can draw before the window closes.
   WriteFileBytes(list_, MakeList(20000));
