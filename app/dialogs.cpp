@@ -65,8 +65,8 @@ std::optional<QFont> QtDialogs::ChooseFont(QWidget* parent, const QFont& initial
 }
 
 void QtDialogs::ShowInformation(QWidget* parent, const QString& text) {
-  QMessageBox::information(parent, QCoreApplication::translate("tembrix::app::Dialogs", "Information"),
-                           text);
+  QMessageBox::information(
+      parent, QCoreApplication::translate("tembrix::app::Dialogs", "Information"), text);
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& text) {

@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
     QApplication::installTranslator(&qt_translator);
   }
   QTranslator translator;
-  if (translator.load(QLocale(), QStringLiteral("tembrix"), QStringLiteral("_"),
-                      QApplication::applicationDirPath() +
-                          QStringLiteral("/../share/tembrix/translations"))) {
+  if (translator.load(
+          QLocale(), QStringLiteral("tembrix"), QStringLiteral("_"),
+          QApplication::applicationDirPath() + QStringLiteral("/../share/tembrix/translations"))) {
     QApplication::installTranslator(&translator);
   }
   tembrix::app::MainWindow window;

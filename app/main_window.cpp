@@ -49,8 +49,8 @@ constexpr int kClientWidth = 361;
 constexpr int kClientHeight = 424;
 constexpr int kStatusBarHeight = 23;
 constexpr int kStatusPanelWidths[4] = {80, 80, 160, 50};
-constexpr int kPollMilliseconds = 40;          // 25 status updates a second
-constexpr qint64 kShowProgressAfterMs = 500;   // a subtitle run shows its percentage after this
+constexpr int kPollMilliseconds = 40;         // 25 status updates a second
+constexpr qint64 kShowProgressAfterMs = 500;  // a subtitle run shows its percentage after this
 
 // Tags of the option buttons and of the preset menu items.
 constexpr int kSeparatorTag = 16;
@@ -141,9 +141,7 @@ QString PlaceholderHelpText() {
   return text;
 }
 
-int ClampToInt(int64_t value) {
-  return static_cast<int>(std::clamp<int64_t>(value, 0, INT_MAX));
-}
+int ClampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, 0, INT_MAX)); }
 
 QFont DialogFont(const SubtitleFont& font) {
   QFont qfont(Utf8(font.face_name));
@@ -223,8 +221,8 @@ void MainWindow::BuildExtractionPage(QWidget* page) {
   buDVDTStop_->setEnabled(false);
 
   edDVAVI_->SetBrowser([this](const QString& current) {
-    return dialogs_->OpenFile(this, {tr("打开 DV AVI 文件"),
-                                     tr("DV AVI(*.avi)|*.avi|所有文件 (*.*)|*.*"), {}, current});
+    return dialogs_->OpenFile(
+        this, {tr("打开 DV AVI 文件"), tr("DV AVI(*.avi)|*.avi|所有文件 (*.*)|*.*"), {}, current});
   });
   edDVDT_->SetBrowser([this](const QString& current) {
     return dialogs_->SaveFile(
@@ -319,14 +317,14 @@ void MainWindow::BuildSubtitlePage(QWidget* page) {
   buSubStart_->setGeometry(139, 342, 75, 25);
 
   edSubDT_->SetBrowser([this](const QString& current) {
-    return dialogs_->OpenFile(this, {tr("打开 DV DateTime 文件"),
-                                     tr("DV DateTime(*.dvdt)|*.dvdt|所有文件 (*.*)|*.*"),
-                                     QStringLiteral("dvdt"), current});
+    return dialogs_->OpenFile(
+        this, {tr("打开 DV DateTime 文件"), tr("DV DateTime(*.dvdt)|*.dvdt|所有文件 (*.*)|*.*"),
+               QStringLiteral("dvdt"), current});
   });
   edSubFile_->SetBrowser([this](const QString& current) {
-    return dialogs_->SaveFile(this, {subtitle_dialog_title_, subtitle_dialog_filter_,
-                                     current_extension_.mid(1), current,
-                                     /*confirm_overwrite=*/true});
+    return dialogs_->SaveFile(
+        this, {subtitle_dialog_title_, subtitle_dialog_filter_, current_extension_.mid(1), current,
+               /*confirm_overwrite=*/true});
   });
   edPicsFolder_->SetBrowser([this](const QString& current) {
     return dialogs_->ChooseFolder(this, tr("保存图片的目录"), current);
@@ -337,11 +335,11 @@ QMenu* MainWindow::BuildPresetMenu(const QString& object_name, bool save) {
   auto* menu = new QMenu(this);
   menu->setObjectName(object_name);
   for (const PresetMenuItem& item : kPresetMenuItems) {
-    QAction* action = item.tag == kSeparatorTag ? menu->addSeparator()
-                                                : menu->addAction(tr(item.caption));
+    QAction* action =
+        item.tag == kSeparatorTag ? menu->addSeparator() : menu->addAction(tr(item.caption));
     action->setData(item.tag);
-    action->setObjectName(QStringLiteral("%1%2").arg(save ? QStringLiteral("miSubSave")
-                                                          : QStringLiteral("miSubOpen"))
+    action->setObjectName(QStringLiteral("%1%2")
+                              .arg(save ? QStringLiteral("miSubSave") : QStringLiteral("miSubOpen"))
                               .arg(item.tag));
     if (item.tag == kSeparatorTag) continue;
     const int tag = item.tag;
@@ -365,9 +363,9 @@ void MainWindow::BuildOptionPage1(QWidget* page) {
   meSubStamp_->setGeometry(0, 18, 333, 74);
 
   Label(tr("时间标志显示变化的单位:"), page, 2, 104);
-  cbSubShow_ = DropDown(QStringLiteral("cbSubShow"),
-                        {tr("秒钟"), tr("分钟"), tr("小时"), tr("AM/PM"), tr("日"), tr("月"), tr("年")},
-                        0, page);
+  cbSubShow_ = DropDown(
+      QStringLiteral("cbSubShow"),
+      {tr("秒钟"), tr("分钟"), tr("小时"), tr("AM/PM"), tr("日"), tr("月"), tr("年")}, 0, page);
   cbSubShow_->setGeometry(160, 100, 90, 22);
 
   Label(tr("两位数字年份的起止:"), page, 2, 134);
@@ -387,8 +385,8 @@ void MainWindow::BuildOptionPage1(QWidget* page) {
   // The video standard is one setting of the run, for every type: it lives here, where
   // each type can reach it.
   Label(tr("TV 制式"), page, 2, 160);
-  cb2TVType_ = DropDown(QStringLiteral("cb2TVType"), {QStringLiteral("PAL"), QStringLiteral("NTSC")},
-                        kTvPal, page);
+  cb2TVType_ = DropDown(QStringLiteral("cb2TVType"),
+                        {QStringLiteral("PAL"), QStringLiteral("NTSC")}, kTvPal, page);
   cb2TVType_->setGeometry(160, 156, 90, 22);
 }
 
@@ -675,8 +673,8 @@ void MainWindow::ChooseSubtitleFont() {
   } else if (chosen->pixelSize() > 0) {
     subtitle_font_.size_points = (chosen->pixelSize() * 72 + 48) / 96;
   }
-  subtitle_font_.style = FontStyle{chosen->bold(), chosen->italic(), chosen->underline(),
-                                   chosen->strikeOut()};
+  subtitle_font_.style =
+      FontStyle{chosen->bold(), chosen->italic(), chosen->underline(), chosen->strikeOut()};
 }
 
 void MainWindow::ProposeListFile() {
@@ -875,8 +873,8 @@ const PresetMenuItem& MenuItem(int tag) {
   return kPresetMenuItems[0];
 }
 
-const char* kPresetFilter = QT_TRANSLATE_NOOP("tembrix::app::MainWindow",
-                                              "预设文件 (*.ini)|*.ini|所有文件 (*.*)|*.*");
+const char* kPresetFilter =
+    QT_TRANSLATE_NOOP("tembrix::app::MainWindow", "预设文件 (*.ini)|*.ini|所有文件 (*.*)|*.*");
 
 }  // namespace
 

@@ -48,10 +48,10 @@ void PaletteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                                 const QModelIndex& index) const {
   const bool selected = option.state.testFlag(QStyle::State_Selected);
   const QPalette& palette = option.palette;
-  PaintPaletteItem(*painter, option.rect, index.row(), selected, option.font,
-                   selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base),
-                   selected ? palette.color(QPalette::HighlightedText)
-                            : palette.color(QPalette::Text));
+  PaintPaletteItem(
+      *painter, option.rect, index.row(), selected, option.font,
+      selected ? palette.color(QPalette::Highlight) : palette.color(QPalette::Base),
+      selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text));
 }
 
 QSize PaletteItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
@@ -77,15 +77,15 @@ void PaletteList::paintEvent(QPaintEvent*) {
   option.currentIcon = QIcon();
   painter.drawComplexControl(QStyle::CC_ComboBox, option);
   // The face shows the selected entry, drawn by the items' own routine.
-  QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                        QStyle::SC_ComboBoxEditField, this);
+  QRect field =
+      style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
   const int top = field.top() + (field.height() - kPaletteItemHeight) / 2;
   field = QRect(field.left(), top, field.width(), kPaletteItemHeight);
   const bool focused = hasFocus();
-  PaintPaletteItem(painter, field, currentIndex(), focused, font(),
-                   focused ? palette().color(QPalette::Highlight) : palette().color(QPalette::Base),
-                   focused ? palette().color(QPalette::HighlightedText)
-                           : palette().color(QPalette::Text));
+  PaintPaletteItem(
+      painter, field, currentIndex(), focused, font(),
+      focused ? palette().color(QPalette::Highlight) : palette().color(QPalette::Base),
+      focused ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::Text));
 }
 
 }  // namespace tembrix::app

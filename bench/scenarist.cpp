@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/list/date_time_list.h"
 #include "core/dv/dv_date_time.h"
+#include "core/list/date_time_list.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/subtitle_run.h"
 #include "formats/spumux.h"
@@ -39,8 +39,8 @@ std::string OneRecordASecond(int count) {
   std::string list;
   for (int i = 0; i < count; ++i) {
     const int seconds = 10 * 3600 + i;
-    tembrix::DvDateTime value{3, 6, 15 + seconds / 86400, seconds / 3600 % 24,
-                               seconds / 60 % 60, seconds % 60};
+    tembrix::DvDateTime value{
+        3, 6, 15 + seconds / 86400, seconds / 3600 % 24, seconds / 60 % 60, seconds % 60};
     list += tembrix::DateTimeListWriter::RecordLine(i == 0 ? "" : "\r\n", 1 + 25 * i, value);
   }
   return list + tembrix::DateTimeListWriter::EndFrameLine(25 * count);
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   tembrix::StampSettings stamp;
   tembrix::ScenaristSettings scenarist;
   scenarist.picture_size = mode.ends_with("full-screen") ? tembrix::PictureSize::kFullScreen
-                                                 : tembrix::PictureSize::kTextArea;
+                                                         : tembrix::PictureSize::kTextArea;
   scenarist.pictures_folder = (folder / "pictures").string();
   const std::string script = (folder / (spumux ? "hour.xml" : "hour.sst")).string();
 

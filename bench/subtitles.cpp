@@ -20,8 +20,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/list/date_time_list.h"
 #include "core/dv/dv_date_time.h"
+#include "core/list/date_time_list.h"
 #include "core/subtitles/microdvd_format.h"
 #include "core/subtitles/subtitle_job.h"
 #include "core/subtitles/subtitle_run.h"
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   settings.unit_of_change = static_cast<tembrix::UnitOfChange>(unit);
   if (argc > 3 && std::string(argv[3]) == "zh") {
     settings.template_lines = {"{HH}:{MM}:{SS}", "{Y}年{n}{d}日 {DW}"};
-    settings.month_names = {"一月", "二月", "三月", "四月", "五月", "六月",
+    settings.month_names = {"一月", "二月", "三月", "四月", "五月",   "六月",
                             "七月", "八月", "九月", "十月", "十一月", "十二月"};
     settings.weekday_names = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
   }

@@ -69,8 +69,10 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "extract") == 0 && argc == 4) {
     window.show();
     QApplication::processEvents();
-    window.findChild<QLineEdit*>(QStringLiteral("edDVAVI"))->setText(QString::fromLocal8Bit(argv[2]));
-    window.findChild<QLineEdit*>(QStringLiteral("edDVDT"))->setText(QString::fromLocal8Bit(argv[3]));
+    window.findChild<QLineEdit*>(QStringLiteral("edDVAVI"))
+        ->setText(QString::fromLocal8Bit(argv[2]));
+    window.findChild<QLineEdit*>(QStringLiteral("edDVDT"))
+        ->setText(QString::fromLocal8Bit(argv[3]));
     auto* start = window.findChild<QAbstractButton*>(QStringLiteral("buDVDTStart"));
     QElapsedTimer run;
     run.start();

@@ -48,9 +48,7 @@ int ReportError(std::string_view message) {
   return kExitError;
 }
 
-std::string UserText(std::string text) {
-  return IsValidUtf8(text) ? text : LocalToUtf8(text);
-}
+std::string UserText(std::string text) { return IsValidUtf8(text) ? text : LocalToUtf8(text); }
 
 std::vector<std::string> ReadTextLines(const std::string& file_name) {
   std::string text = ReadWholeFile(file_name);

@@ -13,8 +13,8 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/standard_input.h"
-#include "core/dv/extraction_run.h"
 #include "core/base/file_names.h"
+#include "core/dv/extraction_run.h"
 #include "media/dv_file_reader.h"
 
 namespace tembrix::cli {
@@ -106,7 +106,8 @@ int RunExtractCommand(int argc, char** argv) {
     std::fputs(kExtractUsage, stdout);
     return kExitOk;
   }
-  if (options.list.empty()) options.list = tembrix::ReplaceExtension(OutputBaseName(options.input), ".dvdt");
+  if (options.list.empty())
+    options.list = tembrix::ReplaceExtension(OutputBaseName(options.input), ".dvdt");
   const bool show_progress = !options.quiet && ::isatty(STDERR_FILENO);
 
   InterruptHandlers interrupt_handlers;

@@ -1,8 +1,8 @@
 // tembrix-cli preset save|show FILE.ini: writes the settings given as options into a
 // preset file, or prints the settings a preset file yields.
 #include <array>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "cli/cli_support.h"
@@ -52,7 +52,9 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::string IndexText(int index) { return index == kNoListSelection ? "none" : std::to_string(index); }
+std::string IndexText(int index) {
+  return index == kNoListSelection ? "none" : std::to_string(index);
+}
 
 void PrintSettings(const StampSettings& stamp, const ScenaristSettings& sst) {
   static constexpr const char* kUnits[] = {"seconds", "minutes", "hours", "ampm",
@@ -66,8 +68,7 @@ void PrintSettings(const StampSettings& stamp, const ScenaristSettings& sst) {
   std::printf("months: %s\n", Joined(stamp.month_names).c_str());
   std::printf("weekdays: %s\n", Joined(stamp.weekday_names).c_str());
   std::printf("first-day: %s\n", IndexText(stamp.first_day).c_str());
-  std::printf("undated: %s\n",
-              IndexText(static_cast<int>(stamp.records.undated_frames)).c_str());
+  std::printf("undated: %s\n", IndexText(static_cast<int>(stamp.records.undated_frames)).c_str());
   std::printf("clock-correction: %s\n", stamp.records.clock_correction.c_str());
 
   std::printf("[Sonic Scenarist]\n");

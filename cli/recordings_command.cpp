@@ -26,7 +26,9 @@ std::string Usage() {
          "  --format FORMAT         table (default), csv, ffmetadata (FFmpeg's chapter file:\n"
          "                          ffmpeg -i in -i chapters.txt -map_chapters 1 ...) or\n"
          "                          dvdauthor (the chapter times of <vob chapters=\"...\">)\n"
-         "  --chapter-gap SECONDS   the gap (default " + std::string(gap) + ")\n"
+         "  --chapter-gap SECONDS   the gap (default " +
+         std::string(gap) +
+         ")\n"
          "  --rate FPS              frames per second of the video: 25 (default), 30000/1001\n"
          "  -h, --help              show this help\n";
 }
@@ -45,7 +47,8 @@ FrameRate ParseRate(const std::string& text) {
   } else {
     good = good && *end == '\0';
   }
-  if (!good) throw UsageError("option --rate takes frames per second, 25 or 30000/1001, not '" + text + "'");
+  if (!good)
+    throw UsageError("option --rate takes frames per second, 25 or 30000/1001, not '" + text + "'");
   return {num, den};
 }
 
@@ -63,16 +66,23 @@ int RunRecordingsCommand(int argc, char** argv) {
         return kExitOk;
       } else if (option == "--format") {
         const std::string value = cursor.Value();
-        if (value == "table") format = RecordingsFormat::kTable;
-        else if (value == "csv") format = RecordingsFormat::kCsv;
-        else if (value == "ffmetadata") format = RecordingsFormat::kFfmetadata;
-        else if (value == "dvdauthor") format = RecordingsFormat::kDvdauthor;
-        else throw UsageError("option --format takes table|csv|ffmetadata|dvdauthor, not '" + value + "'");
+        if (value == "table")
+          format = RecordingsFormat::kTable;
+        else if (value == "csv")
+          format = RecordingsFormat::kCsv;
+        else if (value == "ffmetadata")
+          format = RecordingsFormat::kFfmetadata;
+        else if (value == "dvdauthor")
+          format = RecordingsFormat::kDvdauthor;
+        else
+          throw UsageError("option --format takes table|csv|ffmetadata|dvdauthor, not '" + value +
+                           "'");
       } else if (option == "--chapter-gap") {
         const std::string value = cursor.Value();
         char* end = nullptr;
         options.gap_seconds = std::strtod(value.c_str(), &end);
-        if (value.empty() || *end != '\0' || !(options.gap_seconds >= 0.0) || !std::isfinite(options.gap_seconds)) {
+        if (value.empty() || *end != '\0' || !(options.gap_seconds >= 0.0) ||
+            !std::isfinite(options.gap_seconds)) {
           throw UsageError("option --chapter-gap takes a number of seconds, not '" + value + "'");
         }
       } else if (option == "--rate") {

@@ -61,13 +61,17 @@ std::string Usage() {
          "complete and nothing half-written under a final name).\n"
          "\n"
          "  -d DIR                  write everything into DIR (default: beside each input)\n"
-         "  --format FORMAT         " + ids + " (repeatable; default microdvd)\n"
+         "  --format FORMAT         " +
+         ids +
+         " (repeatable; default microdvd)\n"
          "  --mkv                   also write NAME.mkv: every stream copied unchanged, an ASS\n"
          "                          date/time track and a chapter per recording\n"
          "  --mkv-subtitles-default show the date/time track without being chosen\n"
          "  --mkv-language CODE     the track's ISO 639-2 language (default und)\n"
          "  --chapter-gap SECONDS   a recording starts where the recorded time jumps forward\n"
-         "                          by more than this, or goes back (default " + gap + ": within\n"
+         "                          by more than this, or goes back (default " +
+         gap +
+         ": within\n"
          "                          a recording the time keeps step with the frames to within\n"
          "                          a second, and a camcorder takes longer from pause to record)\n"
          "  -j N                    read N files at once (default 1; more pays only when the\n"
@@ -132,7 +136,8 @@ StampOptions ParseArguments(int argc, char** argv) {
       const std::string id = cursor.Value();
       if (!FindSubtitleFormat(id)) {
         std::string ids;
-        for (const SubtitleFormatDescriptor* f : SubtitleFormats()) ids += (ids.empty() ? "" : "|") + std::string(f->id);
+        for (const SubtitleFormatDescriptor* f : SubtitleFormats())
+          ids += (ids.empty() ? "" : "|") + std::string(f->id);
         throw UsageError("option --format takes " + ids + ", not '" + id + "'");
       }
       if (std::find(options.formats.begin(), options.formats.end(), id) == options.formats.end()) {
@@ -148,7 +153,8 @@ StampOptions ParseArguments(int argc, char** argv) {
       const std::string text = cursor.Value();
       char* end = nullptr;
       options.chapter_gap = std::strtod(text.c_str(), &end);
-      if (text.empty() || *end != '\0' || !(options.chapter_gap >= 0.0) || !std::isfinite(options.chapter_gap)) {
+      if (text.empty() || *end != '\0' || !(options.chapter_gap >= 0.0) ||
+          !std::isfinite(options.chapter_gap)) {
         throw UsageError("option --chapter-gap takes a number of seconds, not '" + text + "'");
       }
     } else if (option == "-j") {
@@ -157,7 +163,8 @@ StampOptions ParseArguments(int argc, char** argv) {
       options.tv_type_given = true;
       return false;  // parsed with the other subtitle options
     } else if (option == "-o" || option == "--output") {
-      throw UsageError("stamp writes beside each input or into -d DIR; it takes no " + std::string(option));
+      throw UsageError("stamp writes beside each input or into -d DIR; it takes no " +
+                       std::string(option));
     } else {
       return false;
     }
@@ -204,7 +211,8 @@ std::string OutputName(const StampOptions& options, const std::string& input,
                        std::string_view extension) {
   const std::string base = OutputBaseName(input);
   std::string name = ReplaceExtension(base, extension);
-  if (!options.out_dir.empty()) name = (fs::path(options.out_dir) / fs::path(name).filename()).string();
+  if (!options.out_dir.empty())
+    name = (fs::path(options.out_dir) / fs::path(name).filename()).string();
   return name;
 }
 
@@ -261,7 +269,8 @@ void StampFile(const StampOptions& options, FileTask& task) {
       finished_changed.wait_for(lock, kPollInterval);
       const ExtractionStatus status = run.Status();
       if (status.progress_max > 0) {
-        task.done = extract_share * std::min(1.0, double(status.frames_read) / double(status.progress_max));
+        task.done =
+            extract_share * std::min(1.0, double(status.frames_read) / double(status.progress_max));
       }
     }
   }
@@ -328,7 +337,9 @@ void StampFile(const StampOptions& options, FileTask& task) {
     while (copying.load()) {
       const int64_t total = task.mkv_progress.bytes_total.load();
       if (total > 0) {
-        task.done = base + (1.0 - base) * std::min(1.0, double(task.mkv_progress.bytes_read.load()) / double(total));
+        task.done =
+            base + (1.0 - base) *
+                       std::min(1.0, double(task.mkv_progress.bytes_read.load()) / double(total));
       }
       std::this_thread::sleep_for(kPollInterval);
     }
@@ -378,7 +389,8 @@ void ShowProgress(const std::vector<std::unique_ptr<FileTask>>& tasks, double el
   }
   const double batch = total > 0 ? done / total : 0.0;
   std::string left = "";
-  if (batch > 0.01 && elapsed > 1.0) left = "  " + ClockText(elapsed * (1.0 - batch) / batch).substr(0, 7) + " left";
+  if (batch > 0.01 && elapsed > 1.0)
+    left = "  " + ClockText(elapsed * (1.0 - batch) / batch).substr(0, 7) + " left";
   std::string file;
   if (current) {
     file = "[" + std::to_string(current_index) + "/" + std::to_string(tasks.size()) + "] " +
@@ -398,10 +410,14 @@ void PrintSummary(const std::vector<std::unique_ptr<FileTask>>& tasks) {
               "frames", "recordings", "first", "last", "duration", "outputs / error");
   for (const auto& task : tasks) {
     std::string outcome;
-    for (const std::string& output : task->outputs) outcome += (outcome.empty() ? "" : " ") + output;
-    if (!task->error.empty()) outcome = "error: " + task->error;
-    else if (task->interrupted) outcome = "stopped; kept: " + outcome;
-    else if (!task->started) outcome = "not started";
+    for (const std::string& output : task->outputs)
+      outcome += (outcome.empty() ? "" : " ") + output;
+    if (!task->error.empty())
+      outcome = "error: " + task->error;
+    else if (task->interrupted)
+      outcome = "stopped; kept: " + outcome;
+    else if (!task->started)
+      outcome = "not started";
     std::printf("%-*s  %8s  %10s  %-19s  %-19s  %12s  %s\n", static_cast<int>(width),
                 task->input.c_str(), task->frames < 0 ? "-" : std::to_string(task->frames).c_str(),
                 task->recordings < 0 ? "-" : std::to_string(task->recordings).c_str(),
@@ -455,7 +471,8 @@ int RunStampCommand(int argc, char** argv) {
   std::map<std::string, std::string> list_owners;
   for (auto& task : tasks) {
     if (!task->error.empty()) continue;
-    const std::string list = fs::absolute(OutputName(options, task->input, ".dvdt")).lexically_normal().string();
+    const std::string list =
+        fs::absolute(OutputName(options, task->input, ".dvdt")).lexically_normal().string();
     const auto [owner, fresh] = list_owners.emplace(list, task->input);
     if (!fresh) task->error = "its outputs would overwrite those of " + owner->second;
     for (size_t i = 0; i <= options.formats.size(); ++i) task->subtitle_progress.emplace_back();

@@ -5,10 +5,10 @@
 
 #include "core/base/integer_text.h"
 #include "core/presets/presets.h"
+#include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/record_settings.h"
 #include "core/subtitles/video_standard.h"
 #include "formats/subtitle_formats.h"
-#include "core/scenarist/scenarist_script.h"
 
 namespace tembrix::cli {
 
@@ -92,8 +92,8 @@ std::array<int, 4> ParseFour(std::string_view option, std::string_view text, int
       throw UsageError("option " + std::string(option) + " takes four numbers E2,E1,PA,BG, not '" +
                        std::string(text) + "'");
     }
-    values[i] = ParseRangedInt(option, text.substr(pos, last ? std::string_view::npos : comma - pos),
-                               low, high);
+    values[i] = ParseRangedInt(
+        option, text.substr(pos, last ? std::string_view::npos : comma - pos), low, high);
     pos = comma + 1;
   }
   return values;
@@ -112,10 +112,18 @@ FontStyle ParseFontStyle(std::string_view text) {
   FontStyle style;
   for (char c : text) {
     switch (std::toupper(static_cast<unsigned char>(c))) {
-      case 'B': style.bold = true; break;
-      case 'I': style.italic = true; break;
-      case 'U': style.underline = true; break;
-      case 'S': style.strike_out = true; break;
+      case 'B':
+        style.bold = true;
+        break;
+      case 'I':
+        style.italic = true;
+        break;
+      case 'U':
+        style.underline = true;
+        break;
+      case 'S':
+        style.strike_out = true;
+        break;
       default:
         throw UsageError("option --font-style takes the letters B, I, U and S, not '" +
                          std::string(text) + "'");
@@ -162,9 +170,9 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
       template_given = false;
       template_lines() = std::move(lines);
     } else if (option == "--unit") {
-      const int unit = ParseChoice(option, cursor.Value(),
-                                   std::array{"seconds", "minutes", "hours", "ampm", "day",
-                                              "month", "year", "none"});
+      const int unit = ParseChoice(
+          option, cursor.Value(),
+          std::array{"seconds", "minutes", "hours", "ampm", "day", "month", "year", "none"});
       stamp.unit_of_change =
           unit == 7 ? UnitOfChange::kNoSelection : static_cast<UnitOfChange>(unit);
     } else if (option == "--am") {
@@ -221,8 +229,8 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
       sst.display_start = static_cast<DisplayStart>(
           ParseChoice(option, cursor.Value(), std::array{"non-forced", "forced"}));
     } else if (option == "--end-times") {
-      sst.end_times = static_cast<EndTimes>(
-          ParseChoice(option, cursor.Value(), std::array{"open", "timed"}));
+      sst.end_times =
+          static_cast<EndTimes>(ParseChoice(option, cursor.Value(), std::array{"open", "timed"}));
     } else if (option == "--colors") {
       const auto c = ParseFour(option, cursor.Value(), 1, 16);
       sst.outer_border_color = c[0] - 1;

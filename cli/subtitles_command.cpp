@@ -27,17 +27,24 @@ std::string Usage() {
   const auto formats = SubtitleFormats();
   for (size_t i = 0; i < formats.size(); ++i) {
     const bool last = i + 1 == formats.size();
-    ids += std::string(i == 0 ? "" : last ? " or " : ", ") + std::string(formats[i]->id) +
-           (i == 0 ? " (default)" : "");
-    extensions +=
-        std::string(i == 0 ? "" : last ? ", or " : ", ") + std::string(formats[i]->extension);
+    ids += std::string(i == 0 ? ""
+                       : last ? " or "
+                              : ", ") +
+           std::string(formats[i]->id) + (i == 0 ? " (default)" : "");
+    extensions += std::string(i == 0 ? ""
+                              : last ? ", or "
+                                     : ", ") +
+                  std::string(formats[i]->extension);
   }
   return "Usage: tembrix-cli subtitles LIST [options]\n"
          "\n"
          "Makes subtitles from a date-time list (.dvdt).\n"
          "\n"
-         "  -o FILE                 the subtitle file (default: LIST with " + extensions + ")\n"
-         "  --format FORMAT         " + ids + "\n";
+         "  -o FILE                 the subtitle file (default: LIST with " +
+         extensions +
+         ")\n"
+         "  --format FORMAT         " +
+         ids + "\n";
 }
 
 void ShowProgress(const SubtitleProgress& progress) {

@@ -20,18 +20,30 @@ namespace {
 
 // The palette of the color lists, (red, green, blue), entry 1 first.
 constexpr std::array<std::array<int, 3>, 16> kPaletteColors = {{
-    {0, 0, 255}, {255, 0, 0}, {0, 0, 0}, {255, 255, 255},
-    {0, 255, 0}, {255, 0, 255}, {255, 255, 0}, {0, 125, 125},
-    {125, 125, 125}, {225, 225, 225}, {125, 0, 0}, {0, 125, 0},
-    {0, 0, 125}, {222, 0, 255}, {222, 125, 0}, {125, 0, 125},
+    {0, 0, 255},
+    {255, 0, 0},
+    {0, 0, 0},
+    {255, 255, 255},
+    {0, 255, 0},
+    {255, 0, 255},
+    {255, 255, 0},
+    {0, 125, 125},
+    {125, 125, 125},
+    {225, 225, 225},
+    {125, 0, 0},
+    {0, 125, 0},
+    {0, 0, 125},
+    {222, 0, 255},
+    {222, 125, 0},
+    {125, 0, 125},
 }};
 
 // "&HAABBGGRR" of a palette index and a contrast (15 opaque ... 0 transparent). An
 // index outside the palette (a hand-edited preset) gives black.
 std::string AssColor(int index, int contrast) {
-  const std::array<int, 3> rgb =
-      index >= 0 && index < 16 ? kPaletteColors[static_cast<size_t>(index)]
-                               : std::array<int, 3>{0, 0, 0};
+  const std::array<int, 3> rgb = index >= 0 && index < 16
+                                     ? kPaletteColors[static_cast<size_t>(index)]
+                                     : std::array<int, 3>{0, 0, 0};
   const int alpha = (15 - std::clamp(contrast, 0, 15)) * 17;
   char text[16];
   std::snprintf(text, sizeof text, "&H%02X%02X%02X%02X", alpha, rgb[2], rgb[1], rgb[0]);
@@ -52,9 +64,9 @@ class AssFormat : public SubtitleFormat {
     const bool inner = s.draw_inner_border, outer = s.draw_outer_border;
     // The style's outline is the inner border; a lone outer border takes its place.
     const int outline = inner ? s.inner_border_size : outer ? s.outer_border_size : 0;
-    const std::string outline_color =
-        inner ? AssColor(s.inner_border_color, s.inner_border_contrast)
-              : AssColor(s.outer_border_color, s.outer_border_contrast);
+    const std::string outline_color = inner
+                                          ? AssColor(s.inner_border_color, s.inner_border_contrast)
+                                          : AssColor(s.outer_border_color, s.outer_border_contrast);
     const std::string font = AssColor(s.font_color, s.font_contrast);
     const int borders = BorderSum(s);
     const auto flag = [](bool on) { return on ? "-1" : "0"; };
@@ -76,10 +88,9 @@ class AssFormat : public SubtitleFormat {
             std::to_string(PointsToPixels(s.font.size_points)) + "," + font + "," + font + "," +
             outline_color + "," + AssColor(s.background_color, s.background_contrast) + "," +
             flag(s.font.style.bold) + "," + flag(s.font.style.italic) + "," +
-            flag(s.font.style.underline) + "," + flag(s.font.style.strike_out) +
-            ",100,100,0,0,1," + std::to_string(outline) + ",0,7," +
-            std::to_string(s.left + borders + 2) + ",0," + std::to_string(s.top + borders) +
-            ",1\r\n";
+            flag(s.font.style.underline) + "," + flag(s.font.style.strike_out) + ",100,100,0,0,1," +
+            std::to_string(outline) + ",0,7," + std::to_string(s.left + borders + 2) + ",0," +
+            std::to_string(s.top + borders) + ",1\r\n";
     text += "\r\n[Events]\r\n";
     text += "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n";
     if (inner && outer) {

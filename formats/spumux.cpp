@@ -1,8 +1,6 @@
 // dvdauthor's spumux: an XML file and one PNG picture per subtitle (formats/spumux.h).
 #include "formats/spumux.h"
 
-#include "core/subtitles/video_standard.h"
-
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/stamp_template.h"
 #include "core/subtitles/subtitle_job.h"
+#include "core/subtitles/video_standard.h"
 #include "pictures/spumux_picture.h"
 #include "pictures/stamp_box.h"
 
@@ -68,15 +67,31 @@ std::string XmlAttributeText(std::string_view text) {
   xml.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': xml += "&amp;"; break;
-      case '<': xml += "&lt;"; break;
-      case '>': xml += "&gt;"; break;
-      case '"': xml += "&quot;"; break;
-      case '\'': xml += "&apos;"; break;
+      case '&':
+        xml += "&amp;";
+        break;
+      case '<':
+        xml += "&lt;";
+        break;
+      case '>':
+        xml += "&gt;";
+        break;
+      case '"':
+        xml += "&quot;";
+        break;
+      case '\'':
+        xml += "&apos;";
+        break;
       // An attribute keeps these only as references: a parser turns them into blanks.
-      case '\t': xml += "&#9;"; break;
-      case '\n': xml += "&#10;"; break;
-      case '\r': xml += "&#13;"; break;
+      case '\t':
+        xml += "&#9;";
+        break;
+      case '\n':
+        xml += "&#10;";
+        break;
+      case '\r':
+        xml += "&#13;";
+        break;
       default:
         // XML 1.0 has no way at all to write the other control characters.
         if (static_cast<unsigned char>(c) < 0x20) {
@@ -100,8 +115,7 @@ std::string SpumuxFooter() {
 }
 
 std::string SpumuxSpuLine(int32_t start_frame, int32_t end_frame, FrameRate rate,
-                          std::string_view image, int32_t xoffset, int32_t yoffset,
-                          bool forced) {
+                          std::string_view image, int32_t xoffset, int32_t yoffset, bool forced) {
   std::string line;
   line.reserve(96 + image.size());
   line += "    <spu start=\"";
@@ -136,8 +150,7 @@ SpumuxFormat::~SpumuxFormat() = default;
 std::string SpumuxFormat::Header() {
   // The pictures' folder as the Scenarist script names it ("" when the XML file lies in
   // the current folder), made absolute.
-  const std::string folder =
-      ScenaristPicturePath(scenarist_.pictures_folder, xml_file_name_, "");
+  const std::string folder = ScenaristPicturePath(scenarist_.pictures_folder, xml_file_name_, "");
   pictures_prefix_ = std::filesystem::absolute(folder.empty() ? "." : folder).string();
   if (folder.empty()) pictures_prefix_.pop_back();  // ".": keep the "/" before it
   if (pictures_prefix_.back() != '/') pictures_prefix_ += '/';
@@ -175,10 +188,9 @@ std::string SpumuxFormat::Entry(int32_t counter, int32_t start_frame, int32_t en
     StrToInt(*text);
   }
   const std::string picture_name = SpumuxPictureName(stamp, counter);
-  std::string line =
-      SpumuxSpuLine(start_frame, end_frame, rate_,
-                    pictures_prefix_xml_ + XmlAttributeText(picture_name),
-                    xoffset_, yoffset_, scenarist_.display_start == DisplayStart::kForced);
+  std::string line = SpumuxSpuLine(start_frame, end_frame, rate_,
+                                   pictures_prefix_xml_ + XmlAttributeText(picture_name), xoffset_,
+                                   yoffset_, scenarist_.display_start == DisplayStart::kForced);
   const std::string text = ExpandStampTemplate(stamp, "\r\n", stamp_);
   RenderSpumuxPicture(text, pictures_prefix_ + picture_name, picture_width_, picture_height_,
                       scenarist_);

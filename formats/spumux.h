@@ -55,8 +55,7 @@ std::string SpumuxFooter();
 // One <spu .../> line and its line feed. `image` is already XML text
 // (XmlAttributeText); `forced` adds force="yes".
 std::string SpumuxSpuLine(int32_t start_frame, int32_t end_frame, FrameRate rate,
-                          std::string_view image, int32_t xoffset, int32_t yoffset,
-                          bool forced);
+                          std::string_view image, int32_t xoffset, int32_t yoffset, bool forced);
 
 // "yymmddhhmmss.N.png": the Scenarist picture name with the PNG extension.
 std::string SpumuxPictureName(const RecordTexts& stamp, int32_t counter);

@@ -12,12 +12,8 @@ namespace {
 
 // The type list, in its order: a window and its presets keep the index.
 constexpr const SubtitleFormatDescriptor* kFormats[] = {
-    &kMicroDvdDescriptor,
-    &kScenaristDescriptor,
-    &kSrtDescriptor,
-    &kWebVttDescriptor,
-    &kAssDescriptor,
-    &kSpumuxDescriptor,
+    &kMicroDvdDescriptor, &kScenaristDescriptor, &kSrtDescriptor,
+    &kWebVttDescriptor,   &kAssDescriptor,       &kSpumuxDescriptor,
 };
 
 }  // namespace

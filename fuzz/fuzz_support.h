@@ -12,12 +12,12 @@ namespace tembrix::fuzz {
 
 // Stops the run with a message when a property does not hold: libFuzzer then keeps the
 // input as a crash, and the corpus test fails.
-#define FUZZ_CHECK(condition)                                                        \
-  do {                                                                               \
-    if (!(condition)) {                                                              \
+#define FUZZ_CHECK(condition)                                                            \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
       std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                  \
-    }                                                                                \
+      std::abort();                                                                      \
+    }                                                                                    \
   } while (false)
 
 // A folder of its own for the files one process writes, removed at exit.

@@ -37,7 +37,8 @@ void CheckSameReads(const IniFile& ini, const fuzz::ReferenceIni& reference,
     FUZZ_CHECK(ini.KeyNames(section) == keys);
     keys.push_back("L0");
     keys.push_back("v");
-    for (const std::string& key : keys) FUZZ_CHECK(ini.Read(section, key) == reference.Read(section, key));
+    for (const std::string& key : keys)
+      FUZZ_CHECK(ini.Read(section, key) == reference.Read(section, key));
   }
 }
 
@@ -121,7 +122,8 @@ void CheckSameSettings(const Settings& saved, const Settings& loaded) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const size_t mark = input.starts_with(kEditsMark) ? 0 : input.find("\n" + std::string(kEditsMark));
+  const size_t mark =
+      input.starts_with(kEditsMark) ? 0 : input.find("\n" + std::string(kEditsMark));
   const std::string_view file_bytes =
       mark == std::string_view::npos ? input : input.substr(0, mark == 0 ? 0 : mark + 1);
   const std::string_view edits = mark == std::string_view::npos

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view list(reinterpret_cast<const char*>(data) + 1, size - 1);
 
   StampSettings stamp;
-  stamp.unit_of_change = choice % 8 == 7 ? UnitOfChange::kNoSelection
-                                         : static_cast<UnitOfChange>(choice % 8);
+  stamp.unit_of_change =
+      choice % 8 == 7 ? UnitOfChange::kNoSelection : static_cast<UnitOfChange>(choice % 8);
   switch ((choice >> 3) % 3) {
     case 0:
       break;  // the default template
@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SubtitleRunResult result = RunSubtitles(list_file, subtitle_file, stamp, format);
     const std::string written = fuzz::ReadScratchFile(subtitle_file);
     size_t lines = 0;
-    for (size_t at = written.find("\r\n"); at != std::string::npos; at = written.find("\r\n", at + 2)) {
+    for (size_t at = written.find("\r\n"); at != std::string::npos;
+         at = written.find("\r\n", at + 2)) {
       ++lines;
     }
     FUZZ_CHECK(static_cast<size_t>(result.subtitles) == lines);

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lines.resize(std::max<size_t>(lines.size(), 5));
 
   const RecordTexts record{TwoDigits(year2), TwoDigits(month),  TwoDigits(day),
-                               TwoDigits(hour),  TwoDigits(minute), TwoDigits(second)};
+                           TwoDigits(hour),  TwoDigits(minute), TwoDigits(second)};
   StampSettings settings;
   const std::string separator(lines[0]);
   settings.am_symbol = lines[1];
@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const int limit = std::stoi(end_year.substr(2, 2));
-  const int century = std::stoi(std::string(year2 > limit ? start_text : end_year.c_str()).substr(0, 2));
+  const int century =
+      std::stoi(std::string(year2 > limit ? start_text : end_year.c_str()).substr(0, 2));
   const int full_year = year2 + 100 * century;
   const int hour12 = hour > 12 ? hour - 12 : hour;
   const std::string half_day = hour >= 12 ? settings.pm_symbol : settings.am_symbol;
@@ -107,12 +108,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   const std::string values[kPlaceholderCount] = {
-      std::to_string(hour),   record.hour,   std::to_string(hour12), TwoDigits(hour12),
-      std::to_string(minute), record.minute, std::to_string(minute), record.minute,
-      std::to_string(second), record.second, std::to_string(second), record.second,
-      half_day,               half_day,      std::to_string(full_year), record.year,
-      std::to_string(month),  record.month,  month_name,             std::to_string(day),
-      record.day,             std::to_string(day), record.day,       weekday_name,
+      std::to_string(hour),
+      record.hour,
+      std::to_string(hour12),
+      TwoDigits(hour12),
+      std::to_string(minute),
+      record.minute,
+      std::to_string(minute),
+      record.minute,
+      std::to_string(second),
+      record.second,
+      std::to_string(second),
+      record.second,
+      half_day,
+      half_day,
+      std::to_string(full_year),
+      record.year,
+      std::to_string(month),
+      record.month,
+      month_name,
+      std::to_string(day),
+      record.day,
+      std::to_string(day),
+      record.day,
+      weekday_name,
       weekday_name,
   };
 

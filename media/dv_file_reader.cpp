@@ -84,7 +84,8 @@ double TimeOf(int64_t timestamp, AVRational time_base) {
 
 // Seconds from `origin` to `timestamp`, without overflow for any two timestamps.
 double TimeOf(int64_t timestamp, int64_t origin, AVRational time_base) {
-  return (static_cast<double>(timestamp) - static_cast<double>(origin)) * time_base.num / time_base.den;
+  return (static_cast<double>(timestamp) - static_cast<double>(origin)) * time_base.num /
+         time_base.den;
 }
 
 bool IsValid(AVRational rate) { return rate.num > 0 && rate.den > 0; }
@@ -137,7 +138,8 @@ class FrameFile {
   int64_t ReadAt(int64_t offset, uint8_t* bytes, int64_t length) {
     int64_t done = 0;
     while (done < length) {
-      const ssize_t n = ::pread(fd_.Get(), bytes + done, static_cast<size_t>(length - done), offset + done);
+      const ssize_t n =
+          ::pread(fd_.Get(), bytes + done, static_cast<size_t>(length - done), offset + done);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw CannotReadSource(file_name_, std::strerror(errno));
       if (n == 0) break;
@@ -168,8 +170,8 @@ class FrameFile {
 // How frames are numbered: from the container's times when they are plausible, else in
 // the order they come.
 struct Numbering {
-  FrameRate rate;          // the container's rate, or the DV frames' own when by order
-  int64_t origin = 0;      // the time of the first frame, in the stream's time base
+  FrameRate rate;      // the container's rate, or the DV frames' own when by order
+  int64_t origin = 0;  // the time of the first frame, in the stream's time base
   bool by_order = false;
 };
 
@@ -198,7 +200,8 @@ class IndexedFrameReader final : public FrameReader {
           numbering_.by_order ? SecondsOfFrame(delivered_, numbering_.rate)
                               : TimeOf(entry->timestamp, numbering_.origin, stream_->time_base);
       ++delivered_;
-      const int64_t start = entry->pos >= 0 && entry->pos < file_.Size() ? entry->pos + data_offset_ : -1;
+      const int64_t start =
+          entry->pos >= 0 && entry->pos < file_.Size() ? entry->pos + data_offset_ : -1;
       if (start < 0 || start >= file_.Size() || entry->size <= 0) {
         // Nothing of this frame is in the file: it keeps its place, without a date.
         if (entry->size > 0) ++unreadable_;
@@ -206,7 +209,8 @@ class IndexedFrameReader final : public FrameReader {
         return true;
       }
       // A frame cut off by the end of the file is handed on as far as it goes.
-      const int64_t length = std::min({static_cast<int64_t>(entry->size), max_frame_size_, file_.Size() - start});
+      const int64_t length =
+          std::min({static_cast<int64_t>(entry->size), max_frame_size_, file_.Size() - start});
       file_.Load(start, length, sample_time, frame, head, loaded);
       return true;
     }
@@ -282,7 +286,8 @@ class RawFrameReader final : public FrameReader {
  private:
   // The frame at `start`, one frame's size long or up to the end of the file.
   void Load(int64_t start, double sample_time, FrameBuffer& frame, int32_t head, int32_t& loaded) {
-    file_.Load(start, std::min(frame_size_, file_.Size() - start), sample_time, frame, head, loaded);
+    file_.Load(start, std::min(frame_size_, file_.Size() - start), sample_time, frame, head,
+               loaded);
   }
   // Where the frame before says the next one begins, its header block is enough (the
   // check libavformat makes): a frame damaged after its header, a dropout that wiped its
@@ -300,7 +305,8 @@ class RawFrameReader final : public FrameReader {
     for (int64_t offset = from; offset < file_.Size(); offset += kChunk) {
       const int64_t read = file_.ReadAt(offset, bytes.data(), kChunk + kFrameStartSize);
       for (int64_t i = 0; i < std::min(kChunk, read - kFrameStartSize + 1); ++i) {
-        if (bytes[static_cast<size_t>(i)] >> 5 == 0 && IsFrameStart(bytes.data() + i)) return offset + i;
+        if (bytes[static_cast<size_t>(i)] >> 5 == 0 && IsFrameStart(bytes.data() + i))
+          return offset + i;
       }
     }
     return file_.Size();
@@ -340,7 +346,8 @@ class PacketFrameReader final : public FrameReader {
       const int64_t from_time =
           timestamp == AV_NOPTS_VALUE
               ? number
-              : SampleTimeToFrame(TimeOf(timestamp, numbering_.origin, stream_->time_base), numbering_.rate);
+              : SampleTimeToFrame(TimeOf(timestamp, numbering_.origin, stream_->time_base),
+                                  numbering_.rate);
       if (from_time > last_number_) {
         number = from_time;
       } else {
@@ -427,7 +434,8 @@ bool IndexTimesArePlausible(const AVStream* stream, int entries, int64_t origin,
   for (int i = 0; i < entries; ++i) {
     const AVIndexEntry* entry = avformat_index_get_entry(const_cast<AVStream*>(stream), i);
     if (entry == nullptr || (entry->flags & AVINDEX_DISCARD_FRAME)) continue;
-    const int64_t number = SampleTimeToFrame(TimeOf(entry->timestamp, origin, stream->time_base), rate);
+    const int64_t number =
+        SampleTimeToFrame(TimeOf(entry->timestamp, origin, stream->time_base), rate);
     if (number <= last) return false;
     last = number;
     ++count;
@@ -491,7 +499,8 @@ std::unique_ptr<FrameReader> OpenDvFile(const std::string& file_name) {
   std::call_once(quiet_once, [] { av_log_set_level(AV_LOG_QUIET); });  // errors are ours to tell
 
   UniqueFd fd = UniqueFd::Open(file_name.c_str(), O_RDONLY);
-  if (!fd.IsValid()) throw CannotOpenSource(file_name, std::strerror(file_name.empty() ? ENOENT : errno));
+  if (!fd.IsValid())
+    throw CannotOpenSource(file_name, std::strerror(file_name.empty() ? ENOENT : errno));
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0) throw CannotOpenSource(file_name, std::strerror(errno));
   if (S_ISDIR(info.st_mode)) throw CannotOpenSource(file_name, std::strerror(EISDIR));
@@ -504,7 +513,9 @@ std::unique_ptr<FrameReader> OpenDvFile(const std::string& file_name) {
 
   // The rate the DV frames carry in their own header, and their size.
   const AVDVProfile* profile =
-      packet->size > 0 ? av_dv_frame_profile(nullptr, packet->data, static_cast<unsigned>(packet->size)) : nullptr;
+      packet->size > 0
+          ? av_dv_frame_profile(nullptr, packet->data, static_cast<unsigned>(packet->size))
+          : nullptr;
 
   FrameRate rate{stream->time_base.den, stream->time_base.num};
   if (IsValid(stream->avg_frame_rate)) {
@@ -580,16 +591,16 @@ std::unique_ptr<FrameReader> OpenDvFile(const std::string& file_name) {
   if (is_regular && packet->pos >= 0) {
     const auto size = static_cast<int64_t>(info.st_size);
     if (is_raw && packet->size > 0) {
-      return std::make_unique<RawFrameReader>(FrameFile(file_name, std::move(fd), size), packet->pos,
-                                              packet->size, dv_rate);
+      return std::make_unique<RawFrameReader>(FrameFile(file_name, std::move(fd), size),
+                                              packet->pos, packet->size, dv_rate);
     }
     if ((is_avi || is_mov) && index_covers_file) {
       const AVIndexEntry* first = avformat_index_get_entry(stream, 0);
       const int64_t data_offset = packet->pos - first->pos;
       if (first->size == packet->size && data_offset == (is_avi ? kAviChunkHeaderSize : 0)) {
-        return std::make_unique<IndexedFrameReader>(std::move(context), stream,
-                                                    FrameFile(file_name, std::move(fd), size),
-                                                    data_offset, max_frame_size, numbering, frame_count);
+        return std::make_unique<IndexedFrameReader>(
+            std::move(context), stream, FrameFile(file_name, std::move(fd), size), data_offset,
+            max_frame_size, numbering, frame_count);
       }
     }
   }

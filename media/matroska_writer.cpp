@@ -128,11 +128,13 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
   av_log_set_level(AV_LOG_QUIET);  // errors are ours to tell
   std::error_code ignored;
   if (fs::equivalent(job.input, job.output, ignored)) {
-    throw Error("the Matroska file " + job.output + " is the input itself; choose another folder with -d");
+    throw Error("the Matroska file " + job.output +
+                " is the input itself; choose another folder with -d");
   }
 
   AVFormatContext* raw_input = nullptr;
-  if (const int opened = avformat_open_input(&raw_input, FileUrl(job.input).c_str(), nullptr, nullptr);
+  if (const int opened =
+          avformat_open_input(&raw_input, FileUrl(job.input).c_str(), nullptr, nullptr);
       opened < 0) {
     throw CannotOpenSource(job.input, "not a media file (" + AvErrorText(opened) + ")");
   }
@@ -150,7 +152,8 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
 
   TemporaryOutput temporary(job.output);
   AVFormatContext* raw_output = nullptr;
-  if (avformat_alloc_output_context2(&raw_output, nullptr, "matroska", temporary.Name().c_str()) < 0) {
+  if (avformat_alloc_output_context2(&raw_output, nullptr, "matroska", temporary.Name().c_str()) <
+      0) {
     throw CannotCreateFile(job.output);
   }
   std::unique_ptr<AVFormatContext, OutputFreer> output(raw_output);
@@ -168,7 +171,8 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
   for (unsigned i = 0; i < input->nb_streams; ++i) {
     const AVStream* in = input->streams[i];
     AVStream* out = avformat_new_stream(output.get(), nullptr);
-    if (!out || avcodec_parameters_copy(out->codecpar, in->codecpar) < 0) throw Error("out of memory");
+    if (!out || avcodec_parameters_copy(out->codecpar, in->codecpar) < 0)
+      throw Error("out of memory");
     out->codecpar->codec_tag = 0;
     out->time_base = in->time_base;
     out->disposition = in->disposition;
@@ -194,7 +198,8 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
   subtitles->codecpar->extradata_size = static_cast<int>(header_size);
   subtitles->disposition = job.subtitles_default ? AV_DISPOSITION_DEFAULT : 0;
   av_dict_set(&subtitles->metadata, "language", job.subtitle_language.c_str(), 0);
-  if (!job.subtitle_title.empty()) av_dict_set(&subtitles->metadata, "title", job.subtitle_title.c_str(), 0);
+  if (!job.subtitle_title.empty())
+    av_dict_set(&subtitles->metadata, "title", job.subtitle_title.c_str(), 0);
 
   // A chapter per recording; those of the input give way.
   for (size_t i = 0; i < job.chapters.size(); ++i) {
@@ -224,14 +229,16 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
   const int header_written = avformat_write_header(output.get(), &options);
   av_dict_free(&options);
   if (header_written < 0) {  // a stream that Matroska cannot hold, most likely
-    throw FileError(std::string(UnableToWrite(job.output).what()) + " (" + AvErrorText(header_written) + ")");
+    throw FileError(std::string(UnableToWrite(job.output).what()) + " (" +
+                    AvErrorText(header_written) + ")");
   }
 
   std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
   if (!packet) throw Error("out of memory");
   const auto write = [&](AVPacket* p) {
     if (const int written = av_interleaved_write_frame(output.get(), p); written < 0) {
-      throw FileError(std::string(UnableToWrite(job.output).what()) + " (" + AvErrorText(written) + ")");
+      throw FileError(std::string(UnableToWrite(job.output).what()) + " (" + AvErrorText(written) +
+                      ")");
     }
   };
   // Subtitle events go in as the copy reaches their start; the muxer interleaves them.
@@ -243,10 +250,12 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
       if (start > time_ms) break;
       const std::string data = std::to_string(next_event) + "," + event.fields;
       std::unique_ptr<AVPacket, PacketFreer> entry(av_packet_alloc());
-      if (!entry || av_new_packet(entry.get(), static_cast<int>(data.size())) < 0) throw Error("out of memory");
+      if (!entry || av_new_packet(entry.get(), static_cast<int>(data.size())) < 0)
+        throw Error("out of memory");
       std::memcpy(entry->data, data.data(), data.size());
       entry->pts = entry->dts = av_rescale_q(start, kMilliseconds, subtitles->time_base);
-      entry->duration = av_rescale_q(clock.EndOf(event.last_frame) - start, kMilliseconds, subtitles->time_base);
+      entry->duration =
+          av_rescale_q(clock.EndOf(event.last_frame) - start, kMilliseconds, subtitles->time_base);
       entry->flags |= AV_PKT_FLAG_KEY;
       entry->stream_index = subtitles->index;
       write(entry.get());
@@ -262,7 +271,8 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
     const AVStream* in = input->streams[packet->stream_index];
     AVStream* out = output->streams[packet->stream_index];
     const int64_t when = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
-    if (when != AV_NOPTS_VALUE) write_events_until(av_rescale_q(when, in->time_base, kMilliseconds));
+    if (when != AV_NOPTS_VALUE)
+      write_events_until(av_rescale_q(when, in->time_base, kMilliseconds));
     av_packet_rescale_ts(packet.get(), in->time_base, out->time_base);
     packet->pos = -1;
     write(packet.get());  // takes the packet's data and leaves it blank

@@ -14,8 +14,7 @@ class ScenaristFormat : public SubtitleFormat {
  public:
   // `script_file_name` is the script being written; an empty pictures folder means the
   // script's own folder.
-  ScenaristFormat(StampSettings stamp, ScenaristSettings scenarist,
-                  std::string script_file_name);
+  ScenaristFormat(StampSettings stamp, ScenaristSettings scenarist, std::string script_file_name);
   ~ScenaristFormat() override;
   std::string Header() override;
   std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,

@@ -3,14 +3,14 @@
 namespace tembrix {
 
 SubtitlePictureSpec ScenaristBitmapInfo(const std::string& text, const std::string& file_name,
-                                   int32_t width, int32_t height,
-                                   const ScenaristSettings& settings) {
+                                        int32_t width, int32_t height,
+                                        const ScenaristSettings& settings) {
   const bool full_screen = settings.picture_size != PictureSize::kTextArea;
   SubtitlePictureSpec info;
   info.file_name = file_name;
   info.width = width;
   info.height = height;
-  
+
   info.back_color = kWhite;
   info.inner_border_color = kRed;
   info.inner_border_size = settings.inner_border_size;
@@ -28,8 +28,8 @@ SubtitlePictureSpec ScenaristBitmapInfo(const std::string& text, const std::stri
   return info;
 }
 
-void RenderScenaristPicture(const std::string& text, const std::string& file_name,
-                            int32_t width, int32_t height, const ScenaristSettings& settings) {
+void RenderScenaristPicture(const std::string& text, const std::string& file_name, int32_t width,
+                            int32_t height, const ScenaristSettings& settings) {
   RenderSubBitmap(ScenaristBitmapInfo(text, file_name, width, height, settings));
 }
 

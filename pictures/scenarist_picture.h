@@ -13,11 +13,11 @@ namespace tembrix {
 // settings, the text block at (left, top) in full-screen mode and at (0, 0) in
 // text-area mode. `file_name` is the full path of the picture.
 SubtitlePictureSpec ScenaristBitmapInfo(const std::string& text, const std::string& file_name,
-                                   int32_t width, int32_t height,
-                                   const ScenaristSettings& settings);
+                                        int32_t width, int32_t height,
+                                        const ScenaristSettings& settings);
 
 // Draws the subtitle text and saves the picture under `file_name`.
-void RenderScenaristPicture(const std::string& text, const std::string& file_name,
-                            int32_t width, int32_t height, const ScenaristSettings& settings);
+void RenderScenaristPicture(const std::string& text, const std::string& file_name, int32_t width,
+                            int32_t height, const ScenaristSettings& settings);
 
 }  // namespace tembrix

@@ -78,8 +78,7 @@ QRgb SpumuxColor(int index, int contrast) {
   return qRgba(rgb[0], rgb[1], rgb[2], alpha);
 }
 
-std::string EncodeIndexedPng(const IndexedPicture& picture,
-                             const std::array<QRgb, 16>& colors) {
+std::string EncodeIndexedPng(const IndexedPicture& picture, const std::array<QRgb, 16>& colors) {
   // Rows, each after its filter byte 0 (none).
   thread_local std::string rows;
   const size_t width = static_cast<size_t>(picture.Width());
@@ -94,8 +93,8 @@ std::string EncodeIndexedPng(const IndexedPicture& picture,
   size_t chunk = StartChunk(out, "IHDR");
   AppendBigEndian(out, static_cast<uint32_t>(picture.Width()));
   AppendBigEndian(out, static_cast<uint32_t>(picture.Height()));
-  out += '\x08';  // 8 bits a pixel
-  out += '\x03';  // color type: palette
+  out += '\x08';        // 8 bits a pixel
+  out += '\x03';        // color type: palette
   out.append(3, '\0');  // deflate, adaptive filters, no interlace
   FinishChunk(out, chunk);
 

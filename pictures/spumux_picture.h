@@ -4,11 +4,10 @@
 // Scenarist settings, saved as a PNG with an alpha channel. spumux takes the colors of
 // the PNG as they are, so the picture shows on the DVD as the Scenarist settings say.
 
+#include <QColor>
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include <QColor>
 
 #include "core/scenarist/indexed_picture.h"
 #include "core/scenarist/scenarist_settings.h"
@@ -17,10 +16,22 @@ namespace tembrix {
 
 // The 16 entries of the palette lists ("1" to "16"), red, green, blue.
 inline constexpr std::array<std::array<uint8_t, 3>, 16> kSpumuxPaletteColors{{
-    {0, 0, 255},     {255, 0, 0},   {0, 0, 0},     {255, 255, 255},
-    {0, 255, 0},     {255, 0, 255}, {255, 255, 0}, {0, 125, 125},
-    {125, 125, 125}, {225, 225, 225}, {125, 0, 0}, {0, 125, 0},
-    {0, 0, 125},     {222, 0, 255}, {222, 125, 0}, {125, 0, 125},
+    {0, 0, 255},
+    {255, 0, 0},
+    {0, 0, 0},
+    {255, 255, 255},
+    {0, 255, 0},
+    {255, 0, 255},
+    {255, 255, 0},
+    {0, 125, 125},
+    {125, 125, 125},
+    {225, 225, 225},
+    {125, 0, 0},
+    {0, 125, 0},
+    {0, 0, 125},
+    {222, 0, 255},
+    {222, 125, 0},
+    {125, 0, 125},
 }};
 
 // The color a picture shows for palette entry `index` (0-based) at `contrast` (0 fully
@@ -32,8 +43,7 @@ QRgb SpumuxColor(int index, int contrast);
 
 // The PNG file of an indexed picture: 8 bits a pixel, a palette of the 16 entries of
 // `colors` (a pixel's value is its entry), their alphas in a tRNS chunk.
-std::string EncodeIndexedPng(const IndexedPicture& picture,
-                             const std::array<QRgb, 16>& colors);
+std::string EncodeIndexedPng(const IndexedPicture& picture, const std::array<QRgb, 16>& colors);
 
 // Draws the picture of one subtitle, `width` x `height` (at least 1 x 1) with the text as
 // in the Scenarist picture, in the settings' colors (background, text, inner border,

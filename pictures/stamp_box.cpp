@@ -34,24 +34,24 @@ std::string WidestName(const QFontMetrics& metrics, const std::vector<std::strin
 
 }  // namespace
 
-StampBox MeasureStampBox(const SubtitleFont& font, int32_t border_sum,
-                         const StampSettings& stamp) {
+StampBox MeasureStampBox(const SubtitleFont& font, int32_t border_sum, const StampSettings& stamp) {
   const QFontMetrics metrics(SubtitleQFont(font.face_name, font.size_points, font.style));
   // Equal widths choose the PM symbol.
-  const std::string& am_pm = TextWidth(metrics, stamp.am_symbol) > TextWidth(metrics, stamp.pm_symbol)
-                                 ? stamp.am_symbol
-                                 : stamp.pm_symbol;
+  const std::string& am_pm =
+      TextWidth(metrics, stamp.am_symbol) > TextWidth(metrics, stamp.pm_symbol) ? stamp.am_symbol
+                                                                                : stamp.pm_symbol;
   const std::string month = WidestName(metrics, stamp.month_names);
   const std::string weekday = WidestName(metrics, stamp.weekday_names);
 
   // The widest text each placeholder can stand for, in the order of kPlaceholders.
   const std::array<std::string_view, kPlaceholderCount> widest_values = {
-      "00", "00", "00", "00", "00", "00", "00", "00", "00", "00", "00", "00",  // hours to seconds
-      am_pm, am_pm,                                                             // {AM} {PM}
-      "0000", "0000",                                                           // {Y} {y}
-      "00", "00", month,                                                        // {N} {NN} {n}
-      "00", "00", "00", "00",                                                   // days
-      weekday, weekday,                                                         // {DW} {dw}
+      "00",    "00",    "00",  "00", "00", "00",
+      "00",    "00",    "00",  "00", "00", "00",  // hours to seconds
+      am_pm,   am_pm,                             // {AM} {PM}
+      "0000",  "0000",                            // {Y} {y}
+      "00",    "00",    month,                    // {N} {NN} {n}
+      "00",    "00",    "00",  "00",              // days
+      weekday, weekday,                           // {DW} {dw}
   };
 
   int64_t max_width = 0;

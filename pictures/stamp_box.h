@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "core/subtitles/stamp_settings.h"
 #include "core/scenarist/subtitle_font.h"
+#include "core/subtitles/stamp_settings.h"
 
 namespace tembrix {
 
@@ -18,7 +18,6 @@ struct StampBox {
 // stand for ("00" for numbers, "0000" for years, the widest AM/PM symbol, month and
 // weekday name), in `font`. With the border sum b and the font's text height th:
 // width = widest line + 2b + 4, height = (th + 2b + 4) x number of template lines.
-StampBox MeasureStampBox(const SubtitleFont& font, int32_t border_sum,
-                         const StampSettings& stamp);
+StampBox MeasureStampBox(const SubtitleFont& font, int32_t border_sum, const StampSettings& stamp);
 
 }  // namespace tembrix

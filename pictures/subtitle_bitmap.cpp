@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/scenarist/bmp_file.h"
-#include "core/scenarist/scenarist_script.h"
 #include "core/base/errors.h"
 #include "core/base/file_io.h"
 #include "core/base/text_support.h"
+#include "core/scenarist/bmp_file.h"
+#include "core/scenarist/scenarist_script.h"
 #include "pictures/gui_fonts.h"
 
 namespace tembrix {
@@ -77,8 +77,7 @@ void DrawTextLines(const SubtitlePictureSpec& info, IndexedPicture& picture) {
 
 }  // namespace
 
-void GrowBorder(IndexedPicture& picture, uint8_t from, uint8_t to, uint8_t over,
-                int32_t radius) {
+void GrowBorder(IndexedPicture& picture, uint8_t from, uint8_t to, uint8_t over, int32_t radius) {
   if (radius <= 0) return;  // the square holds only the source pixel itself
   const int32_t width = picture.Width();
   const int32_t height = picture.Height();
@@ -91,8 +90,8 @@ void GrowBorder(IndexedPicture& picture, uint8_t from, uint8_t to, uint8_t over,
     const uint8_t* const row_end = row + width;
     const int32_t top = static_cast<int32_t>(std::max<int64_t>(0, y - r));
     const int32_t bottom = static_cast<int32_t>(std::min<int64_t>(height - 1, y + r));
-    for (const uint8_t* source = row;
-         (source = static_cast<const uint8_t*>(std::memchr(source, from, static_cast<size_t>(row_end - source))));
+    for (const uint8_t* source = row; (source = static_cast<const uint8_t*>(std::memchr(
+                                           source, from, static_cast<size_t>(row_end - source))));
          ++source) {
       const int32_t x = static_cast<int32_t>(source - row);
       const int32_t left = static_cast<int32_t>(std::max<int64_t>(0, x - r));

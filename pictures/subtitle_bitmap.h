@@ -35,8 +35,7 @@ struct SubtitlePictureSpec {
 // One border pass: every pixel of color `over` within `radius` pixels (a square of
 // side 2 x radius + 1) of a pixel of color `from` takes color `to`. Colors are
 // indexes into the standard color table; pixels of other colors never change.
-void GrowBorder(IndexedPicture& picture, uint8_t from, uint8_t to, uint8_t over,
-                int32_t radius);
+void GrowBorder(IndexedPicture& picture, uint8_t from, uint8_t to, uint8_t over, int32_t radius);
 
 // Draws the picture: background, the text lines (split at CR LF, a lone CR or a lone
 // LF; a break at the very end adds no empty line) in bands of th + 2b + 4 rows (th the

@@ -11,7 +11,7 @@ TEMBRIX_PACKAGES=(
   ffmpeg
   dvdauthor
   fonts-wqy-zenhei
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format
 )
 
 missing=()

@@ -52,20 +52,16 @@ bool InRange(int32_t value, uint32_t low, uint32_t high) {
 
 // Reads the pair of sequence `s` into `result` when all its bytes lie inside the frame
 // and the value is plausible.
-bool ReadCandidate(const uint8_t* frame, size_t length, int s, PackPair pair,
-                   DvDateTime& result) {
+bool ReadCandidate(const uint8_t* frame, size_t length, int s, PackPair pair, DvDateTime& result) {
   const size_t base = static_cast<size_t>(s) * kDifSequenceSize;
   // The time pack comes after the date pack, so its PC4 is the last byte read.
   if (base + pair.time + kPC4 >= length) return false;
   const uint8_t* date = frame + base + pair.date;
   const uint8_t* time = frame + base + pair.time;
   const DvDateTime value{
-      BcdToInt(date[kPC4]) % 100,
-      BcdToInt(date[kPC3] & kMonthMask),
-      BcdToInt(date[kPC2] & kDayMask),
-      BcdToInt(time[kPC4] & kHourMask),
-      BcdToInt(time[kPC3] & kMinuteMask),
-      BcdToInt(time[kPC2] & kSecondMask),
+      BcdToInt(date[kPC4]) % 100,         BcdToInt(date[kPC3] & kMonthMask),
+      BcdToInt(date[kPC2] & kDayMask),    BcdToInt(time[kPC4] & kHourMask),
+      BcdToInt(time[kPC3] & kMinuteMask), BcdToInt(time[kPC2] & kSecondMask),
   };
   if (!IsPlausibleDateTime(value)) return false;
   result = value;

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/list/date_time_list.h"
 #include "core/dv/dv_date_time.h"
 #include "core/dv/frame_source.h"
+#include "core/list/date_time_list.h"
 
 namespace tembrix {
 

@@ -40,8 +40,10 @@ class SourceError : public Error {
  public:
   using Error::Error;
 };
-SourceError CannotOpenSource(std::string_view file_name, std::string_view reason);  // "Cannot open file %s: %s"
-SourceError CannotReadSource(std::string_view file_name, std::string_view reason);  // "Cannot read file %s: %s"
+SourceError CannotOpenSource(std::string_view file_name,
+                             std::string_view reason);  // "Cannot open file %s: %s"
+SourceError CannotReadSource(std::string_view file_name,
+                             std::string_view reason);  // "Cannot read file %s: %s"
 
 // What a reader met in a damaged file and worked around.
 struct ReadProblems {

@@ -50,7 +50,7 @@ RecordTexts RecordStamp(std::string_view line) {
   size_t pos = 0;
   for (auto& word : words) word = NextSpaceWord(line, pos);
   return RecordTexts{std::string(words[1]), std::string(words[2]), std::string(words[3]),
-                         std::string(words[4]), std::string(words[5]), std::string(words[6])};
+                     std::string(words[4]), std::string(words[5]), std::string(words[6])};
 }
 
 std::vector<std::string> LoadDateTimeList(const std::string& file_name) {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/list/date_time_stamp.h"
 #include "core/base/file_io.h"
+#include "core/list/date_time_stamp.h"
 
 namespace tembrix {
 

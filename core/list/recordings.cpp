@@ -29,12 +29,13 @@ int64_t SecondsOf(const DvDateTime& value) {
 
 DvDateTime RecordValue(std::string_view line) {
   return DvDateTime{StrToInt(ListWord(line, 2)), StrToInt(ListWord(line, 3)),
-                     StrToInt(ListWord(line, 4)), StrToInt(ListWord(line, 5)),
-                     StrToInt(ListWord(line, 6)), StrToInt(ListWord(line, 7))};
+                    StrToInt(ListWord(line, 4)), StrToInt(ListWord(line, 5)),
+                    StrToInt(ListWord(line, 6)), StrToInt(ListWord(line, 7))};
 }
 
 double FramesToSeconds(int64_t frames, FrameRate rate) {
-  return static_cast<double>(frames) * static_cast<double>(rate.den) / static_cast<double>(rate.num);
+  return static_cast<double>(frames) * static_cast<double>(rate.den) /
+         static_cast<double>(rate.num);
 }
 
 // "H:MM:SS.mmm" of a frame count.

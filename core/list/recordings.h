@@ -23,8 +23,8 @@ struct Recording {
   int number = 0;           // 1, 2, ...
   int64_t first_frame = 0;  // list frame numbers, counting from 1
   int64_t last_frame = 0;   // inclusive
-  DvDateTime start;        // the first dated record; all zeros when none is dated
-  DvDateTime end;          // the last dated record
+  DvDateTime start;         // the first dated record; all zeros when none is dated
+  DvDateTime end;           // the last dated record
   int64_t Frames() const { return last_frame - first_frame + 1; }
 };
 

@@ -123,7 +123,8 @@ uint32_t StringToColor(std::string_view text) {
 std::string TruncateFaceName(std::string_view name) {
   size_t chars = 0;
   for (size_t i = 0; i < name.size(); ++i) {
-    if (!IsUtf8ContinuationByte(name[i]) && ++chars > kMaxFaceNameChars) return std::string(name.substr(0, i));
+    if (!IsUtf8ContinuationByte(name[i]) && ++chars > kMaxFaceNameChars)
+      return std::string(name.substr(0, i));
   }
   return std::string(name);
 }

@@ -199,10 +199,12 @@ std::vector<std::string> IniFile::KeyNames(std::string_view section) const {
   if (block == kNone) return names;
   for (const Line& line : blocks_[block].body) {
     if (line.kind == LineKind::kKey) {
-      names.push_back(WithText(line, [](const ParsedLine& parsed) { return std::string(parsed.name); }));
+      names.push_back(
+          WithText(line, [](const ParsedLine& parsed) { return std::string(parsed.name); }));
     } else if (line.kind == LineKind::kOther) {
       // A line without "=" is listed as a key too.
-      names.push_back(WithText(line, [](const ParsedLine& parsed) { return std::string(parsed.text); }));
+      names.push_back(
+          WithText(line, [](const ParsedLine& parsed) { return std::string(parsed.text); }));
     }
   }
   return names;

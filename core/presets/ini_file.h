@@ -99,7 +99,7 @@ class IniFile {
   size_t FindKey(const Block& block, std::string_view key) const;
   void IndexSections();
 
-  std::string text_;  // the bytes of every line, those of edited lines appended
+  std::string text_;           // the bytes of every line, those of edited lines appended
   std::vector<Block> blocks_;  // blocks_[0] holds the lines before the first header
   // Upper-cased section name -> index in blocks_ of the first section of that name.
   std::unordered_map<std::string, size_t> sections_;

@@ -28,9 +28,22 @@ constexpr int kMaxStartYear = 9999;
 constexpr int kWeekdayChoices = 7;
 constexpr int kUnitChoices = 7;
 
-int ListIndex(int value, int count) { return value >= 0 && value < count ? value : kNoListSelection; }
+int ListIndex(int value, int count) {
+  return value >= 0 && value < count ? value : kNoListSelection;
+}
 
-enum class Section { kFormat, kUnit, kYear, kMonths, kWeekdays, kAm, kPm, kScenarist, kUndated, kClock };
+enum class Section {
+  kFormat,
+  kUnit,
+  kYear,
+  kMonths,
+  kWeekdays,
+  kAm,
+  kPm,
+  kScenarist,
+  kUndated,
+  kClock
+};
 
 // Sections of the record settings, carried by "Subtitles Preset"; files without them
 // give the defaults.
@@ -84,8 +97,8 @@ struct ScenaristKey {
 using S = ScenaristSettings;
 
 constexpr ScenaristKey ListKey(std::string_view name, int S::*field, int count, int default_index) {
-  return {name, KeyKind::kListIndex, field, nullptr, nullptr, nullptr, nullptr, 0, count - 1,
-          default_index, {}};
+  return {name, KeyKind::kListIndex, field,         nullptr, nullptr, nullptr, nullptr,
+          0,    count - 1,           default_index, {}};
 }
 template <auto field>
 constexpr ScenaristKey ChoiceKey(std::string_view name, int count, int default_index) {
@@ -104,12 +117,12 @@ constexpr ScenaristKey ChoiceKey(std::string_view name, int count, int default_i
 }
 constexpr ScenaristKey SpinKey(std::string_view name, int S::*field, int low, int high,
                                int default_value) {
-  return {name,    KeyKind::kSpin, field, nullptr, nullptr, nullptr, nullptr,
-          low,     high,           default_value, {}};
+  return {name, KeyKind::kSpin, field,         nullptr, nullptr, nullptr, nullptr,
+          low,  high,           default_value, {}};
 }
 constexpr ScenaristKey BooleanKey(std::string_view name, bool S::*field, bool default_value) {
-  return {name, KeyKind::kBoolean, nullptr, field, nullptr, nullptr, nullptr,
-          0,    0,                default_value ? 1 : 0, {}};
+  return {name, KeyKind::kBoolean,     nullptr, field, nullptr, nullptr, nullptr, 0,
+          0,    default_value ? 1 : 0, {}};
 }
 constexpr ScenaristKey TextKey(std::string_view name, std::string S::*field,
                                std::string_view default_text) {
@@ -237,8 +250,10 @@ void LoadSection(const IniFile& ini, const SectionRow& row, StampSettings& stamp
       break;
     case Section::kUndated: {
       // A choice outside the list gives the default: there is always one.
-      const int index = ListIndex(ReadPresetInteger(ini, name, kValueKey, 0), kUndatedFramesChoices);
-      stamp.records.undated_frames = static_cast<UndatedFrames>(index == kNoListSelection ? 0 : index);
+      const int index =
+          ListIndex(ReadPresetInteger(ini, name, kValueKey, 0), kUndatedFramesChoices);
+      stamp.records.undated_frames =
+          static_cast<UndatedFrames>(index == kNoListSelection ? 0 : index);
       break;
     }
     case Section::kClock:

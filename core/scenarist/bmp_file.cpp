@@ -11,9 +11,7 @@ constexpr uint32_t kColorTableSize = 16 * 4;
 constexpr uint32_t kPixelDataOffset = kFileHeaderSize + kInfoHeaderSize + kColorTableSize;
 constexpr int32_t kPixelsPerMetre = 3780;  // 96 dpi
 
-uint64_t RowBytes(int32_t width) {
-  return (static_cast<uint64_t>(width) * 4 + 31) / 32 * 4;
-}
+uint64_t RowBytes(int32_t width) { return (static_cast<uint64_t>(width) * 4 + 31) / 32 * 4; }
 
 void PutU16(char*& out, uint16_t value) {
   *out++ = static_cast<char>(value & 0xFF);

@@ -34,7 +34,8 @@ int32_t BorderSum(bool draw_inner, int32_t inner_size, bool draw_outer, int32_t 
 void CheckPictureSize(int64_t width, int64_t height, std::string_view what) {
   if (width >= 1 && width <= kMaxPictureSide && height >= 1 && height <= kMaxPictureSide) return;
   throw Error("The " + std::string(what) + " " + std::to_string(width) + " x " +
-              std::to_string(height) + " is outside the picture sizes video has: width and height 1 to " +
+              std::to_string(height) +
+              " is outside the picture sizes video has: width and height 1 to " +
               std::to_string(kMaxPictureSide));
 }
 
@@ -44,17 +45,15 @@ int32_t BorderSum(const ScenaristSettings& settings) {
 }
 
 // The corners are worked out in 64 bits: a hand-edited preset may hold any position.
-PictureGeometry TextAreaGeometry(int32_t box_width, int32_t box_height, int32_t left,
-                                 int32_t top) {
+PictureGeometry TextAreaGeometry(int32_t box_width, int32_t box_height, int32_t left, int32_t top) {
   const int64_t w = box_width, h = box_height, l = left, t = top;
   PictureGeometry geometry;
   geometry.width = box_width;
   geometry.height = box_height;
   geometry.pixel_area = FormatText("Pixel_Area (%d %lld)", 0, static_cast<long long>(h - 1));
-  geometry.display_area =
-      FormatText("Display_Area (%lld %lld %lld %lld)", static_cast<long long>(l),
-             static_cast<long long>(t), static_cast<long long>(l + w - 1),
-             static_cast<long long>(t + h - 1));
+  geometry.display_area = FormatText(
+      "Display_Area (%lld %lld %lld %lld)", static_cast<long long>(l), static_cast<long long>(t),
+      static_cast<long long>(l + w - 1), static_cast<long long>(t + h - 1));
   return geometry;
 }
 
@@ -67,7 +66,7 @@ PictureGeometry FullScreenGeometry(std::string_view width_text, std::string_view
   geometry.height = static_cast<int32_t>(h);
   geometry.pixel_area = FormatText("Pixel_Area (%d %lld)", 2, static_cast<long long>(h - 2));
   geometry.display_area = FormatText("Display_Area (%d %d %lld %lld)", 0, 2,
-                                 static_cast<long long>(w - 1), static_cast<long long>(h - 2));
+                                     static_cast<long long>(w - 1), static_cast<long long>(h - 2));
   return geometry;
 }
 
@@ -103,11 +102,11 @@ std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeom
   // Palette entries and contrasts in the order E2 (outer border), E1 (inner border),
   // PA (text), BG (background); the entries are written 1-based.
   line(FormatText("Color (%d %d %d %d)", settings.outer_border_color + 1,
-              settings.inner_border_color + 1, settings.font_color + 1,
-              settings.background_color + 1));
+                  settings.inner_border_color + 1, settings.font_color + 1,
+                  settings.background_color + 1));
   line(FormatText("Contrast (%d %d %d %d)", settings.outer_border_contrast,
-              settings.inner_border_contrast, settings.font_contrast,
-              settings.background_contrast));
+                  settings.inner_border_contrast, settings.font_contrast,
+                  settings.background_contrast));
   // The key colors every picture is drawn in.
   line("E2 (0 0 255 ===)");
   line("E1 (255 0 0 ===)");
@@ -120,8 +119,8 @@ std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeom
 }
 
 std::string ScenaristPictureName(const RecordTexts& stamp, int32_t counter) {
-  return stamp.year + stamp.month + stamp.day + stamp.hour + stamp.minute + stamp.second +
-         "." + std::to_string(counter) + ".bmp";
+  return stamp.year + stamp.month + stamp.day + stamp.hour + stamp.minute + stamp.second + "." +
+         std::to_string(counter) + ".bmp";
 }
 
 std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end_frame,
@@ -140,8 +139,7 @@ std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end
 }
 
 std::string ScenaristPicturePath(std::string_view pictures_folder,
-                                 std::string_view script_file_name,
-                                 std::string_view picture_name) {
+                                 std::string_view script_file_name, std::string_view picture_name) {
   std::string folder(pictures_folder);
   if (folder.empty()) {
     folder = std::filesystem::path(std::string(script_file_name)).parent_path().string();

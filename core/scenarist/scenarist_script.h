@@ -40,8 +40,7 @@ int32_t BorderSum(bool draw_inner, int32_t inner_size, bool draw_outer, int32_t 
 int32_t BorderSum(const ScenaristSettings& settings);
 
 // Text-area mode: the picture is the measured box, shown at (left, top).
-PictureGeometry TextAreaGeometry(int32_t box_width, int32_t box_height, int32_t left,
-                                 int32_t top);
+PictureGeometry TextAreaGeometry(int32_t box_width, int32_t box_height, int32_t left, int32_t top);
 
 // Full-screen mode: the picture is the video frame. Converts the width text, then the
 // height text; raises ConversionError for one that is not a decimal integer, and
@@ -73,7 +72,6 @@ std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end
 // Where a picture is saved: the pictures folder, a "/" unless the folder text ends in
 // one, the name. An empty folder means the folder of the script itself.
 std::string ScenaristPicturePath(std::string_view pictures_folder,
-                                 std::string_view script_file_name,
-                                 std::string_view picture_name);
+                                 std::string_view script_file_name, std::string_view picture_name);
 
 }  // namespace tembrix

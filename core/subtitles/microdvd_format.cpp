@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "core/subtitles/stamp_template.h"
 #include "core/base/text_codec.h"
+#include "core/subtitles/stamp_template.h"
 
 namespace tembrix {
 namespace {

@@ -12,8 +12,9 @@ namespace tembrix {
 // case-sensitive.
 inline constexpr size_t kPlaceholderCount = 25;
 inline constexpr std::array<std::string_view, kPlaceholderCount> kPlaceholders = {
-    "{H}", "{HH}", "{h}", "{hh}", "{M}", "{MM}", "{m}", "{mm}", "{S}",  "{SS}", "{s}", "{ss}", "{AM}",
-    "{PM}", "{Y}", "{y}", "{N}", "{NN}", "{n}", "{D}", "{DD}", "{d}", "{dd}", "{DW}", "{dw}",
+    "{H}",  "{HH}", "{h}",  "{hh}", "{M}",  "{MM}", "{m}",  "{mm}", "{S}",
+    "{SS}", "{s}",  "{ss}", "{AM}", "{PM}", "{Y}",  "{y}",  "{N}",  "{NN}",
+    "{n}",  "{D}",  "{DD}", "{d}",  "{dd}", "{DW}", "{dw}",
 };
 
 // Replaces every occurrence of `pattern` in `text` by `value`, left to right, without

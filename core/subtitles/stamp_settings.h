@@ -35,9 +35,9 @@ struct StampSettings {
   // Start year of the two-digit-year window (0 to 9999). The end year is
   // always start + 99; see StartYearText and EndYearText.
   int start_year = 1993;
-  std::vector<std::string> month_names{"January", "February", "March",     "April",
-                                       "May",     "June",     "July",      "August",
-                                       "September", "October", "November", "December"};
+  std::vector<std::string> month_names{"January",   "February", "March",    "April",
+                                       "May",       "June",     "July",     "August",
+                                       "September", "October",  "November", "December"};
   std::vector<std::string> weekday_names{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                          "Thursday", "Friday", "Saturday"};
   // The weekday the first weekday name stands for: 0 = "星期日" (Sunday) ... 6 = "星期六"

@@ -189,8 +189,8 @@ Error StampTextTooLong(const StampSettings& settings) {
   for (size_t i = 0; i < settings.weekday_names.size(); ++i) {
     check("weekday name " + std::to_string(i + 1), settings.weekday_names[i]);
   }
-  const std::string limit = "The subtitle text grows past " +
-                            std::to_string(kMaxStampTextBytes) + " bytes";
+  const std::string limit =
+      "The subtitle text grows past " + std::to_string(kMaxStampTextBytes) + " bytes";
   if (culprit.empty()) return Error(limit + "; shorten the template, the names or the symbols");
   return Error(limit + ": " + culprit +
                " holds a placeholder, which is replaced again with every template line");
@@ -214,8 +214,7 @@ std::string ExpandStampTemplate(const RecordTexts& stamp, std::string_view separ
   const std::string start_year = StartYearText(settings);
   const std::string end_year = EndYearText(settings);
   const int32_t limit = StrToInt(Characters(end_year, 3, 2));
-  const int32_t century =
-      StrToInt(Characters(year2 > limit ? start_year : end_year, 1, 2));
+  const int32_t century = StrToInt(Characters(year2 > limit ? start_year : end_year, 1, 2));
   const int32_t full_year = WrappingAdd(year2, WrappingMultiply(100, century));
 
   // A month outside the list of names shows the month text as stored.
@@ -227,9 +226,9 @@ std::string ExpandStampTemplate(const RecordTexts& stamp, std::string_view separ
   // The weekday name only for a valid date and time; the first-day choice shifts
   // which line of the list a weekday takes.
   std::string_view weekday_name;
-  const bool valid = full_year >= 1 && full_year <= 9999 && month >= 1 && month <= 12 &&
-                     day >= 1 && day <= DaysInMonth(full_year, month) && hour12 >= 0 &&
-                     hour12 <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+  const bool valid = full_year >= 1 && full_year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+                     day <= DaysInMonth(full_year, month) && hour12 >= 0 && hour12 <= 23 &&
+                     minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
   if (valid) {
     int64_t position = int64_t{DayOfWeek(full_year, month, day)} - 1 - settings.first_day;
     if (position < 0) position += 7;
@@ -247,12 +246,30 @@ std::string ExpandStampTemplate(const RecordTexts& stamp, std::string_view separ
 
   // Replaced in this order; later placeholders are also found inside earlier values.
   const Values values = {
-      hour_plain.View(),   stamp.hour,          hour12_plain.View(), hour12_padded.View(),
-      minute_plain.View(), stamp.minute,        minute_plain.View(), stamp.minute,
-      second_plain.View(), stamp.second,        second_plain.View(), stamp.second,
-      half_day,            half_day,            year_plain.View(),   stamp.year,
-      month_plain.View(),  stamp.month,         month_name,          day_plain.View(),
-      stamp.day,           day_plain.View(),    stamp.day,           weekday_name,
+      hour_plain.View(),
+      stamp.hour,
+      hour12_plain.View(),
+      hour12_padded.View(),
+      minute_plain.View(),
+      stamp.minute,
+      minute_plain.View(),
+      stamp.minute,
+      second_plain.View(),
+      stamp.second,
+      second_plain.View(),
+      stamp.second,
+      half_day,
+      half_day,
+      year_plain.View(),
+      stamp.year,
+      month_plain.View(),
+      stamp.month,
+      month_name,
+      day_plain.View(),
+      stamp.day,
+      day_plain.View(),
+      stamp.day,
+      weekday_name,
       weekday_name,
   };
 

@@ -12,8 +12,7 @@ SubtitleFileIsTheList::SubtitleFileIsTheList(std::string_view subtitle_file)
     : Error("the subtitle file " + std::string(subtitle_file) + " is the date-time list itself") {}
 
 std::string SubtitleFileOf(const SubtitleJob& job, std::string_view extension) {
-  return job.subtitle_file.empty() ? ReplaceExtension(job.list_file, extension)
-                                   : job.subtitle_file;
+  return job.subtitle_file.empty() ? ReplaceExtension(job.list_file, extension) : job.subtitle_file;
 }
 
 SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, const SubtitleFormatDescriptor& format,

@@ -15,12 +15,12 @@
 namespace tembrix {
 
 struct SubtitleJob {
-  std::string list_file;              // the date-time list to read
-  std::string subtitle_file;          // "" = the list's name with the format's extension
-  std::string format_id = "microdvd"; // a SubtitleFormatDescriptor::id
+  std::string list_file;               // the date-time list to read
+  std::string subtitle_file;           // "" = the list's name with the format's extension
+  std::string format_id = "microdvd";  // a SubtitleFormatDescriptor::id
   StampSettings stamp;
-  ScenaristSettings scenarist;        // read by formats with a Scenarist page only,
-                                      // but for tv_type: the video standard of every format
+  ScenaristSettings scenarist;  // read by formats with a Scenarist page only,
+                                // but for tv_type: the video standard of every format
 };
 
 struct SubtitleJobResult {

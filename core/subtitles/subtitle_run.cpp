@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "core/list/date_time_list.h"
 #include "core/base/errors.h"
 #include "core/base/file_io.h"
 #include "core/base/integer_text.h"
+#include "core/list/date_time_list.h"
 #include "core/subtitles/record_settings.h"
 #include "core/subtitles/segmentation.h"
 #include "core/subtitles/video_standard.h"

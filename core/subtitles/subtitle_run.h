@@ -53,10 +53,10 @@ class SubtitleProgress {
 // applies the stamp's record settings to it (PrepareRecords; a bad clock correction is
 // raised before the subtitle file is touched), creates the subtitle file (raises "Cannot
 // create file %s"), writes the format's header and one entry per subtitle; with
-// UndatedFrames::kHide the subtitles of undated records are left out. An error during the loop ends the run at that subtitle:
-// the earlier entries stay, the file is closed, and the error propagates. A cancel
-// through `progress` ends it the same way before the next subtitle, raising Cancelled.
-// A failed write raises "Unable to write to %s".
+// UndatedFrames::kHide the subtitles of undated records are left out. An error during the loop ends
+// the run at that subtitle: the earlier entries stay, the file is closed, and the error propagates.
+// A cancel through `progress` ends it the same way before the next subtitle, raising Cancelled. A
+// failed write raises "Unable to write to %s".
 SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& subtitle_file,
                                const StampSettings& stamp, SubtitleFormat& format,
                                SubtitleProgress* progress = nullptr);

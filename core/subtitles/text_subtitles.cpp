@@ -1,6 +1,5 @@
 #include "core/subtitles/text_subtitles.h"
 
-
 #include "core/subtitles/stamp_template.h"
 
 namespace tembrix {
@@ -20,8 +19,7 @@ void AppendPadded(std::string& text, int64_t value, int digits) {
 
 }  // namespace
 
-std::string ClockText(int64_t units, int64_t units_per_second, int hour_digits,
-                      char separator) {
+std::string ClockText(int64_t units, int64_t units_per_second, int hour_digits, char separator) {
   if (units < 0) units = 0;
   const int64_t fraction = units % units_per_second;
   const int64_t seconds = units / units_per_second;

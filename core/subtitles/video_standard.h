@@ -17,13 +17,13 @@ enum TvType : int {
 };
 
 struct VideoStandard {
-  std::string_view name;     // "PAL", "NTSC"
-  int64_t rate_numerator;    // frames per second as a fraction: 25/1, 30000/1001
+  std::string_view name;   // "PAL", "NTSC"
+  int64_t rate_numerator;  // frames per second as a fraction: 25/1, 30000/1001
   int64_t rate_denominator;
-  int32_t timecode_rate;     // frames per timecode second: 25, 30
-  int32_t frame_width;       // 720
-  int32_t frame_height;      // 576, 480
-  int32_t default_top;       // top of a subtitle picture, 166 lines above the frame's end
+  int32_t timecode_rate;  // frames per timecode second: 25, 30
+  int32_t frame_width;    // 720
+  int32_t frame_height;   // 576, 480
+  int32_t default_top;    // top of a subtitle picture, 166 lines above the frame's end
 };
 
 // The standard of a tv_type; anything but kTvNtsc is PAL.

@@ -1,5 +1,8 @@
 // The window's controls and small behaviours, driven through real widgets found by their
 // object names.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <QComboBox>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -16,8 +19,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "app/file_name_box.h"
 #include "core/subtitles/placeholder_help.h"
@@ -26,9 +27,9 @@
 namespace tembrix {
 namespace {
 
+using ::testing::ElementsAre;
 using testing::Q;
 using testing::WindowUnderTest;
-using ::testing::ElementsAre;
 
 QString PlaceholderHelp() {
   QString text;
@@ -39,7 +40,8 @@ QString PlaceholderHelp() {
 QStringList VisibleItems(QMenu* menu) {
   QStringList items;
   for (QAction* action : menu->actions()) {
-    if (action->isVisible()) items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    if (action->isVisible())
+      items << (action->isSeparator() ? QStringLiteral("-") : action->text());
   }
   return items;
 }
@@ -116,10 +118,10 @@ struct SpinCase {
 TEST(MainWindow, SpinBoxesHaveTheirRangesAndInitialValues) {
   WindowUnderTest w;
   const SpinCase cases[] = {
-      {"udYFrom", 0, 9999, 1993, false},        {"ud2Left", 0, 720, 110, false},
-      {"ud2Top", 2, 576, 410, false},           {"ud2BkgContrast", 0, 15, 0, true},
-      {"ud2FontContrast", 0, 15, 15, true},     {"ud2IBContrast", 0, 15, 12, true},
-      {"ud2OBContrast", 0, 15, 9, true},        {"ud2IBSize", 1, 5, 1, true},
+      {"udYFrom", 0, 9999, 1993, false},    {"ud2Left", 0, 720, 110, false},
+      {"ud2Top", 2, 576, 410, false},       {"ud2BkgContrast", 0, 15, 0, true},
+      {"ud2FontContrast", 0, 15, 15, true}, {"ud2IBContrast", 0, 15, 12, true},
+      {"ud2OBContrast", 0, 15, 9, true},    {"ud2IBSize", 1, 5, 1, true},
       {"ud2OBSize", 1, 5, 1, true},
   };
   for (const SpinCase& c : cases) {
@@ -146,8 +148,11 @@ struct ListCase {
 TEST(MainWindow, ListsHaveTheirItemsAndSelection) {
   WindowUnderTest w;
   const ListCase cases[] = {
-      {"cbSubType", {"MicroDVD (*.sub)", "Sonic Scenarist NT, ReelDVD (*.sst)", "SubRip (*.srt)",
-        "WebVTT (*.vtt)", "Advanced SubStation Alpha (*.ass)", "dvdauthor spumux (*.xml)"}, 0, false},
+      {"cbSubType",
+       {"MicroDVD (*.sub)", "Sonic Scenarist NT, ReelDVD (*.sst)", "SubRip (*.srt)",
+        "WebVTT (*.vtt)", "Advanced SubStation Alpha (*.ass)", "dvdauthor spumux (*.xml)"},
+       0,
+       false},
       {"cbSubShow", {"秒钟", "分钟", "小时", "AM/PM", "日", "月", "年"}, 0, false},
       {"cbDW", {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"}, 0, false},
       {"cb2PicSize", {"文字区域", "全屏幕"}, 0, false},
@@ -157,10 +162,26 @@ TEST(MainWindow, ListsHaveTheirItemsAndSelection) {
       {"cb2TVType", {"PAL", "NTSC"}, 0, false},
       {"cbSubUndated", {"显示", "隐藏", "沿用前一字幕"}, 0, false},
       {"cb2Infinite", {"无限的", "简单的"}, 0, false},
-      {"cb2BkgColor", {"1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ", "9 ", "10", "11", "12", "13", "14", "15", "16"}, 3, false},
-      {"cb2FontColor", {"1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ", "9 ", "10", "11", "12", "13", "14", "15", "16"}, 3, false},
-      {"cb2IBColor", {"1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ", "9 ", "10", "11", "12", "13", "14", "15", "16"}, 2, false},
-      {"cb2OBColor", {"1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ", "9 ", "10", "11", "12", "13", "14", "15", "16"}, 2, false},
+      {"cb2BkgColor",
+       {"1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ", "9 ", "10", "11", "12", "13", "14", "15",
+        "16"},
+       3,
+       false},
+      {"cb2FontColor",
+       {"1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ", "9 ", "10", "11", "12", "13", "14", "15",
+        "16"},
+       3,
+       false},
+      {"cb2IBColor",
+       {"1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ", "9 ", "10", "11", "12", "13", "14", "15",
+        "16"},
+       2,
+       false},
+      {"cb2OBColor",
+       {"1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ", "9 ", "10", "11", "12", "13", "14", "15",
+        "16"},
+       2,
+       false},
   };
   for (const ListCase& c : cases) {
     auto* list = w.Find<QComboBox>(c.name);
@@ -173,9 +194,9 @@ TEST(MainWindow, ListsHaveTheirItemsAndSelection) {
 TEST(MainWindow, TvTypeMovesOnlyTheGeometryLeftAtTheStandardsDefaults) {
   struct Case {
     const char* label;
-    int top;             // ud2Top before NTSC is chosen
-    QString height;      // cb2VideoH before
-    int ntsc_top;        // after
+    int top;         // ud2Top before NTSC is chosen
+    QString height;  // cb2VideoH before
+    int ntsc_top;    // after
     QString ntsc_height;
   };
   const Case cases[] = {
@@ -260,7 +281,8 @@ TEST(MainWindow, SubtitleTypeChangeSwapsTheExtensionAndTheScenaristButton) {
       {"named file", "/video/clip.sub", false, "/video/clip.sst", "/video/clip.sub"},
       {"from the Scenarist page", "/video/clip.sub", true, "/video/clip.sst", "/video/clip.sub"},
       {"empty box stays empty", "", true, "", ""},
-      {"name without extension", "/video.dir/clip", false, "/video.dir/clip.sst", "/video.dir/clip.sub"},
+      {"name without extension", "/video.dir/clip", false, "/video.dir/clip.sst",
+       "/video.dir/clip.sub"},
       {"brackets are ordinary characters", "/video/tape [1] <a>|\"b\".sub", false,
        "/video/tape [1] <a>|\"b\".sst", "/video/tape [1] <a>|\"b\".sub"},
   };
@@ -328,9 +350,10 @@ TEST(MainWindow, OptionButtonsSetThePageTheHelpTextAndTheMenuItems) {
   EXPECT_EQ(VisibleItems(w.Find<QMenu>("meSubOpenOptons")),
             QStringList({"字幕预设", "-", "字幕格式", "月份", "AM", "PM", "星期"}));
   w.Click("buHelp");
-  EXPECT_THAT(w.dialogs->informations,
-              ElementsAre("如果ReelDVD、Scenarist NT报错，请尝试\n减小字幕的“上”、“左”、或字体大小。\n",
-                          PlaceholderHelp()));
+  EXPECT_THAT(
+      w.dialogs->informations,
+      ElementsAre("如果ReelDVD、Scenarist NT报错，请尝试\n减小字幕的“上”、“左”、或字体大小。\n",
+                  PlaceholderHelp()));
 }
 
 TEST(MainWindow, EndYearIsStartYearPlus99WhetherTypedOrSpun) {

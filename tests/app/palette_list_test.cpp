@@ -1,12 +1,14 @@
 // The palette color lists: swatch, frame and number pixels of rendered items, and the
 // closed face drawn by the same routine.
+#include "app/palette_list.h"
+
+#include <gtest/gtest.h>
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QPainter>
-#include <gtest/gtest.h>
 
-#include "app/palette_list.h"
 #include "tests/app/window_test_support.h"
 
 namespace tembrix {
@@ -23,9 +25,12 @@ TEST(SwatchFrameColor, BlackForLightColorsWhiteOnSelectedDarkOnesOtherwiseNone) 
     QColor frame;
   };
   const Case cases[] = {
-      {QColor(255, 255, 255), false, Qt::black},     {QColor(255, 255, 255), true, Qt::black},
-      {QColor(0, 0, 0), false, QColor(0, 0, 0)},      {QColor(0, 0, 0), true, Qt::white},
-      {QColor(193, 0, 0), false, Qt::black},          {QColor(0, 0, 193), true, Qt::black},
+      {QColor(255, 255, 255), false, Qt::black},
+      {QColor(255, 255, 255), true, Qt::black},
+      {QColor(0, 0, 0), false, QColor(0, 0, 0)},
+      {QColor(0, 0, 0), true, Qt::white},
+      {QColor(193, 0, 0), false, Qt::black},
+      {QColor(0, 0, 193), true, Qt::black},
       {QColor(192, 192, 192), false, QColor(192, 192, 192)},
       {QColor(192, 192, 192), true, Qt::white},
       {QColor(0, 125, 125), true, Qt::white},
@@ -102,9 +107,9 @@ TEST(PaletteList, ItemsShowSwatchFrameAndNumber) {
       for (int x = 2; x <= 13; ++x) ASSERT_EQ(item.pixelColor(x, y), c.swatch) << x << "," << y;
     }
     // The number, not the stored text ("10", where the list holds "10"; "3", not "3 ").
-    const QImage number = RenderNumber(
-        QString::number(c.index + 1), list->font(), fill,
-        palette.color(c.selected ? QPalette::HighlightedText : QPalette::Text));
+    const QImage number =
+        RenderNumber(QString::number(c.index + 1), list->font(), fill,
+                     palette.color(c.selected ? QPalette::HighlightedText : QPalette::Text));
     EXPECT_EQ(item.copy(16, 0, 49, 16), number.copy(16, 0, 49, 16));
   }
 }

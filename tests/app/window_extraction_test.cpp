@@ -1,6 +1,8 @@
 // Extraction runs started from the window on real DV files: the worker, the status the
 // window polls, the queued end of stream, stopping and closing in mid-file, and the
 // error boxes.
+#include <gtest/gtest.h>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <gtest/gtest.h>
 #include <thread>
 
 #include "media/dv_file_reader.h"
@@ -116,7 +117,8 @@ TEST(WindowExtraction, RunsAFileToItsEndAndHandsTheListOn) {
     EXPECT_FALSE(stop->isEnabled());
     EXPECT_EQ(ReadFileBytes(list), Pal250List(250));
     EXPECT_EQ(w.Find<QLineEdit>("edSubDT")->text(), Q(list));
-    EXPECT_EQ(w.Find<QLineEdit>("edSubFile")->text(), Q(dir.File("tape [1]") + c.subtitle_extension));
+    EXPECT_EQ(w.Find<QLineEdit>("edSubFile")->text(),
+              Q(dir.File("tape [1]") + c.subtitle_extension));
     EXPECT_EQ(w.Find<QProgressBar>("pbDVDT")->value(), 0);
     EXPECT_EQ(w.Find<QLabel>("StatusPanel0")->text(), "");
     EXPECT_EQ(w.Find<QLabel>("StatusPanel1")->text(), "");

@@ -1,4 +1,6 @@
 // Presets from the two menu buttons, with the dialogs answered by the test.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 #include "core/subtitles/video_standard.h"
 #include "tests/app/window_test_support.h"

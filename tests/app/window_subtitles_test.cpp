@@ -1,6 +1,8 @@
 // Subtitle runs started from the window: the same bytes as tembrix-cli with the same
 // settings, the start button while the run goes on, the error boxes, and closing the
 // window in mid-run.
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -12,7 +14,6 @@
 #include <QStackedWidget>
 #include <ctime>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <map>
 
 #include "tests/app/window_test_support.h"
@@ -92,9 +93,10 @@ class WindowSubtitles : public ::testing::Test {
 
   void Cli(const std::string& arguments) {
     std::string output;
-    ASSERT_EQ(RunCommand(ShellQuote(CliPath()) + " subtitles " + ShellQuote(list_) + " " + arguments,
-                         &output),
-              0)
+    ASSERT_EQ(
+        RunCommand(ShellQuote(CliPath()) + " subtitles " + ShellQuote(list_) + " " + arguments,
+                   &output),
+        0)
         << output;
   }
 
@@ -109,7 +111,8 @@ TEST_F(WindowSubtitles, MicroDvdRunGivesTheCommandLinesBytes) {
   w_.Find<QLineEdit>("edAM")->setText(Q("上午"));
   w_.Find<QLineEdit>("edPM")->setText(Q("下午"));
   w_.Find<QSpinBox>("udYFrom")->setValue(1950);
-  const std::string months = "一月\n二月\n三月\n四月\n五月\n六月\n七月\n八月\n九月\n十月\n十一月\n十二月";
+  const std::string months =
+      "一月\n二月\n三月\n四月\n五月\n六月\n七月\n八月\n九月\n十月\n十一月\n十二月";
   const std::string weekdays = "周一\n周二\n周三\n周四\n周五\n周六\n周日";
   w_.Find<QPlainTextEdit>("meMonth")->setPlainText(Q(months));
   w_.Find<QPlainTextEdit>("meDW")->setPlainText(Q(weekdays));
@@ -121,8 +124,9 @@ TEST_F(WindowSubtitles, MicroDvdRunGivesTheCommandLinesBytes) {
   WriteFileBytes(dir_.File("weekdays.txt"), weekdays);
   Cli("-o " + ShellQuote(dir_.File("cli.sub")) +
       " --unit minutes --template '{DW} {d} {n} {y}' --template '{h}:{MM} {AM}' --am 上午 --pm 下午"
-      " --year-from 1950 --months-file " + ShellQuote(dir_.File("months.txt")) +
-      " --weekdays-file " + ShellQuote(dir_.File("weekdays.txt")) + " --first-day 1");
+      " --year-from 1950 --months-file " +
+      ShellQuote(dir_.File("months.txt")) + " --weekdays-file " +
+      ShellQuote(dir_.File("weekdays.txt")) + " --first-day 1");
   const std::string window_bytes = ReadFileBytes(dir_.File("window.sub"));
   EXPECT_EQ(window_bytes, ReadFileBytes(dir_.File("cli.sub")));
   EXPECT_NE(window_bytes.find("\r\n"), std::string::npos);
@@ -315,7 +319,8 @@ TEST_F(WindowSubtitles, LongRunShowsProgressAndClosingTheWindowCancelsIt) {
   ASSERT_GE(written.size(), 2u);
   EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
   size_t lines = 0;
-  for (size_t at = written.find("\r\n"); at != std::string::npos; at = written.find("\r\n", at + 2)) {
+  for (size_t at = written.find("\r\n"); at != std::string::npos;
+       at = written.find("\r\n", at + 2)) {
     ++lines;
   }
   EXPECT_GE(lines, 13u);  // the header at least

@@ -1,8 +1,9 @@
 #include "tests/app/window_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <QDeadlineTimer>
 #include <QThread>
-#include <gtest/gtest.h>
 
 namespace tembrix::testing {
 

@@ -16,10 +16,10 @@ namespace fs = std::filesystem;
 namespace tembrix {
 namespace {
 
-using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 using testing::ReadFileBytes;
+using ::testing::StrEq;
 using testing::TempDir;
+using ::testing::ThrowsMessage;
 using testing::WriteFileBytes;
 
 mode_t ModeOf(const std::string& name) {

@@ -12,10 +12,10 @@ using namespace std::string_view_literals;
 namespace tembrix {
 namespace {
 
-using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 using testing::ReadFileBytes;
+using ::testing::StrEq;
 using testing::TempDir;
+using ::testing::ThrowsMessage;
 
 TEST(ReadWholeFile, ReadsBytesAsTheyAre) {
   TempDir dir;

@@ -18,20 +18,26 @@ struct Accepted {
 
 TEST(StrToInt, AcceptsDecimalWithLeadingZerosAndSign) {
   const Accepted cases[] = {
-      {"0", 0},          {"07", 7},         {"00000051", 51},         {"-5", -5},
-      {"+12", 12},       {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
+      {"0", 0},
+      {"07", 7},
+      {"00000051", 51},
+      {"-5", -5},
+      {"+12", 12},
+      {"2147483647", INT32_MAX},
+      {"-2147483648", INT32_MIN},
       {"000000000000000000012", 12},
   };
   for (const auto& c : cases) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
 }
 
 TEST(StrToInt, RefusesEverythingElseNamingTheText) {
-  const char* refused[] = {"",   " 1", "1 ", "1a", "0x10", "$10", "-", "+", "1.5",
-                           "2147483648", "-2147483649", "99999999999999999999", "１"};
+  const char* refused[] = {"",  " 1", "1 ",  "1a",         "0x10",        "$10",
+                           "-", "+",  "1.5", "2147483648", "-2147483649", "99999999999999999999",
+                           "１"};
   for (const char* text : refused) {
     EXPECT_THAT([&] { StrToInt(text); },
-                ThrowsMessage<ConversionError>(StrEq("'" + std::string(text) +
-                                                     "' is not a valid integer value")))
+                ThrowsMessage<ConversionError>(
+                    StrEq("'" + std::string(text) + "' is not a valid integer value")))
         << text;
     EXPECT_FALSE(TryStrToInt(text).has_value()) << text;
   }
@@ -54,7 +60,9 @@ TEST(StrToInt, MessageCutsLongWordsAndEscapesControlCharacters) {
       {"\t7", "\\x097"},
       {"\x1B]0;pwned\x07\x1B[2J", "\\x1B]0;pwned\\x07\\x1B[2J"},
       {"1\x7F\r\n", "1\\x7F\\x0D\\x0A"},
-      {"\xC2\x9B" "31m", "\\u009B31m"},  // the C1 control CSI in UTF-8
+      {"\xC2\x9B"
+       "31m",
+       "\\u009B31m"},  // the C1 control CSI in UTF-8
       {sixty_four, sixty_four},
       {sixty_four + "x", sixty_four + "..."},
       {std::string(10 << 20, 'x'), std::string(64, 'x') + "..."},
@@ -62,9 +70,9 @@ TEST(StrToInt, MessageCutsLongWordsAndEscapesControlCharacters) {
       {"00" + Repeat("一", 21), "00" + Repeat("一", 20) + "..."},
   };
   for (const auto& c : cases) {
-    EXPECT_THAT([&] { StrToInt(c.text); },
-                ThrowsMessage<ConversionError>(StrEq("'" + c.shown +
-                                                     "' is not a valid integer value")))
+    EXPECT_THAT(
+        [&] { StrToInt(c.text); },
+        ThrowsMessage<ConversionError>(StrEq("'" + c.shown + "' is not a valid integer value")))
         << c.shown;
   }
 }

@@ -19,17 +19,22 @@ TEST(TextCodec, RoundTripsCharactersOutsideGbk) {
 }
 
 TEST(TextCodec, ReplacesInvalidInputInsteadOfFailing) {
-  EXPECT_EQ(Utf8ToLocal("a\xFF" "b"), "a?b");
-  EXPECT_EQ(LocalToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Utf8ToLocal("a\xFF"
+                        "b"),
+            "a?b");
+  EXPECT_EQ(LocalToUtf8("a\xFF"
+                        "b"),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 TEST(IsValidUtf8, TellsValidFromInvalid) {
   EXPECT_TRUE(IsValidUtf8("六月 abc"));
   EXPECT_TRUE(IsValidUtf8(""));
-  EXPECT_FALSE(IsValidUtf8("\xC1\xF9"));          // GBK bytes
-  EXPECT_FALSE(IsValidUtf8("\xE5\x85"));          // cut short at the end
-  EXPECT_FALSE(IsValidUtf8("\xC0\x80"));          // overlong
-  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));      // surrogate
+  EXPECT_FALSE(IsValidUtf8("\xC1\xF9"));      // GBK bytes
+  EXPECT_FALSE(IsValidUtf8("\xE5\x85"));      // cut short at the end
+  EXPECT_FALSE(IsValidUtf8("\xC0\x80"));      // overlong
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // surrogate
 }
 
 }  // namespace

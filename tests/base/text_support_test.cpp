@@ -16,7 +16,7 @@ TEST(SplitLines, BreaksAtCrLfLoneCrAndLoneLf) {
       {"", {}},
       {"00000001 03 12 25 14 30 05\r\n00000250", {"00000001 03 12 25 14 30 05", "00000250"}},
       {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
-      {"a\r\n", {"a"}},          // a break at the very end adds no line
+      {"a\r\n", {"a"}},  // a break at the very end adds no line
       {"a\n\nb", {"a", "", "b"}},
       {"a\r\r\nb", {"a", "", "b"}},
       {"a\n\r", {"a", ""}},

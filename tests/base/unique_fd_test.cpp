@@ -2,12 +2,11 @@
 // reads, failing closes.
 #include "tests/support/posix_mock.h"
 // The unit under test, compiled here against the stand-ins above.
-#include "core/base/unique_fd.cpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/base/unique_fd.cpp"
 #include "tests/support/test_support.h"
 
 namespace tembrix {

@@ -1,8 +1,7 @@
 // tembrix-cli subtitles and preset, run as a user would run them.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,6 +16,7 @@ namespace tembrix {
 namespace {
 
 using testing::CliPath;
+using ::testing::HasSubstr;
 using testing::ReadFileBytes;
 using testing::RunCli;
 using testing::RunCommand;
@@ -24,7 +24,6 @@ using testing::SecondsRecords;
 using testing::ShellQuote;
 using testing::TempDir;
 using testing::WriteFileBytes;
-using ::testing::HasSubstr;
 
 constexpr const char* kWorkedList =
     "00000001 03 06 15 10 15 58\r\n"
@@ -54,9 +53,10 @@ TEST_F(CliSubtitles, OptionsSetUnitTemplateAndNames) {
   const std::string out = dir_.File("custom.sub");
   std::string output;
   ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " -o " + ShellQuote(out) +
-                    " --unit minutes --template '{h}:{MM} {AM}' --template '{n} {y}' --am 上午"
-                    " --months-file " + ShellQuote(dir_.File("months.txt")),
-                &output),
+                       " --unit minutes --template '{h}:{MM} {AM}' --template '{n} {y}' --am 上午"
+                       " --months-file " +
+                       ShellQuote(dir_.File("months.txt")),
+                   &output),
             0)
       << output;
   // 上午 is C9 CF CE E7 and 六月 C1 F9 D4 C2 in GBK.
@@ -72,11 +72,11 @@ TEST_F(CliSubtitles, TextsInTheChineseCodePageKeepTheirBytes) {
   const std::string out = dir_.File("gbk.sub");
   std::string output;
   ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " -o " + ShellQuote(out) +
-                    " --unit none --template " + ShellQuote("\xCA\xB1\xBC\xE4 {n}") +
-                    " --template '{DW} {AM}' --am " + ShellQuote("\xC9\xCF\xCE\xE7") +
-                    " --months-file " + ShellQuote(dir_.File("months.txt")) +
-                    " --weekdays-file " + ShellQuote(dir_.File("weekdays.txt")),
-                &output),
+                       " --unit none --template " + ShellQuote("\xCA\xB1\xBC\xE4 {n}") +
+                       " --template '{DW} {AM}' --am " + ShellQuote("\xC9\xCF\xCE\xE7") +
+                       " --months-file " + ShellQuote(dir_.File("months.txt")) +
+                       " --weekdays-file " + ShellQuote(dir_.File("weekdays.txt")),
+                   &output),
             0)
       << output;
   // 15 June 2003 was a Sunday.
@@ -88,7 +88,7 @@ TEST_F(CliSubtitles, TextsInTheChineseCodePageKeepTheirBytes) {
 TEST_F(CliSubtitles, AnEmptyTemplateFileGivesLinesWithoutText) {
   WriteFileBytes(dir_.File("empty.txt"), "");
   ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --unit none --template-file " +
-                ShellQuote(dir_.File("empty.txt"))),
+                   ShellQuote(dir_.File("empty.txt"))),
             0);
   EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")), "{1}{100}\r\n");
 }
@@ -143,7 +143,8 @@ TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {
       {"--inner-border 6", "option --inner-border takes a whole number from 1 to 5, not '6'"},
       {"--unit weeks",
        "option --unit takes seconds|minutes|hours|ampm|day|month|year|none, not 'weeks'"},
-      {"--format sami", "option --format takes microdvd|scenarist|srt|webvtt|ass|spumux, not 'sami'"},
+      {"--format sami",
+       "option --format takes microdvd|scenarist|srt|webvtt|ass|spumux, not 'sami'"},
       {"--tv-type secam", "option --tv-type takes pal|ntsc, not 'secam'"},
       {"--undated skip", "option --undated takes show|hide|carry, not 'skip'"},
       {"--clock-offset 1x",
@@ -157,7 +158,8 @@ TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {
       {"--first-day 7", "option --first-day takes a whole number from 0 to 6, not '7'"},
       {"--video-width 100000",
        "option --video-width takes a whole number from 1 to 4096, not '100000'"},
-      {"--video-height 4097", "option --video-height takes a whole number from 1 to 4096, not '4097'"},
+      {"--video-height 4097",
+       "option --video-height takes a whole number from 1 to 4096, not '4097'"},
       {"--bogus", "unknown option --bogus"},
       {"--am", "option --am needs a value"},
       // The "--option=value" form: the value after the first "=", empty included.
@@ -170,7 +172,8 @@ TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {
   };
   for (const auto& c : cases) {
     std::string output;
-    EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_) + " " + c.arguments, &output), 1) << c.arguments;
+    EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_) + " " + c.arguments, &output), 1)
+        << c.arguments;
     EXPECT_THAT(output, HasSubstr(std::string("tembrix-cli: ") + c.message + "\n")) << c.arguments;
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.File("tape.sub")));
@@ -180,12 +183,13 @@ TEST_F(CliSubtitles, LongOptionsAlsoTakeTheirValueAfterAnEqualsSign) {
   WriteFileBytes(dir_.File("months.txt"), "一月\n二月\n三月\n四月\n五月\n六月\n");
   const std::string preset = dir_.File("p.ini");
   ASSERT_EQ(RunCli("preset save " + ShellQuote(preset) + " --item=am --am=上午"), 0);
-  const std::string options = " --unit=minutes --template='{h}:{MM} {AM}' --template '{n}'"
-                              " --pm=下午 --months-file=" + ShellQuote(dir_.File("months.txt")) +
-                              " --preset=" + ShellQuote(preset);
+  const std::string options =
+      " --unit=minutes --template='{h}:{MM} {AM}' --template '{n}'"
+      " --pm=下午 --months-file=" +
+      ShellQuote(dir_.File("months.txt")) + " --preset=" + ShellQuote(preset);
   std::string output;
-  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --output=" +
-                       ShellQuote(dir_.File("equals.sub")) + options,
+  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) +
+                       " --output=" + ShellQuote(dir_.File("equals.sub")) + options,
                    &output),
             0)
       << output;
@@ -212,16 +216,18 @@ TEST_F(CliSubtitles, LongOptionsAlsoTakeTheirValueAfterAnEqualsSign) {
 TEST_F(CliSubtitles, APresetIsLoadedFirstAndOptionsOverrideIt) {
   const std::string preset = dir_.File("p.ini");
   ASSERT_EQ(RunCli("preset save " + ShellQuote(preset) +
-                " --template '{H}h {AM}' --am morning --unit hours"),
+                   " --template '{H}h {AM}' --am morning --unit hours"),
             0);
-  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --am AM --preset " + ShellQuote(preset)), 0);
+  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --am AM --preset " + ShellQuote(preset)),
+            0);
   EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")), "{1}{100}10h AM\r\n");
 }
 
 TEST_F(CliSubtitles, PresetShowPrintsWhatTheFileYields) {
   const std::string preset = dir_.File("p.ini");
-  ASSERT_EQ(RunCli("preset save " + ShellQuote(preset) + " --item scenarist --left 20 --colors 1,2,3,4"),
-            0);
+  ASSERT_EQ(
+      RunCli("preset save " + ShellQuote(preset) + " --item scenarist --left 20 --colors 1,2,3,4"),
+      0);
   ASSERT_EQ(RunCli("preset save " + ShellQuote(preset) + " --item am --am 上午"), 0);
   std::string output;
   ASSERT_EQ(RunCli("preset show " + ShellQuote(preset), &output), 0) << output;
@@ -237,10 +243,12 @@ TEST_F(CliSubtitles, WritesAScenaristScriptWithItsPictures) {
   const std::string pictures = dir_.File("pics");
   std::filesystem::create_directory(pictures);
   std::string output;
-  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --format scenarist --unit minutes"
-                " --picture-size full-screen --video-width 352 --video-height 288"
-                " --end-times timed --display-start forced --pictures " + ShellQuote(pictures),
-                &output),
+  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) +
+                       " --format scenarist --unit minutes"
+                       " --picture-size full-screen --video-width 352 --video-height 288"
+                       " --end-times timed --display-start forced --pictures " +
+                       ShellQuote(pictures),
+                   &output),
             0)
       << output;
   EXPECT_EQ(ReadFileBytes(dir_.File("tape.sst")),
@@ -254,11 +262,13 @@ TEST_F(CliSubtitles, WritesAScenaristScriptWithItsPictures) {
             "E1 (255 0 0 ===)\r\n"
             "PA (0 0 0 ===)\r\n"
             "BG (255 255 255 ===)\r\n"
-            "Directory " + pictures + "\r\n"
-            "#####################################################\r\n"
-            "SP_NUMBER START END FILE_NAME\r\n"
-            "1 00:00:00:01 00:00:02:00 030615101558.1.bmp\r\n"
-            "2 00:00:02:01 00:00:04:00 030615101600.2.bmp\r\n");
+            "Directory " +
+                pictures +
+                "\r\n"
+                "#####################################################\r\n"
+                "SP_NUMBER START END FILE_NAME\r\n"
+                "1 00:00:00:01 00:00:02:00 030615101558.1.bmp\r\n"
+                "2 00:00:02:01 00:00:04:00 030615101600.2.bmp\r\n");
   EXPECT_TRUE(std::filesystem::exists(pictures + "/030615101558.1.bmp"));
   EXPECT_TRUE(std::filesystem::exists(pictures + "/030615101600.2.bmp"));
 }
@@ -281,16 +291,16 @@ TEST_F(CliSubtitles, InterruptStopsAScenaristRunWithTheEarlierEventsKept) {
     std::filesystem::create_directory(pictures);
     const std::string output_file = dir_.File("output.txt");
     const std::string cli = CliPath();
-    std::vector<std::string> arguments = {cli, "subtitles", list_, "--format", "scenarist",
-                                          "--pictures", pictures};
+    std::vector<std::string> arguments = {cli,         "subtitles",  list_,   "--format",
+                                          "scenarist", "--pictures", pictures};
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv.data(), environ), 0);
@@ -315,8 +325,8 @@ TEST_F(CliSubtitles, InterruptStopsAScenaristRunWithTheEarlierEventsKept) {
     const std::string stopped_script = ReadFileBytes(script);
     const std::string shorter_list = dir_.File("shorter.dvdt");
     WriteFileBytes(shorter_list, SecondsRecords(static_cast<int>(drawn)) + "\r\n00100000");
-    ASSERT_EQ(RunCli("subtitles " + ShellQuote(shorter_list) +
-                  " --format scenarist --pictures " + ShellQuote(pictures)),
+    ASSERT_EQ(RunCli("subtitles " + ShellQuote(shorter_list) + " --format scenarist --pictures " +
+                     ShellQuote(pictures)),
               0);
     EXPECT_EQ(stopped_script, ReadFileBytes(dir_.File("shorter.sst"))) << signal_number;
   }
@@ -342,15 +352,15 @@ TEST_F(CliSubtitles, RecordOptionsHideUndatedFramesAndCorrectTheClock) {
                  "00000051 03 06 15 10 16 00\r\n00000100");
   std::string output;
   ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) +
-                    " --undated hide --first-record '2004-02-28 23:59:58'",
-                &output),
+                       " --undated hide --first-record '2004-02-28 23:59:58'",
+                   &output),
             0)
       << output;
   EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")),
             "{1}{25}23:59:58|2004.02.28\r\n{51}{100}00:00:00|2004.02.29\r\n");
   ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --undated carry --clock-offset -1h -o " +
-                    ShellQuote(dir_.File("b.sub")),
-                &output),
+                       ShellQuote(dir_.File("b.sub")),
+                   &output),
             0)
       << output;
   EXPECT_EQ(ReadFileBytes(dir_.File("b.sub")),
@@ -360,12 +370,12 @@ TEST_F(CliSubtitles, RecordOptionsHideUndatedFramesAndCorrectTheClock) {
 TEST_F(CliSubtitles, PresetCarriesTvTypeAndRecordSettings) {
   const std::string preset = dir_.File("p.ini");
   std::string output;
-  ASSERT_EQ(RunCli("preset save " + ShellQuote(preset) + " --undated hide --clock-offset +365d",
-                &output),
-            0)
+  ASSERT_EQ(
+      RunCli("preset save " + ShellQuote(preset) + " --undated hide --clock-offset +365d", &output),
+      0)
       << output;
-  ASSERT_EQ(RunCli("preset save " + ShellQuote(preset) + " --item scenarist --tv-type ntsc", &output),
-            0)
+  ASSERT_EQ(
+      RunCli("preset save " + ShellQuote(preset) + " --item scenarist --tv-type ntsc", &output), 0)
       << output;
   ASSERT_EQ(RunCli("preset show " + ShellQuote(preset), &output), 0) << output;
   EXPECT_THAT(output, HasSubstr("undated: 1\nclock-correction: +365d\n"));

@@ -19,14 +19,14 @@
 namespace tembrix {
 namespace {
 
-using ::testing::HasSubstr;
-using ::testing::MatchesRegex;
-using ::testing::StartsWith;
 using testing::CliPath;
 using testing::DvFixture;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
 using testing::ReadFileBytes;
 using testing::RunCli;
 using testing::ShellQuote;
+using ::testing::StartsWith;
 using testing::TempDir;
 
 constexpr const char* kPalList =
@@ -45,8 +45,8 @@ TEST(ExtractCommand, WritesTheListBesideTheInputAndSumsUp) {
   EXPECT_EQ(err, "");  // stderr is not a terminal: no progress line
 
   EXPECT_EQ(RunCli("extract --quiet " + ShellQuote(DvFixture("pal.mov")) + " -o " +
-                    ShellQuote(dir.File("chosen.dvdt")),
-                &out, &err),
+                       ShellQuote(dir.File("chosen.dvdt")),
+                   &out, &err),
             0);
   EXPECT_EQ(ReadFileBytes(dir.File("chosen.dvdt")), kPalList);
   EXPECT_EQ(out, "");
@@ -66,7 +66,8 @@ TEST(ExtractCommand, ErrorsGoToStderrWithExitStatusOneAndKeepTheList) {
        "tembrix-cli: Cannot open file " + missing + ": No such file or directory\n"},
       {"extract " + ShellQuote(DvFixture("nodv.avi")) + " -o " + ShellQuote(list),
        "tembrix-cli: Cannot open file " + DvFixture("nodv.avi") + ": no DV video stream\n"},
-      {"extract " + ShellQuote(DvFixture("pal.dv")) + " -o " + ShellQuote(dir.File("no/dir/x.dvdt")),
+      {"extract " + ShellQuote(DvFixture("pal.dv")) + " -o " +
+           ShellQuote(dir.File("no/dir/x.dvdt")),
        "tembrix-cli: Cannot create file " + dir.File("no/dir/x.dvdt") + "\n"},
   };
   for (const auto& c : cases) {
@@ -81,16 +82,20 @@ TEST(ExtractCommand, ErrorsGoToStderrWithExitStatusOneAndKeepTheList) {
 TEST(ExtractCommand, TellsWhatItWorkedAroundInADamagedFileEvenWhenQuiet) {
   TempDir dir;
   const std::string avi = dir.File("entry.avi");
-  testing::WriteDamaged(avi, ReadFileBytes(DvFixture("pal_short.avi")), testing::AviIndexEntryPastTheEnd(5));
+  testing::WriteDamaged(avi, ReadFileBytes(DvFixture("pal_short.avi")),
+                        testing::AviIndexEntryPastTheEnd(5));
   const std::string mov = dir.File("times.mov");
-  testing::WriteDamaged(mov, ReadFileBytes(DvFixture("pal_short.mov")), testing::MovField("stts", 12, 0));
+  testing::WriteDamaged(mov, ReadFileBytes(DvFixture("pal_short.mov")),
+                        testing::MovField("stts", 12, 0));
   const std::string unreadable = "tembrix-cli: warning: " + avi + ": 1 frame could not be read\n";
-  const std::string by_order = "tembrix-cli: warning: " + mov +
-                               ": the container's frame times are implausible; frames are numbered in the "
-                               "order they were read\n";
+  const std::string by_order =
+      "tembrix-cli: warning: " + mov +
+      ": the container's frame times are implausible; frames are numbered in the "
+      "order they were read\n";
   std::string out, err;
   EXPECT_EQ(RunCli("extract " + ShellQuote(avi), &out, &err), 0);
-  EXPECT_THAT(out, MatchesRegex(".*entry\\.dvdt: 2 records, 10 frames, 1 could not be read, [0-9.]+ s\n"));
+  EXPECT_THAT(
+      out, MatchesRegex(".*entry\\.dvdt: 2 records, 10 frames, 1 could not be read, [0-9.]+ s\n"));
   EXPECT_EQ(err, unreadable);
   EXPECT_EQ(RunCli("extract --quiet " + ShellQuote(avi), &out, &err), 0);
   EXPECT_EQ(out, "");
@@ -103,7 +108,8 @@ TEST(ExtractCommand, TellsWhatItWorkedAroundInADamagedFileEvenWhenQuiet) {
 TEST(ExtractCommand, AFullDiskIsAnError) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   std::string err;
-  EXPECT_EQ(RunCli("extract " + ShellQuote(DvFixture("pal.dv")) + " -o /dev/full", nullptr, &err), 1);
+  EXPECT_EQ(RunCli("extract " + ShellQuote(DvFixture("pal.dv")) + " -o /dev/full", nullptr, &err),
+            1);
   EXPECT_EQ(err, "tembrix-cli: Unable to write to /dev/full\n");
 }
 
@@ -181,7 +187,9 @@ TEST_P(InterruptedExtraction, StopsWithACompleteListAndStatus130) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedExtraction, ::testing::Values(SIGINT, SIGTERM),
-                         [](const auto& info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; });
+                         [](const auto& info) {
+                           return info.param == SIGINT ? "SIGINT" : "SIGTERM";
+                         });
 
 }  // namespace
 }  // namespace tembrix

@@ -1,12 +1,11 @@
 // tembrix-cli stamp and recordings, run as separate processes on real DV files: a tape of
 // three recordings with an unreadable frame, checked with ffprobe and ffmpeg.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,10 +22,10 @@ namespace tembrix {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CliPath;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
-using testing::CliPath;
 using testing::ReadFileBytes;
 using testing::ShellQuote;
 using testing::TempDir;
@@ -62,12 +61,15 @@ class Tape : public ::testing::Test {
     dir_ = new TempDir;
     const std::string ffmpeg = "cd " + ShellQuote(dir_->Path().string()) +
                                " && ffmpeg -nostdin -hide_banner -loglevel error -y ";
-    const char* clips[][2] = {{"a", "2003-12-25T14:30:05Z"}, {"b", "2003-12-25T16:00:00Z"},
+    const char* clips[][2] = {{"a", "2003-12-25T14:30:05Z"},
+                              {"b", "2003-12-25T16:00:00Z"},
                               {"c", "2004-01-01T10:00:00Z"}};
     for (const auto& clip : clips) {
-      Shell(ffmpeg + "-f lavfi -i testsrc=size=720x576:rate=25 -f lavfi -i sine=frequency=1000:sample_rate=48000"
-                   " -t 2 -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -ac 2 -metadata creation_time=" +
-          clip[1] + " -f dv " + clip[0] + ".dv");
+      Shell(ffmpeg +
+            "-f lavfi -i testsrc=size=720x576:rate=25 -f lavfi -i "
+            "sine=frequency=1000:sample_rate=48000"
+            " -t 2 -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -ac 2 -metadata creation_time=" +
+            clip[1] + " -f dv " + clip[0] + ".dv");
     }
     std::string tape = ReadFileBytes(dir_->File("a.dv")) + ReadFileBytes(dir_->File("b.dv")) +
                        ReadFileBytes(dir_->File("c.dv"));
@@ -103,7 +105,7 @@ int Cli(const std::string& arguments, std::string* out = nullptr, std::string* e
 // Packet sizes and checksums of the streams `map` selects, without their timestamps.
 std::string PacketChecksums(const std::string& file, const std::string& map) {
   return Shell("ffmpeg -nostdin -v error -i " + ShellQuote(file) + " -map " + map +
-             " -c copy -f framemd5 - | grep -v '^#' | cut -d, -f5,6");
+               " -c copy -f framemd5 - | grep -v '^#' | cut -d, -f5,6");
 }
 
 // Each line twice: a subtitle with an outer border is two ASS events, the ring and the text.
@@ -136,8 +138,8 @@ TEST_F(Tape, StampsEveryFileAndSumsUpWithTheFailures) {
   fs::copy_file(Fixture("tape.avi"), dir.Path() / "folder/tape2.avi");
   fs::copy_file(Fixture("notes.avi"), dir.Path() / "folder/notes.avi");  // skipped: not DV
   std::string out, err;
-  EXPECT_EQ(Cli("stamp " + ShellQuote(dir.File("tape.dv")) + " " + ShellQuote(dir.File("notes.avi")) +
-                    " " + ShellQuote(dir.File("folder")),
+  EXPECT_EQ(Cli("stamp " + ShellQuote(dir.File("tape.dv")) + " " +
+                    ShellQuote(dir.File("notes.avi")) + " " + ShellQuote(dir.File("folder")),
                 &out, &err),
             1);
 
@@ -150,11 +152,14 @@ TEST_F(Tape, StampsEveryFileAndSumsUpWithTheFailures) {
 
   const auto lines = Lines(out);
   ASSERT_EQ(lines.size(), 4u) << out;
-  EXPECT_THAT(lines[0], MatchesRegex("file +frames +recordings +first +last +duration +outputs / error"));
-  EXPECT_THAT(lines[1], MatchesRegex(".*tape\\.dv +150 +3 +2003-12-25 14:30:05 +2004-01-01 10:00:01 +"
-                                     "0:00:06\\.000 +.*tape\\.dvdt .*tape\\.sub"));
-  EXPECT_THAT(lines[2], MatchesRegex(".*notes\\.avi +- +- +- +- +- +error: Cannot open file .*notes\\.avi: "
-                                     "not a media file.*"));
+  EXPECT_THAT(lines[0],
+              MatchesRegex("file +frames +recordings +first +last +duration +outputs / error"));
+  EXPECT_THAT(lines[1],
+              MatchesRegex(".*tape\\.dv +150 +3 +2003-12-25 14:30:05 +2004-01-01 10:00:01 +"
+                           "0:00:06\\.000 +.*tape\\.dvdt .*tape\\.sub"));
+  EXPECT_THAT(lines[2],
+              MatchesRegex(".*notes\\.avi +- +- +- +- +- +error: Cannot open file .*notes\\.avi: "
+                           "not a media file.*"));
   EXPECT_THAT(lines[3], MatchesRegex(".*folder/tape2\\.avi +150 +3 .*tape2\\.sub"));
   EXPECT_THAT(err, HasSubstr("notes.avi: Cannot open file"));
 }
@@ -163,10 +168,11 @@ TEST_F(Tape, WritesAMatroskaFileWithTheStreamsADateTrackAndAChapterPerRecording)
   TempDir dir;
   fs::create_directory(dir.Path() / "out");
   CopyInto(dir, {"tape.avi"});
-  testing::WriteFileBytes(dir.File("out/tape.mkv"), "an older file, replaced when the new one is complete");
+  testing::WriteFileBytes(dir.File("out/tape.mkv"),
+                          "an older file, replaced when the new one is complete");
   std::string out, err;
-  ASSERT_EQ(Cli("stamp --quiet --mkv --mkv-language chi --format microdvd -d " + ShellQuote(dir.File("out")) +
-                    " " + ShellQuote(dir.File("tape.avi")),
+  ASSERT_EQ(Cli("stamp --quiet --mkv --mkv-language chi --format microdvd -d " +
+                    ShellQuote(dir.File("out")) + " " + ShellQuote(dir.File("tape.avi")),
                 &out, &err),
             0)
       << err;
@@ -174,27 +180,34 @@ TEST_F(Tape, WritesAMatroskaFileWithTheStreamsADateTrackAndAChapterPerRecording)
   EXPECT_EQ(ReadFileBytes(dir.File("out/tape.dvdt")), kTapeList);
   EXPECT_EQ(ReadFileBytes(dir.File("out/tape.sub")), kTapeMicroDvd);
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.File("out"))) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(dir.File("out")))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_THAT(names, ElementsAre("tape.dvdt", "tape.mkv", "tape.sub"));  // no scratch files left
 
   EXPECT_EQ(Shell("ffprobe -v error -show_entries stream=codec_name:stream_tags=language,title"
-                ":stream_disposition=default -of compact=p=0 " + ShellQuote(mkv)),
+                  ":stream_disposition=default -of compact=p=0 " +
+                  ShellQuote(mkv)),
             "codec_name=dvvideo|disposition:default=1\n"
             "codec_name=pcm_s16le|disposition:default=1\n"
             "codec_name=ass|disposition:default=0|tag:language=chi|tag:title=Date/time\n");
   EXPECT_EQ(Shell("ffprobe -v error -show_entries chapter=start_time,end_time:chapter_tags=title"
-                " -of csv=p=0 " + ShellQuote(mkv)),
+                  " -of csv=p=0 " +
+                  ShellQuote(mkv)),
             "0.000000,2.000000,2003-12-25 14:30:05\n"
             "2.000000,4.000000,2003-12-25 16:00:00\n"
             "4.000000,6.000000,2004-01-01 10:00:00\n");
   // A subtitle a second, each from its first frame's start to its last frame's end.
   EXPECT_EQ(Shell("ffprobe -v error -select_streams s -show_entries packet=pts_time,duration_time"
-                " -of csv=p=0 " + ShellQuote(mkv)),
+                  " -of csv=p=0 " +
+                  ShellQuote(mkv)),
             Twice("0.000000,1.000000\n1.000000,1.000000\n2.000000,1.000000\n3.000000,1.000000\n"
                   "4.000000,0.360000\n4.360000,0.040000\n4.400000,0.600000\n5.000000,1.000000\n"));
-  const std::string events = Shell("ffmpeg -nostdin -v error -i " + ShellQuote(mkv) + " -map 0:s -f ass -");
-  EXPECT_THAT(events, HasSubstr("Dialogue: 1,0:00:02.00,0:00:03.00,Default,,0,0,0,,16:00:00\\N2003.12.25\r\n"));
+  const std::string events =
+      Shell("ffmpeg -nostdin -v error -i " + ShellQuote(mkv) + " -map 0:s -f ass -");
+  EXPECT_THAT(
+      events,
+      HasSubstr("Dialogue: 1,0:00:02.00,0:00:03.00,Default,,0,0,0,,16:00:00\\N2003.12.25\r\n"));
 
   // Video and audio packets as they were, byte for byte.
   EXPECT_EQ(PacketChecksums(mkv, "0:v"), PacketChecksums(Fixture("tape.avi"), "0:v"));
@@ -206,16 +219,18 @@ TEST_F(Tape, ShowsTheDateTrackByDefaultWhenAsked) {
   TempDir dir;
   CopyInto(dir, {"tape.dv"});
   ASSERT_EQ(Cli("stamp -q --mkv --mkv-subtitles-default " + ShellQuote(dir.File("tape.dv"))), 0);
-  EXPECT_EQ(Shell("ffprobe -v error -select_streams s -show_entries stream_disposition=default -of csv=p=0 " +
-                ShellQuote(dir.File("tape.mkv"))),
+  EXPECT_EQ(Shell("ffprobe -v error -select_streams s -show_entries stream_disposition=default -of "
+                  "csv=p=0 " +
+                  ShellQuote(dir.File("tape.mkv"))),
             "1\n");
-  EXPECT_EQ(PacketChecksums(dir.File("tape.mkv"), "0:v"), PacketChecksums(Fixture("tape.dv"), "0:v"));
+  EXPECT_EQ(PacketChecksums(dir.File("tape.mkv"), "0:v"),
+            PacketChecksums(Fixture("tape.dv"), "0:v"));
 }
 
 TEST_F(Tape, NeverWritesOverTheInput) {
   TempDir dir;
   Shell("ffmpeg -nostdin -v error -i " + ShellQuote(Fixture("tape.dv")) + " -c copy " +
-      ShellQuote(dir.File("tape.mkv")));
+        ShellQuote(dir.File("tape.mkv")));
   const std::string before = ReadFileBytes(dir.File("tape.mkv"));
   std::string out, err;
   EXPECT_EQ(Cli("stamp -q --mkv " + ShellQuote(dir.File("tape.mkv")), &out, &err), 1);
@@ -229,25 +244,34 @@ TEST_F(Tape, ReadsStandardInputAndSeveralFilesAtOnce) {
   CopyInto(dir, {"tape.dv", "tape.avi"});
   fs::create_directory(dir.Path() / "a");
   fs::create_directory(dir.Path() / "b");
-  EXPECT_EQ(Cli("extract - -o " + ShellQuote(dir.File("piped.dvdt")) + " < " + ShellQuote(dir.File("tape.dv"))), 0);
+  EXPECT_EQ(Cli("extract - -o " + ShellQuote(dir.File("piped.dvdt")) + " < " +
+                ShellQuote(dir.File("tape.dv"))),
+            0);
   EXPECT_EQ(ReadFileBytes(dir.File("piped.dvdt")), kTapeList);
-  EXPECT_EQ(Cli("stamp -q - -d " + ShellQuote(dir.File("a")) + " < " + ShellQuote(dir.File("tape.dv"))), 0);
+  EXPECT_EQ(
+      Cli("stamp -q - -d " + ShellQuote(dir.File("a")) + " < " + ShellQuote(dir.File("tape.dv"))),
+      0);
   EXPECT_EQ(ReadFileBytes(dir.File("a/stdin.dvdt")), kTapeList);
   EXPECT_EQ(ReadFileBytes(dir.File("a/stdin.sub")), kTapeMicroDvd);
   std::string out;
-  EXPECT_EQ(Cli("stamp -j 2 -d " + ShellQuote(dir.File("b")) + " " + ShellQuote(dir.File("tape.dv")) + " " +
-                    ShellQuote(dir.File("a")) + "/../tape.avi",
-                &out),
-            1);  // the two lists would be one file
+  EXPECT_EQ(
+      Cli("stamp -j 2 -d " + ShellQuote(dir.File("b")) + " " + ShellQuote(dir.File("tape.dv")) +
+              " " + ShellQuote(dir.File("a")) + "/../tape.avi",
+          &out),
+      1);  // the two lists would be one file
   EXPECT_THAT(out, HasSubstr("its outputs would overwrite those of " + dir.File("tape.dv")));
   fs::rename(dir.File("tape.avi"), dir.File("tape2.avi"));
-  EXPECT_EQ(Cli("stamp -q -j 2 --format scenarist --format microdvd -d " + ShellQuote(dir.File("b")) + " " +
-                ShellQuote(dir.File("tape.dv")) + " " + ShellQuote(dir.File("tape2.avi"))),
-            0);
-  for (const char* name : {"b/tape.dvdt", "b/tape2.dvdt"}) EXPECT_EQ(ReadFileBytes(dir.File(name)), kTapeList);
-  for (const char* name : {"b/tape.sub", "b/tape2.sub"}) EXPECT_EQ(ReadFileBytes(dir.File(name)), kTapeMicroDvd);
+  EXPECT_EQ(
+      Cli("stamp -q -j 2 --format scenarist --format microdvd -d " + ShellQuote(dir.File("b")) +
+          " " + ShellQuote(dir.File("tape.dv")) + " " + ShellQuote(dir.File("tape2.avi"))),
+      0);
+  for (const char* name : {"b/tape.dvdt", "b/tape2.dvdt"})
+    EXPECT_EQ(ReadFileBytes(dir.File(name)), kTapeList);
+  for (const char* name : {"b/tape.sub", "b/tape2.sub"})
+    EXPECT_EQ(ReadFileBytes(dir.File(name)), kTapeMicroDvd);
   EXPECT_EQ(ReadFileBytes(dir.File("b/tape.sst")), ReadFileBytes(dir.File("b/tape2.sst")));
-  EXPECT_THAT(ReadFileBytes(dir.File("b/tape.sst")), HasSubstr("\r\n6 00:00:04:10 --:--:--:-- 000000000000.6.bmp\r\n"));
+  EXPECT_THAT(ReadFileBytes(dir.File("b/tape.sst")),
+              HasSubstr("\r\n6 00:00:04:10 --:--:--:-- 000000000000.6.bmp\r\n"));
 }
 
 // Ctrl-C while a capture is piped in: the list is complete up to where it stopped, and no
@@ -281,7 +305,8 @@ TEST_F(Tape, AnInterruptLeavesACompleteListAndNothingHalfWritten) {
   }
   const std::string list = dir.File("stdin.dvdt");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while ((!fs::exists(list) || fs::file_size(list) < 3 * 26) && std::chrono::steady_clock::now() < deadline) {
+  while ((!fs::exists(list) || fs::file_size(list) < 3 * 26) &&
+         std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ::kill(pid, SIGINT);
@@ -298,7 +323,8 @@ TEST_F(Tape, AnInterruptLeavesACompleteListAndNothingHalfWritten) {
   const auto full = SplitLines(kTapeList);
   for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i], full[i]);
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(dir.Path()))
+    names.push_back(entry.path().filename());
   EXPECT_THAT(names, ElementsAre("stdin.dvdt"));
 }
 
@@ -306,24 +332,32 @@ TEST_F(Tape, RecordingsCommandPrintsTheRecordingsOfAList) {
   TempDir dir;
   testing::WriteFileBytes(dir.File("tape.dvdt"), kTapeList);
   std::string out, err;
-  EXPECT_EQ(Cli("recordings " + ShellQuote(dir.File("tape.dvdt")) + " --format csv", &out, &err), 0) << err;
+  EXPECT_EQ(Cli("recordings " + ShellQuote(dir.File("tape.dvdt")) + " --format csv", &out, &err), 0)
+      << err;
   EXPECT_EQ(out,
             "number,first_frame,start,end,duration_seconds\n"
             "1,1,2003-12-25 14:30:05,2003-12-25 14:30:06,2.000\n"
             "2,51,2003-12-25 16:00:00,2003-12-25 16:00:01,2.000\n"
             "3,101,2004-01-01 10:00:00,2004-01-01 10:00:01,2.000\n");
   // FFmpeg takes the chapter file as it is.
-  EXPECT_EQ(Cli("recordings " + ShellQuote(dir.File("tape.dvdt")) + " --format ffmetadata", &out), 0);
+  EXPECT_EQ(Cli("recordings " + ShellQuote(dir.File("tape.dvdt")) + " --format ffmetadata", &out),
+            0);
   testing::WriteFileBytes(dir.File("chapters.txt"), out);
   Shell("ffmpeg -nostdin -v error -i " + ShellQuote(Fixture("tape.dv")) + " -i " +
-      ShellQuote(dir.File("chapters.txt")) + " -map 0 -map_chapters 1 -c copy " + ShellQuote(dir.File("c.mkv")));
-  EXPECT_EQ(Shell("ffprobe -v error -show_entries chapter=start_time:chapter_tags=title -of csv=p=0 " +
-                ShellQuote(dir.File("c.mkv"))),
-            "0.000000,2003-12-25 14:30:05\n2.000000,2003-12-25 16:00:00\n4.000000,2004-01-01 10:00:00\n");
-  EXPECT_EQ(Cli("recordings " + ShellQuote(dir.File("tape.dvdt")) + " --format dvdauthor --chapter-gap 100000", &out), 0);
+        ShellQuote(dir.File("chapters.txt")) + " -map 0 -map_chapters 1 -c copy " +
+        ShellQuote(dir.File("c.mkv")));
+  EXPECT_EQ(
+      Shell("ffprobe -v error -show_entries chapter=start_time:chapter_tags=title -of csv=p=0 " +
+            ShellQuote(dir.File("c.mkv"))),
+      "0.000000,2003-12-25 14:30:05\n2.000000,2003-12-25 16:00:00\n4.000000,2004-01-01 10:00:00\n");
+  EXPECT_EQ(Cli("recordings " + ShellQuote(dir.File("tape.dvdt")) +
+                    " --format dvdauthor --chapter-gap 100000",
+                &out),
+            0);
   EXPECT_EQ(out, "0:00:00.000,0:00:04.000\n");  // a week is a jump, 1.5 hours is not
   EXPECT_EQ(Cli("recordings " + ShellQuote(dir.File("missing.dvdt")), &out, &err), 1);
-  EXPECT_EQ(err, "tembrix-cli: " + dir.File("missing.dvdt") + ": Cannot open file " + dir.File("missing.dvdt") + "\n");
+  EXPECT_EQ(err, "tembrix-cli: " + dir.File("missing.dvdt") + ": Cannot open file " +
+                     dir.File("missing.dvdt") + "\n");
   EXPECT_EQ(Cli("recordings x.dvdt --format xml", &out, &err), 1);
   EXPECT_THAT(err, HasSubstr("option --format takes table|csv|ffmetadata|dvdauthor, not 'xml'"));
 }
@@ -333,13 +367,16 @@ TEST_F(Tape, RecordingsCommandPrintsTheRecordingsOfAList) {
 TEST(StampCommand, GivesEventsTheTimesOfTheirFramesInAStreamThatStartsLater) {
   TempDir dir;
   const std::string input = testing::DvFixture("ntsc_offset.mkv");
-  ASSERT_EQ(Cli("stamp -q --mkv -d " + ShellQuote(dir.Path().string()) + " " + ShellQuote(input)), 0);
+  ASSERT_EQ(Cli("stamp -q --mkv -d " + ShellQuote(dir.Path().string()) + " " + ShellQuote(input)),
+            0);
   const std::string mkv = dir.File("ntsc_offset.mkv");
   EXPECT_EQ(Shell("ffprobe -v error -select_streams s -show_entries packet=pts_time,duration_time"
-                  " -of csv=p=0 " + ShellQuote(mkv)),
+                  " -of csv=p=0 " +
+                  ShellQuote(mkv)),
             Twice("5.000000,1.001000\n6.001000,1.001000\n7.002000,0.968000\n"));
   EXPECT_EQ(Shell("ffprobe -v error -show_entries chapter=start_time,end_time:chapter_tags=title"
-                  " -of csv=p=0 " + ShellQuote(mkv)),
+                  " -of csv=p=0 " +
+                  ShellQuote(mkv)),
             "5.000000,7.970000,2019-02-28 23:59:58\n");
   EXPECT_EQ(Shell("ffprobe -v error -select_streams v -show_entries packet=pts_time -of csv=p=0 " +
                   ShellQuote(mkv) + " | head -n 1"),
@@ -360,10 +397,13 @@ TEST(StampCommand, HelpAndUsageErrors) {
   } cases[] = {
       {"stamp", "tembrix-cli: stamp needs at least one INPUT\n"},
       {"stamp a.dv --format vobsub", "tembrix-cli: option --format takes microdvd|"},
-      {"stamp a.dv --chapter-gap soon", "tembrix-cli: option --chapter-gap takes a number of seconds, not 'soon'\n"},
+      {"stamp a.dv --chapter-gap soon",
+       "tembrix-cli: option --chapter-gap takes a number of seconds, not 'soon'\n"},
       {"stamp a.dv -j 0", "tembrix-cli: option -j takes a whole number from 1 to 64, not '0'\n"},
-      {"stamp a.dv -o x.sub", "tembrix-cli: stamp writes beside each input or into -d DIR; it takes no -o\n"},
-      {"stamp a.dv -d /nonexistent/folder", "tembrix-cli: the output folder /nonexistent/folder does not exist\n"},
+      {"stamp a.dv -o x.sub",
+       "tembrix-cli: stamp writes beside each input or into -d DIR; it takes no -o\n"},
+      {"stamp a.dv -d /nonexistent/folder",
+       "tembrix-cli: the output folder /nonexistent/folder does not exist\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Cli(c.arguments, &out, &err), 1) << c.arguments;

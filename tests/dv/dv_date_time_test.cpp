@@ -35,36 +35,28 @@ TEST(IsPlausibleDateTime, TestsRangesButNotTheYearNorTheMonthLength) {
     DvDateTime value;
     bool plausible;
   } cases[] = {
-      {{3, 12, 25, 14, 30, 5}, true},
-      {{-7, 1, 1, 0, 0, 0}, true},     // the year is not tested
-      {{165, 12, 31, 23, 59, 59}, true},
-      {{3, 2, 31, 0, 0, 0}, true},     // 31 February passes
-      {{3, 0, 1, 0, 0, 0}, false},
-      {{3, 13, 1, 0, 0, 0}, false},
-      {{3, 1, 0, 0, 0, 0}, false},
-      {{3, 1, 32, 0, 0, 0}, false},
-      {{3, 1, 1, 24, 0, 0}, false},
-      {{3, 1, 1, 0, 60, 0}, false},
-      {{3, 1, 1, 0, 0, 60}, false},
-      {{3, -1, 1, 0, 0, 0}, false},    // negative fields fail
-      {{3, 1, 1, -1, 0, 0}, false},
-      {{3, 1, 1, 0, 0, -1}, false},
-      {kNothing, false},
+      {{3, 12, 25, 14, 30, 5}, true},    {{-7, 1, 1, 0, 0, 0}, true},  // the year is not tested
+      {{165, 12, 31, 23, 59, 59}, true}, {{3, 2, 31, 0, 0, 0}, true},  // 31 February passes
+      {{3, 0, 1, 0, 0, 0}, false},       {{3, 13, 1, 0, 0, 0}, false}, {{3, 1, 0, 0, 0, 0}, false},
+      {{3, 1, 32, 0, 0, 0}, false},      {{3, 1, 1, 24, 0, 0}, false}, {{3, 1, 1, 0, 60, 0}, false},
+      {{3, 1, 1, 0, 0, 60}, false},      {{3, -1, 1, 0, 0, 0}, false},  // negative fields fail
+      {{3, 1, 1, -1, 0, 0}, false},      {{3, 1, 1, 0, 0, -1}, false}, {kNothing, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsPlausibleDateTime(c.value), c.plausible)
-        << c.value.year << "-" << c.value.month << "-" << c.value.day << " " << c.value.hour
-        << ":" << c.value.minute << ":" << c.value.second;
+        << c.value.year << "-" << c.value.month << "-" << c.value.day << " " << c.value.hour << ":"
+        << c.value.minute << ":" << c.value.second;
   }
 }
 
 TEST(DecodeDvDateTime, ReadsRecDateAndTimeOfSequenceZeroWhateverTheRestHolds) {
-  const auto frame = DvFrameBuilder(kFrame625)
-                         .Detection(0x20)
-                         .Packs(0, testing::kVA2Packs11And12, PackBytes{0x25, 0x12, 0x03, 0x05, 0x30, 0x14})
-                         .Packs(1, testing::kVA0Packs2And3, kOther)
-                         .Packs(6, testing::kSC0Ssyb1And2, kOther)
-                         .Build();
+  const auto frame =
+      DvFrameBuilder(kFrame625)
+          .Detection(0x20)
+          .Packs(0, testing::kVA2Packs11And12, PackBytes{0x25, 0x12, 0x03, 0x05, 0x30, 0x14})
+          .Packs(1, testing::kVA0Packs2And3, kOther)
+          .Packs(6, testing::kSC0Ssyb1And2, kOther)
+          .Build();
   EXPECT_EQ(Decode(frame), kChristmas);
 }
 
@@ -142,7 +134,8 @@ TEST(DecodeDvDateTime, TriesTheFourSubcodePairsOfASequenceBeforeTheNextSequence)
 TEST(DecodeDvDateTime, NeverReadsSubcodeOfSequencesZeroToFive) {
   DvFrameBuilder builder;
   for (int s = 0; s < 6; ++s) {
-    builder.Packs(s, testing::kSC0Ssyb1And2, kChristmas).Packs(s, testing::kSC1Ssyb4And5, kChristmas);
+    builder.Packs(s, testing::kSC0Ssyb1And2, kChristmas)
+        .Packs(s, testing::kSC1Ssyb4And5, kChristmas);
   }
   EXPECT_EQ(Decode(builder.Build()), kNothing);
 }
@@ -173,19 +166,24 @@ TEST(DecodeDvDateTime, Scans12SequencesOnlyAsFarAsTheFrameGoes) {
   // sequences 10 and 11 lie outside and are skipped; those inside are still tried.
   auto frame = DvFrameBuilder(kFrame525).Detection(0x20).Build();
   EXPECT_EQ(Decode(frame), kNothing);
-  frame = DvFrameBuilder(kFrame525).Detection(0x20).Packs(9, testing::kSC1Ssyb4And5, kChristmas).Build();
+  frame = DvFrameBuilder(kFrame525)
+              .Detection(0x20)
+              .Packs(9, testing::kSC1Ssyb4And5, kChristmas)
+              .Build();
   EXPECT_EQ(Decode(frame), kChristmas);
 }
 
 TEST(DecodeDvDateTime, ReadsOnlyInsideAShortFrame) {
   // The first candidate's last byte (the hour) is at offset 467.
-  const auto whole = DvFrameBuilder(kFrame525).Packs(0, testing::kVA2Packs11And12, kChristmas).Build();
+  const auto whole =
+      DvFrameBuilder(kFrame525).Packs(0, testing::kVA2Packs11And12, kChristmas).Build();
   const struct {
     size_t length;
     DvDateTime expected;
   } cases[] = {{0, kNothing}, {467, kNothing}, {468, kChristmas}, {12246, kChristmas}};
   for (const auto& c : cases) {
-    const std::vector<uint8_t> frame(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(c.length));
+    const std::vector<uint8_t> frame(whole.begin(),
+                                     whole.begin() + static_cast<ptrdiff_t>(c.length));
     EXPECT_EQ(Decode(frame), c.expected) << c.length;
     EXPECT_FALSE(Is625LineFrame(frame.data(), frame.size())) << c.length;
   }
@@ -199,13 +197,25 @@ TEST(DecodeDvDateTimeFromHead, DecidesOnlyWhatTheWholeFrameDecodesTheSame) {
     size_t head;
     bool decided;
   } cases[] = {
-      {"first candidate plausible", DvFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(), 468, true},
-      {"head too short", DvFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(), 467, false},
-      {"12 sequences", DvFrameBuilder(kFrame625).Detection(0x20).Packs(0, testing::kVA2Packs11And12, kChristmas).Build(), 468, true},
-      {"only a later candidate", DvFrameBuilder().Packs(1, testing::kVA0Packs2And3, kChristmas).Build(), 468, false},
+      {"first candidate plausible",
+       DvFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(), 468, true},
+      {"head too short", DvFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(),
+       467, false},
+      {"12 sequences",
+       DvFrameBuilder(kFrame625)
+           .Detection(0x20)
+           .Packs(0, testing::kVA2Packs11And12, kChristmas)
+           .Build(),
+       468, true},
+      {"only a later candidate",
+       DvFrameBuilder().Packs(1, testing::kVA0Packs2And3, kChristmas).Build(), 468, false},
       {"nothing plausible", DvFrameBuilder().Build(), 468, false},
-      {"implausible first", DvFrameBuilder().Packs(0, testing::kVA2Packs11And12, PackBytes{0x25, 0x13, 3, 5, 0x30, 0x14})
-                                .Packs(6, testing::kSC0Ssyb1And2, kOther).Build(), 468, false},
+      {"implausible first",
+       DvFrameBuilder()
+           .Packs(0, testing::kVA2Packs11And12, PackBytes{0x25, 0x13, 3, 5, 0x30, 0x14})
+           .Packs(6, testing::kSC0Ssyb1And2, kOther)
+           .Build(),
+       468, false},
   };
   for (const auto& c : cases) {
     DvDateTime value;

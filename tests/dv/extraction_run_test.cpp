@@ -16,13 +16,13 @@
 namespace tembrix {
 namespace {
 
-using ::testing::StrEq;
-using ::testing::Throws;
-using ::testing::ThrowsMessage;
 using testing::FakeFrameReader;
 using testing::ReadFileBytes;
 using testing::SecondsClip;
+using ::testing::StrEq;
 using testing::TempDir;
+using ::testing::Throws;
+using ::testing::ThrowsMessage;
 
 constexpr DvDateTime kChristmas{3, 12, 25, 14, 30, 5};
 
@@ -85,7 +85,8 @@ class ListedFrames {
         [this](int64_t index, FrameBuffer& frame) {
           if (index >= static_cast<int64_t>(frames_.size())) return false;
           const auto& bytes = frames_[static_cast<size_t>(index)];
-          frame = {bytes.data(), static_cast<int32_t>(bytes.size()), times_[static_cast<size_t>(index)]};
+          frame = {bytes.data(), static_cast<int32_t>(bytes.size()),
+                   times_[static_cast<size_t>(index)]};
           return true;
         },
         static_cast<int64_t>(frames_.size()));
@@ -96,8 +97,8 @@ class ListedFrames {
   std::vector<double> times_;
 };
 
-std::string RunToEnd(ExtractionRun& run, const std::string& list, std::string_view extension = ".sub",
-                     ExtractionHandOver* hand_over = nullptr) {
+std::string RunToEnd(ExtractionRun& run, const std::string& list,
+                     std::string_view extension = ".sub", ExtractionHandOver* hand_over = nullptr) {
   Finished finished;
   run.Start("tape.avi", list, finished.Callback());
   EXPECT_TRUE(run.IsRunning());
@@ -195,7 +196,9 @@ TEST(ExtractionRun, ReadsTheRestOfAFrameOnlyWhenItsHeadDoesNotDecideIt) {
   const std::vector<std::vector<uint8_t>> frames = {
       testing::DvFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(),
       testing::DvFrameBuilder().Packs(0, testing::kVA2Packs11And12, kChristmas).Build(),
-      testing::DvFrameBuilder().Packs(1, testing::kVA0Packs2And3, DvDateTime{3, 12, 25, 14, 30, 6}).Build(),
+      testing::DvFrameBuilder()
+          .Packs(1, testing::kVA0Packs2And3, DvDateTime{3, 12, 25, 14, 30, 6})
+          .Build(),
       testing::DvFrameBuilder().Build(),
   };
   auto reader = std::make_unique<FakeFrameReader>(
@@ -222,7 +225,8 @@ TEST(ExtractionRun, EveryRunStartsAFreshListWithoutALeadingBreak) {
   clip_run.Add(10, 10);
   auto& [dir, clip, opener, run] = clip_run;
   const std::string list = dir.File("t.dvdt");
-  EXPECT_EQ(RunToEnd(run, list), "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000030");
+  EXPECT_EQ(RunToEnd(run, list),
+            "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000030");
   EXPECT_EQ(RunToEnd(run, list), "00000001 03 12 25 14 30 05\r\n00000010");
 }
 
@@ -260,7 +264,9 @@ TEST(ExtractionRun, StopInMidFileLeavesACompleteList) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines.back(), DateTimeListWriter::EndFrameLine(frames).substr(2));
   for (size_t i = 0; i + 1 < lines.size(); ++i) {
-    EXPECT_EQ(lines[i].substr(0, 8), DateTimeListWriter::RecordLine("", static_cast<int64_t>(i) * 25 + 1, kChristmas).substr(0, 8));
+    EXPECT_EQ(lines[i].substr(0, 8),
+              DateTimeListWriter::RecordLine("", static_cast<int64_t>(i) * 25 + 1, kChristmas)
+                  .substr(0, 8));
   }
   EXPECT_EQ(lines.size() - 1, static_cast<size_t>((frames + 24) / 25));
   EXPECT_EQ(finished.Count(), 0);
@@ -285,8 +291,9 @@ TEST(ExtractionRun, ASourceThatCannotBeOpenedLeavesAnExistingListAlone) {
   testing::WriteFileBytes(list, "00000001 03 12 25 14 30 05\r\n00000002");
   FakeOpener opener;  // no readers: every open fails
   ExtractionRun run(opener.Opener());
-  EXPECT_THAT([&] { run.Start("missing.avi", list, nullptr); },
-              ThrowsMessage<SourceError>(StrEq("Cannot open file missing.avi: No such file or directory")));
+  EXPECT_THAT(
+      [&] { run.Start("missing.avi", list, nullptr); },
+      ThrowsMessage<SourceError>(StrEq("Cannot open file missing.avi: No such file or directory")));
   EXPECT_FALSE(run.IsRunning());
   EXPECT_EQ(ReadFileBytes(list), "00000001 03 12 25 14 30 05\r\n00000002");
 }
@@ -357,7 +364,8 @@ TEST(ExtractionRun, ClosingDuringARunKeepsTheRecordsWithoutEndLine) {
   }  // destroyed while running
   open_later.join();
   const std::string bytes = ReadFileBytes(list);
-  EXPECT_THAT(bytes, ::testing::StartsWith("00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06"));
+  EXPECT_THAT(bytes,
+              ::testing::StartsWith("00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06"));
   EXPECT_THAT(bytes, ::testing::Not(::testing::EndsWith("00000075")));
 }
 

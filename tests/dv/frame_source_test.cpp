@@ -15,9 +15,9 @@
 namespace tembrix {
 namespace {
 
+using testing::FakeFrameReader;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
-using testing::FakeFrameReader;
 
 constexpr FrameRate kPal{25, 1};
 constexpr FrameRate kNtsc{30000, 1001};
@@ -39,7 +39,8 @@ TEST(SampleTimeToFrame, GivesBackEveryFrameIndexExactlyForPalAndNtsc) {
   for (const FrameRate rate : {kPal, kNtsc}) {
     const double frame_seconds = static_cast<double>(rate.den) / static_cast<double>(rate.num);
     auto check = [&](int64_t index) {
-      const double start = static_cast<double>(index) * static_cast<double>(rate.den) / static_cast<double>(rate.num);
+      const double start = static_cast<double>(index) * static_cast<double>(rate.den) /
+                           static_cast<double>(rate.num);
       ASSERT_EQ(SampleTimeToFrame(start, rate), index) << rate.num << " " << index;
       ASSERT_EQ(SampleTimeToFrame(static_cast<double>(index) * frame_seconds, rate), index);
     };

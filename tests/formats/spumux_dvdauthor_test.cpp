@@ -15,12 +15,12 @@ namespace tembrix {
 namespace {
 
 using testing::CliPath;
+using ::testing::HasSubstr;
 using testing::ReadFileBytes;
 using testing::RunCommand;
 using testing::ShellQuote;
 using testing::TempDir;
 using testing::WriteFileBytes;
-using ::testing::HasSubstr;
 
 // The lines of a command's output that are not empty.
 std::vector<std::string> Lines(const std::string& text) {
@@ -57,7 +57,8 @@ TEST(SpumuxWithDvdauthor, SpumuxMuxesEverySubpictureAtItsTime) {
   std::filesystem::create_directory(dir.Path() / "pics");
   std::string output;
   ASSERT_EQ(RunCommand("ffmpeg -nostdin -v error -f lavfi -i testsrc=size=720x576:rate=25 -t 4 "
-                       "-target pal-dvd -an " + ShellQuote(dir.File("video.mpg")),
+                       "-target pal-dvd -an " +
+                           ShellQuote(dir.File("video.mpg")),
                        &output),
             0)
       << output;
@@ -68,11 +69,11 @@ TEST(SpumuxWithDvdauthor, SpumuxMuxesEverySubpictureAtItsTime) {
             0)
       << output;
   EXPECT_THAT(output, HasSubstr("5 subtitles written to tape.xml"));
-  ASSERT_EQ(RunCommand("cd / && spumux " + ShellQuote(dir.File("tape.xml")) + " < " +
-                           ShellQuote(dir.File("video.mpg")) + " > " +
-                           ShellQuote(dir.File("muxed.mpg")),
-                       &output),
-            0)
+  ASSERT_EQ(
+      RunCommand("cd / && spumux " + ShellQuote(dir.File("tape.xml")) + " < " +
+                     ShellQuote(dir.File("video.mpg")) + " > " + ShellQuote(dir.File("muxed.mpg")),
+                 &output),
+      0)
       << output;
   EXPECT_THAT(output, HasSubstr("5 subtitles added, 0 subtitles skipped"));
 
@@ -84,16 +85,15 @@ TEST(SpumuxWithDvdauthor, SpumuxMuxesEverySubpictureAtItsTime) {
       std::stoll(Probe("-select_streams v -show_entries stream=start_pts -of csv=p=0", muxed));
   const std::vector<std::string> packets =
       Lines(Probe("-select_streams s -show_entries packet=pts -of csv=p=0", muxed));
-  const std::vector<std::string> frames = Lines(Probe(
-      "-select_streams s -show_frames -show_entries subtitle=end_display_time,num_rects "
-      "-of csv=p=0",
-      muxed));
+  const std::vector<std::string> frames = Lines(
+      Probe("-select_streams s -show_frames -show_entries subtitle=end_display_time,num_rects "
+            "-of csv=p=0",
+            muxed));
   ASSERT_EQ(packets.size(), std::size(subtitles)) << ::testing::PrintToString(packets);
   ASSERT_EQ(frames.size(), std::size(subtitles)) << ::testing::PrintToString(frames);
   for (size_t i = 0; i < std::size(subtitles); ++i) {
     // Shown from the start of its first frame (40 ms a frame, 90 kHz clock) ...
-    EXPECT_EQ(std::stoll(packets[i]) - video_start, (subtitles[i].first_frame - 1) * 3600LL)
-        << i;
+    EXPECT_EQ(std::stoll(packets[i]) - video_start, (subtitles[i].first_frame - 1) * 3600LL) << i;
     // ... to the end of its last: the subpicture's stop time counts in steps of
     // 1024 / 90000 s, and spumux ends it 1 ms before the next one starts.
     const int shown_ms = (subtitles[i].last_frame - subtitles[i].first_frame + 1) * 40;

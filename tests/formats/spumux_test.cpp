@@ -23,10 +23,10 @@ namespace tembrix {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 using testing::ReadFileBytes;
+using ::testing::StrEq;
 using testing::TempDir;
+using ::testing::ThrowsMessage;
 using testing::WriteFileBytes;
 
 constexpr FrameRate kNtsc{30000, 1001};
@@ -101,8 +101,9 @@ TEST(XmlAttributeText, EscapesMarkupAndKeepsUtf8) {
 }
 
 TEST(XmlAttributeText, RefusesWhatXmlCannotHold) {
-  for (const std::string& text : {std::string("/a\x01" "b/"), std::string("/\xC1\xF9/"),
-                                  std::string("/a\x1F/")}) {
+  for (const std::string& text : {std::string("/a\x01"
+                                              "b/"),
+                                  std::string("/\xC1\xF9/"), std::string("/a\x1F/")}) {
     EXPECT_THAT([&] { XmlAttributeText(text); },
                 ThrowsMessage<Error>(StrEq(text + " cannot be written into an XML file")));
   }
@@ -151,9 +152,14 @@ TEST(SpumuxFormat, WritesTheXmlFileForSpumux) {
     const char* attributes;  // after image="...", for every line
   } const rows[] = {
       {"text area at left/top", [](SubtitleJob&) {}, " xoffset=\"110\" yoffset=\"410\"/>"},
-      {"another position", [](SubtitleJob& job) { job.scenarist.left = 0; job.scenarist.top = 3; },
+      {"another position",
+       [](SubtitleJob& job) {
+         job.scenarist.left = 0;
+         job.scenarist.top = 3;
+       },
        " xoffset=\"0\" yoffset=\"3\"/>"},
-      {"full screen", [](SubtitleJob& job) { job.scenarist.picture_size = PictureSize::kFullScreen; },
+      {"full screen",
+       [](SubtitleJob& job) { job.scenarist.picture_size = PictureSize::kFullScreen; },
        " xoffset=\"0\" yoffset=\"0\"/>"},
       {"forced", [](SubtitleJob& job) { job.scenarist.display_start = DisplayStart::kForced; },
        " xoffset=\"110\" yoffset=\"410\" force=\"yes\"/>"},
@@ -173,16 +179,20 @@ TEST(SpumuxFormat, WritesTheXmlFileForSpumux) {
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<subpictures>\n"
               "  <stream>\n"
-              "    <spu start=\"00:00:00.00\" end=\"00:00:01.00\" image=\"" + p +
-                  "021027153000.1.png\"" + row.attributes + "\n"
-              "    <spu start=\"00:00:01.00\" end=\"00:00:02.00\" image=\"" + p +
-                  "021027153001.2.png\"" + row.attributes + "\n"
-              "    <spu start=\"00:00:02.00\" end=\"00:00:03.88\" image=\"" + p +
-                  "021027153002.3.png\"" + row.attributes + "\n"
-              "    <spu start=\"00:00:03.88\" end=\"00:00:04.00\" image=\"" + p +
-                  "021027153003.4.png\"" + row.attributes + "\n"
-              "  </stream>\n"
-              "</subpictures>\n")
+              "    <spu start=\"00:00:00.00\" end=\"00:00:01.00\" image=\"" +
+                  p + "021027153000.1.png\"" + row.attributes +
+                  "\n"
+                  "    <spu start=\"00:00:01.00\" end=\"00:00:02.00\" image=\"" +
+                  p + "021027153001.2.png\"" + row.attributes +
+                  "\n"
+                  "    <spu start=\"00:00:02.00\" end=\"00:00:03.88\" image=\"" +
+                  p + "021027153002.3.png\"" + row.attributes +
+                  "\n"
+                  "    <spu start=\"00:00:03.88\" end=\"00:00:04.00\" image=\"" +
+                  p + "021027153003.4.png\"" + row.attributes +
+                  "\n"
+                  "  </stream>\n"
+                  "</subpictures>\n")
         << row.name;
     EXPECT_EQ(FilesIn(run.Pictures()),
               (std::set<std::string>{"021027153000.1.png", "021027153001.2.png",
@@ -207,9 +217,8 @@ TEST(SpumuxFormat, EmptyPicturesFolderMeansTheXmlFilesFolder) {
   SpumuxRun run;
   run.job.scenarist.pictures_folder.clear();
   run.Go();
-  EXPECT_THAT(ReadFileBytes(run.Xml()),
-              ::testing::HasSubstr(" image=\"" + run.dir.Path().string() +
-                                   "/021027153000.1.png\""));
+  EXPECT_THAT(ReadFileBytes(run.Xml()), ::testing::HasSubstr(" image=\"" + run.dir.Path().string() +
+                                                             "/021027153000.1.png\""));
   EXPECT_TRUE(fs::exists(run.dir.Path() / "021027153003.4.png"));
 }
 
@@ -228,10 +237,10 @@ TEST(SpumuxFormat, PicturesAreTheScenaristPicturesInThePaletteColors) {
       {"defaults", [](ScenaristSettings&) {}},
       {"own colors and a visible background",
        [](ScenaristSettings& s) {
-         s.font_color = 6, s.font_contrast = 14;                   // yellow
-         s.inner_border_color = 0, s.inner_border_contrast = 15;   // blue
-         s.outer_border_color = 15, s.outer_border_contrast = 1;   // 125, 0, 125
-         s.background_color = 8, s.background_contrast = 4;        // grey
+         s.font_color = 6, s.font_contrast = 14;                  // yellow
+         s.inner_border_color = 0, s.inner_border_contrast = 15;  // blue
+         s.outer_border_color = 15, s.outer_border_contrast = 1;  // 125, 0, 125
+         s.background_color = 8, s.background_contrast = 4;       // grey
          s.inner_border_size = 2;
        }},
       {"full screen, outer border only",
@@ -250,8 +259,8 @@ TEST(SpumuxFormat, PicturesAreTheScenaristPicturesInThePaletteColors) {
     const int width = full_screen ? 352 : box.width;
     const int height = full_screen ? 288 : box.height;
     // The same drawing in the key colors, as the Scenarist picture of this subtitle.
-    const IndexedPicture keys = DrawSubBitmap(
-        ScenaristBitmapInfo("15:30:01\r\n2002.10.27", "", width, height, s));
+    const IndexedPicture keys =
+        DrawSubBitmap(ScenaristBitmapInfo("15:30:01\r\n2002.10.27", "", width, height, s));
     const std::map<uint8_t, QRgb> color_of = {
         {ColorTableIndex(kWhite), SpumuxColor(s.background_color, s.background_contrast)},
         {ColorTableIndex(kBlack), SpumuxColor(s.font_color, s.font_contrast)},
@@ -286,8 +295,8 @@ TEST(SpumuxColor, ContrastBecomesAlphaThatSpumuxTurnsBack) {
 TEST(EncodeIndexedPng, WritesAPalettePngThatReadsBackPixelForPixel) {
   std::array<QRgb, 16> colors;
   for (size_t i = 0; i < colors.size(); ++i) {
-    colors[i] = qRgba(static_cast<int>(i) * 16, 255 - static_cast<int>(i), 7,
-                       static_cast<int>(i) * 17);
+    colors[i] =
+        qRgba(static_cast<int>(i) * 16, 255 - static_cast<int>(i), 7, static_cast<int>(i) * 17);
   }
   // Runs, single pixels and every entry, on rows of odd width.
   IndexedPicture picture(21, 5, 3);
@@ -295,9 +304,9 @@ TEST(EncodeIndexedPng, WritesAPalettePngThatReadsBackPixelForPixel) {
   picture.Set(20, 4, 15);
   picture.Set(0, 0, 0);
   const std::string png = EncodeIndexedPng(picture, colors);
-  EXPECT_EQ(png.substr(0, 33 - 4),
-            std::string("\x89PNG\r\n\x1A\n"
-                        "\0\0\0\x0DIHDR\0\0\0\x15\0\0\0\x05\x08\x03\0\0\0", 29));
+  EXPECT_EQ(png.substr(0, 33 - 4), std::string("\x89PNG\r\n\x1A\n"
+                                               "\0\0\0\x0DIHDR\0\0\0\x15\0\0\0\x05\x08\x03\0\0\0",
+                                               29));
   EXPECT_EQ(png.substr(png.size() - 12), std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12));
   const QImage image =
       QImage::fromData(QByteArray::fromRawData(png.data(), static_cast<qsizetype>(png.size())),
@@ -323,10 +332,12 @@ TEST(SpumuxFormat, RefusesPicturesLargerThanSpumuxReads) {
     const char* height;
     const char* message;
   } const rows[] = {
-      {"722", "576", "the subtitle pictures would be 722 x 576 pixels; spumux reads at most "
-                     "720 x 576 (a smaller font or a shorter template helps)"},
-      {"720", "578", "the subtitle pictures would be 720 x 578 pixels; spumux reads at most "
-                     "720 x 576 (a smaller font or a shorter template helps)"},
+      {"722", "576",
+       "the subtitle pictures would be 722 x 576 pixels; spumux reads at most "
+       "720 x 576 (a smaller font or a shorter template helps)"},
+      {"720", "578",
+       "the subtitle pictures would be 720 x 578 pixels; spumux reads at most "
+       "720 x 576 (a smaller font or a shorter template helps)"},
   };
   for (const Row& row : rows) {
     SpumuxRun run;
@@ -355,12 +366,14 @@ TEST(SpumuxFormat, APictureThatCannotBeSavedLeavesAWholeFileOfTheEarlierOnes) {
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<subpictures>\n"
             "  <stream>\n"
-            "    <spu start=\"00:00:00.00\" end=\"00:00:01.00\" image=\"" + p +
+            "    <spu start=\"00:00:00.00\" end=\"00:00:01.00\" image=\"" +
+                p +
                 "021027153000.1.png\" xoffset=\"110\" yoffset=\"410\"/>\n"
-            "    <spu start=\"00:00:01.00\" end=\"00:00:02.00\" image=\"" + p +
+                "    <spu start=\"00:00:01.00\" end=\"00:00:02.00\" image=\"" +
+                p +
                 "021027153001.2.png\" xoffset=\"110\" yoffset=\"410\"/>\n"
-            "  </stream>\n"
-            "</subpictures>\n");
+                "  </stream>\n"
+                "</subpictures>\n");
 }
 
 TEST(SpumuxFormat, ACancelledRunKeepsAWholeFile) {

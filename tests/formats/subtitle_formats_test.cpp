@@ -11,13 +11,13 @@
 namespace tembrix {
 namespace {
 
-using ::testing::StartsWith;
-using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 using testing::DataFile;
 using testing::GoldenFile;
 using testing::ReadFileBytes;
+using ::testing::StartsWith;
+using ::testing::StrEq;
 using testing::TempDir;
+using ::testing::ThrowsMessage;
 using testing::WriteFileBytes;
 
 TEST(SubtitleFormats, TypeListHoldsTheFormatsInItsOrder) {

@@ -15,8 +15,8 @@
 namespace tembrix {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::DataFile;
+using ::testing::HasSubstr;
 using testing::ReadFileBytes;
 using testing::RunCommand;
 using testing::ShellQuote;
@@ -24,7 +24,8 @@ using testing::TempDir;
 using testing::WriteFileBytes;
 
 // Runs a job over the list bytes in `format` and returns the file made.
-std::string Written(std::string_view list, std::string_view format, const SubtitleJob& settings = {}) {
+std::string Written(std::string_view list, std::string_view format,
+                    const SubtitleJob& settings = {}) {
   TempDir dir;
   WriteFileBytes(dir.File("tape.dvdt"), list);
   SubtitleJob job = settings;
@@ -97,7 +98,8 @@ TEST(Srt, AnEmptyOrBlankTemplateLineDoesNotEndTheCue) {
   EXPECT_EQ(Written(WorkedList(), "srt", job),
             "1\r\n00:00:00,000 --> 00:00:04,000\r\n10\r\n\u00A0\r\n\r\n");
   job.stamp.template_lines = {};
-  EXPECT_EQ(Written(WorkedList(), "srt", job), "1\r\n00:00:00,000 --> 00:00:04,000\r\n\u00A0\r\n\r\n");
+  EXPECT_EQ(Written(WorkedList(), "srt", job),
+            "1\r\n00:00:00,000 --> 00:00:04,000\r\n\u00A0\r\n\r\n");
 }
 
 constexpr char kAssStyleFormat[] =
@@ -174,9 +176,9 @@ struct Event {
 // time base (1/1000 s for SRT and WebVTT, 1/100 s for ASS).
 std::vector<Event> FfprobeEvents(const std::string& file) {
   std::string output;
-  const int status = RunCommand("ffprobe -v error -show_entries packet=pts,duration -of csv=p=0 " +
-                                    ShellQuote(file),
-                                &output);
+  const int status = RunCommand(
+      "ffprobe -v error -show_entries packet=pts,duration -of csv=p=0 " + ShellQuote(file),
+      &output);
   EXPECT_EQ(status, 0) << output;
   std::vector<Event> events;
   std::istringstream lines(output);
@@ -202,7 +204,8 @@ std::vector<Event> ExpectedEvents(std::string_view list, int tv_type, int64_t un
   for (size_t i = 0; i + 1 < frames.size(); ++i) {
     const int64_t end = i + 2 == frames.size() ? frames[i + 1] : frames[i + 1] - 1;
     for (int k = 0; k < per_subtitle; ++k) {
-      events.push_back({FrameTime(frames[i] - 1, units, standard), FrameTime(end, units, standard)});
+      events.push_back(
+          {FrameTime(frames[i] - 1, units, standard), FrameTime(end, units, standard)});
     }
   }
   return events;

@@ -4,18 +4,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "core/dv/dv_date_time.h"
 #include "core/base/errors.h"
+#include "core/dv/dv_date_time.h"
 #include "tests/support/test_support.h"
 
 namespace tembrix {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 using testing::ReadFileBytes;
+using ::testing::StrEq;
 using testing::TempDir;
+using ::testing::ThrowsMessage;
 
 constexpr DvDateTime kChristmas{3, 12, 25, 14, 30, 5};
 

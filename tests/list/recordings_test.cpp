@@ -25,7 +25,8 @@ void PrintTo(const Span& s, std::ostream* os) {
 
 std::vector<Span> Spans(const std::string& list, double gap = kDefaultChapterGapSeconds) {
   std::vector<Span> spans;
-  for (const Recording& r : FindRecordings(SplitLines(list), {.gap_seconds = gap, .rate = {25, 1}})) {
+  for (const Recording& r :
+       FindRecordings(SplitLines(list), {.gap_seconds = gap, .rate = {25, 1}})) {
     spans.push_back({r.first_frame, r.last_frame, RecordingDateTimeText(r.start),
                      RecordingDateTimeText(r.end)});
   }
@@ -40,10 +41,13 @@ TEST(FindRecordings, CutsWhereTheTimeJumpsOrGoesBack) {
     std::vector<Span> expected;
   } cases[] = {
       {"one recording, a record a second",
-       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000051 03 12 25 14 30 07\r\n00000075",
-       2.0, {{1, 75, "2003-12-25 14:30:05", "2003-12-25 14:30:07"}}},
+       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000051 03 12 25 14 30 "
+       "07\r\n00000075",
+       2.0,
+       {{1, 75, "2003-12-25 14:30:05", "2003-12-25 14:30:07"}}},
       {"a jump forward of an hour",
-       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000051 03 12 25 15 30 00\r\n00000100",
+       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000051 03 12 25 15 30 "
+       "00\r\n00000100",
        2.0,
        {{1, 50, "2003-12-25 14:30:05", "2003-12-25 14:30:06"},
         {51, 100, "2003-12-25 15:30:00", "2003-12-25 15:30:00"}}},
@@ -59,22 +63,32 @@ TEST(FindRecordings, CutsWhereTheTimeJumpsOrGoesBack) {
         {26, 50, "2003-12-25 14:30:09", "2003-12-25 14:30:09"}}},
       {"the same jump within a larger gap",
        "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 09\r\n00000050",
-       5.0, {{1, 50, "2003-12-25 14:30:05", "2003-12-25 14:30:09"}}},
+       5.0,
+       {{1, 50, "2003-12-25 14:30:05", "2003-12-25 14:30:09"}}},
       {"undated frames inside a recording do not cut it, whatever their length",
-       "00000001 03 12 25 14 30 05\r\n00000011 00 00 00 00 00 00\r\n00000261 03 12 25 14 30 15\r\n00000300",
-       2.0, {{1, 300, "2003-12-25 14:30:05", "2003-12-25 14:30:15"}}},
+       "00000001 03 12 25 14 30 05\r\n00000011 00 00 00 00 00 00\r\n00000261 03 12 25 14 30 "
+       "15\r\n00000300",
+       2.0,
+       {{1, 300, "2003-12-25 14:30:05", "2003-12-25 14:30:15"}}},
       {"undated frames before a jump stay with the recording before",
-       "00000001 03 12 25 14 30 05\r\n00000011 00 00 00 00 00 00\r\n00000021 04 01 01 10 00 00\r\n00000040",
+       "00000001 03 12 25 14 30 05\r\n00000011 00 00 00 00 00 00\r\n00000021 04 01 01 10 00 "
+       "00\r\n00000040",
        2.0,
        {{1, 20, "2003-12-25 14:30:05", "2003-12-25 14:30:05"},
         {21, 40, "2004-01-01 10:00:00", "2004-01-01 10:00:00"}}},
       {"an undated start belongs to the first recording",
-       "00000001 00 00 00 00 00 00\r\n00000005 99 12 31 23 59 59\r\n00000030 00 01 01 00 00 00\r\n00000060",
-       2.0, {{1, 60, "1999-12-31 23:59:59", "2000-01-01 00:00:00"}}},
-      {"nothing dated at all", "00000001 00 00 00 00 00 00\r\n00000010", 2.0, {{1, 10, "--", "--"}}},
+       "00000001 00 00 00 00 00 00\r\n00000005 99 12 31 23 59 59\r\n00000030 00 01 01 00 00 "
+       "00\r\n00000060",
+       2.0,
+       {{1, 60, "1999-12-31 23:59:59", "2000-01-01 00:00:00"}}},
+      {"nothing dated at all",
+       "00000001 00 00 00 00 00 00\r\n00000010",
+       2.0,
+       {{1, 10, "--", "--"}}},
       {"no records", "00000000", 2.0, {}},
       {"a cut-off list: its last record is the end frame",
-       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06", 2.0,
+       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06",
+       2.0,
        {{1, 26, "2003-12-25 14:30:05", "2003-12-25 14:30:05"}}},
   };
   for (const auto& c : cases) {
@@ -89,12 +103,14 @@ TEST(FindRecordings, NumbersThemAndRefusesWordsThatAreNoNumbers) {
   EXPECT_EQ(recordings[0].number, 1);
   EXPECT_EQ(recordings[1].number, 2);
   EXPECT_EQ(recordings[1].Frames(), 25);
-  EXPECT_THROW(FindRecordings(SplitLines("00000001 03 12 x5 14 30 05\r\n00000050"), {}), ConversionError);
+  EXPECT_THROW(FindRecordings(SplitLines("00000001 03 12 x5 14 30 05\r\n00000050"), {}),
+               ConversionError);
 }
 
 TEST(FormatRecordings, PrintsEachFormat) {
   const std::string list =
-      "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000051 05 06 07 08 09 10\r\n00000100";
+      "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000051 05 06 07 08 09 "
+      "10\r\n00000100";
   const auto recordings = FindRecordings(SplitLines(list), {});
   const FrameRate pal{25, 1};
   EXPECT_EQ(FormatRecordings(recordings, RecordingsFormat::kTable, pal),
@@ -109,7 +125,8 @@ TEST(FormatRecordings, PrintsEachFormat) {
             ";FFMETADATA1\n"
             "\n[CHAPTER]\nTIMEBASE=1001/30000\nSTART=0\nEND=50\ntitle=2003-12-25 14:30:05\n"
             "\n[CHAPTER]\nTIMEBASE=1001/30000\nSTART=50\nEND=100\ntitle=2005-06-07 08:09:10\n");
-  EXPECT_EQ(FormatRecordings(recordings, RecordingsFormat::kDvdauthor, pal), "0:00:00.000,0:00:02.000\n");
+  EXPECT_EQ(FormatRecordings(recordings, RecordingsFormat::kDvdauthor, pal),
+            "0:00:00.000,0:00:02.000\n");
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <mutex>
 
 #include "core/base/text_support.h"
-#include "core/list/date_time_list.h"
 #include "core/dv/extraction_run.h"
+#include "core/list/date_time_list.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/dv_fixture_files.h"
 #include "tests/support/test_support.h"
@@ -18,11 +18,11 @@
 namespace tembrix {
 namespace {
 
-using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 using testing::DvFixture;
 using testing::ReadFileBytes;
+using ::testing::StrEq;
 using testing::TempDir;
+using ::testing::ThrowsMessage;
 
 constexpr const char* kPalList =
     "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n"
@@ -57,10 +57,17 @@ TEST(DvFileReader, EveryContainerGivesTheSameList) {
     const char* file;
     const char* list;
   } cases[] = {
-      {"pal.dv", kPalList},   {"pal.avi", kPalList},   {"pal.mov", kPalList},   {"pal.mkv", kPalList},
-      {"ntsc.dv", kNtscList}, {"ntsc.avi", kNtscList}, {"ntsc.mov", kNtscList}, {"ntsc.mkv", kNtscList},
+      {"pal.dv", kPalList},
+      {"pal.avi", kPalList},
+      {"pal.mov", kPalList},
+      {"pal.mkv", kPalList},
+      {"ntsc.dv", kNtscList},
+      {"ntsc.avi", kNtscList},
+      {"ntsc.mov", kNtscList},
+      {"ntsc.mkv", kNtscList},
       // Timestamps starting at 5 s: frames still count from the stream's first.
-      {"pal_offset.mov", kPalList}, {"ntsc_offset.mkv", kNtscList},
+      {"pal_offset.mov", kPalList},
+      {"ntsc_offset.mkv", kNtscList},
   };
   for (const auto& c : cases) {
     ExtractionHandOver hand_over;
@@ -76,10 +83,10 @@ TEST(DvFileReader, HandsOutWholeFramesWithTheirTimesAndCounts) {
     int32_t frame_size;
     FrameRate rate;
   } cases[] = {
-      {"pal.dv", 75, 144000, {25, 1}},           {"pal.avi", 75, 144000, {25, 1}},
-      {"pal.mov", 75, 144000, {25, 1}},          {"pal.mkv", 75, 144000, {25, 1}},
-      {"ntsc.dv", 89, 120000, {30000, 1001}},    {"ntsc.avi", 89, 120000, {30000, 1001}},
-      {"ntsc.mov", 89, 120000, {30000, 1001}},   {"ntsc.mkv", 89, 120000, {30000, 1001}},
+      {"pal.dv", 75, 144000, {25, 1}},         {"pal.avi", 75, 144000, {25, 1}},
+      {"pal.mov", 75, 144000, {25, 1}},        {"pal.mkv", 75, 144000, {25, 1}},
+      {"ntsc.dv", 89, 120000, {30000, 1001}},  {"ntsc.avi", 89, 120000, {30000, 1001}},
+      {"ntsc.mov", 89, 120000, {30000, 1001}}, {"ntsc.mkv", 89, 120000, {30000, 1001}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -117,9 +124,10 @@ TEST(DvFileReader, ReadsEveryFrameOfType1AvisAndOfAvisWhoseIndexLeavesFramesOut)
   // Interleaved type 1 with either index; an idx1 index over the first RIFF only, a
   // complete OpenDML index over two RIFFs, and captures cut off before their index was
   // written.
-  for (const Case& c : {Case{"ntsc_type1.avi", kNtscList, 89}, Case{"pal_type1.avi", kPalList, 75},
-                        Case{"pal_avix.avi", kPalList, 75}, Case{"ntsc_avix_odml.avi", kNtscList, 89},
-                        Case{"ntsc_type1_cut.avi", kNtscList, 89}, Case{"pal_cut.avi", kPalList, 75}}) {
+  for (const Case& c :
+       {Case{"ntsc_type1.avi", kNtscList, 89}, Case{"pal_type1.avi", kPalList, 75},
+        Case{"pal_avix.avi", kPalList, 75}, Case{"ntsc_avix_odml.avi", kNtscList, 89},
+        Case{"ntsc_type1_cut.avi", kNtscList, 89}, Case{"pal_cut.avi", kPalList, 75}}) {
     SCOPED_TRACE(c.avi);
     auto reader = media::OpenDvFile(DvFixture(c.avi));
     EXPECT_EQ(reader->FrameCount(), c.frames);
@@ -149,7 +157,8 @@ TEST(DvFileReader, ADroppedFrameOfAnAviStillCountsUpToTheEndFrame) {
 // it worked around, and a list is written as for a sound file.
 TEST(DvFileReader, DamagedFilesKeepEveryFrameInItsPlace) {
   // pal_short.*: 10 frames, the recorded second changing at frame 6.
-  constexpr const char* kShortList = "00000001 03 12 25 14 30 05\r\n00000006 03 12 25 14 30 06\r\n00000010";
+  constexpr const char* kShortList =
+      "00000001 03 12 25 14 30 05\r\n00000006 03 12 25 14 30 06\r\n00000010";
   const struct {
     const char* name;
     const char* fixture;
@@ -161,10 +170,12 @@ TEST(DvFileReader, DamagedFilesKeepEveryFrameInItsPlace) {
       // The index entry of frame 6 points past the end: it keeps its place, without a date.
       {"avi entry past the end", "pal_short.avi", testing::AviIndexEntryPastTheEnd(5),
        "00000001 03 12 25 14 30 05\r\n00000007 03 12 25 14 30 06\r\n00000010", 1, false},
-      {"avi last entry past the end", "pal_short.avi", testing::AviIndexEntryPastTheEnd(9), kShortList, 1, false},
+      {"avi last entry past the end", "pal_short.avi", testing::AviIndexEntryPastTheEnd(9),
+       kShortList, 1, false},
       // A damaged block after the header block, where the frame before says a frame
       // begins: the frame keeps its place and is read.
-      {"raw dv without the first frame's subcode block", "pal_short.dv", testing::SetByte(80, '\xFF'),
+      {"raw dv without the first frame's subcode block", "pal_short.dv",
+       testing::SetByte(80, '\xFF'),
        "00000001 03 12 25 14 30 05\r\n00000006 03 12 25 14 30 06\r\n00000010", 0, false},
       // Nothing of a frame start is left: frame 1 cannot be read, and the list still
       // starts with its first line.
@@ -172,17 +183,24 @@ TEST(DvFileReader, DamagedFilesKeepEveryFrameInItsPlace) {
        "00000002 03 12 25 14 30 05\r\n00000006 03 12 25 14 30 06\r\n00000010", 1, false},
       // A stream start delay does not move the frames.
       {"avi stream start", "pal_short.avi", testing::AviStreamStart(0xFF00), kShortList, 0, false},
-      {"type-1 avi stream start", "pal_short_type1.avi", testing::AviStreamStart(0xFF00), kShortList, 0, false},
+      {"type-1 avi stream start", "pal_short_type1.avi", testing::AviStreamStart(0xFF00),
+       kShortList, 0, false},
       // The movie's time scale alone is not used for the frames.
-      {"mov movie time scale 0", "pal_short.mov", testing::MovField("mvhd", 12, 0), kShortList, 0, false},
+      {"mov movie time scale 0", "pal_short.mov", testing::MovField("mvhd", 12, 0), kShortList, 0,
+       false},
       // Broken track timing: the frames are numbered as they come.
-      {"mov media time scale 0", "pal_short.mov", testing::MovField("mdhd", 12, 0), kShortList, 0, true},
-      {"mov every frame at time 0", "pal_short.mov", testing::MovField("stts", 12, 0), kShortList, 0, true},
-      {"mov frames 1/12800 s apart", "pal_short.mov", testing::MovField("stts", 12, 1), kShortList, 0, true},
-      {"mov frames 32 hours apart", "pal_short.mov", testing::MovField("stts", 12, 1526000000), kShortList, 0, true},
+      {"mov media time scale 0", "pal_short.mov", testing::MovField("mdhd", 12, 0), kShortList, 0,
+       true},
+      {"mov every frame at time 0", "pal_short.mov", testing::MovField("stts", 12, 0), kShortList,
+       0, true},
+      {"mov frames 1/12800 s apart", "pal_short.mov", testing::MovField("stts", 12, 1), kShortList,
+       0, true},
+      {"mov frames 32 hours apart", "pal_short.mov", testing::MovField("stts", 12, 1526000000),
+       kShortList, 0, true},
       // Raw DV with bytes lost or added inside frame 2: only that frame is touched. Added
       // bytes make the file one frame longer, as libavformat reads it too.
-      {"raw dv with 3 bytes cut", "pal_short.dv", testing::CutBytes(144000 + 5000, 3), kShortList, 0, false},
+      {"raw dv with 3 bytes cut", "pal_short.dv", testing::CutBytes(144000 + 5000, 3), kShortList,
+       0, false},
       {"raw dv with 1000 bytes added", "pal_short.dv", testing::InsertBytes(144000 + 5000, 1000),
        "00000001 03 12 25 14 30 05\r\n00000007 03 12 25 14 30 06\r\n00000011", 1, false},
   };
@@ -198,7 +216,8 @@ TEST(DvFileReader, DamagedFilesKeepEveryFrameInItsPlace) {
     EXPECT_EQ(hand_over.problems.numbered_by_order, c.numbered_by_order);
   }
   // The sound files tell no problem.
-  for (const char* sound : {"pal_short.dv", "pal_short.avi", "pal_short_type1.avi", "pal_short.mov", "pal_short.mkv"}) {
+  for (const char* sound :
+       {"pal_short.dv", "pal_short.avi", "pal_short_type1.avi", "pal_short.mov", "pal_short.mkv"}) {
     ExtractionHandOver hand_over;
     EXPECT_EQ(Extract(DvFixture(sound), dir.File("out.dvdt"), &hand_over), kShortList) << sound;
     EXPECT_EQ(hand_over.problems.unreadable_frames, 0) << sound;
@@ -235,10 +254,12 @@ TEST(DvFileReader, ErrorsNameTheFileAndTheReasonAndLeaveTheListAlone) {
     std::string input;
     std::string message;
   } cases[] = {
-      {dir.File("missing.avi"), "Cannot open file " + dir.File("missing.avi") + ": No such file or directory"},
+      {dir.File("missing.avi"),
+       "Cannot open file " + dir.File("missing.avi") + ": No such file or directory"},
       {dir.Path().string(), "Cannot open file " + dir.Path().string() + ": Is a directory"},
       {DvFixture("notmedia.avi"),
-       "Cannot open file " + DvFixture("notmedia.avi") + ": not a media file (Invalid data found when processing input)"},
+       "Cannot open file " + DvFixture("notmedia.avi") +
+           ": not a media file (Invalid data found when processing input)"},
       {DvFixture("nodv.avi"), "Cannot open file " + DvFixture("nodv.avi") + ": no DV video stream"},
       {"", "Cannot open file : No such file or directory"},
   };

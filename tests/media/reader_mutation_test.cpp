@@ -42,13 +42,22 @@ constexpr int kCliEvery = 10;  // every 10th mutant also goes through tembrix-cl
 // One random damage. Most fall into the first or last 4 KiB, where containers keep their
 // headers and indexes; the others anywhere.
 std::string Mutate(std::string& bytes, std::mt19937& random) {
-  const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+  const auto below = [&](size_t n) {
+    return std::uniform_int_distribution<size_t>(0, n - 1)(random);
+  };
   const auto place = [&]() -> size_t {
     const size_t edge = std::min<size_t>(4096, bytes.size());
     switch (below(8)) {
-      case 0: case 1: case 2: return below(edge);
-      case 3: case 4: case 5: return bytes.size() - 1 - below(edge);
-      default: return below(bytes.size());
+      case 0:
+      case 1:
+      case 2:
+        return below(edge);
+      case 3:
+      case 4:
+      case 5:
+        return bytes.size() - 1 - below(edge);
+      default:
+        return below(bytes.size());
     }
   };
   std::ostringstream damage;
@@ -101,7 +110,8 @@ int64_t CountDvPackets(const std::string& path) {
   if (avformat_find_stream_info(context, nullptr) >= 0) {
     int first_video = -1;
     for (unsigned i = 0; i < context->nb_streams && first_video < 0; ++i) {
-      if (context->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) first_video = static_cast<int>(i);
+      if (context->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+        first_video = static_cast<int>(i);
     }
     if (first_video >= 0 &&
         context->streams[first_video]->codecpar->codec_id == AV_CODEC_ID_DVVIDEO) {
@@ -154,8 +164,8 @@ int64_t CheckList(const std::string& list, std::string& problem) {
 }
 
 struct Outcome {
-  bool ok = false;       // a list was written without error
-  std::string message;   // the error otherwise
+  bool ok = false;      // a list was written without error
+  std::string message;  // the error otherwise
 };
 
 Outcome Extract(const std::string& input, const std::string& list) {
@@ -203,7 +213,8 @@ TEST_P(MutatedDvFile, FailsClearlyOrListsAtLeastTheFramesLibavformatReads) {
     const int64_t packets = CountDvPackets(path);
     const Outcome outcome = Extract(path, list);
     if (!outcome.ok) {
-      EXPECT_NE(outcome.message.find(path), std::string::npos) << outcome.message;  // names the file
+      EXPECT_NE(outcome.message.find(path), std::string::npos)
+          << outcome.message;  // names the file
     } else {
       std::string problem;
       const int64_t end_frame = CheckList(ReadFileBytes(list), problem);

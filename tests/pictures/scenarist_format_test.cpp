@@ -21,10 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 using testing::ReadFileBytes;
+using ::testing::StrEq;
 using testing::TempDir;
+using ::testing::ThrowsMessage;
 using testing::WriteFileBytes;
 
 // Three subtitles by the second, the last one running to frame 100.
@@ -34,8 +34,7 @@ constexpr std::string_view kThreeSeconds =
     "00000051 02 10 27 15 30 02\r\n"
     "00000100";
 
-const QRgb kKeyColors[] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 0, 0),
-                            qRgb(0, 0, 255)};
+const QRgb kKeyColors[] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255)};
 
 QImage ReadPicture(const fs::path& path) {
   const std::string bytes = ReadFileBytes(path);
@@ -67,8 +66,8 @@ std::pair<int, int> RowsWith(const QImage& image, QRgb color) {
 }
 
 int TextHeight(const ScenaristSettings& settings) {
-  return QFontMetrics(SubtitleQFont(settings.font.face_name, settings.font.size_points,
-                                    settings.font.style))
+  return QFontMetrics(
+             SubtitleQFont(settings.font.face_name, settings.font.size_points, settings.font.style))
       .height();
 }
 
@@ -77,7 +76,10 @@ struct ScriptRun {
   StampSettings stamp;
   ScenaristSettings scenarist;
 
-  ScriptRun() { scenarist.pictures_folder = dir.File("pics"); fs::create_directory(scenarist.pictures_folder); }
+  ScriptRun() {
+    scenarist.pictures_folder = dir.File("pics");
+    fs::create_directory(scenarist.pictures_folder);
+  }
   std::string Script() const { return dir.File("list.sst"); }
   fs::path Picture(const std::string& name) const { return dir.Path() / "pics" / name; }
 
@@ -99,9 +101,9 @@ TEST(ScenaristFormat, TextAreaRunWritesHeaderEventsAndKeyColorPictures) {
                 "1 00:00:00:01 --:--:--:-- 021027153000.1.bmp\r\n"
                 "2 00:00:01:01 --:--:--:-- 021027153001.2.bmp\r\n"
                 "3 00:00:02:01 --:--:--:-- 021027153002.3.bmp\r\n");
-  EXPECT_EQ(FilesIn(run.Picture("")), (std::set<std::string>{"021027153000.1.bmp",
-                                                             "021027153001.2.bmp",
-                                                             "021027153002.3.bmp"}));
+  EXPECT_EQ(
+      FilesIn(run.Picture("")),
+      (std::set<std::string>{"021027153000.1.bmp", "021027153001.2.bmp", "021027153002.3.bmp"}));
 
   const int th = TextHeight(run.scenarist);
   const int band = th + 2 * b + 4;
@@ -246,9 +248,10 @@ TEST(ScenaristFormat, PictureThatCannotBeWrittenEndsTheRunAfterTheEarlierEvents)
 
   ScriptRun missing;
   missing.scenarist.pictures_folder = missing.dir.File("no such folder");
-  EXPECT_THAT([&] { missing.Go(kThreeSeconds); },
-              ThrowsMessage<FileError>(StrEq("Cannot create file " + missing.dir.File("no such folder") +
-                                             "/021027153000.1.bmp")));
+  EXPECT_THAT(
+      [&] { missing.Go(kThreeSeconds); },
+      ThrowsMessage<FileError>(StrEq("Cannot create file " + missing.dir.File("no such folder") +
+                                     "/021027153000.1.bmp")));
   EXPECT_THAT(ReadFileBytes(missing.Script()), ::testing::EndsWith("FILE_NAME\r\n"));
 }
 

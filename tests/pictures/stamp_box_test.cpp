@@ -16,7 +16,8 @@ StampBox BoxOf(std::vector<std::string> lines, int32_t border_sum = 0, StampSett
 }
 
 int Advance(const std::string& text) {
-  return QFontMetrics(SubtitleQFont("黑体", 24, {})).horizontalAdvance(QString::fromStdString(text));
+  return QFontMetrics(SubtitleQFont("黑体", 24, {}))
+      .horizontalAdvance(QString::fromStdString(text));
 }
 
 int TextHeight() { return QFontMetrics(SubtitleQFont("黑体", 24, {})).height(); }

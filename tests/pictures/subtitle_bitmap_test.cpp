@@ -11,18 +11,18 @@
 #include <map>
 #include <set>
 
-#include "core/scenarist/bmp_file.h"
 #include "core/base/errors.h"
+#include "core/scenarist/bmp_file.h"
 #include "pictures/gui_fonts.h"
 #include "tests/support/test_support.h"
 
 namespace tembrix {
 namespace {
 
-using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 using testing::ReadFileBytes;
+using ::testing::StrEq;
 using testing::TempDir;
+using ::testing::ThrowsMessage;
 
 constexpr uint8_t kBlackIndex = 0;
 constexpr uint8_t kRedIndex = 9;
@@ -104,8 +104,8 @@ TEST(GrowBorder, NeverPaintsOverTextOrInnerBorder) {
   picture.Set(5, 0, kBlackIndex);
   picture.Set(8, 0, kRedIndex);
   GrowBorder(picture, kBlackIndex, kRedIndex, kWhiteIndex, 2);
-  const uint8_t expected[] = {kWhiteIndex, kRedIndex,   kRedIndex, kBlackIndex, kRedIndex,
-                              kBlackIndex, kRedIndex,   kRedIndex, kRedIndex};
+  const uint8_t expected[] = {kWhiteIndex, kRedIndex, kRedIndex, kBlackIndex, kRedIndex,
+                              kBlackIndex, kRedIndex, kRedIndex, kRedIndex};
   for (int32_t x = 0; x < 9; ++x) EXPECT_EQ(picture.At(x, 0), expected[x]) << x;
   GrowBorder(picture, kRedIndex, kBlueIndex, kWhiteIndex, 1);
   EXPECT_EQ(picture.At(0, 0), kBlueIndex);
@@ -175,12 +175,11 @@ TEST(DrawSubBitmap, PutsEachLineInItsBandWithBordersAroundTheGlyphs) {
   const IndexedPicture picture = DrawSubBitmap(info);
 
   const auto counts = CountColors(picture);
-  EXPECT_EQ(std::set<uint8_t>({kBlackIndex, kRedIndex, kBlueIndex, kWhiteIndex}),
-            [&] {
-              std::set<uint8_t> present;
-              for (const auto& [color, n] : counts) present.insert(color);
-              return present;
-            }());
+  EXPECT_EQ(std::set<uint8_t>({kBlackIndex, kRedIndex, kBlueIndex, kWhiteIndex}), [&] {
+    std::set<uint8_t> present;
+    for (const auto& [color, n] : counts) present.insert(color);
+    return present;
+  }());
   for (int line = 0; line < 2; ++line) {
     const int band_top = line * band;
     const Extent glyphs = ExtentOf(picture, {kBlackIndex}, band_top, band_top + band);

@@ -8,10 +8,10 @@
 #include <functional>
 
 #include "core/base/errors.h"
+#include "core/base/text_codec.h"
 #include "core/presets/font_params.h"
 #include "core/presets/ini_file.h"
 #include "core/presets/preset_values.h"
-#include "core/base/text_codec.h"
 #include "tests/support/settings_printers.h"
 #include "tests/support/test_support.h"
 
@@ -67,12 +67,26 @@ StampSettings ChangedStamp() {
 // presets do not hold).
 ScenaristSettings ChangedScenarist() {
   return ScenaristSettings{
-      .display_start = DisplayStart::kForced, .end_times = EndTimes::kTimed, .picture_size = PictureSize::kFullScreen, .video_width = "704",
-      .video_height = "", .left = 0, .top = 576,
-      .outer_border_color = 15, .inner_border_color = 0, .font_color = 7, .background_color = 9,
-      .outer_border_contrast = 1, .inner_border_contrast = 2, .font_contrast = 3,
-      .background_contrast = 15, .draw_inner_border = false, .inner_border_size = 5,
-      .draw_outer_border = false, .outer_border_size = 4, .tv_type = 0,
+      .display_start = DisplayStart::kForced,
+      .end_times = EndTimes::kTimed,
+      .picture_size = PictureSize::kFullScreen,
+      .video_width = "704",
+      .video_height = "",
+      .left = 0,
+      .top = 576,
+      .outer_border_color = 15,
+      .inner_border_color = 0,
+      .font_color = 7,
+      .background_color = 9,
+      .outer_border_contrast = 1,
+      .inner_border_contrast = 2,
+      .font_contrast = 3,
+      .background_contrast = 15,
+      .draw_inner_border = false,
+      .inner_border_size = 5,
+      .draw_outer_border = false,
+      .outer_border_size = 4,
+      .tv_type = 0,
       .font = SubtitleFont{"宋体", 12, {.bold = true, .strike_out = true}, 2, 0x00ABCDEF, 134},
       .pictures_folder = "/not/in/presets"};
 }
@@ -164,12 +178,26 @@ TEST(Presets, ReadsAPresetMadeOnWindows) {
   expected_stamp.am_symbol = "上午";
   expected_stamp.pm_symbol = "下午乗";
   const ScenaristSettings expected_scenarist{
-      .display_start = DisplayStart::kForced, .end_times = EndTimes::kTimed, .picture_size = PictureSize::kFullScreen, .video_width = "704",
-      .video_height = "480", .left = 100, .top = 400,
-      .outer_border_color = 0, .inner_border_color = 1, .font_color = 7, .background_color = 5,
-      .outer_border_contrast = 8, .inner_border_contrast = 11, .font_contrast = 14,
-      .background_contrast = 3, .draw_inner_border = false, .inner_border_size = 2,
-      .draw_outer_border = true, .outer_border_size = 3, .tv_type = 0,
+      .display_start = DisplayStart::kForced,
+      .end_times = EndTimes::kTimed,
+      .picture_size = PictureSize::kFullScreen,
+      .video_width = "704",
+      .video_height = "480",
+      .left = 100,
+      .top = 400,
+      .outer_border_color = 0,
+      .inner_border_color = 1,
+      .font_color = 7,
+      .background_color = 5,
+      .outer_border_contrast = 8,
+      .inner_border_contrast = 11,
+      .font_contrast = 14,
+      .background_contrast = 3,
+      .draw_inner_border = false,
+      .inner_border_size = 2,
+      .draw_outer_border = true,
+      .outer_border_size = 3,
+      .tv_type = 0,
       .font = SubtitleFont{"宋体", 18, {.bold = true, .italic = true}, 2, 0x00FF8000, 134}};
 
   TempDir dir;
@@ -325,7 +353,8 @@ TEST(Presets, OutOfRangeValuesAreClampedOrLeaveNoSelection) {
       {"Next Sub On Next DVDT", "V", "7", UnitOf, kNoListSelection},
       {"Next Sub On Next DVDT", "V", "-1", UnitOf, kNoListSelection},
       {"Next Sub On Next DVDT", "V", "6", UnitOf, 6},
-      {"Days Of Week List", "FD", "7", [](auto& s, auto&) { return s.first_day; }, kNoListSelection},
+      {"Days Of Week List", "FD", "7", [](auto& s, auto&) { return s.first_day; },
+       kNoListSelection},
       {"Sonic Scenarist", "BackCl", "16", [](auto&, auto& c) { return c.background_color; },
        kNoListSelection},
       {"Sonic Scenarist", "FontCl", "$FFFFFFFF", [](auto&, auto& c) { return c.font_color; },
@@ -339,15 +368,17 @@ TEST(Presets, OutOfRangeValuesAreClampedOrLeaveNoSelection) {
       {"Sonic Scenarist", "SubPosTop", "1", [](auto&, auto& c) { return c.top; }, 2},
       {"Sonic Scenarist", "SubPicSize", "2", [](auto&, auto& c) { return Index(c.picture_size); },
        kNoListSelection},
-      {"Sonic Scenarist", "DisplayStart", "-3", [](auto&, auto& c) { return Index(c.display_start); },
-       kNoListSelection},
+      {"Sonic Scenarist", "DisplayStart", "-3",
+       [](auto&, auto& c) { return Index(c.display_start); }, kNoListSelection},
       {"Sonic Scenarist", "TVType", "1", [](auto&, auto& c) { return c.tv_type; }, 1},  // NTSC
-      {"Sonic Scenarist", "TVType", "2", [](auto&, auto& c) { return c.tv_type; }, kNoListSelection},
+      {"Sonic Scenarist", "TVType", "2", [](auto&, auto& c) { return c.tv_type; },
+       kNoListSelection},
       {"Frames Without Date", "V", "2",
        [](auto& s, auto&) { return static_cast<int>(s.records.undated_frames); }, 2},
       {"Frames Without Date", "V", "3",  // no such choice: the default, there is always one
        [](auto& s, auto&) { return static_cast<int>(s.records.undated_frames); }, 0},
-      {"Sonic Scenarist", "SubType", "2", [](auto&, auto& c) { return Index(c.end_times); }, kNoListSelection},
+      {"Sonic Scenarist", "SubType", "2", [](auto&, auto& c) { return Index(c.end_times); },
+       kNoListSelection},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -465,8 +496,7 @@ TEST(Presets, ListLinesAreReadByIndexNotByName) {
 TEST(Presets, ListCountsEveryKeyLineOfItsSection) {
   TempDir dir;
   const std::string file = dir.File("p.ini");
-  WritePresetText(file,
-                  "[Month List]\nL0=*Jan*\nl0=*again*\n; note\n\nL1=*Feb*\nstray line\n");
+  WritePresetText(file, "[Month List]\nL0=*Jan*\nl0=*again*\n; note\n\nL1=*Feb*\nstray line\n");
   StampSettings stamp;
   ScenaristSettings scenarist;
   LoadPreset(file, PresetItem::kSubtitles, stamp, scenarist);

@@ -35,16 +35,16 @@ TEST(EncodeBmp4, WritesStandardHeaderFields) {
   // 14 + 40 + 64 header bytes, then 3 rows of 4 bytes (5 pixels in 3 bytes, 1 of padding).
   ASSERT_EQ(bytes.size(), 130u);
   EXPECT_EQ(bytes.substr(0, 2), "BM");
-  EXPECT_EQ(U32At(bytes, 2), 130u);  // file size
-  EXPECT_EQ(U32At(bytes, 6), 0u);    // reserved
-  EXPECT_EQ(U32At(bytes, 10), 118u);  // offset of the pixels
-  EXPECT_EQ(U32At(bytes, 14), 40u);   // BITMAPINFOHEADER
-  EXPECT_EQ(U32At(bytes, 18), 5u);    // width
-  EXPECT_EQ(U32At(bytes, 22), 3u);    // height, positive: bottom-up
-  EXPECT_EQ(U16At(bytes, 26), 1u);    // planes
-  EXPECT_EQ(U16At(bytes, 28), 4u);    // bits per pixel
-  EXPECT_EQ(U32At(bytes, 30), 0u);    // BI_RGB
-  EXPECT_EQ(U32At(bytes, 34), 12u);   // image size
+  EXPECT_EQ(U32At(bytes, 2), 130u);    // file size
+  EXPECT_EQ(U32At(bytes, 6), 0u);      // reserved
+  EXPECT_EQ(U32At(bytes, 10), 118u);   // offset of the pixels
+  EXPECT_EQ(U32At(bytes, 14), 40u);    // BITMAPINFOHEADER
+  EXPECT_EQ(U32At(bytes, 18), 5u);     // width
+  EXPECT_EQ(U32At(bytes, 22), 3u);     // height, positive: bottom-up
+  EXPECT_EQ(U16At(bytes, 26), 1u);     // planes
+  EXPECT_EQ(U16At(bytes, 28), 4u);     // bits per pixel
+  EXPECT_EQ(U32At(bytes, 30), 0u);     // BI_RGB
+  EXPECT_EQ(U32At(bytes, 34), 12u);    // image size
   EXPECT_EQ(U32At(bytes, 38), 3780u);  // 96 dpi
   EXPECT_EQ(U32At(bytes, 42), 3780u);
   EXPECT_EQ(U32At(bytes, 46), 16u);  // colors used
@@ -55,12 +55,12 @@ TEST(EncodeBmp4, ColorTableHoldsTheKeyColorsExactly) {
   const std::string bytes = EncodeBmp4(FiveByThree());
   const auto entry = [&bytes](int index) { return bytes.substr(54 + 4 * index, 4); };
   // Blue, green, red, reserved.
-  EXPECT_EQ(entry(0), std::string("\x00\x00\x00\x00", 4));  // black
-  EXPECT_EQ(entry(9), std::string("\x00\x00\xFF\x00", 4));  // red
+  EXPECT_EQ(entry(0), std::string("\x00\x00\x00\x00", 4));   // black
+  EXPECT_EQ(entry(9), std::string("\x00\x00\xFF\x00", 4));   // red
   EXPECT_EQ(entry(12), std::string("\xFF\x00\x00\x00", 4));  // blue
   EXPECT_EQ(entry(15), std::string("\xFF\xFF\xFF\x00", 4));  // white
-  EXPECT_EQ(entry(7), std::string("\xC0\xC0\xC0\x00", 4));  // silver
-  EXPECT_EQ(entry(8), std::string("\x80\x80\x80\x00", 4));  // grey
+  EXPECT_EQ(entry(7), std::string("\xC0\xC0\xC0\x00", 4));   // silver
+  EXPECT_EQ(entry(8), std::string("\x80\x80\x80\x00", 4));   // grey
   EXPECT_EQ(ColorTableIndex(kBlack), 0);
   EXPECT_EQ(ColorTableIndex(kRed), 9);
   EXPECT_EQ(ColorTableIndex(kBlue), 12);

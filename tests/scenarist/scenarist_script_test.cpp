@@ -11,20 +11,21 @@
 namespace tembrix {
 namespace {
 
-using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 using testing::GoldenFile;
 using testing::ReadFileBytes;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 TEST(FramesToTimecode, CountsPalFramesSecondsMinutesAndUnlimitedHours) {
   const struct {
     int32_t frames;
     const char* timecode;
   } cases[] = {
-      {0, "00:00:00:00"},       {24, "00:00:00:24"},      {25, "00:00:01:00"},
-      {1499, "00:00:59:24"},    {1500, "00:01:00:00"},    {89999, "00:59:59:24"},
-      {90000, "01:00:00:00"},   {123456, "01:22:18:06"},  {9000000, "100:00:00:00"},
-      {INT32_MAX, "23860:55:45:22"},
+      {0, "00:00:00:00"},        {24, "00:00:00:24"},
+      {25, "00:00:01:00"},       {1499, "00:00:59:24"},
+      {1500, "00:01:00:00"},     {89999, "00:59:59:24"},
+      {90000, "01:00:00:00"},    {123456, "01:22:18:06"},
+      {9000000, "100:00:00:00"}, {INT32_MAX, "23860:55:45:22"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FramesToTimecode(c.frames), c.timecode) << c.frames;
@@ -120,8 +121,7 @@ TEST(BorderSum, CountsOnlyTheBordersThatAreDrawn) {
 }
 
 TEST(ScenaristPictureName, JoinsTheStoredTextsAndTheCounter) {
-  EXPECT_EQ(ScenaristPictureName({"02", "10", "27", "15", "30", "00"}, 7),
-            "021027153000.7.bmp");
+  EXPECT_EQ(ScenaristPictureName({"02", "10", "27", "15", "30", "00"}, 7), "021027153000.7.bmp");
   // The texts go in as stored, whatever their width.
   EXPECT_EQ(ScenaristPictureName({"3", "6", "15", "0", "5", "9"}, 1234), "3615059.1234.bmp");
 }

@@ -14,10 +14,10 @@
 namespace tembrix {
 namespace {
 
-using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 using testing::ReadFileBytes;
+using ::testing::StrEq;
 using testing::TempDir;
+using ::testing::ThrowsMessage;
 using testing::WriteFileBytes;
 
 // Record lines and an end-frame line, as LoadDateTimeList gives them.
@@ -71,41 +71,52 @@ TEST(CorrectClock, CrossesMonthEndsLeapDaysAndYearEndsInBothForms) {
     std::vector<std::string> records;
     std::vector<std::string> expected;
   } const rows[] = {
-      {"offset, month end", "+1s",
+      {"offset, month end",
+       "+1s",
        {"00000001 04 01 31 23 59 59", "00000026 04 04 30 23 59 59"},
        {"00000001 04 02 01 00 00 00", "00000026 04 05 01 00 00 00"}},
-      {"offset, leap day", "+1d",
+      {"offset, leap day",
+       "+1d",
        {"00000001 04 02 28 12 00 00", "00000026 03 02 28 12 00 00"},
        {"00000001 04 02 29 12 00 00", "00000026 03 03 01 12 00 00"}},
-      {"offset back over a leap day", "-1d2h30m",
+      {"offset back over a leap day",
+       "-1d2h30m",
        {"00000001 04 03 01 00 10 00"},
        {"00000001 04 02 28 21 40 00"}},
-      {"offset, year end and century", "+1h",
+      {"offset, year end and century",
+       "+1h",
        {"00000001 99 12 31 23 30 00"},
        {"00000001 00 01 01 00 30 00"}},
-      {"offset, a year back", "-365d",
+      {"offset, a year back",
+       "-365d",
        {"00000001 01 01 01 00 00 00"},
        {"00000001 00 01 02 00 00 00"}},
-      {"first record, month end", "2004-04-30 23:59:59",
+      {"first record, month end",
+       "2004-04-30 23:59:59",
        {"00000001 00 01 01 00 00 00", "00000026 00 01 01 00 00 01"},
        {"00000001 04 04 30 23 59 59", "00000026 04 05 01 00 00 00"}},
-      {"first record, leap day", "2004-02-28 12:00:00",
+      {"first record, leap day",
+       "2004-02-28 12:00:00",
        {"00000001 00 01 01 00 00 00", "00000026 00 01 02 00 00 00"},
        {"00000001 04 02 28 12 00 00", "00000026 04 02 29 12 00 00"}},
-      {"first record, no leap day", "2003-02-28 12:00:00",
+      {"first record, no leap day",
+       "2003-02-28 12:00:00",
        {"00000001 00 01 01 00 00 00", "00000026 00 01 02 00 00 00"},
        {"00000001 03 02 28 12 00 00", "00000026 03 03 01 12 00 00"}},
-      {"first record, year end", "1999-12-31 23:59:30",
+      {"first record, year end",
+       "1999-12-31 23:59:30",
        {"00000001 05 06 07 08 09 10", "00000026 05 06 07 08 09 55"},
        {"00000001 99 12 31 23 59 30", "00000026 00 01 01 00 00 15"}},
       // Undated records stay, and the first record that counts is the first dated one.
-      {"first record after a dropout", "2004-05-06 07:08:09",
-       {"00000001 00 00 00 00 00 00", "00000026 10 01 01 00 00 00",
-        "00000051 00 00 00 00 00 00", "00000076 10 01 01 00 00 01"},
-       {"00000001 00 00 00 00 00 00", "00000026 04 05 06 07 08 09",
-        "00000051 00 00 00 00 00 00", "00000076 04 05 06 07 08 10"}},
+      {"first record after a dropout",
+       "2004-05-06 07:08:09",
+       {"00000001 00 00 00 00 00 00", "00000026 10 01 01 00 00 00", "00000051 00 00 00 00 00 00",
+        "00000076 10 01 01 00 00 01"},
+       {"00000001 00 00 00 00 00 00", "00000026 04 05 06 07 08 09", "00000051 00 00 00 00 00 00",
+        "00000076 04 05 06 07 08 10"}},
       // A record that is no valid date is left for the template to show or refuse.
-      {"invalid records stay", "+1d",
+      {"invalid records stay",
+       "+1d",
        {"00000001 04 13 01 00 00 00", "00000026 04 02 30 00 00 00", "00000051 x 01 01 00 00 00"},
        {"00000001 04 13 01 00 00 00", "00000026 04 02 30 00 00 00", "00000051 x 01 01 00 00 00"}},
   };

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/list/date_time_list.h"
 #include "core/base/errors.h"
+#include "core/list/date_time_list.h"
 #include "core/subtitles/stamp_settings.h"
 
 namespace tembrix {
@@ -55,12 +55,21 @@ TEST(FindNextChange, EachUnitAtItsBoundaries) {
       {"seconds", kSeconds, {"03 06 15 10 15 58", "03 06 15 10 15 58"}, 0, 1},
       // Minutes.
       {"minutes, same minute", kMinutes, {"03 06 15 10 15 58", "03 06 15 10 15 59"}, 0, {}},
-      {"minutes, next minute", kMinutes,
-       {"03 06 15 10 15 58", "03 06 15 10 15 59", "03 06 15 10 16 00", "03 06 15 10 16 01"}, 0, 2},
-      {"minutes, same minute of another hour", kMinutes,
-       {"03 06 15 10 15 58", "03 06 15 11 15 58"}, 0, 1},
-      {"minutes, same time of another day", kMinutes,
-       {"03 06 15 10 15 58", "03 06 16 10 15 58"}, 0, 1},
+      {"minutes, next minute",
+       kMinutes,
+       {"03 06 15 10 15 58", "03 06 15 10 15 59", "03 06 15 10 16 00", "03 06 15 10 16 01"},
+       0,
+       2},
+      {"minutes, same minute of another hour",
+       kMinutes,
+       {"03 06 15 10 15 58", "03 06 15 11 15 58"},
+       0,
+       1},
+      {"minutes, same time of another day",
+       kMinutes,
+       {"03 06 15 10 15 58", "03 06 16 10 15 58"},
+       0,
+       1},
       // Hours.
       {"hours, within the hour", kHours, {"03 06 15 10 00 00", "03 06 15 10 59 59"}, 0, {}},
       {"hours, next hour", kHours, {"03 06 15 10 59 59", "03 06 15 11 00 00"}, 0, 1},
@@ -70,18 +79,23 @@ TEST(FindNextChange, EachUnitAtItsBoundaries) {
       {"am/pm, afternoon", kAmPm, {"03 06 15 12 00 00", "03 06 15 23 59 59"}, 0, {}},
       {"am/pm, morning", kAmPm, {"03 06 15 00 00 00", "03 06 15 11 59 59"}, 0, {}},
       {"am/pm, midnight", kAmPm, {"03 06 15 23 59 59", "03 06 16 00 00 00"}, 0, 1},
-      {"am/pm, same half of another day", kAmPm,
-       {"03 06 15 13 00 00", "03 06 16 14 00 00"}, 0, 1},
+      {"am/pm, same half of another day", kAmPm, {"03 06 15 13 00 00", "03 06 16 14 00 00"}, 0, 1},
       // Day.
       {"day, same day", kDay, {"03 06 15 00 00 00", "03 06 15 23 59 59"}, 0, {}},
       {"day, midnight", kDay, {"03 06 15 23 59 59", "03 06 16 00 00 00"}, 0, 1},
-      {"day, same day number of another month", kDay,
-       {"03 06 15 10 00 00", "03 07 15 10 00 00"}, 0, 1},
+      {"day, same day number of another month",
+       kDay,
+       {"03 06 15 10 00 00", "03 07 15 10 00 00"},
+       0,
+       1},
       // Month.
       {"month, same month", kMonth, {"03 06 01 00 00 00", "03 06 30 23 59 59"}, 0, {}},
       {"month, next month", kMonth, {"03 06 30 23 59 59", "03 07 01 00 00 00"}, 0, 1},
-      {"month, same month of another year", kMonth,
-       {"03 06 15 10 00 00", "04 06 15 10 00 00"}, 0, 1},
+      {"month, same month of another year",
+       kMonth,
+       {"03 06 15 10 00 00", "04 06 15 10 00 00"},
+       0,
+       1},
       // Year.
       {"year, new year", kYear, {"03 12 31 23 59 59", "04 01 01 00 00 00"}, 0, 1},
       {"year, same year", kYear, {"03 01 01 00 00 00", "03 12 31 23 59 59"}, 0, {}},
@@ -90,15 +104,24 @@ TEST(FindNextChange, EachUnitAtItsBoundaries) {
       // Values are compared as integers.
       {"07 equals 7", kMinutes, {"03 06 15 10 07 00", "3 6 15 10 7 01"}, 0, {}},
       // The comparison is with the first record, not with the line before.
-      {"against the first record", kMinutes,
-       {"03 06 15 10 15 00", "03 06 15 10 15 30", "03 06 15 10 15 59", "03 06 15 10 16 10"}, 0, 3},
+      {"against the first record",
+       kMinutes,
+       {"03 06 15 10 15 00", "03 06 15 10 15 30", "03 06 15 10 15 59", "03 06 15 10 16 10"},
+       0,
+       3},
       // No unit selected: nothing is ever a change.
       {"no unit", UnitOfChange::kNoSelection, {"03 06 15 10 15 58", "04 07 16 11 16 59"}, 0, {}},
-      {"unit out of range", static_cast<UnitOfChange>(7),
-       {"03 06 15 10 15 58", "04 07 16 11 16 59"}, 0, {}},
+      {"unit out of range",
+       static_cast<UnitOfChange>(7),
+       {"03 06 15 10 15 58", "04 07 16 11 16 59"},
+       0,
+       {}},
       // The search starts after the given record.
-      {"from a later record", kHours,
-       {"03 06 15 10 00 00", "03 06 15 11 00 00", "03 06 15 11 30 00", "03 06 15 12 00 00"}, 1, 3},
+      {"from a later record",
+       kHours,
+       {"03 06 15 10 00 00", "03 06 15 11 00 00", "03 06 15 11 30 00", "03 06 15 12 00 00"},
+       1,
+       3},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Search(List(c.records), c.start, c.unit), c.expected) << c.what;
@@ -144,23 +167,51 @@ TEST(FindNextChange, ConversionErrorsNameTheText) {
   } const cases[] = {
       // The first record's year, month, day, hour and minute, in that order, even
       // when no line is left to examine.
-      {"stamp year", kSeconds, {"03 06 15 10 15 58"}, 0, "yy mo dd hh mi ss",
+      {"stamp year",
+       kSeconds,
+       {"03 06 15 10 15 58"},
+       0,
+       "yy mo dd hh mi ss",
        "'yy' is not a valid integer value"},
-      {"stamp minute", kSeconds, {"03 06 15 10 15 58"}, 0, "03 06 15 10 mi ss",
+      {"stamp minute",
+       kSeconds,
+       {"03 06 15 10 15 58"},
+       0,
+       "03 06 15 10 mi ss",
        "'mi' is not a valid integer value"},
       // Words 2 to 6 of an examined line, whatever the unit; the second is not read.
-      {"line month", UnitOfChange::kNoSelection, {"03 06 15 10 15 58", "03 mo dd 10 15 58"}, 0,
-       "03 06 15 10 15 58", "'mo' is not a valid integer value"},
-      {"line minute under the year unit", kYear, {"03 06 15 10 15 58", "03 06 15 10 m5 58"}, 0,
-       "03 06 15 10 15 58", "'m5' is not a valid integer value"},
-      {"short line", kSeconds, {"03 06 15 10 15 58", "03 06 15"}, 0, "03 06 15 10 15 58",
+      {"line month",
+       UnitOfChange::kNoSelection,
+       {"03 06 15 10 15 58", "03 mo dd 10 15 58"},
+       0,
+       "03 06 15 10 15 58",
+       "'mo' is not a valid integer value"},
+      {"line minute under the year unit",
+       kYear,
+       {"03 06 15 10 15 58", "03 06 15 10 m5 58"},
+       0,
+       "03 06 15 10 15 58",
+       "'m5' is not a valid integer value"},
+      {"short line",
+       kSeconds,
+       {"03 06 15 10 15 58", "03 06 15"},
+       0,
+       "03 06 15 10 15 58",
        "'' is not a valid integer value"},
       // A list edited in a Chinese editor holds GB18030: the message shows the same
       // characters in UTF-8. 贸 (C3 B3) is also valid UTF-8 (ó): it is still converted.
-      {"GB18030 stamp word", kSeconds, {"03 06 15 10 15 58"}, 0,
-       "\xC4\xEA\xB7\xDD 06 15 10 15 58", "'年份' is not a valid integer value"},
-      {"GB18030 line word", kSeconds, {"03 06 15 10 15 58", "03 \xC3\xB3 15 10 15 58"}, 0,
-       "03 06 15 10 15 58", "'贸' is not a valid integer value"},
+      {"GB18030 stamp word",
+       kSeconds,
+       {"03 06 15 10 15 58"},
+       0,
+       "\xC4\xEA\xB7\xDD 06 15 10 15 58",
+       "'年份' is not a valid integer value"},
+      {"GB18030 line word",
+       kSeconds,
+       {"03 06 15 10 15 58", "03 \xC3\xB3 15 10 15 58"},
+       0,
+       "03 06 15 10 15 58",
+       "'贸' is not a valid integer value"},
   };
   for (const auto& c : cases) {
     const auto lines = List(c.records);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/list/date_time_list.h"
 #include "core/base/errors.h"
+#include "core/list/date_time_list.h"
 
 namespace tembrix {
 namespace {
@@ -59,13 +59,18 @@ Adjust MonthNames(std::vector<std::string> names) {
 TEST(ExpandStampTemplate, DefaultTemplateAndEveryPlaceholder) {
   ExpectExpansions({
       {"defaults", "03 06 15 10 15 58", StampSettings().template_lines, "10:15:58|2003.06.15"},
-      {"spec'd mix", "03 06 15 00 05 09", {"{h}:{MM} {AM}", "{DW} {d} {n} {Y}"},
+      {"spec'd mix",
+       "03 06 15 00 05 09",
+       {"{h}:{MM} {AM}", "{DW} {d} {n} {Y}"},
        "0:05 AM|Sunday 15 June 2003"},
-      {"all 25 in order", "03 07 05 19 04 08",
+      {"all 25 in order",
+       "03 07 05 19 04 08",
        {"{H} {HH} {h} {hh} {M} {MM} {m} {mm} {S} {SS} {s} {ss} {AM} {PM} {Y} {y} {N} {NN} {n} "
         "{D} {DD} {d} {dd} {DW} {dw}"},
        "19 19 7 07 4 04 4 04 8 08 8 08 PM PM 2003 03 7 07 July 5 05 5 05 Saturday Saturday"},
-      {"stored texts stay as stored", "3 7 5 9 4 8", {"{HH}.{MM}.{SS} {y}-{NN}-{DD} {H}:{M}"},
+      {"stored texts stay as stored",
+       "3 7 5 9 4 8",
+       {"{HH}.{MM}.{SS} {y}-{NN}-{DD} {H}:{M}"},
        "9.4.8 3-7-5 9:4"},
   });
 }
@@ -78,8 +83,11 @@ TEST(ExpandStampTemplate, TwelveHourClockAndHalfDaySymbol) {
       {"noon", "03 06 15 12 00 00", lines, "12 12 PM PM 12"},
       {"one pm", "03 06 15 13 00 00", lines, "1 01 PM PM 13"},
       {"last hour", "03 06 15 23 59 59", lines, "11 11 PM PM 23"},
-      {"own symbols", "03 06 15 14 00 00", {"{AM}"},
-       "下午", [](StampSettings& s) { s.pm_symbol = "下午"; }},
+      {"own symbols",
+       "03 06 15 14 00 00",
+       {"{AM}"},
+       "下午",
+       [](StampSettings& s) { s.pm_symbol = "下午"; }},
   });
 }
 
@@ -161,12 +169,16 @@ TEST(ExpandStampTemplate, ReplacesEveryOccurrenceAndOnlyExactPlaceholders) {
   ExpectExpansions({
       {"repeated", "03 06 15 19 00 00", {"{HH}/{HH}/{hh}"}, "19/19/07"},
       {"adjacent", "03 06 15 19 05 00", {"{H}{H}{M}"}, "19195"},
-      {"unknown and mixed case", "03 06 15 19 00 00", {"{Hh} {X} { H} {h }{hH}"},
+      {"unknown and mixed case",
+       "03 06 15 19 00 00",
+       {"{Hh} {X} { H} {h }{hH}"},
        "{Hh} {X} { H} {h }{hH}"},
       {"nested braces", "03 06 15 19 00 00", {"{{D}}"}, "{15}"},
       {"lowercase y vs Y", "03 06 15 19 00 00", {"{y}{Y}"}, "032003"},
       {"no placeholders", "03 06 15 19 00 00", {"plain text"}, "plain text"},
-      {"NUL after a name", "03 06 15 19 00 00", {std::string("{H\0}{D}", 7)},
+      {"NUL after a name",
+       "03 06 15 19 00 00",
+       {std::string("{H\0}{D}", 7)},
        std::string("{H\0}15", 6)},
   });
 }
@@ -178,19 +190,37 @@ TEST(ExpandStampTemplate, ValuesHoldingPlaceholdersAreReplacedAgainByLaterPasses
       // {H} comes before {AM}: it stays on the last line...
       {"AM symbol {H}, one line", "03 06 15 10 00 00", {"{AM}"}, "{H}", AmSymbol("{H}")},
       // ...but the pass of the next line replaces it.
-      {"AM symbol {H}, two lines", "03 06 15 10 00 00", {"{AM}", "{AM}"}, "10|{H}",
+      {"AM symbol {H}, two lines",
+       "03 06 15 10 00 00",
+       {"{AM}", "{AM}"},
+       "10|{H}",
        AmSymbol("{H}")},
-      {"weekday {H} on the first line", "03 06 15 10 00 00", {"{DW}", "x"}, "10|x",
+      {"weekday {H} on the first line",
+       "03 06 15 10 00 00",
+       {"{DW}", "x"},
+       "10|x",
        WeekdayNames({"{H}"})},
-      {"weekday {H} on the last line", "03 06 15 10 00 00", {"x", "{DW}"}, "x|{H}",
+      {"weekday {H} on the last line",
+       "03 06 15 10 00 00",
+       {"x", "{DW}"},
+       "x|{H}",
        WeekdayNames({"{H}"})},
-      {"weekday {H} on the middle line", "03 06 15 10 00 00", {"a", "{DW}", "b"}, "a|10|b",
+      {"weekday {H} on the middle line",
+       "03 06 15 10 00 00",
+       {"a", "{DW}", "b"},
+       "a|10|b",
        WeekdayNames({"{H}"})},
       // An inserted value is not searched again by its own replacement.
       {"AM symbol {AM}", "03 06 15 10 00 00", {"{AM}", "-"}, "{AM}|-", AmSymbol("{AM}")},
-      {"month name {N}{n}", "03 06 15 10 00 00", {"{n}"}, "{N}{n}",
+      {"month name {N}{n}",
+       "03 06 15 10 00 00",
+       {"{n}"},
+       "{N}{n}",
        MonthNames({"", "", "", "", "", "{N}{n}"})},
-      {"month name {D}", "03 06 15 10 00 00", {"{n}"}, "15",
+      {"month name {D}",
+       "03 06 15 10 00 00",
+       {"{n}"},
+       "15",
        MonthNames({"", "", "", "", "", "{D}"})},
   });
 }
@@ -213,7 +243,11 @@ TEST(ExpandStampTemplate, ReplacementsJoiningTheTextAroundThemMakeNewPlaceholder
       {"brace before a placeholder", "03 06 15 10 00 00", {"{{H}"}, "{10"},
       // The separator is part of the text the next line's replacements run over.
       {"separator {Y}", "03 06 15 10 00 00", {"{", "{AM}}"}, "{2003Y}", AmSymbol("Y"), "{Y}"},
-      {"separator {Y} before the last line", "03 06 15 10 00 00", {"a", "b"}, "a2003b", nullptr,
+      {"separator {Y} before the last line",
+       "03 06 15 10 00 00",
+       {"a", "b"},
+       "a2003b",
+       nullptr,
        "{Y}"},
       // A placeholder may begin on one line or separator and end on the next.
       {"across a separator", "03 06 15 10 00 00", {"x{", "}y"}, "x10y", nullptr, "H"},
@@ -246,10 +280,12 @@ std::string ExpandByTheRule(const std::vector<std::string>& lines, std::string_v
 TEST(ExpandStampTemplate, AgreesWithTheRuleOnRandomTemplatesAndNames) {
   // Pieces likely to meet: placeholders, lone braces, letters that name placeholders.
   const std::vector<std::string> placeholders = {
-      "{H}", "{HH}", "{h}", "{hh}", "{M}", "{MM}", "{m}", "{mm}", "{S}", "{SS}", "{s}", "{ss}", "{AM}",
-      "{PM}", "{Y}", "{y}", "{N}", "{NN}", "{n}", "{D}", "{DD}", "{d}", "{dd}", "{DW}", "{dw}"};
+      "{H}",  "{HH}", "{h}",  "{hh}", "{M}",  "{MM}", "{m}", "{mm}", "{S}",
+      "{SS}", "{s}",  "{ss}", "{AM}", "{PM}", "{Y}",  "{y}", "{N}",  "{NN}",
+      "{n}",  "{D}",  "{DD}", "{d}",  "{dd}", "{DW}", "{dw}"};
   std::vector<std::string> pieces = placeholders;
-  for (const char* extra : {"{", "}", "x", "H", "Y", "D", "W", "h", "DW", "{{", "}}"}) pieces.push_back(extra);
+  for (const char* extra : {"{", "}", "x", "H", "Y", "D", "W", "h", "DW", "{{", "}}"})
+    pieces.push_back(extra);
   const std::vector<std::string> names = {"", "Y", "{", "}", "{Y}", "H}", "{H", "w", "AM", "{AM}"};
   const std::vector<std::string> separators = {"|", "\r\n", "", "{", "}", "H}", "{Y}"};
   std::mt19937 random(20030615);
@@ -270,10 +306,31 @@ TEST(ExpandStampTemplate, AgreesWithTheRuleOnRandomTemplatesAndNames) {
     // 2003-02-16 19:04:08 is a Sunday; 2003-02-30 has no weekday.
     const bool valid = random() % 2;
     const std::string weekday = valid ? settings.weekday_names[0] : "";
-    const std::vector<std::string> texts = {
-        "19", "19", "7", "07", "4", "04", "4", "04", "8", "08", "8", "08", settings.pm_symbol,
-        settings.pm_symbol, "2003", "03", "2", "02", settings.month_names[1], valid ? "16" : "30",
-        valid ? "16" : "30", valid ? "16" : "30", valid ? "16" : "30", weekday, weekday};
+    const std::vector<std::string> texts = {"19",
+                                            "19",
+                                            "7",
+                                            "07",
+                                            "4",
+                                            "04",
+                                            "4",
+                                            "04",
+                                            "8",
+                                            "08",
+                                            "8",
+                                            "08",
+                                            settings.pm_symbol,
+                                            settings.pm_symbol,
+                                            "2003",
+                                            "03",
+                                            "2",
+                                            "02",
+                                            settings.month_names[1],
+                                            valid ? "16" : "30",
+                                            valid ? "16" : "30",
+                                            valid ? "16" : "30",
+                                            valid ? "16" : "30",
+                                            weekday,
+                                            weekday};
     std::vector<std::pair<std::string, std::string>> values;
     for (size_t p = 0; p < placeholders.size(); ++p) values.emplace_back(placeholders[p], texts[p]);
 
@@ -291,7 +348,8 @@ TEST(ExpandStampTemplate, AgreesWithTheRuleOnRandomTemplatesAndNames) {
 // an error that names what holds the placeholder.
 TEST(ExpandStampTemplate, TextThatOutgrowsTheLimitNamesTheSymbolHoldingAPlaceholder) {
   const std::string grows = "The subtitle text grows past 65536 bytes: ";
-  const std::string again = " holds a placeholder, which is replaced again with every template line";
+  const std::string again =
+      " holds a placeholder, which is replaced again with every template line";
   const struct {
     const char* what;
     Adjust adjust;

@@ -17,14 +17,14 @@
 namespace tembrix {
 namespace {
 
-using ::testing::StrEq;
-using ::testing::ThrowsMessage;
 using testing::DataFile;
 using testing::GoldenFile;
 using testing::IsOpenInThisProcess;
 using testing::ReadFileBytes;
 using testing::SecondsRecords;
+using ::testing::StrEq;
 using testing::TempDir;
+using ::testing::ThrowsMessage;
 using testing::WriteFileBytes;
 
 // Runs a MicroDVD run over `list` (the bytes of a list file) and returns the file made.
@@ -76,22 +76,29 @@ TEST(RunSubtitles, ShapesOfListsGiveTheirSubtitles) {
   } const cases[] = {
       {"empty file", "", {}, "", 0},
       {"end-frame line only", "00000100", {}, "", 0},
-      {"one record", "00000001 03 06 15 10 15 58\r\n00000100", {},
-       "{1}{100}10:15:58|2003.06.15\r\n", 1},
+      {"one record",
+       "00000001 03 06 15 10 15 58\r\n00000100",
+       {},
+       "{1}{100}10:15:58|2003.06.15\r\n",
+       1},
       {"no end-frame line: the last record ends the list",
-       "00000001 03 06 15 10 15 58\r\n00000026 03 06 15 10 15 59", {},
-       "{1}{26}10:15:58|2003.06.15\r\n", 1},
+       "00000001 03 06 15 10 15 58\r\n00000026 03 06 15 10 15 59",
+       {},
+       "{1}{26}10:15:58|2003.06.15\r\n",
+       1},
       {"no unit: one subtitle with the first text",
        "00000001 03 06 15 10 15 58\r\n00000026 04 07 16 11 16 59\r\n00000100", no_unit,
        "{1}{100}10:15:58|2003.06.15\r\n", 1},
-      {"template of no lines", "00000001 03 06 15 10 15 58\r\n00000100", no_lines,
-       "{1}{100}\r\n", 1},
+      {"template of no lines", "00000001 03 06 15 10 15 58\r\n00000100", no_lines, "{1}{100}\r\n",
+       1},
       {"big frame numbers in full",
-       "100000000 03 06 15 10 15 58\r\n100000025 03 06 15 10 15 59\r\n100000050", {},
+       "100000000 03 06 15 10 15 58\r\n100000025 03 06 15 10 15 59\r\n100000050",
+       {},
        "{100000000}{100000024}10:15:58|2003.06.15\r\n{100000025}{100000050}10:15:59|2003.06.15\r\n",
        2},
       {"spaces and breaks of any kind read the same",
-       "  00000001   03 06 15 10 15 58\n00000026 03 06 15 10 15 59\r00000051 03 06 15 11 00 00 extra\r\n  00000100  ",
+       "  00000001   03 06 15 10 15 58\n00000026 03 06 15 10 15 59\r00000051 03 06 15 11 00 00 "
+       "extra\r\n  00000100  ",
        hours, "{1}{50}10h\r\n{51}{100}11h\r\n", 2},
   };
   for (const auto& c : cases) {
@@ -118,8 +125,7 @@ TEST(RunSubtitles, WritesNamesInTheChineseCodePage) {
 }
 
 TEST(RunSubtitles, ErrorInTheThirdSubtitleKeepsTheFirstTwo) {
-  const std::string first_two =
-      "{1}{25}10:15:58|2003.06.15\r\n{26}{50}10:15:59|2003.06.15\r\n";
+  const std::string first_two = "{1}{25}10:15:58|2003.06.15\r\n{26}{50}10:15:59|2003.06.15\r\n";
   struct Case {
     const char* what;
     std::string list;
@@ -150,8 +156,9 @@ TEST(RunSubtitles, ErrorInTheThirdSubtitleKeepsTheFirstTwo) {
     WriteFileBytes(dir.File("list.dvdt"), c.list);
     StampSettings settings;
     MicroDvdFormat format(settings);
-    EXPECT_THAT([&] { RunSubtitles(dir.File("list.dvdt"), dir.File("list.sub"), settings, format); },
-                ThrowsMessage<ConversionError>(StrEq(c.message)))
+    EXPECT_THAT(
+        [&] { RunSubtitles(dir.File("list.dvdt"), dir.File("list.sub"), settings, format); },
+        ThrowsMessage<ConversionError>(StrEq(c.message)))
         << c.what;
     EXPECT_EQ(ReadFileBytes(dir.File("list.sub")), first_two) << c.what;
   }
@@ -239,7 +246,8 @@ class RecordingFormat : public SubtitleFormat {
   }
   std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
                     const RecordTexts& stamp) override {
-    if (counter == fail_at) throw FileError("Cannot create file " + std::to_string(counter) + ".bmp");
+    if (counter == fail_at)
+      throw FileError("Cannot create file " + std::to_string(counter) + ".bmp");
     return std::to_string(counter) + " " + std::to_string(start_frame) + "-" +
            std::to_string(end_frame) + " " + stamp.minute + ":" + stamp.second + "\r\n";
   }
@@ -261,7 +269,10 @@ TEST(RunSubtitles, FormatErrorsEndTheRunWithEarlierEntriesKept) {
     RecordingFormat format;
     format.fail_at = 3;
     EXPECT_THAT(
-        [&] { RunSubtitles(DataFile("worked_example.dvdt").string(), dir.File("out.sst"), settings, format); },
+        [&] {
+          RunSubtitles(DataFile("worked_example.dvdt").string(), dir.File("out.sst"), settings,
+                       format);
+        },
         ThrowsMessage<FileError>(StrEq("Cannot create file 3.bmp")));
     EXPECT_EQ(ReadFileBytes(dir.File("out.sst")), "HEADER\r\n1 1-25 15:58\r\n2 26-50 15:59\r\n");
   }
@@ -270,7 +281,10 @@ TEST(RunSubtitles, FormatErrorsEndTheRunWithEarlierEntriesKept) {
     RecordingFormat format;
     format.fail_header = true;
     EXPECT_THAT(
-        [&] { RunSubtitles(DataFile("worked_example.dvdt").string(), dir.File("out.sst"), settings, format); },
+        [&] {
+          RunSubtitles(DataFile("worked_example.dvdt").string(), dir.File("out.sst"), settings,
+                       format);
+        },
         ThrowsMessage<FileError>(StrEq("Cannot create file header.bmp")));
     EXPECT_EQ(ReadFileBytes(dir.File("out.sst")), "");
   }
@@ -325,8 +339,8 @@ TEST(RunSubtitles, CancelBeforeTheFirstSubtitleLeavesTheHeaderAlone) {
   RecordingFormat format;
   SubtitleProgress progress;
   progress.Cancel();
-  EXPECT_THROW(RunSubtitles(DataFile("worked_example.dvdt").string(), dir.File("out.sst"),
-                            settings, format, &progress),
+  EXPECT_THROW(RunSubtitles(DataFile("worked_example.dvdt").string(), dir.File("out.sst"), settings,
+                            format, &progress),
                Cancelled);
   EXPECT_EQ(ReadFileBytes(dir.File("out.sst")), "HEADER\r\n");
   EXPECT_FALSE(IsOpenInThisProcess(dir.File("out.sst")));

@@ -41,8 +41,8 @@ std::vector<std::string> ListWithSteps(const std::vector<int>& steps) {
   int frame = 1;
   for (size_t i = 0; i <= steps.size(); ++i) {
     char line[40];
-    std::snprintf(line, sizeof line, "%.8d 04 05 06 07 %.2d %.2d", frame,
-                  static_cast<int>(i / 60), static_cast<int>(i % 60));
+    std::snprintf(line, sizeof line, "%.8d 04 05 06 07 %.2d %.2d", frame, static_cast<int>(i / 60),
+                  static_cast<int>(i % 60));
     lines.push_back(line);
     if (i < steps.size()) frame += steps[i];
   }
@@ -64,8 +64,8 @@ TEST(MeasuredFrameRate, TellsPalFromNtscByTheOneSecondSteps) {
   const auto measured = MeasuredFrameRate(ListWithSteps(ntsc));
   ASSERT_TRUE(measured);
   EXPECT_NEAR(*measured, 30.0, 0.1);
-  EXPECT_FALSE(MeasuredFrameRate({"00000001 00 00 00 00 00 00", "00000002 00 00 00 00 00 00",
-                                  "00000003"}));
+  EXPECT_FALSE(
+      MeasuredFrameRate({"00000001 00 00 00 00 00 00", "00000002 00 00 00 00 00 00", "00000003"}));
 }
 
 TEST(VideoStandardWarning, WarnsOnlyWhenTheStepsContradictTheStandard) {
@@ -109,10 +109,12 @@ TEST(ScenaristNtsc, HeaderNamesTheStandardAndTimecodesCountThirtyFrames) {
   EXPECT_LT(settings.top + 80, 480);
   EXPECT_EQ(FramesToTimecode(331, 30), "00:00:11:01");
   EXPECT_EQ(FramesToTimecode(108000, 30), "01:00:00:00");
-  EXPECT_EQ(ScenaristEventLine(3, 331, 360, EndTimes::kTimed, "a.bmp", 30), "3 00:00:11:01 00:00:12:00 a.bmp\r\n");
+  EXPECT_EQ(ScenaristEventLine(3, 331, 360, EndTimes::kTimed, "a.bmp", 30),
+            "3 00:00:11:01 00:00:12:00 a.bmp\r\n");
   // PAL is what it always was.
   EXPECT_EQ(FramesToTimecode(331), "00:00:13:06");
-  EXPECT_EQ(ScenaristEventLine(3, 331, 360, EndTimes::kTimed, "a.bmp"), "3 00:00:13:06 00:00:14:10 a.bmp\r\n");
+  EXPECT_EQ(ScenaristEventLine(3, 331, 360, EndTimes::kTimed, "a.bmp"),
+            "3 00:00:13:06 00:00:14:10 a.bmp\r\n");
 }
 
 }  // namespace

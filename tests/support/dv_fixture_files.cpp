@@ -27,7 +27,8 @@ void Run(const fs::path& dir, const std::string& command) {
 constexpr const char* kFfmpeg = "ffmpeg -nostdin -hide_banner -loglevel error -y ";
 
 void MakeFixtures(const fs::path& dir) {
-  const std::string audio = " -f lavfi -i sine=frequency=1000:sample_rate=48000 -c:a pcm_s16le -ac 2";
+  const std::string audio =
+      " -f lavfi -i sine=frequency=1000:sample_rate=48000 -c:a pcm_s16le -ac 2";
   Run(dir, std::string(kFfmpeg) + "-f lavfi -i testsrc=size=720x576:rate=25" + audio +
                " -t 3 -c:v dvvideo -pix_fmt yuv420p -metadata creation_time=2003-12-25T14:30:05Z"
                " -f dv pal.dv");
@@ -35,9 +36,11 @@ void MakeFixtures(const fs::path& dir) {
                " -t 3 -c:v dvvideo -pix_fmt yuv411p -metadata creation_time=2019-02-28T23:59:58Z"
                " -f dv ntsc.dv");
   // Ten seconds: 250 frames, ten recorded seconds.
-  Run(dir, std::string(kFfmpeg) + "-f lavfi -i testsrc=size=720x576:rate=25 -t 10 -c:v dvvideo"
+  Run(dir, std::string(kFfmpeg) +
+               "-f lavfi -i testsrc=size=720x576:rate=25 -t 10 -c:v dvvideo"
                " -pix_fmt yuv420p -metadata creation_time=2003-12-25T14:30:05Z -f dv pal250.dv"
-               " && " + kFfmpeg + "-i pal250.dv -c copy pal250.avi && rm pal250.dv");
+               " && " +
+               kFfmpeg + "-i pal250.dv -c copy pal250.avi && rm pal250.dv");
   for (const char* system : {"pal", "ntsc"}) {
     for (const char* container : {"avi", "mov", "mkv"}) {
       Run(dir, std::string(kFfmpeg) + "-i " + system + ".dv -c copy " + system + "." + container);
@@ -52,29 +55,36 @@ void MakeFixtures(const fs::path& dir) {
   WriteType1Avi(dir / "pal.dv", dir / "pal_type1.avi", {.open_dml_index = true});
   // Past 1 GiB, AVIs go on in "AVIX" RIFFs; here from frame 41 on. With idx1 alone the
   // index covers only the first RIFF, with the OpenDML indexes every frame.
-  WriteType1Avi(dir / "pal.dv", dir / "pal_avix.avi", {.open_dml_index = false, .extension_from = 40});
-  WriteType1Avi(dir / "ntsc.dv", dir / "ntsc_avix_odml.avi", {.open_dml_index = true, .extension_from = 40});
+  WriteType1Avi(dir / "pal.dv", dir / "pal_avix.avi",
+                {.open_dml_index = false, .extension_from = 40});
+  WriteType1Avi(dir / "ntsc.dv", dir / "ntsc_avix_odml.avi",
+                {.open_dml_index = true, .extension_from = 40});
   // Captures cut off in the middle of the last frame, before any index was written.
   fs::copy_file(dir / "ntsc_type1.avi", dir / "ntsc_type1_cut.avi");
   const auto idx1_chunk = 8 + 16 * 89;
-  fs::resize_file(dir / "ntsc_type1_cut.avi", fs::file_size(dir / "ntsc_type1.avi") - idx1_chunk - 120000 + 1000);
-  Run(dir, "cp pal.avi pal_cut.avi && truncate -s $(($(ffprobe -v error -select_streams v"
-           " -show_entries packet=pos -of csv=p=0 pal.avi | tail -n 1) + 1000)) pal_cut.avi");
+  fs::resize_file(dir / "ntsc_type1_cut.avi",
+                  fs::file_size(dir / "ntsc_type1.avi") - idx1_chunk - 120000 + 1000);
+  Run(dir,
+      "cp pal.avi pal_cut.avi && truncate -s $(($(ffprobe -v error -select_streams v"
+      " -show_entries packet=pos -of csv=p=0 pal.avi | tail -n 1) + 1000)) pal_cut.avi");
   // PAL frames 31 on shifted by one frame: the AVI muxer fills the gap with an empty
   // chunk, as capture programs mark a dropped frame, and the stream has 76 frames.
-  Run(dir, std::string(kFfmpeg) + "-i pal.dv -map 0:v -c copy"
+  Run(dir, std::string(kFfmpeg) +
+               "-i pal.dv -map 0:v -c copy"
                " -bsf:v \"setts=ts=if(gte(N\\,30)\\,PTS+1\\,PTS)\" pal_gap.avi");
   // The last PAL frame cut short.
   fs::copy_file(dir / "pal.dv", dir / "pal_cut.dv");
   fs::resize_file(dir / "pal_cut.dv", 74 * 144000 + 1000);
   // Ten PAL frames, 21 to 30 of pal.dv, whose recorded second changes at the sixth: small
   // files to damage.
-  WriteFileBytes(dir / "pal_short.dv", ReadFileBytes(dir / "pal.dv").substr(20 * 144000, 10 * 144000));
+  WriteFileBytes(dir / "pal_short.dv",
+                 ReadFileBytes(dir / "pal.dv").substr(20 * 144000, 10 * 144000));
   for (const char* container : {"avi", "mov", "mkv"}) {
     Run(dir, std::string(kFfmpeg) + "-i pal_short.dv -c copy pal_short." + container);
   }
   WriteType1Avi(dir / "pal_short.dv", dir / "pal_short_type1.avi", {.open_dml_index = true});
-  Run(dir, std::string(kFfmpeg) + "-f lavfi -i testsrc=size=64x48:rate=25 -t 0.2 -c:v mpeg4 nodv.avi");
+  Run(dir,
+      std::string(kFfmpeg) + "-f lavfi -i testsrc=size=64x48:rate=25 -t 0.2 -c:v mpeg4 nodv.avi");
   WriteFileBytes(dir / "notmedia.avi", "This is not a video.\n");
 }
 
@@ -87,7 +97,8 @@ const fs::path& FixtureDir() {
     // Test processes run in parallel: the first one makes the files, the others wait.
     const std::string lock_name = dir.string() + ".lock";
     const int lock = ::open(lock_name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + lock_name);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0)
+      throw std::runtime_error("cannot lock " + lock_name);
     try {
       if (!fs::exists(dir / "complete")) {
         fs::remove_all(dir);

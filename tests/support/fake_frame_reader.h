@@ -50,7 +50,10 @@ class FakeFrameReader final : public FrameReader {
 
   FakeFrameReader(Producer produce, int64_t frame_count, FrameRate rate = {25, 1},
                   std::shared_ptr<Gate> gate = nullptr)
-      : produce_(std::move(produce)), frame_count_(frame_count), rate_(rate), gate_(std::move(gate)) {}
+      : produce_(std::move(produce)),
+        frame_count_(frame_count),
+        rate_(rate),
+        gate_(std::move(gate)) {}
 
   // Frames come whole unless told otherwise: then only the head asked for is "loaded",
   // and the rest is counted when it is asked for.
@@ -88,7 +91,8 @@ class SecondsClip {
     for (int s = 0; s < seconds; ++s) {
       DvDateTime value = first;
       value.second += s;
-      frames_.push_back(DvFrameBuilder(kFrame625).Detection(0x20).Packs(0, kVA2Packs11And12, value).Build());
+      frames_.push_back(
+          DvFrameBuilder(kFrame625).Detection(0x20).Packs(0, kVA2Packs11And12, value).Build());
     }
   }
   FakeFrameReader::Producer Producer(int64_t frames) const {

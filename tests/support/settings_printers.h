@@ -32,18 +32,17 @@ inline void PrintTo(const StampSettings& s, std::ostream* out) {
 inline void PrintTo(const ScenaristSettings& s, std::ostream* out) {
   *out << "{display_start=" << static_cast<int>(s.display_start)
        << " end_times=" << static_cast<int>(s.end_times)
-       << " picture_size=" << static_cast<int>(s.picture_size) << " video=" << s.video_width
-       << "x" << s.video_height << " left=" << s.left << " top=" << s.top
-       << " colors=" << s.outer_border_color << "," << s.inner_border_color << ","
-       << s.font_color << "," << s.background_color
-       << " contrasts=" << s.outer_border_contrast << "," << s.inner_border_contrast << ","
-       << s.font_contrast << "," << s.background_contrast
+       << " picture_size=" << static_cast<int>(s.picture_size) << " video=" << s.video_width << "x"
+       << s.video_height << " left=" << s.left << " top=" << s.top
+       << " colors=" << s.outer_border_color << "," << s.inner_border_color << "," << s.font_color
+       << "," << s.background_color << " contrasts=" << s.outer_border_contrast << ","
+       << s.inner_border_contrast << "," << s.font_contrast << "," << s.background_contrast
        << " inner=" << s.draw_inner_border << "/" << s.inner_border_size
-       << " outer=" << s.draw_outer_border << "/" << s.outer_border_size
-       << " tv_type=" << s.tv_type << " font=" << s.font.face_name << "," << s.font.size_points
-       << "," << s.font.style.bold << s.font.style.italic << s.font.style.underline
-       << s.font.style.strike_out << "," << s.font.pitch << "," << s.font.color << ","
-       << s.font.charset << " pictures=" << s.pictures_folder << "}";
+       << " outer=" << s.draw_outer_border << "/" << s.outer_border_size << " tv_type=" << s.tv_type
+       << " font=" << s.font.face_name << "," << s.font.size_points << "," << s.font.style.bold
+       << s.font.style.italic << s.font.style.underline << s.font.style.strike_out << ","
+       << s.font.pitch << "," << s.font.color << "," << s.font.charset
+       << " pictures=" << s.pictures_folder << "}";
 }
 
 }  // namespace tembrix

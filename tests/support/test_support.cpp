@@ -23,8 +23,9 @@ std::filesystem::path EnvPath(const char* name, const char* fallback) {
 TempDir::TempDir() {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    auto candidate = std::filesystem::temp_directory_path() /
-                     ("tembrix-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+    auto candidate =
+        std::filesystem::temp_directory_path() /
+        ("tembrix-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
     if (std::filesystem::create_directory(candidate)) {
       path_ = candidate;
       return;

@@ -23,7 +23,9 @@ class Bytes {
   }
   Bytes& U16(uint16_t v) { return U8(v & 0xFF).U8(v >> 8); }
   Bytes& U32(uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
-  Bytes& U64(uint64_t v) { return U32(static_cast<uint32_t>(v)).U32(static_cast<uint32_t>(v >> 32)); }
+  Bytes& U64(uint64_t v) {
+    return U32(static_cast<uint32_t>(v)).U32(static_cast<uint32_t>(v >> 32));
+  }
   Bytes& FourCC(std::string_view code) {
     data_.append(code.substr(0, 4));
     return *this;
@@ -38,7 +40,10 @@ class Bytes {
     return *this;
   }
   Bytes& List(std::string_view type, const Bytes& body) {
-    return FourCC("LIST").U32(static_cast<uint32_t>(body.size() + 4)).FourCC(type).Append(body.data_);
+    return FourCC("LIST")
+        .U32(static_cast<uint32_t>(body.size() + 4))
+        .FourCC(type)
+        .Append(body.data_);
   }
   size_t size() const { return data_.size(); }
   const std::string& data() const { return data_; }
@@ -86,17 +91,47 @@ void WriteType1Avi(const std::filesystem::path& raw_dv, const std::filesystem::p
       layout.extension_from > 0 && layout.extension_from < frames ? layout.extension_from : frames;
 
   Bytes avih;
-  avih.U32(pal ? 40000 : 33367).U32(static_cast<uint32_t>(frame_size * rate / scale)).U32(0)
+  avih.U32(pal ? 40000 : 33367)
+      .U32(static_cast<uint32_t>(frame_size * rate / scale))
+      .U32(0)
       .U32(0x110)  // has index, interleaved
-      .U32(split).U32(0).U32(1).U32(static_cast<uint32_t>(frame_size)).U32(width).U32(height)
-      .U32(0).U32(0).U32(0).U32(0);
+      .U32(split)
+      .U32(0)
+      .U32(1)
+      .U32(static_cast<uint32_t>(frame_size))
+      .U32(width)
+      .U32(height)
+      .U32(0)
+      .U32(0)
+      .U32(0)
+      .U32(0);
   Bytes strh;
-  strh.FourCC("iavs").FourCC("dvsd").U32(0).U16(0).U16(0).U32(0).U32(scale).U32(rate).U32(0)
-      .U32(frames).U32(static_cast<uint32_t>(frame_size)).U32(0xFFFFFFFF).U32(0)
-      .U16(0).U16(0).U16(static_cast<uint16_t>(width)).U16(static_cast<uint16_t>(height));
+  strh.FourCC("iavs")
+      .FourCC("dvsd")
+      .U32(0)
+      .U16(0)
+      .U16(0)
+      .U32(0)
+      .U32(scale)
+      .U32(rate)
+      .U32(0)
+      .U32(frames)
+      .U32(static_cast<uint32_t>(frame_size))
+      .U32(0xFFFFFFFF)
+      .U32(0)
+      .U16(0)
+      .U16(0)
+      .U16(static_cast<uint16_t>(width))
+      .U16(static_cast<uint16_t>(height));
   Bytes strf;  // DVINFO
-  strf.U32(PackBody(first, 0x50)).U32(PackBody(first, 0x51)).U32(PackBody(first, 0x50))
-      .U32(PackBody(first, 0x51)).U32(PackBody(first, 0x60)).U32(PackBody(first, 0x61)).U32(0).U32(0);
+  strf.U32(PackBody(first, 0x50))
+      .U32(PackBody(first, 0x51))
+      .U32(PackBody(first, 0x50))
+      .U32(PackBody(first, 0x51))
+      .U32(PackBody(first, 0x60))
+      .U32(PackBody(first, 0x61))
+      .U32(0)
+      .U32(0);
 
   struct Segment {
     uint32_t begin, end;
@@ -117,8 +152,16 @@ void WriteType1Avi(const std::filesystem::path& raw_dv, const std::filesystem::p
     strl.Chunk("strh", strh).Chunk("strf", strf);
     if (layout.open_dml_index) {
       Bytes indx;
-      indx.U16(4).U8(0).U8(0).U32(static_cast<uint32_t>(places.size())).FourCC("00__").U32(0).U32(0).U32(0);
-      for (const IndexPlace& place : places) indx.U64(place.offset).U32(place.size).U32(place.frames);
+      indx.U16(4)
+          .U8(0)
+          .U8(0)
+          .U32(static_cast<uint32_t>(places.size()))
+          .FourCC("00__")
+          .U32(0)
+          .U32(0)
+          .U32(0);
+      for (const IndexPlace& place : places)
+        indx.U64(place.offset).U32(place.size).U32(place.frames);
       strl.Chunk("indx", indx);
     }
     Bytes hdrl;
@@ -153,7 +196,9 @@ void WriteType1Avi(const std::filesystem::path& raw_dv, const std::filesystem::p
       const size_t chunk = movi_fourcc + 4 + movi.size();
       movi.Chunk("00__", Bytes().Append(std::string_view(raw).substr(i * frame_size, frame_size)));
       if (idx1) {
-        idx1->FourCC("00__").U32(0x10).U32(static_cast<uint32_t>(chunk - movi_fourcc))
+        idx1->FourCC("00__")
+            .U32(0x10)
+            .U32(static_cast<uint32_t>(chunk - movi_fourcc))
             .U32(static_cast<uint32_t>(frame_size));
       }
     }
@@ -164,9 +209,11 @@ void WriteType1Avi(const std::filesystem::path& raw_dv, const std::filesystem::p
   const size_t movi_fourcc = 12 + header(places).size() + 8;
   Bytes idx1;
   const Bytes first_movi = segment_movi(movi_fourcc, segments[0], &idx1, places[0]);
-  const size_t first_riff_size = 12 + header(places).size() + 12 + first_movi.size() + 8 + idx1.size();
+  const size_t first_riff_size =
+      12 + header(places).size() + 12 + first_movi.size() + 8 + idx1.size();
   Bytes extension_movi;
-  if (segments.size() > 1) extension_movi = segment_movi(first_riff_size + 12 + 8, segments[1], nullptr, places[1]);
+  if (segments.size() > 1)
+    extension_movi = segment_movi(first_riff_size + 12 + 8, segments[1], nullptr, places[1]);
 
   Bytes body;
   body.FourCC("AVI ").Append(header(places).data()).List("movi", first_movi).Chunk("idx1", idx1);
