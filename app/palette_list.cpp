@@ -23,7 +23,7 @@ void PaintPaletteItem(QPainter& painter, const QRect& rect, int index, bool sele
   // A square as high as the item at its left end, shrunk by one pixel on every side.
   const int height = rect.height();
   const QRect swatch(rect.left() + 1, rect.top() + 1, height - 2, height - 2);
-  const PaletteRgb& rgb = kPaletteColors[static_cast<size_t>(index)];
+  const PaletteColor& rgb = kPaletteColors[static_cast<size_t>(index)];
   const QColor color(rgb.red, rgb.green, rgb.blue);
   painter.fillRect(swatch, color);
   painter.setPen(QPen(SwatchFrameColor(color, selected), 0));

@@ -7,34 +7,9 @@
 #include <QStyledItemDelegate>
 #include <array>
 
+#include "core/scenarist/palette_colors.h"
+
 namespace tembrix::app {
-
-struct PaletteRgb {
-  int red;
-  int green;
-  int blue;
-};
-
-// The entries as shown, numbered from 1 (index = number - 1). They only show the
-// entries: the pictures are drawn in fixed colors.
-inline constexpr std::array<PaletteRgb, 16> kPaletteColors = {{
-    {0, 0, 255},
-    {255, 0, 0},
-    {0, 0, 0},
-    {255, 255, 255},
-    {0, 255, 0},
-    {255, 0, 255},
-    {255, 255, 0},
-    {0, 125, 125},
-    {125, 125, 125},
-    {225, 225, 225},
-    {125, 0, 0},
-    {0, 125, 0},
-    {0, 0, 125},
-    {222, 0, 255},
-    {222, 125, 0},
-    {125, 0, 125},
-}};
 
 inline constexpr int kPaletteItemHeight = 16;
 inline constexpr int kPaletteListWidth = 65;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdio>
 
+#include "core/scenarist/palette_colors.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/subtitle_job.h"
 #include "core/subtitles/text_subtitles.h"
@@ -18,35 +19,15 @@
 namespace tembrix {
 namespace {
 
-// The palette of the color lists, (red, green, blue), entry 1 first.
-constexpr std::array<std::array<int, 3>, 16> kPaletteColors = {{
-    {0, 0, 255},
-    {255, 0, 0},
-    {0, 0, 0},
-    {255, 255, 255},
-    {0, 255, 0},
-    {255, 0, 255},
-    {255, 255, 0},
-    {0, 125, 125},
-    {125, 125, 125},
-    {225, 225, 225},
-    {125, 0, 0},
-    {0, 125, 0},
-    {0, 0, 125},
-    {222, 0, 255},
-    {222, 125, 0},
-    {125, 0, 125},
-}};
-
 // "&HAABBGGRR" of a palette index and a contrast (15 opaque ... 0 transparent). An
 // index outside the palette (a hand-edited preset) gives black.
 std::string AssColor(int index, int contrast) {
-  const std::array<int, 3> rgb = index >= 0 && index < 16
-                                     ? kPaletteColors[static_cast<size_t>(index)]
-                                     : std::array<int, 3>{0, 0, 0};
+  const PaletteColor rgb = index >= 0 && index < static_cast<int>(kPaletteColors.size())
+                               ? kPaletteColors[static_cast<size_t>(index)]
+                               : PaletteColor{0, 0, 0};
   const int alpha = (15 - std::clamp(contrast, 0, 15)) * 17;
   char text[16];
-  std::snprintf(text, sizeof text, "&H%02X%02X%02X%02X", alpha, rgb[2], rgb[1], rgb[0]);
+  std::snprintf(text, sizeof text, "&H%02X%02X%02X%02X", alpha, rgb.blue, rgb.green, rgb.red);
   return text;
 }
 

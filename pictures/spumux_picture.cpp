@@ -8,6 +8,7 @@
 
 #include "core/base/errors.h"
 #include "core/base/file_io.h"
+#include "core/scenarist/palette_colors.h"
 #include "pictures/scenarist_picture.h"
 
 namespace tembrix {
@@ -71,11 +72,11 @@ size_t StartChunk(std::string& out, const char (&type)[5]) {
 }  // namespace
 
 QRgb SpumuxColor(int index, int contrast) {
-  const auto& rgb = kSpumuxPaletteColors[static_cast<size_t>(
-      std::clamp(index, 0, static_cast<int>(kSpumuxPaletteColors.size()) - 1))];
+  const auto& rgb = kPaletteColors[static_cast<size_t>(
+      std::clamp(index, 0, static_cast<int>(kPaletteColors.size()) - 1))];
   const int alpha = std::clamp(contrast, 0, 15) * 17;
   if (alpha == 0) return qRgba(0, 0, 0, 0);
-  return qRgba(rgb[0], rgb[1], rgb[2], alpha);
+  return qRgba(rgb.red, rgb.green, rgb.blue, alpha);
 }
 
 std::string EncodeIndexedPng(const IndexedPicture& picture, const std::array<QRgb, 16>& colors) {

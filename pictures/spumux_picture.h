@@ -14,26 +14,6 @@
 
 namespace tembrix {
 
-// The 16 entries of the palette lists ("1" to "16"), red, green, blue.
-inline constexpr std::array<std::array<uint8_t, 3>, 16> kSpumuxPaletteColors{{
-    {0, 0, 255},
-    {255, 0, 0},
-    {0, 0, 0},
-    {255, 255, 255},
-    {0, 255, 0},
-    {255, 0, 255},
-    {255, 255, 0},
-    {0, 125, 125},
-    {125, 125, 125},
-    {225, 225, 225},
-    {125, 0, 0},
-    {0, 125, 0},
-    {0, 0, 125},
-    {222, 0, 255},
-    {222, 125, 0},
-    {125, 0, 125},
-}};
-
 // The color a picture shows for palette entry `index` (0-based) at `contrast` (0 fully
 // transparent to 15 opaque): the entry's color with alpha contrast x 17, so that
 // spumux's alpha / 16 gives the contrast back. Contrast 0 is the transparent (0, 0, 0, 0)

@@ -149,7 +149,7 @@ TEST(PaletteList, TheClosedFaceShowsTheSelectedEntrysSwatch) {
   for (int index : {3, 9, 0}) {
     list->setCurrentIndex(index);
     const QImage face = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const app::PaletteRgb rgb = app::kPaletteColors[static_cast<size_t>(index)];
+    const PaletteColor rgb = kPaletteColors[static_cast<size_t>(index)];
     const QColor color(rgb.red, rgb.green, rgb.blue);
     EXPECT_TRUE(HasSwatch(face, color, Qt::black)) << "entry " << index + 1;
   }
