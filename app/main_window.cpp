@@ -589,7 +589,9 @@ void MainWindow::ConnectHandlers() {
   connect(buHelp_, &QToolButton::clicked, this, &MainWindow::ShowHelp);
   connect(edYFrom_, &QLineEdit::textChanged, this, &MainWindow::StartYearChanged);
   connect(udYFrom_, &QSpinBox::valueChanged, this, [this](int value) {
-    const QString text = Utf8(StartYearText(StampSettings{.start_year = value}));
+    StampSettings year_window;
+    year_window.start_year = value;
+    const QString text = Utf8(StartYearText(year_window));
     if (edYFrom_->text() != text) edYFrom_->setText(text);
   });
   connect(bu2Font_, &QToolButton::clicked, this, &MainWindow::ChooseSubtitleFont);
@@ -659,7 +661,9 @@ void MainWindow::StartYearChanged(const QString& text) {
     const QSignalBlocker blocker(udYFrom_);
     udYFrom_->setValue(year);
   }
-  edYTo_->setText(Utf8(EndYearText(StampSettings{.start_year = udYFrom_->value()})));
+  StampSettings year_window;
+  year_window.start_year = udYFrom_->value();
+  edYTo_->setText(Utf8(EndYearText(year_window)));
 }
 
 void MainWindow::ShowHelp() { dialogs_->ShowInformation(this, help_text_); }

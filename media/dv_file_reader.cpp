@@ -21,6 +21,7 @@ extern "C" {
 #include <vector>
 
 #include "core/base/unique_fd.h"
+#include "media/av_support.h"
 
 namespace tembrix::media {
 namespace {
@@ -61,22 +62,6 @@ bool IsFrameStart(const uint8_t* bytes) {
   return IsBlockId(bytes, 0, 0) && IsBlockId(bytes + kDifBlockSize, 1, 0) &&
          IsBlockId(bytes + 2 * kDifBlockSize, 1, 1) && IsBlockId(bytes + 3 * kDifBlockSize, 2, 0);
 }
-
-std::string AvErrorText(int error) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(error, text, sizeof text);
-  return text;
-}
-
-struct FormatContextCloser {
-  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-using FormatContext = std::unique_ptr<AVFormatContext, FormatContextCloser>;
-
-struct PacketFreer {
-  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-using Packet = std::unique_ptr<AVPacket, PacketFreer>;
 
 double TimeOf(int64_t timestamp, AVRational time_base) {
   return static_cast<double>(timestamp) * time_base.num / time_base.den;
@@ -385,17 +370,6 @@ class PacketFrameReader final : public FrameReader {
   bool first_pending_ = true;
   int64_t last_number_ = -1;
 };
-
-AVStream* FindDvStream(AVFormatContext* context) {
-  for (unsigned i = 0; i < context->nb_streams; ++i) {
-    AVStream* stream = context->streams[i];
-    if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
-        stream->codecpar->codec_id == AV_CODEC_ID_DVVIDEO) {
-      return stream;
-    }
-  }
-  return nullptr;
-}
 
 // The frame count when the container states none: its duration in frame units.
 int64_t FramesFromDuration(const AVFormatContext* context, const AVStream* stream, FrameRate rate) {

@@ -20,6 +20,7 @@ extern "C" {
 
 #include "core/base/errors.h"
 #include "core/dv/frame_source.h"
+#include "media/av_support.h"
 
 namespace tembrix::media {
 namespace {
@@ -28,27 +29,15 @@ namespace fs = std::filesystem;
 
 constexpr AVRational kMilliseconds{1, 1000};
 
-std::string AvErrorText(int error) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(error, text, sizeof text);
-  return text;
-}
-
 // File names go to libavformat with the file protocol, so a name with a colon is not
 // taken for a protocol.
 std::string FileUrl(const std::string& file_name) { return "file:" + file_name; }
 
-struct InputCloser {
-  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
 struct OutputFreer {
   void operator()(AVFormatContext* context) const {
     if (context->pb) avio_closep(&context->pb);
     avformat_free_context(context);
   }
-};
-struct PacketFreer {
-  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
 
 // The temporary file beside the output: created here (with the permissions a new file
@@ -84,17 +73,6 @@ class TemporaryOutput {
  private:
   std::string name_;
 };
-
-AVStream* FindDvStream(AVFormatContext* context) {
-  for (unsigned i = 0; i < context->nb_streams; ++i) {
-    AVStream* stream = context->streams[i];
-    if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
-        stream->codecpar->codec_id == AV_CODEC_ID_DVVIDEO) {
-      return stream;
-    }
-  }
-  return nullptr;
-}
 
 // Where frame 1 of the list lies, and the frame rate: as the frame reader counts them.
 // AVI and raw DV positions are frame numbers from 0; QuickTime and Matroska streams that
@@ -138,7 +116,7 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
       opened < 0) {
     throw CannotOpenSource(job.input, "not a media file (" + AvErrorText(opened) + ")");
   }
-  std::unique_ptr<AVFormatContext, InputCloser> input(raw_input);
+  FormatContext input(raw_input);
   if (const int found = avformat_find_stream_info(input.get(), nullptr); found < 0) {
     throw CannotOpenSource(job.input, AvErrorText(found));
   }
@@ -233,7 +211,7 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
                     AvErrorText(header_written) + ")");
   }
 
-  std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+  Packet packet(av_packet_alloc());
   if (!packet) throw Error("out of memory");
   const auto write = [&](AVPacket* p) {
     if (const int written = av_interleaved_write_frame(output.get(), p); written < 0) {
@@ -249,7 +227,7 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
       const int64_t start = clock.StartOf(event.first_frame);
       if (start > time_ms) break;
       const std::string data = std::to_string(next_event) + "," + event.fields;
-      std::unique_ptr<AVPacket, PacketFreer> entry(av_packet_alloc());
+      Packet entry(av_packet_alloc());
       if (!entry || av_new_packet(entry.get(), static_cast<int>(data.size())) < 0)
         throw Error("out of memory");
       std::memcpy(entry->data, data.data(), data.size());

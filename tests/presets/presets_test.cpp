@@ -198,7 +198,8 @@ TEST(Presets, ReadsAPresetMadeOnWindows) {
       .draw_outer_border = true,
       .outer_border_size = 3,
       .tv_type = 0,
-      .font = SubtitleFont{"宋体", 18, {.bold = true, .italic = true}, 2, 0x00FF8000, 134}};
+      .font = SubtitleFont{"宋体", 18, {.bold = true, .italic = true}, 2, 0x00FF8000, 134},
+      .pictures_folder = ""};
 
   TempDir dir;
   for (const std::string* bytes : {&windows_bytes, static_cast<const std::string*>(&lf_bytes)}) {
@@ -328,7 +329,9 @@ TEST(Presets, IntegerAndBooleanValues) {
     EXPECT_EQ(loaded.scenarist.draw_inner_border, c.inner_border)
         << "stored \"" << c.stored << "\"";
   }
-  EXPECT_EQ(EndYearText(StampSettings{.start_year = 1950}), "2049");
+  StampSettings year_window;
+  year_window.start_year = 1950;
+  EXPECT_EQ(EndYearText(year_window), "2049");
 }
 
 // A choice as the index a preset stores.
