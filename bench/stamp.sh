@@ -27,19 +27,8 @@ cleanup() {
 }
 trap cleanup EXIT
 big=$dir/opendml-2g.avi
-if [ ! -s "$big" ]; then
-  echo "Making $big ..." >&2
-  ffmpeg -nostdin -hide_banner -loglevel error -y \
-    -f lavfi -i testsrc=size=720x576:rate=25 \
-    -f lavfi -i sine=frequency=1000:sample_rate=48000 -t 10 \
-    -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -ac 2 \
-    -metadata creation_time=2003-12-25T14:30:05Z -f dv "$dir/source.dv"
-  # 60 loops of 10 s: 15000 PAL frames, about 2.3 GB, written as OpenDML (RIFF AVIX).
-  ffmpeg -nostdin -hide_banner -loglevel error -y -stream_loop 59 -i "$dir/source.dv" \
-    -c copy -f avi "$big.part"
-  mv "$big.part" "$big"
-  rm -f "$dir/source.dv"
-fi
+source "$(dirname "$0")/opendml_avi.sh"
+make_opendml_avi "$big"
 size=$(stat -c %s "$big")
 if [ "$size" -lt $((2 * 1024 * 1024 * 1024)) ]; then
   echo "$big is smaller than 2 GiB" >&2

@@ -15,18 +15,8 @@ bench=$build/bench/bench_window
 command -v xvfb-run >/dev/null || bash "$here/../scripts/ensure-deps.sh" xvfb xauth
 
 big=$dir/opendml-2g.avi
-if [ ! -s "$big" ]; then
-  mkdir -p "$dir"
-  echo "Making $big (once) ..." >&2
-  ffmpeg -nostdin -hide_banner -loglevel error -y \
-    -f lavfi -i testsrc=size=720x576:rate=25 \
-    -f lavfi -i sine=frequency=1000:sample_rate=48000 -t 10 \
-    -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -ac 2 \
-    -metadata creation_time=2003-12-25T14:30:05Z -f dv "$dir/source.dv"
-  ffmpeg -nostdin -hide_banner -loglevel error -y -stream_loop 59 -i "$dir/source.dv" \
-    -c copy -f avi "$big.part"
-  mv "$big.part" "$big"
-fi
+source "$(dirname "$0")/opendml_avi.sh"
+make_opendml_avi "$big"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 seconds() {

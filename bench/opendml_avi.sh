@@ -1,0 +1,18 @@
+# Sourced by the benchmarks: make_opendml_avi FILE makes FILE, once, as a 2.3 GB OpenDML
+# DV AVI (RIFF AVIX): 60 loops of a 10 s PAL clip with sound, 15000 frames.
+make_opendml_avi() {
+  local big=$1 dir
+  [ -s "$big" ] && return 0
+  dir=$(dirname "$big")
+  mkdir -p "$dir"
+  echo "Making $big (once) ..." >&2
+  ffmpeg -nostdin -hide_banner -loglevel error -y \
+    -f lavfi -i testsrc=size=720x576:rate=25 \
+    -f lavfi -i sine=frequency=1000:sample_rate=48000 -t 10 \
+    -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -ac 2 \
+    -metadata creation_time=2003-12-25T14:30:05Z -f dv "$dir/source.dv"
+  ffmpeg -nostdin -hide_banner -loglevel error -y -stream_loop 59 -i "$dir/source.dv" \
+    -c copy -f avi "$big.part"
+  mv "$big.part" "$big"
+  rm -f "$dir/source.dv"
+}
