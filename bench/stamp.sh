@@ -56,6 +56,7 @@ two_step() {
 io_limit() {
   cat "$big" >/dev/null
   cp "$big" "$dir/copy.avi"
+  sync  # the copy reaches the disk before it is removed, as the timed outputs do
   rm -f "$dir/copy.avi"
 }
 seconds() {  # runs the function, prints its wall-clock time in seconds

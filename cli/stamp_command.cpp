@@ -67,6 +67,8 @@ std::string Usage() {
          "  --mkv                   also write NAME.mkv: every stream copied unchanged, an ASS\n"
          "                          date/time track and a chapter per recording\n"
          "  --mkv-subtitles-default show the date/time track without being chosen\n"
+         "  --mkv-checksums         a CRC-32 in every Matroska element, so damage can be found\n"
+         "                          later (the copy takes about half as long again)\n"
          "  --mkv-language CODE     the track's ISO 639-2 language (default und)\n"
          "  --chapter-gap SECONDS   a recording starts where the recorded time jumps forward\n"
          "                          by more than this, or goes back (default " +
@@ -88,6 +90,7 @@ struct StampOptions {
   std::vector<std::string> formats;
   bool mkv = false;
   bool mkv_subtitles_default = false;
+  bool mkv_checksums = false;
   std::string mkv_language = "und";
   double chapter_gap = kDefaultChapterGapSeconds;
   int jobs = 1;
@@ -147,6 +150,8 @@ StampOptions ParseArguments(int argc, char** argv) {
       options.mkv = true;
     } else if (option == "--mkv-subtitles-default") {
       options.mkv_subtitles_default = true;
+    } else if (option == "--mkv-checksums") {
+      options.mkv_checksums = true;
     } else if (option == "--mkv-language") {
       options.mkv_language = cursor.Value();
     } else if (option == "--chapter-gap") {
@@ -331,6 +336,7 @@ void StampFile(const StampOptions& options, FileTask& task) {
   mkv.subtitle_language = options.mkv_language;
   mkv.subtitle_title = "Date/time";
   mkv.subtitles_default = options.mkv_subtitles_default;
+  mkv.checksums = options.mkv_checksums;
   std::atomic<bool> copying{true};
   std::thread watcher([&] {  // the copy's share of the progress
     const double base = task.done;

@@ -21,6 +21,7 @@ extern "C" {
 #include "core/base/errors.h"
 #include "core/dv/frame_source.h"
 #include "media/av_support.h"
+#include "media/streaming_file_output.h"
 
 namespace tembrix::media {
 namespace {
@@ -33,11 +34,8 @@ constexpr AVRational kMilliseconds{1, 1000};
 // taken for a protocol.
 std::string FileUrl(const std::string& file_name) { return "file:" + file_name; }
 
-struct OutputFreer {
-  void operator()(AVFormatContext* context) const {
-    if (context->pb) avio_closep(&context->pb);
-    avformat_free_context(context);
-  }
+struct OutputFreer {  // its pb belongs to a StreamingFileOutput
+  void operator()(AVFormatContext* context) const { avformat_free_context(context); }
 };
 
 // The temporary file beside the output: created here (with the permissions a new file
@@ -129,6 +127,7 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
   }
 
   TemporaryOutput temporary(job.output);
+  StreamingFileOutput file(temporary.Name(), job.output);
   AVFormatContext* raw_output = nullptr;
   if (avformat_alloc_output_context2(&raw_output, nullptr, "matroska", temporary.Name().c_str()) <
       0) {
@@ -199,11 +198,10 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
     output->chapters[output->nb_chapters++] = out;
   }
 
-  if (avio_open(&output->pb, FileUrl(temporary.Name()).c_str(), AVIO_FLAG_WRITE) < 0) {
-    throw CannotCreateFile(job.output);
-  }
+  output->pb = file.Context();
   AVDictionary* options = nullptr;
   av_dict_set(&options, "default_mode", "passthrough", 0);  // the dispositions set above
+  av_dict_set(&options, "write_crc32", job.checksums ? "1" : "0", 0);
   const int header_written = avformat_write_header(output.get(), &options);
   av_dict_free(&options);
   if (header_written < 0) {  // a stream that Matroska cannot hold, most likely
@@ -257,7 +255,7 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
   }
   write_events_until(INT64_MAX);
   if (av_write_trailer(output.get()) < 0) throw UnableToWrite(job.output);
-  if (avio_closep(&output->pb) < 0) throw UnableToWrite(job.output);
+  if (!file.Finish()) throw UnableToWrite(job.output);
   temporary.RenameTo(job.output);
 }
 

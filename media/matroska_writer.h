@@ -33,6 +33,10 @@ struct MatroskaJob {
   std::string subtitle_language = "und";  // ISO 639-2
   std::string subtitle_title;
   bool subtitles_default = false;  // the track is shown without being chosen
+  // A CRC-32 element in every top-level element (clusters included), which lets a later
+  // check find damaged blocks. Optional in Matroska and off by default: libavutil's CRC
+  // over every cluster took two thirds of the copy's time.
+  bool checksums = false;
 };
 
 // Watched and cancelled from another thread while WriteMatroska runs; never waits.

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -227,6 +228,63 @@ TEST_F(Tape, ShowsTheDateTrackByDefaultWhenAsked) {
             PacketChecksums(Fixture("tape.dv"), "0:v"));
 }
 
+// The clusters of a Matroska file, each as its body (the bytes after its size): a walk
+// over the top-level elements of its segment.
+std::vector<std::string> Clusters(const std::string& mkv) {
+  size_t pos = 0;
+  const auto read_vint = [&](bool keep_marker) {
+    const auto first = static_cast<unsigned char>(mkv.at(pos));
+    int length = 1;
+    while (length <= 8 && !(first & (0x80 >> (length - 1)))) ++length;
+    uint64_t value = keep_marker ? first : first & (0xFFu >> length);
+    for (int i = 1; i < length; ++i)
+      value = value << 8 | static_cast<unsigned char>(mkv.at(pos + i));
+    pos += static_cast<size_t>(length);
+    return value;
+  };
+  pos += 4;                                      // the EBML header's ID
+  pos += static_cast<size_t>(read_vint(false));  // and its body
+  EXPECT_EQ(read_vint(true), 0x18538067u);       // Segment
+  read_vint(false);
+  std::vector<std::string> clusters;
+  while (pos < mkv.size()) {
+    const uint64_t id = read_vint(true);
+    const auto size = static_cast<size_t>(read_vint(false));
+    if (id == 0x1F43B675) clusters.push_back(mkv.substr(pos, size));
+    pos += size;
+  }
+  return clusters;
+}
+
+TEST_F(Tape, WritesMatroskaChecksumsWhenAsked) {
+  TempDir dir;
+  CopyInto(dir, {"tape.avi"});
+  for (const bool checksums : {false, true}) {
+    SCOPED_TRACE(checksums ? "--mkv-checksums" : "without checksums");
+    ASSERT_EQ(Cli(std::string("stamp -q --mkv") + (checksums ? " --mkv-checksums " : " ") +
+                  ShellQuote(dir.File("tape.avi"))),
+              0);
+    const std::vector<std::string> clusters = Clusters(ReadFileBytes(dir.File("tape.mkv")));
+    ASSERT_GE(clusters.size(), 2u);
+    for (const std::string& cluster : clusters) {
+      // A CRC-32 element (ID BF, 4 bytes) first, over the rest of the cluster, stored
+      // little-endian.
+      const bool has_crc = cluster.compare(0, 2, "\xBF\x84") == 0;
+      EXPECT_EQ(has_crc, checksums);
+      if (!has_crc) continue;
+      const std::string rest = cluster.substr(6);
+      const uLong crc =
+          crc32(0L, reinterpret_cast<const Bytef*>(rest.data()), static_cast<uInt>(rest.size()));
+      uint32_t stored = 0;
+      for (int i = 3; i >= 0; --i)
+        stored = stored << 8 | static_cast<unsigned char>(cluster[2 + static_cast<size_t>(i)]);
+      EXPECT_EQ(stored, crc);
+    }
+    EXPECT_EQ(PacketChecksums(dir.File("tape.mkv"), "0:v"),
+              PacketChecksums(Fixture("tape.avi"), "0:v"));
+  }
+}
+
 TEST_F(Tape, NeverWritesOverTheInput) {
   TempDir dir;
   Shell("ffmpeg -nostdin -v error -i " + ShellQuote(Fixture("tape.dv")) + " -c copy " +
@@ -237,6 +295,27 @@ TEST_F(Tape, NeverWritesOverTheInput) {
   EXPECT_THAT(err, HasSubstr("the Matroska file " + dir.File("tape.mkv") + " is the input itself"));
   EXPECT_EQ(ReadFileBytes(dir.File("tape.mkv")), before);
   EXPECT_EQ(ReadFileBytes(dir.File("tape.dvdt")), kTapeList);  // the rest is done
+}
+
+TEST_F(Tape, KeepsTheOldMatroskaFileWhenTheNewOneCannotBeWritten) {
+  TempDir dir;
+  CopyInto(dir, {"tape.dv"});
+  const std::string old = "an older file, kept";
+  testing::WriteFileBytes(dir.File("tape.mkv"), old);
+  // Files may grow to 1 MiB: the list and subtitles fit, the 21 MB copy does not (the
+  // write fails with EFBIG instead of a signal).
+  std::string err;
+  const int status = testing::RunCommand("trap '' XFSZ; ulimit -f 1024; " + CliPath() +
+                                             " stamp -q --mkv " + ShellQuote(dir.File("tape.dv")),
+                                         &err);
+  EXPECT_EQ(status, 1);
+  EXPECT_THAT(err, HasSubstr("Unable to write to " + dir.File("tape.mkv")));
+  EXPECT_EQ(ReadFileBytes(dir.File("tape.mkv")), old);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.Path()))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_THAT(names, ElementsAre("tape.dv", "tape.dvdt", "tape.mkv", "tape.sub"));
 }
 
 TEST_F(Tape, ReadsStandardInputAndSeveralFilesAtOnce) {

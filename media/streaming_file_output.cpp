@@ -1,0 +1,104 @@
+#include "media/streaming_file_output.h"
+
+extern "C" {
+#include <libavutil/error.h>
+#include <libavutil/mem.h>
+}
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "core/base/errors.h"
+
+namespace tembrix::media {
+namespace {
+
+constexpr int kBufferSize = 1 << 20;   // libavformat's buffer in front of write()
+constexpr int64_t kStretch = 8 << 20;  // handed to the disk at a time
+
+}  // namespace
+
+StreamingFileOutput::StreamingFileOutput(const std::string& file_name,
+                                         const std::string& shown_name)
+    : fd_(UniqueFd::Open(file_name.c_str(), O_WRONLY | O_TRUNC)) {
+  if (!fd_.IsValid()) throw CannotCreateFile(shown_name);
+  auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
+  if (buffer) {
+    context_ = avio_alloc_context(buffer, kBufferSize, 1, this, nullptr, &Write, &Seek);
+  }
+  if (!context_) {
+    av_free(buffer);
+    throw Error("out of memory");
+  }
+}
+
+StreamingFileOutput::~StreamingFileOutput() {
+  if (!context_) return;
+  av_freep(&context_->buffer);
+  avio_context_free(&context_);
+}
+
+int StreamingFileOutput::Write(void* opaque, uint8_t* data, int size) {
+  auto* self = static_cast<StreamingFileOutput*>(opaque);
+  const int fd = self->fd_.Get();
+  if (::lseek(fd, self->position_, SEEK_SET) < 0 ||
+      !self->fd_.WriteAll(
+          std::string_view(reinterpret_cast<const char*>(data), static_cast<size_t>(size)))) {
+    return AVERROR(errno);
+  }
+  self->position_ += size;
+  // Only a write that goes on past what was handed over starts more writeback; the
+  // muxer's late corrections of its header stay in the cache until Finish().
+  if (self->position_ - self->pushed_ >= kStretch) {
+    // Start writing the new stretch, then wait for the one before it, which has had the
+    // time the muxer took for this one, and drop it from the cache. These are hints: a
+    // file system that refuses them is written all the same.
+    ::sync_file_range(fd, self->pushed_, self->position_ - self->pushed_, SYNC_FILE_RANGE_WRITE);
+    if (self->pushed_ > self->settled_) {
+      ::sync_file_range(
+          fd, self->settled_, self->pushed_ - self->settled_,
+          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+      ::posix_fadvise(fd, self->settled_, self->pushed_ - self->settled_, POSIX_FADV_DONTNEED);
+      self->settled_ = self->pushed_;
+    }
+    self->pushed_ = self->position_;
+  }
+  return size;
+}
+
+int64_t StreamingFileOutput::Seek(void* opaque, int64_t offset, int whence) {
+  auto* self = static_cast<StreamingFileOutput*>(opaque);
+  whence &= ~AVSEEK_FORCE;
+  if (whence == AVSEEK_SIZE) {
+    struct stat status {};
+    if (::fstat(self->fd_.Get(), &status) != 0) return AVERROR(errno);
+    return status.st_size;
+  }
+  int64_t target = offset;
+  if (whence == SEEK_CUR) target += self->position_;
+  if (whence == SEEK_END) {
+    struct stat status {};
+    if (::fstat(self->fd_.Get(), &status) != 0) return AVERROR(errno);
+    target += status.st_size;
+  } else if (whence != SEEK_SET && whence != SEEK_CUR) {
+    return AVERROR(EINVAL);
+  }
+  if (target < 0) return AVERROR(EINVAL);
+  self->position_ = target;
+  return target;
+}
+
+bool StreamingFileOutput::Finish() {
+  avio_flush(context_);
+  if (context_->error < 0) {
+    errno = AVUNERROR(context_->error);
+    return false;
+  }
+  return ::fdatasync(fd_.Get()) == 0 && fd_.Close();
+}
+
+}  // namespace tembrix::media
