@@ -45,10 +45,7 @@ constexpr auto kPollInterval = std::chrono::milliseconds(50);
 constexpr auto kProgressInterval = std::chrono::milliseconds(250);
 
 std::string Usage() {
-  std::string ids;
-  for (const SubtitleFormatDescriptor* format : SubtitleFormats()) {
-    ids += (ids.empty() ? "" : "|") + std::string(format->id);
-  }
+  const std::string ids = SubtitleFormatIdList();
   char gap[32];
   std::snprintf(gap, sizeof gap, "%g", kDefaultChapterGapSeconds);
   return "Usage: tembrix-cli stamp INPUT... [options]\n"
@@ -121,6 +118,7 @@ struct FileTask {
   std::string first, last;  // dated records
   double seconds = -1.0;
   std::vector<std::string> outputs;
+  std::vector<std::string> warnings;  // what was worked around or left out
   bool interrupted = false;
 };
 
@@ -136,13 +134,7 @@ StampOptions ParseArguments(int argc, char** argv) {
     } else if (option == "-d") {
       options.out_dir = cursor.Value();
     } else if (option == "--format") {
-      const std::string id = cursor.Value();
-      if (!FindSubtitleFormat(id)) {
-        std::string ids;
-        for (const SubtitleFormatDescriptor* f : SubtitleFormats())
-          ids += (ids.empty() ? "" : "|") + std::string(f->id);
-        throw UsageError("option --format takes " + ids + ", not '" + id + "'");
-      }
+      const std::string id = ParseSubtitleFormat(option, cursor.Value());
       if (std::find(options.formats.begin(), options.formats.end(), id) == options.formats.end()) {
         options.formats.push_back(id);
       }
@@ -284,6 +276,15 @@ void StampFile(const StampOptions& options, FileTask& task) {
   const std::vector<std::string> lines = LoadDateTimeList(list_file);
   task.frames = lines.empty() ? 0 : TryStrToInt(ListWord(lines.back(), 1)).value_or(0);
   if (hand_over.error) std::rethrow_exception(hand_over.error);
+  if (hand_over.problems.numbered_by_order) {
+    task.warnings.push_back(
+        "the container's frame times are implausible; frames are numbered in the order they "
+        "were read");
+  }
+  if (const int64_t unreadable = hand_over.problems.unreadable_frames; unreadable > 0) {
+    task.warnings.push_back(std::to_string(unreadable) + " frame" + (unreadable == 1 ? "" : "s") +
+                            " could not be read");
+  }
   if (task.cancelled.load()) {
     task.interrupted = true;
     return;
@@ -351,7 +352,8 @@ void StampFile(const StampOptions& options, FileTask& task) {
     }
   });
   try {
-    media::WriteMatroska(mkv, &task.mkv_progress);
+    for (std::string& left_out : media::WriteMatroska(mkv, &task.mkv_progress))
+      task.warnings.push_back(std::move(left_out));
   } catch (...) {
     copying = false;
     watcher.join();
@@ -527,7 +529,10 @@ int RunStampCommand(int argc, char** argv) {
   for (const auto& task : tasks) failed = failed || !task->error.empty();
   if (!options.quiet || failed) PrintSummary(tasks);
   std::fflush(stdout);
+  // Warnings are told even with --quiet: an output is then not what a sound file gives.
   for (const auto& task : tasks) {
+    for (const std::string& warning : task->warnings)
+      std::fprintf(stderr, "tembrix-cli: warning: %s: %s\n", task->input.c_str(), warning.c_str());
     if (!task->error.empty()) ReportError(task->input + ": " + task->error);
   }
   if (g_interrupted) return kExitInterrupted;

@@ -56,7 +56,8 @@ template <typename Choices>
                                const Choices& choices) {
   std::string allowed;
   for (std::string_view choice : choices) {
-    allowed += (allowed.empty() ? "" : "|") + std::string(choice);
+    if (!allowed.empty()) allowed += '|';
+    allowed += choice;
   }
   throw UsageError("option " + std::string(option) + " takes " + allowed + ", not '" +
                    std::string(text) + "'");
@@ -69,16 +70,6 @@ int ParseChoice(std::string_view option, std::string_view text,
     if (text == choices[i]) return static_cast<int>(i);
   }
   RefuseChoice(option, text, choices);
-}
-
-// A format id of the table.
-std::string ParseFormat(std::string_view option, std::string_view text) {
-  if (const SubtitleFormatDescriptor* format = FindSubtitleFormat(text)) {
-    return std::string(format->id);
-  }
-  std::vector<std::string_view> ids;
-  for (const SubtitleFormatDescriptor* format : SubtitleFormats()) ids.push_back(format->id);
-  RefuseChoice(option, text, ids);
 }
 
 // "a,b,c,d" -> four whole numbers in [low, high].
@@ -162,7 +153,7 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
     } else if (option == "-o" || option == "--output") {
       options.output = cursor.Value();
     } else if (option == "--format") {
-      options.format_id = ParseFormat(option, cursor.Value());
+      options.format_id = ParseSubtitleFormat(option, cursor.Value());
     } else if (option == "--template") {
       template_lines().push_back(UserText(cursor.Value()));
     } else if (option == "--template-file") {
@@ -254,6 +245,23 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
     }
   }
   return options;
+}
+
+std::string SubtitleFormatIdList() {
+  std::string ids;
+  for (const SubtitleFormatDescriptor* format : SubtitleFormats()) {
+    if (!ids.empty()) ids += '|';
+    ids += format->id;
+  }
+  return ids;
+}
+
+std::string ParseSubtitleFormat(std::string_view option, std::string_view text) {
+  if (const SubtitleFormatDescriptor* format = FindSubtitleFormat(text)) {
+    return std::string(format->id);
+  }
+  throw UsageError("option " + std::string(option) + " takes " + SubtitleFormatIdList() +
+                   ", not '" + std::string(text) + "'");
 }
 
 }  // namespace tembrix::cli

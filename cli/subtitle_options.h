@@ -19,6 +19,11 @@ struct SubtitleOptions {
   std::vector<std::string> positional;  // arguments that are not options
 };
 
+// The ids of the subtitle format table joined by '|', as help and errors list them.
+std::string SubtitleFormatIdList();
+// A format id of the table; raises UsageError naming the option and the ids.
+std::string ParseSubtitleFormat(std::string_view option, std::string_view text);
+
 // Help lines for the options ParseSubtitleOptions understands.
 extern const char* const kSubtitleOptionsHelp;
 

@@ -1,7 +1,9 @@
 #include "media/matroska_writer.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/avutil.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
 #include <libavutil/mathematics.h>
@@ -17,6 +19,7 @@ extern "C" {
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/base/errors.h"
 #include "core/dv/frame_source.h"
@@ -98,9 +101,26 @@ FrameClock ClockOf(const AVFormatContext* context, const AVStream* stream) {
   return clock;
 }
 
+bool FitsMatroska(AVMediaType kind) {
+  return kind == AVMEDIA_TYPE_VIDEO || kind == AVMEDIA_TYPE_AUDIO ||
+         kind == AVMEDIA_TYPE_SUBTITLE || kind == AVMEDIA_TYPE_ATTACHMENT;
+}
+
+// "stream 2 (data, tmcd)": its number, kind and codec or tag.
+std::string StreamDescription(const AVStream* stream) {
+  const char* kind = av_get_media_type_string(stream->codecpar->codec_type);
+  std::string codec = avcodec_get_name(stream->codecpar->codec_id);
+  if (stream->codecpar->codec_id == AV_CODEC_ID_NONE && stream->codecpar->codec_tag != 0) {
+    char tag[AV_FOURCC_MAX_STRING_SIZE] = {};
+    codec = av_fourcc_make_string(tag, stream->codecpar->codec_tag);
+  }
+  return "stream " + std::to_string(stream->index) + " (" + (kind ? kind : "unknown") + ", " +
+         codec + ")";
+}
+
 }  // namespace
 
-void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
+std::vector<std::string> WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
   av_log_set_level(AV_LOG_QUIET);  // errors are ours to tell
   std::error_code ignored;
   if (fs::equivalent(job.input, job.output, ignored)) {
@@ -145,9 +165,17 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
       kind_has_default[in->codecpar->codec_type] = true;
     }
   }
+  std::vector<std::string> left_out;
+  std::vector<AVStream*> output_of(input->nb_streams, nullptr);  // by input stream index
   for (unsigned i = 0; i < input->nb_streams; ++i) {
     const AVStream* in = input->streams[i];
+    if (!FitsMatroska(in->codecpar->codec_type)) {
+      left_out.push_back(StreamDescription(in) +
+                         " is left out: Matroska holds video, audio, subtitles and attachments");
+      continue;
+    }
     AVStream* out = avformat_new_stream(output.get(), nullptr);
+    output_of[i] = out;
     if (!out || avcodec_parameters_copy(out->codecpar, in->codecpar) < 0)
       throw Error("out of memory");
     out->codecpar->codec_tag = 0;
@@ -245,7 +273,12 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
     if (read < 0) throw CannotReadSource(job.input, AvErrorText(read));
     if (progress) progress->bytes_read.store(avio_tell(input->pb), std::memory_order_relaxed);
     const AVStream* in = input->streams[packet->stream_index];
-    AVStream* out = output->streams[packet->stream_index];
+    AVStream* out = output_of[static_cast<size_t>(packet->stream_index)];
+    if (!out) {
+      av_packet_unref(packet.get());
+      continue;
+    }
+    packet->stream_index = out->index;
     const int64_t when = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
     if (when != AV_NOPTS_VALUE)
       write_events_until(av_rescale_q(when, in->time_base, kMilliseconds));
@@ -257,6 +290,7 @@ void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
   if (av_write_trailer(output.get()) < 0) throw UnableToWrite(job.output);
   if (!file.Finish()) throw UnableToWrite(job.output);
   temporary.RenameTo(job.output);
+  return left_out;
 }
 
 }  // namespace tembrix::media

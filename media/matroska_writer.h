@@ -55,6 +55,9 @@ struct MatroskaProgress {
 // tembrix::FileError for an output that cannot be written ("Cannot create file %s",
 // "Unable to write to %s"), tembrix::Error when the output is the input itself, and
 // tembrix::Cancelled after a cancel; the temporary file is removed on every failure.
-void WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress = nullptr);
+// Streams Matroska cannot hold (data streams such as a QuickTime timecode track) are
+// left out; the result tells of each, "stream 2 (data, tmcd) is left out: ...".
+std::vector<std::string> WriteMatroska(const MatroskaJob& job,
+                                       MatroskaProgress* progress = nullptr);
 
 }  // namespace tembrix::media

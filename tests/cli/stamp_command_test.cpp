@@ -16,6 +16,7 @@
 
 #include "core/base/text_support.h"
 #include "core/list/date_time_list.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/dv_fixture_files.h"
 #include "tests/support/test_support.h"
 
@@ -461,6 +462,33 @@ TEST(StampCommand, GivesEventsTheTimesOfTheirFramesInAStreamThatStartsLater) {
                   ShellQuote(mkv) + " | head -n 1"),
             "5.000000\n");
   EXPECT_EQ(PacketChecksums(mkv, "0:v"), PacketChecksums(input, "0:v"));
+}
+
+// What the copy leaves out and what the reader worked around is told, even with --quiet:
+// a QuickTime timecode track (a data stream, which Matroska cannot hold) and an AVI index
+// entry past the end of the file.
+TEST(StampCommand, WarnsOfAStreamLeftOutAndOfUnreadableFrames) {
+  TempDir dir;
+  testing::WriteDamaged(dir.File("damaged.avi"), ReadFileBytes(testing::DvFixture("pal.avi")),
+                        testing::AviIndexEntryPastTheEnd(30));
+  fs::copy_file(testing::DvFixture("pal.mov"), dir.Path() / "timecode.mov");
+  std::string out, err;
+  ASSERT_EQ(Cli("stamp -q --mkv " + ShellQuote(dir.File("timecode.mov")) + " " +
+                    ShellQuote(dir.File("damaged.avi")),
+                &out, &err),
+            0)
+      << err;
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, "tembrix-cli: warning: " + dir.File("timecode.mov") +
+                     ": stream 2 (data, tmcd) is left out: Matroska holds video, audio, subtitles "
+                     "and attachments\n"
+                     "tembrix-cli: warning: " +
+                     dir.File("damaged.avi") + ": 1 frame could not be read\n");
+  EXPECT_EQ(Shell("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " +
+                  ShellQuote(dir.File("timecode.mkv"))),
+            "dvvideo\npcm_s16le\nass\n");
+  EXPECT_EQ(PacketChecksums(dir.File("timecode.mkv"), "0:v"),
+            PacketChecksums(dir.File("timecode.mov"), "0:v"));
 }
 
 TEST(StampCommand, HelpAndUsageErrors) {
