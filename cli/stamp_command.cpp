@@ -73,9 +73,9 @@ std::string Usage() {
          ": within\n"
          "                          a recording the time keeps step with the frames to within\n"
          "                          a second, and a camcorder takes longer from pause to record)\n"
-         "  -j N                    read N files at once (default 1; more pays only when the\n"
-         "                          files lie on different disks: on one disk --mkv is bound\n"
-         "                          by its writes, and -j 2 took as long as -j 1)\n"
+         "  -j N                    read N files at once (default 1; with --mkv, -j 2 pays on\n"
+         "                          two cores even on one disk: one copy is worked on while\n"
+         "                          the disk takes another's)\n"
          "  -q, --quiet             no progress, no summary unless a file failed\n"
          "  --tv-type pal|ntsc      as below; default: the standard of each video\n"
          "  -h, --help              show this help\n";
