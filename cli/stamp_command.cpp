@@ -72,7 +72,7 @@ std::string Usage() {
          gap +
          ": within\n"
          "                          a recording the time keeps step with the frames to within\n"
-         "                          a second, and a camcorder takes longer from pause to record)\n"
+         "                          a second; capture tools split tapes by the same rule)\n"
          "  -j N                    read N files at once (default 1; with --mkv, -j 2 pays on\n"
          "                          two cores even on one disk: one copy is worked on while\n"
          "                          the disk takes another's)\n"

@@ -14,10 +14,12 @@
 namespace tembrix {
 
 // The default gap in seconds. Within one recording the time advances in step with the
-// frames, so the measured jump stays within one second of zero (the list keeps whole
-// seconds only); a camcorder needs a few seconds from pause to record, so a jump of more
-// than two seconds is a new recording and one of two or less never is.
-inline constexpr double kDefaultChapterGapSeconds = 2.0;
+// frames, so the measured jump stays under one second either way (the list keeps whole
+// seconds only; only a recording's first record can start late in its second). A jump
+// of more than a second is therefore a new recording, the rule capture tools such as
+// dvgrab split tapes by ("anything backwards or greater than one second"); a capture
+// that dropped over a second of frames reads as one too.
+inline constexpr double kDefaultChapterGapSeconds = 1.0;
 
 struct Recording {
   int number = 0;           // 1, 2, ...

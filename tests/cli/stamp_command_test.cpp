@@ -496,7 +496,7 @@ TEST(StampCommand, HelpAndUsageErrors) {
   EXPECT_EQ(Cli("stamp --help", &out, &err), 0);
   EXPECT_THAT(out, HasSubstr("Usage: tembrix-cli stamp INPUT... [options]\n"));
   EXPECT_THAT(out, HasSubstr("--chapter-gap SECONDS   a recording starts"));
-  EXPECT_THAT(out, HasSubstr("(default 2: within"));
+  EXPECT_THAT(out, HasSubstr("(default 1: within"));
   EXPECT_THAT(out, HasSubstr("--preset FILE.ini"));  // the options of subtitles
   const struct {
     const char* arguments;

@@ -61,6 +61,17 @@ TEST(FindRecordings, CutsWhereTheTimeJumpsOrGoesBack) {
        2.0,
        {{1, 25, "2003-12-25 14:30:05", "2003-12-25 14:30:05"},
         {26, 50, "2003-12-25 14:30:09", "2003-12-25 14:30:09"}}},
+      {"by default a jump of over a second, here 1.44 s after a second's 14 frames",
+       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000040 03 12 25 14 30 "
+       "08\r\n00000060",
+       kDefaultChapterGapSeconds,
+       {{1, 39, "2003-12-25 14:30:05", "2003-12-25 14:30:06"},
+        {40, 60, "2003-12-25 14:30:08", "2003-12-25 14:30:08"}}},
+      {"a first record late in its second is no jump by default",
+       "00000001 03 12 25 14 30 05\r\n00000003 03 12 25 14 30 06\r\n00000028 03 12 25 14 30 "
+       "07\r\n00000050",
+       kDefaultChapterGapSeconds,
+       {{1, 50, "2003-12-25 14:30:05", "2003-12-25 14:30:07"}}},
       {"the same jump within a larger gap",
        "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 09\r\n00000050",
        5.0,
