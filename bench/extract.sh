@@ -11,31 +11,14 @@ cli=${1:-$here/../build/cli/tembrix-cli}
 dir=${BENCH_DIR:-${TMPDIR:-/tmp}/tembrix-bench}
 rounds=${ROUNDS:-5}
 
-if [ ! -x /usr/bin/time ]; then
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  "${sudo_cmd[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends time
-fi
+source "$here/bench_support.sh"
+need_time
 
 mkdir -p "$dir"
 big=$dir/opendml-2g.avi
 list=$dir/opendml-2g.dvdt
-source "$(dirname "$0")/opendml_avi.sh"
 make_opendml_avi "$big"
 size=$(stat -c %s "$big")
-if [ "$size" -lt $((2 * 1024 * 1024 * 1024)) ]; then
-  echo "$big is smaller than 2 GiB" >&2
-  exit 1
-fi
-
-seconds() {  # runs the command, prints its wall-clock time in seconds
-  local start=$EPOCHREALTIME
-  "$@" >/dev/null
-  local end=$EPOCHREALTIME
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }' 
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 cat "$big" >/dev/null  # warm the page cache
 cat_times=()

@@ -13,12 +13,8 @@ cli=${1:-$here/../build/cli/tembrix-cli}
 dir=${BENCH_DIR:-${TMPDIR:-/tmp}/tembrix-bench-stamp}
 rounds=${ROUNDS:-3}
 
-if [ ! -x /usr/bin/time ]; then
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  "${sudo_cmd[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends time
-fi
+source "$here/bench_support.sh"
+need_time
 
 mkdir -p "$dir"
 cleanup() {
@@ -27,14 +23,10 @@ cleanup() {
 }
 trap cleanup EXIT
 big=$dir/opendml-2g.avi
-source "$(dirname "$0")/opendml_avi.sh"
 make_opendml_avi "$big"
 size=$(stat -c %s "$big")
-if [ "$size" -lt $((2 * 1024 * 1024 * 1024)) ]; then
-  echo "$big is smaller than 2 GiB" >&2
-  exit 1
-fi
 
+# Each timed command ends with sync: its output has reached the disk when the time is taken.
 # The two-step alternative writes SRT where the program has it, MicroDVD otherwise.
 format=srt
 if ! "$cli" subtitles --help | grep -q '\bsrt\b'; then format=microdvd; fi
@@ -42,6 +34,7 @@ if ! "$cli" subtitles --help | grep -q '\bsrt\b'; then format=microdvd; fi
 stamp() {
   rm -rf "$dir/stamp" && mkdir "$dir/stamp"
   "$cli" stamp --quiet --mkv -d "$dir/stamp" "$big"
+  sync
 }
 two_step() {
   rm -rf "$dir/two-step" && mkdir "$dir/two-step"
@@ -52,21 +45,14 @@ two_step() {
   if [ "$format" = microdvd ]; then subtitle_input=(-f microdvd -r 25) subtitle_codec=(-c:s subrip); fi
   ffmpeg -nostdin -hide_banner -loglevel error -y -i "$big" "${subtitle_input[@]}" \
     -i "$dir/two-step/in.$format" -map 0 -map 1 -c copy "${subtitle_codec[@]}" "$dir/two-step/out.mkv"
+  sync
 }
 io_limit() {
   cat "$big" >/dev/null
   cp "$big" "$dir/copy.avi"
-  sync  # the copy reaches the disk before it is removed, as the timed outputs do
+  sync  # before the copy is removed
   rm -f "$dir/copy.avi"
 }
-seconds() {  # runs the function, prints its wall-clock time in seconds
-  local start=$EPOCHREALTIME
-  "$@" >/dev/null
-  sync
-  local end=$EPOCHREALTIME
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }'
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 cat "$big" >/dev/null  # warm the page cache
 stamp_times=()

@@ -15,16 +15,8 @@ bench=$build/bench/bench_window
 command -v xvfb-run >/dev/null || bash "$here/../scripts/ensure-deps.sh" xvfb xauth
 
 big=$dir/opendml-2g.avi
-source "$(dirname "$0")/opendml_avi.sh"
+source "$here/bench_support.sh"
 make_opendml_avi "$big"
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-seconds() {
-  local start=$EPOCHREALTIME
-  "$@" >/dev/null
-  local end=$EPOCHREALTIME
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }'
-}
 
 xvfb() { xvfb-run -a -s "-screen 0 800x600x24" "$@" 2>/dev/null; }
 

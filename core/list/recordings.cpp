@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "core/base/calendar.h"
 #include "core/base/integer_text.h"
 #include "core/list/date_time_list.h"
 
@@ -12,19 +13,9 @@ namespace {
 
 bool IsDated(const DvDateTime& value) { return !(value == DvDateTime{}); }
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
 int64_t SecondsOf(const DvDateTime& value) {
-  const int64_t days = DaysFromCivil(FullYear(value.year), value.month, value.day);
-  return days * 86400 + value.hour * 3600 + value.minute * 60 + value.second;
+  return SecondsSinceEpoch(
+      {FullYear(value.year), value.month, value.day, value.hour, value.minute, value.second});
 }
 
 DvDateTime RecordValue(std::string_view line) {
@@ -49,12 +40,6 @@ std::string ClockText(int64_t frames, FrameRate rate) {
 }
 
 }  // namespace
-
-int FullYear(int two_digit_year, int start_year) {
-  int year = start_year / 100 * 100 + two_digit_year;
-  if (year < start_year) year += 100;
-  return year;
-}
 
 std::string RecordingDateTimeText(const DvDateTime& value) {
   if (!IsDated(value)) return "--";

@@ -42,9 +42,6 @@ struct RecordingOptions {
 std::vector<Recording> FindRecordings(const std::vector<std::string>& lines,
                                       const RecordingOptions& options);
 
-// A record's year with its century: within [start_year, start_year + 99].
-int FullYear(int two_digit_year, int start_year = 1993);
-
 // "2003-12-25 14:30:05", or "--" for a value without a date.
 std::string RecordingDateTimeText(const DvDateTime& value);
 

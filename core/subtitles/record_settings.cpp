@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/base/calendar.h"
 #include "core/base/errors.h"
 #include "core/base/integer_text.h"
 #include "core/list/date_time_list.h"
@@ -22,63 +23,6 @@ Error NotAClockCorrection(std::string_view text) {
                "like 2004-05-06 07:08:09");
 }
 
-bool IsLeapYear(int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
-
-int64_t DaysInMonth(int64_t year, int64_t month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
-int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
-  year -= month <= 2;
-  const int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const int64_t year_of_era = year - era * 400;
-  const int64_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  return era * 146097 + day_of_era - 719468;
-}
-
-struct CivilTime {
-  int64_t year, month, day, hour, minute, second;
-};
-
-CivilTime CivilFromSeconds(int64_t seconds) {
-  int64_t days = seconds / kSecondsPerDay;
-  int64_t rest = seconds % kSecondsPerDay;
-  if (rest < 0) {
-    rest += kSecondsPerDay;
-    --days;
-  }
-  days += 719468;
-  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const int64_t day_of_era = days - era * 146097;
-  const int64_t year_of_era =
-      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-  const int64_t day_of_year =
-      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-  const int64_t mp = (5 * day_of_year + 2) / 153;
-  CivilTime time;
-  time.day = day_of_year - (153 * mp + 2) / 5 + 1;
-  time.month = mp < 10 ? mp + 3 : mp - 9;
-  time.year = year_of_era + era * 400 + (time.month <= 2);
-  time.hour = rest / 3600;
-  time.minute = rest / 60 % 60;
-  time.second = rest % 60;
-  return time;
-}
-
-bool IsValid(const CivilTime& t) {
-  return t.year >= 1 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-         t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 &&
-         t.minute <= 59 && t.second >= 0 && t.second <= 59;
-}
-
-int64_t SecondsOf(const CivilTime& t) {
-  return DaysFromCivil(t.year, t.month, t.day) * kSecondsPerDay + t.hour * 3600 + t.minute * 60 +
-         t.second;
-}
-
 // The record's time with its full year from the window, or nullopt when it is not a
 // valid date and time.
 std::optional<CivilTime> RecordTime(const RecordTexts& stamp, int start_year) {
@@ -87,11 +31,8 @@ std::optional<CivilTime> RecordTime(const RecordTexts& stamp, int start_year) {
              minute = TryStrToInt(stamp.minute), second = TryStrToInt(stamp.second);
   if (!year2 || !month || !day || !hour || !minute || !second) return std::nullopt;
   if (*year2 < 0 || *year2 > 99) return std::nullopt;
-  // Two-digit years above the end year's last two digits belong to the start year's
-  // century, the others to the end year's (as the template shows them).
-  const int64_t end_year = int64_t{start_year} + 99;
-  const int64_t century = *year2 > end_year % 100 ? start_year / 100 : end_year / 100;
-  const CivilTime time{century * 100 + *year2, *month, *day, *hour, *minute, *second};
+  const CivilTime time{
+      FullYear(static_cast<int>(*year2), start_year), *month, *day, *hour, *minute, *second};
   if (!IsValid(time)) return std::nullopt;
   return time;
 }
@@ -154,7 +95,7 @@ std::optional<ClockCorrection> TryFirstRecord(std::string_view text) {
   if (pos != text.size()) return std::nullopt;
   const CivilTime time{parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]};
   if (!IsValid(time)) return std::nullopt;
-  return ClockCorrection{true, SecondsOf(time)};
+  return ClockCorrection{true, SecondsSinceEpoch(time)};
 }
 
 }  // namespace
@@ -214,7 +155,7 @@ void CorrectClock(std::vector<std::string>& lines, const ClockCorrection& correc
       const RecordTexts stamp = RecordStamp(lines[i]);
       if (IsUndated(stamp)) continue;
       if (const auto time = RecordTime(stamp, start_year)) {
-        offset = correction.seconds - SecondsOf(*time);
+        offset = correction.seconds - SecondsSinceEpoch(*time);
         break;
       }
     }
@@ -226,7 +167,7 @@ void CorrectClock(std::vector<std::string>& lines, const ClockCorrection& correc
     if (IsUndated(stamp)) continue;
     const auto time = RecordTime(stamp, start_year);
     if (!time) continue;
-    const CivilTime t = CivilFromSeconds(SecondsOf(*time) + offset);
+    const CivilTime t = CivilFromSeconds(SecondsSinceEpoch(*time) + offset);
     if (t.year < 0) continue;  // before the calendar: nothing sensible to show
     char words[32];
     std::snprintf(words, sizeof words, " %02lld %02lld %02lld %02lld %02lld %02lld",

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "core/base/calendar.h"
 #include "core/base/integer_text.h"
 #include "core/subtitles/placeholders.h"
 
@@ -24,24 +25,6 @@ int32_t WrappingAdd(int32_t a, int32_t b) {
 }
 int32_t WrappingMultiply(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-
-bool IsLeapYear(int32_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
-
-int32_t DaysInMonth(int32_t year, int32_t month) {
-  static constexpr int32_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-// Day of the week of a Gregorian date: 1 = Sunday ... 7 = Saturday. Year 1 to 9999.
-int32_t DayOfWeek(int32_t year, int32_t month, int32_t day) {
-  // Days since 1 March of year 0 of the proleptic calendar, counting March as the
-  // first month so that the leap day falls at the end of the year.
-  const int32_t y = month <= 2 ? year - 1 : year;
-  const int32_t m = month <= 2 ? month + 9 : month - 3;
-  const int64_t days = int64_t{365} * y + y / 4 - y / 100 + y / 400 + (153 * m + 2) / 5 + day - 1;
-  // 1 March of year 0 was a Wednesday.
-  return static_cast<int32_t>((days + 3) % 7) + 1;
 }
 
 // Text of an integer in decimal, no leading zeros; `min_digits` pads with zeros after
@@ -226,11 +209,8 @@ std::string ExpandStampTemplate(const RecordTexts& stamp, std::string_view separ
   // The weekday name only for a valid date and time; the first-day choice shifts
   // which line of the list a weekday takes.
   std::string_view weekday_name;
-  const bool valid = full_year >= 1 && full_year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-                     day <= DaysInMonth(full_year, month) && hour12 >= 0 && hour12 <= 23 &&
-                     minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
-  if (valid) {
-    int64_t position = int64_t{DayOfWeek(full_year, month, day)} - 1 - settings.first_day;
+  if (IsValid({full_year, month, day, hour12, minute, second})) {
+    int64_t position = int64_t{DayOfWeek(full_year, month, day)} - settings.first_day;
     if (position < 0) position += 7;
     weekday_name = LineOrEmpty(settings.weekday_names, position);
   }
