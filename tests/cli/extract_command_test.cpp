@@ -1,14 +1,9 @@
 // tembrix-cli extract, run as a separate process on real DV files.
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "core/base/text_support.h"
 #include "core/list/date_time_list.h"
@@ -144,39 +139,13 @@ TEST_P(InterruptedExtraction, StopsWithACompleteListAndStatus130) {
   TempDir dir;
   const std::string list = dir.File("stdin.dvdt");
   const std::string frames = ReadFileBytes(DvFixture("pal.dv")).substr(0, 40 * 144000);
-  const std::string cli = CliPath();
-  int pipe_fds[2];
-  ASSERT_EQ(::pipe(pipe_fds), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::dup2(pipe_fds[0], STDIN_FILENO);
-    ::close(pipe_fds[0]);
-    ::close(pipe_fds[1]);
-    ::execl(cli.c_str(), cli.c_str(), "extract", "--quiet", "/dev/stdin", "-o", list.c_str(),
-            static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(pipe_fds[0]);
-  ::signal(SIGPIPE, SIG_IGN);
-  size_t written = 0;
-  while (written < frames.size()) {
-    const ssize_t n = ::write(pipe_fds[1], frames.data() + written, frames.size() - written);
-    if (n <= 0) break;
-    written += static_cast<size_t>(n);
-  }
   // The first record shows that the run is going; then it waits for more frames.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::filesystem::file_size(list) == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ::kill(pid, GetParam());
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ::close(pipe_fds[1]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_EQ(
+      testing::InterruptPipedCli(
+          {"extract", "--quiet", "/dev/stdin", "-o", list}, frames,
+          [&] { return std::filesystem::exists(list) && std::filesystem::file_size(list) > 0; },
+          GetParam()),
+      130);
   const auto lines = LoadDateTimeList(list);
   ASSERT_GE(lines.size(), 2u);
   const int64_t end_frame = std::stoll(lines.back());

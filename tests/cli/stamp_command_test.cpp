@@ -1,18 +1,13 @@
 // tembrix-cli stamp and recordings, run as separate processes on real DV files: a tape of
 // three recordings with an unreadable frame, checked with ffprobe and ffmpeg.
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "core/base/text_support.h"
 #include "core/list/date_time_list.h"
@@ -359,43 +354,11 @@ TEST_F(Tape, ReadsStandardInputAndSeveralFilesAtOnce) {
 TEST_F(Tape, AnInterruptLeavesACompleteListAndNothingHalfWritten) {
   TempDir dir;
   const std::string frames = ReadFileBytes(Fixture("tape.dv")).substr(0, 60 * kFrameSize);
-  const std::string cli = CliPath();
-  const std::string out_dir = dir.Path().string();
-  int pipe_fds[2];
-  ASSERT_EQ(::pipe(pipe_fds), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::dup2(pipe_fds[0], STDIN_FILENO);
-    ::close(pipe_fds[0]);
-    ::close(pipe_fds[1]);
-    const int null_fd = ::open("/dev/null", O_WRONLY);
-    ::dup2(null_fd, STDOUT_FILENO);
-    ::execl(cli.c_str(), cli.c_str(), "stamp", "--quiet", "-", "-d", out_dir.c_str(),
-            static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(pipe_fds[0]);
-  ::signal(SIGPIPE, SIG_IGN);
-  size_t written = 0;
-  while (written < frames.size()) {
-    const ssize_t n = ::write(pipe_fds[1], frames.data() + written, frames.size() - written);
-    if (n <= 0) break;
-    written += static_cast<size_t>(n);
-  }
   const std::string list = dir.File("stdin.dvdt");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while ((!fs::exists(list) || fs::file_size(list) < 3 * 26) &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ::kill(pid, SIGINT);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ::close(pipe_fds[1]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_EQ(testing::InterruptPipedCli(
+                {"stamp", "--quiet", "-", "-d", dir.Path().string()}, frames,
+                [&] { return fs::exists(list) && fs::file_size(list) >= 3 * 26; }, SIGINT),
+            130);
   const auto lines = LoadDateTimeList(list);
   ASSERT_GE(lines.size(), 4u);
   EXPECT_GE(std::stoll(lines.back()), 51);

@@ -1,14 +1,18 @@
 #include "tests/support/test_support.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace tembrix::testing {
 namespace {
@@ -69,6 +73,45 @@ std::filesystem::path GoldenFile(std::string_view name) {
 }
 
 std::string CliPath() { return EnvPath("TEMBRIX_CLI", TEMBRIX_CLI_PATH).string(); }
+
+int InterruptPipedCli(const std::vector<std::string>& arguments, std::string_view input,
+                      const std::function<bool()>& ready, int signal) {
+  const std::string cli = CliPath();
+  std::vector<char*> argv{const_cast<char*>(cli.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    ::dup2(pipe_fds[0], STDIN_FILENO);
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+    const int null_fd = ::open("/dev/null", O_WRONLY);
+    ::dup2(null_fd, STDOUT_FILENO);
+    ::execv(cli.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(pipe_fds[0]);
+  ::signal(SIGPIPE, SIG_IGN);
+  size_t written = 0;
+  while (written < input.size()) {
+    const ssize_t n = ::write(pipe_fds[1], input.data() + written, input.size() - written);
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!ready() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(pid, signal);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ::close(pipe_fds[1]);
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
 
 int RunCommand(const std::string& command, std::string* output) {
   // No command of a test reads its standard input: give it an empty one, so nothing can

@@ -2,8 +2,10 @@
 // Helpers shared by the tests: scratch folders, whole-file reads and writes, fixture paths.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tembrix::testing {
 
@@ -38,6 +40,13 @@ std::string CliPath();
 // standard output lands in `out` and its standard error in `err`; without `err`, both
 // land in `out`.
 int RunCli(const std::string& arguments, std::string* out = nullptr, std::string* err = nullptr);
+
+// Runs tembrix-cli with `arguments` (its words, no shell) and its standard output thrown
+// away, writes `input` into its standard input and keeps that pipe open, so that the
+// program waits for more, until `ready()` holds (20 s at the most); then sends it
+// `signal`, closes the pipe and returns its exit status (-1 when it did not exit).
+int InterruptPipedCli(const std::vector<std::string>& arguments, std::string_view input,
+                      const std::function<bool()>& ready, int signal);
 
 // Runs a shell command, returning its exit status; stdout and stderr are captured
 // into `output` when it is given.
