@@ -1,11 +1,14 @@
 #include "cli/cli_support.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/base/file_io.h"
 #include "core/base/integer_text.h"
 #include "core/base/text_codec.h"
 #include "core/base/text_support.h"
+#include "core/list/recordings.h"
 
 namespace tembrix::cli {
 
@@ -78,6 +81,21 @@ int ParseRangedInt(std::string_view option, std::string_view text, int low, int 
                      std::string(text) + "'");
   }
   return *value;
+}
+
+double ParseChapterGap(const std::string& text) {
+  char* end = nullptr;
+  const double seconds = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(seconds >= 0.0) || !std::isfinite(seconds)) {
+    throw UsageError("option --chapter-gap takes a number of seconds, not '" + text + "'");
+  }
+  return seconds;
+}
+
+std::string DefaultChapterGapText() {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", kDefaultChapterGapSeconds);
+  return text;
 }
 
 }  // namespace tembrix::cli

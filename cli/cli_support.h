@@ -85,4 +85,9 @@ class ArgumentCursor {
 // Parses a whole number in [low, high]; raises UsageError naming the option otherwise.
 int ParseRangedInt(std::string_view option, std::string_view text, int low, int high);
 
+// The seconds of --chapter-gap: a finite number, 0 or more; raises UsageError otherwise.
+double ParseChapterGap(const std::string& text);
+// The default chapter gap as the help shows it ("1").
+std::string DefaultChapterGapText();
+
 }  // namespace tembrix::cli

@@ -1,6 +1,5 @@
 // tembrix-cli recordings LIST: the recordings of a date-time list, as a table, CSV,
 // FFmpeg chapters or dvdauthor chapter times.
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,8 +14,6 @@ namespace tembrix::cli {
 namespace {
 
 std::string Usage() {
-  char gap[32];
-  std::snprintf(gap, sizeof gap, "%g", kDefaultChapterGapSeconds);
   return "Usage: tembrix-cli recordings LIST [options]\n"
          "\n"
          "Lists the recordings of a date-time list: number, first frame, start and end\n"
@@ -27,7 +24,7 @@ std::string Usage() {
          "                          ffmpeg -i in -i chapters.txt -map_chapters 1 ...) or\n"
          "                          dvdauthor (the chapter times of <vob chapters=\"...\">)\n"
          "  --chapter-gap SECONDS   the gap (default " +
-         std::string(gap) +
+         DefaultChapterGapText() +
          ")\n"
          "  --rate FPS              frames per second of the video: 25 (default), 30000/1001\n"
          "  -h, --help              show this help\n";
@@ -78,13 +75,7 @@ int RunRecordingsCommand(int argc, char** argv) {
           throw UsageError("option --format takes table|csv|ffmetadata|dvdauthor, not '" + value +
                            "'");
       } else if (option == "--chapter-gap") {
-        const std::string value = cursor.Value();
-        char* end = nullptr;
-        options.gap_seconds = std::strtod(value.c_str(), &end);
-        if (value.empty() || *end != '\0' || !(options.gap_seconds >= 0.0) ||
-            !std::isfinite(options.gap_seconds)) {
-          throw UsageError("option --chapter-gap takes a number of seconds, not '" + value + "'");
-        }
+        options.gap_seconds = ParseChapterGap(cursor.Value());
       } else if (option == "--rate") {
         options.rate = ParseRate(cursor.Value());
       } else if (option.size() > 1 && option[0] == '-') {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -46,8 +45,6 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(250);
 
 std::string Usage() {
   const std::string ids = SubtitleFormatIdList();
-  char gap[32];
-  std::snprintf(gap, sizeof gap, "%g", kDefaultChapterGapSeconds);
   return "Usage: tembrix-cli stamp INPUT... [options]\n"
          "\n"
          "For each DV file (a folder stands for the DV files in it, found by their content;\n"
@@ -69,7 +66,7 @@ std::string Usage() {
          "  --mkv-language CODE     the track's ISO 639-2 language (default und)\n"
          "  --chapter-gap SECONDS   a recording starts where the recorded time jumps forward\n"
          "                          by more than this, or goes back (default " +
-         gap +
+         DefaultChapterGapText() +
          ": within\n"
          "                          a recording the time keeps step with the frames to within\n"
          "                          a second; capture tools split tapes by the same rule)\n"
@@ -147,13 +144,7 @@ StampOptions ParseArguments(int argc, char** argv) {
     } else if (option == "--mkv-language") {
       options.mkv_language = cursor.Value();
     } else if (option == "--chapter-gap") {
-      const std::string text = cursor.Value();
-      char* end = nullptr;
-      options.chapter_gap = std::strtod(text.c_str(), &end);
-      if (text.empty() || *end != '\0' || !(options.chapter_gap >= 0.0) ||
-          !std::isfinite(options.chapter_gap)) {
-        throw UsageError("option --chapter-gap takes a number of seconds, not '" + text + "'");
-      }
+      options.chapter_gap = ParseChapterGap(cursor.Value());
     } else if (option == "-j") {
       options.jobs = ParseRangedInt("-j", cursor.Value(), 1, 64);
     } else if (option == "--tv-type") {
