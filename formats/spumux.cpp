@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "core/base/errors.h"
-#include "core/base/integer_text.h"
 #include "core/base/text_codec.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/stamp_template.h"
@@ -181,12 +180,7 @@ std::string SpumuxFormat::Header() {
 
 std::string SpumuxFormat::Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
                                 const RecordTexts& stamp) {
-  // The picture's name is made of the record's texts: they must all be numbers before
-  // any of them becomes part of a path. Same order as the template expansion.
-  for (const std::string* text :
-       {&stamp.hour, &stamp.minute, &stamp.second, &stamp.month, &stamp.day, &stamp.year}) {
-    StrToInt(*text);
-  }
+  CheckPictureNameTexts(stamp);
   const std::string picture_name = SpumuxPictureName(stamp, counter);
   std::string line = SpumuxSpuLine(start_frame, end_frame, rate_,
                                    pictures_prefix_xml_ + XmlAttributeText(picture_name), xoffset_,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/base/integer_text.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/stamp_template.h"
 #include "core/subtitles/video_standard.h"
@@ -37,12 +36,7 @@ std::string ScenaristFormat::Header() {
 
 std::string ScenaristFormat::Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
                                    const RecordTexts& stamp) {
-  // The picture's name is made of the record's texts: they must all be numbers before
-  // any of them becomes part of a path. Same order as the template expansion.
-  for (const std::string* text :
-       {&stamp.hour, &stamp.minute, &stamp.second, &stamp.month, &stamp.day, &stamp.year}) {
-    LocalStrToInt(*text);
-  }
+  CheckPictureNameTexts(stamp);
   const std::string picture_name = ScenaristPictureName(stamp, counter);
   std::string event_line =
       ScenaristEventLine(counter, start_frame, end_frame, scenarist_.end_times, picture_name,

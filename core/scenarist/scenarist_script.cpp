@@ -118,6 +118,13 @@ std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeom
   return Utf8ToLocal(text);
 }
 
+void CheckPictureNameTexts(const RecordTexts& stamp) {
+  for (const std::string* text :
+       {&stamp.hour, &stamp.minute, &stamp.second, &stamp.month, &stamp.day, &stamp.year}) {
+    LocalStrToInt(*text);
+  }
+}
+
 std::string ScenaristPictureName(const RecordTexts& stamp, int32_t counter) {
   return stamp.year + stamp.month + stamp.day + stamp.hour + stamp.minute + stamp.second + "." +
          std::to_string(counter) + ".bmp";

@@ -57,6 +57,11 @@ std::string_view DisplayStartKeyword(DisplayStart display_start);
 // kTvNtsc) "TV_Type NTSC" and "Tape_Type NON_DROP" follow the Display_Start line.
 std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeometry& geometry);
 
+// Picture names are made of a record's texts: this raises ConversionError (quoting the
+// word as the list shows it) unless all six are numbers, before any becomes part of a
+// path. Same order as the template expansion.
+void CheckPictureNameTexts(const RecordTexts& stamp);
+
 // "yymmddhhmmss.N.bmp": the record's six texts as stored, the counter, ".bmp".
 std::string ScenaristPictureName(const RecordTexts& stamp, int32_t counter);
 
