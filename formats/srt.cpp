@@ -21,9 +21,7 @@ class SrtFormat : public SubtitleFormat {
     entry.reserve(text.size() + 48);
     entry += std::to_string(counter);
     entry += "\r\n";
-    entry += ClockText(FrameTime(int64_t{start_frame} - 1, 1000, standard_), 1000, 2, ',');
-    entry += " --> ";
-    entry += ClockText(FrameTime(end_frame, 1000, standard_), 1000, 2, ',');
+    AppendCueTimes(entry, start_frame, end_frame, standard_, ',');
     entry += "\r\n";
     entry += text;
     entry += "\r\n\r\n";

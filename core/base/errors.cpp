@@ -34,7 +34,7 @@ std::string ShownWord(std::string_view word) {
 }
 
 ConversionError::ConversionError(std::string_view text)
-    : Error("'" + ShownWord(text) + "' is not a valid integer value") {}
+    : Error(ShownWord(text).insert(0, 1, '\'') + "' is not a valid integer value") {}
 
 FileError CannotOpenFile(std::string_view file_name) {
   return FileError("Cannot open file " + std::string(file_name));

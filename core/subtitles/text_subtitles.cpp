@@ -36,6 +36,13 @@ std::string ClockText(int64_t units, int64_t units_per_second, int hour_digits, 
   return text;
 }
 
+void AppendCueTimes(std::string& text, int32_t first_frame, int32_t last_frame,
+                    const VideoStandard& standard, char separator) {
+  text += ClockText(FrameTime(int64_t{first_frame} - 1, 1000, standard), 1000, 2, separator);
+  text += " --> ";
+  text += ClockText(FrameTime(last_frame, 1000, standard), 1000, 2, separator);
+}
+
 std::string SubtitleText(const RecordTexts& stamp, const StampSettings& settings,
                          std::string_view line_break) {
   std::string expanded = ExpandStampTemplate(stamp, "\n", settings);

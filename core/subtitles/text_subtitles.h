@@ -8,6 +8,7 @@
 
 #include "core/list/date_time_stamp.h"
 #include "core/subtitles/stamp_settings.h"
+#include "core/subtitles/video_standard.h"
 
 namespace tembrix {
 
@@ -15,6 +16,12 @@ namespace tembrix {
 // hours with at least `hour_digits` digits: (3723456, 1000, 2, ',') gives
 // "01:02:03,456", (372345, 100, 1, '.') gives "1:02:03.45".
 std::string ClockText(int64_t units, int64_t units_per_second, int hour_digits, char separator);
+
+// Appends "hh:mm:ss<separator>fff --> hh:mm:ss<separator>fff", the millisecond times of
+// list frames first to last: from (first - 1) / rate to last / rate, truncated, so cues
+// meet without gap or overlap. SRT separates the milliseconds with ',', WebVTT with '.'.
+void AppendCueTimes(std::string& text, int32_t first_frame, int32_t last_frame,
+                    const VideoStandard& standard, char separator);
 
 // The record's text, template lines joined by `line_break`. A line that is empty or
 // all blanks becomes one no-break space (U+00A0): a blank line would end the cue in
