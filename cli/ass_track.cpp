@@ -1,9 +1,8 @@
 #include "cli/ass_track.h"
 
-#include <unistd.h>
-
 #include <memory>
 
+#include "core/base/temporary_file.h"
 #include "formats/subtitle_formats.h"
 
 namespace tembrix::cli {
@@ -59,18 +58,15 @@ std::string MatroskaEventFields(std::string_view line) {
   return std::string(line.substr(0, layer_end)) + std::string(line.substr(end_end));
 }
 
-AssTrack MakeAssTrack(const SubtitleJob& job, const std::string& scratch_file,
+AssTrack MakeAssTrack(const SubtitleJob& job, const std::string& scratch_name,
                       SubtitleProgress* progress) {
   AssTrack track;
+  const TemporaryFile scratch(scratch_name);
   SubtitleJob ass_job = job;
-  ass_job.subtitle_file = scratch_file;
+  ass_job.subtitle_file = scratch.Name();
   ass_job.format_id = "ass";
-  CapturingFormat capture(SubtitleFormatOf(ass_job).make_writer(ass_job, scratch_file), track);
-  struct Remove {
-    const std::string& name;
-    ~Remove() { ::unlink(name.c_str()); }
-  } remove{scratch_file};
-  RunSubtitles(job.list_file, scratch_file, job.stamp, capture, progress);
+  CapturingFormat capture(SubtitleFormatOf(ass_job).make_writer(ass_job, scratch.Name()), track);
+  RunSubtitles(job.list_file, scratch.Name(), job.stamp, capture, progress);
   return track;
 }
 

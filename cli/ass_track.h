@@ -16,10 +16,10 @@ struct AssTrack {
 };
 
 // Runs the ASS format of the table over `job` (its list, stamp and Scenarist settings)
-// into `scratch_file`, which is removed afterwards, and keeps each event with the frames
-// it covers (a subtitle with an outer border has two: the ring under the text). Raises
+// into a scratch file named after `scratch_name` and removed afterwards, and keeps each event with
+// the frames it covers (a subtitle with an outer border has two: the ring under the text). Raises
 // what RunSubtitleJob raises.
-AssTrack MakeAssTrack(const SubtitleJob& job, const std::string& scratch_file,
+AssTrack MakeAssTrack(const SubtitleJob& job, const std::string& scratch_name,
                       SubtitleProgress* progress);
 
 // "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,text" -> "0,Default,,0,0,0,,text":

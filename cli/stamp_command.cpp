@@ -27,6 +27,7 @@
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
 #include "core/base/integer_text.h"
+#include "core/base/temporary_file.h"
 #include "core/dv/extraction_run.h"
 #include "core/list/date_time_list.h"
 #include "core/list/recordings.h"
@@ -215,18 +216,10 @@ std::string ClockText(double seconds) {
 
 // A finished subtitle file is renamed into place; a cancelled or failed one is removed.
 void RunSubtitleFile(SubtitleJob job, const std::string& final_name, SubtitleProgress* progress) {
-  const std::string temporary = final_name + ".part-" + std::to_string(::getpid());
-  job.subtitle_file = temporary;
-  try {
-    RunSubtitleJob(job, progress);
-  } catch (...) {
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  if (::rename(temporary.c_str(), final_name.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    throw UnableToWrite(final_name);
-  }
+  TemporaryFile temporary(final_name);
+  job.subtitle_file = temporary.Name();
+  RunSubtitleJob(job, progress);
+  temporary.RenameTo(final_name);
 }
 
 // Everything for one file, on a worker thread. Errors land in task.error.
@@ -318,8 +311,7 @@ void StampFile(const StampOptions& options, FileTask& task) {
   media::MatroskaJob mkv;
   mkv.input = task.input;
   mkv.output = mkv_file;
-  AssTrack track = MakeAssTrack(job, mkv_file + ".ass-" + std::to_string(::getpid()),
-                                &task.subtitle_progress[run_index]);
+  AssTrack track = MakeAssTrack(job, mkv_file + ".ass", &task.subtitle_progress[run_index]);
   mkv.ass_header = std::move(track.header);
   mkv.events = std::move(track.events);
   for (const Recording& r : recordings) {

@@ -9,11 +9,6 @@ extern "C" {
 #include <libavutil/mathematics.h>
 }
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +17,7 @@ extern "C" {
 #include <vector>
 
 #include "core/base/errors.h"
+#include "core/base/temporary_file.h"
 #include "core/dv/frame_source.h"
 #include "media/av_support.h"
 #include "media/streaming_file_output.h"
@@ -39,40 +35,6 @@ std::string FileUrl(const std::string& file_name) { return "file:" + file_name; 
 
 struct OutputFreer {  // its pb belongs to a StreamingFileOutput
   void operator()(AVFormatContext* context) const { avformat_free_context(context); }
-};
-
-// The temporary file beside the output: created here (with the permissions a new file
-// gets), removed unless Keep() renamed it to its final name.
-class TemporaryOutput {
- public:
-  explicit TemporaryOutput(const std::string& output) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      name_ = output + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-      const int fd = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd >= 0) {
-        ::close(fd);
-        return;
-      }
-      if (errno != EEXIST) break;
-    }
-    name_.clear();
-    throw CannotCreateFile(output);
-  }
-  ~TemporaryOutput() {
-    if (!name_.empty()) ::unlink(name_.c_str());
-  }
-  TemporaryOutput(const TemporaryOutput&) = delete;
-  TemporaryOutput& operator=(const TemporaryOutput&) = delete;
-
-  const std::string& Name() const { return name_; }
-  void RenameTo(const std::string& output) {
-    if (::rename(name_.c_str(), output.c_str()) != 0) throw UnableToWrite(output);
-    name_.clear();
-  }
-
- private:
-  std::string name_;
 };
 
 // Where frame 1 of the list lies, and the frame rate: as the frame reader counts them.
@@ -146,7 +108,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, MatroskaProgress*
     progress->bytes_total.store(size > 0 ? size : 0, std::memory_order_relaxed);
   }
 
-  TemporaryOutput temporary(job.output);
+  TemporaryFile temporary(job.output);
   StreamingFileOutput file(temporary.Name(), job.output);
   AVFormatContext* raw_output = nullptr;
   if (avformat_alloc_output_context2(&raw_output, nullptr, "matroska", temporary.Name().c_str()) <
