@@ -205,14 +205,7 @@ std::string OutputName(const StampOptions& options, const std::string& input,
   return name;
 }
 
-std::string ClockText(double seconds) {
-  if (seconds < 0) return "-";
-  const auto ms = static_cast<long long>(seconds * 1000.0 + 0.5);
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld.%03lld", ms / 3600000, ms / 60000 % 60,
-                ms / 1000 % 60, ms % 1000);
-  return text;
-}
+std::string ClockText(double seconds) { return seconds < 0 ? "-" : DurationText(seconds); }
 
 // A finished subtitle file is renamed into place; a cancelled or failed one is removed.
 void RunSubtitleFile(SubtitleJob job, const std::string& final_name, SubtitleProgress* progress) {
@@ -281,7 +274,7 @@ void StampFile(const StampOptions& options, FileTask& task) {
     if (r.start != DvDateTime{} && task.first.empty()) task.first = RecordingDateTimeText(r.start);
     if (r.end != DvDateTime{}) task.last = RecordingDateTimeText(r.end);
   }
-  task.seconds = double(task.frames) * double(rate.den) / double(rate.num);
+  task.seconds = FramesToSeconds(task.frames, rate);
   task.done = extract_share;
 
   // 2. The subtitle files.

@@ -24,22 +24,26 @@ DvDateTime RecordValue(std::string_view line) {
                     StrToInt(ListWord(line, 6)), StrToInt(ListWord(line, 7))};
 }
 
+// "H:MM:SS.mmm" of a frame count.
+std::string ClockText(int64_t frames, FrameRate rate) {
+  return DurationText(FramesToSeconds(frames, rate));
+}
+
+}  // namespace
+
 double FramesToSeconds(int64_t frames, FrameRate rate) {
   return static_cast<double>(frames) * static_cast<double>(rate.den) /
          static_cast<double>(rate.num);
 }
 
-// "H:MM:SS.mmm" of a frame count.
-std::string ClockText(int64_t frames, FrameRate rate) {
-  const auto ms = static_cast<int64_t>(FramesToSeconds(frames, rate) * 1000.0 + 0.5);
+std::string DurationText(double seconds) {
+  const auto ms = static_cast<int64_t>(seconds * 1000.0 + 0.5);
   char text[48];
   std::snprintf(text, sizeof text, "%" PRId64 ":%02d:%02d.%03d", ms / 3600000,
                 static_cast<int>(ms / 60000 % 60), static_cast<int>(ms / 1000 % 60),
                 static_cast<int>(ms % 1000));
   return text;
 }
-
-}  // namespace
 
 std::string RecordingDateTimeText(const DvDateTime& value) {
   if (!IsDated(value)) return "--";

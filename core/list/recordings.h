@@ -42,6 +42,11 @@ struct RecordingOptions {
 std::vector<Recording> FindRecordings(const std::vector<std::string>& lines,
                                       const RecordingOptions& options);
 
+// The time `frames` frames take at `rate`.
+double FramesToSeconds(int64_t frames, FrameRate rate);
+// "H:MM:SS.mmm" of a duration of 0 seconds or more, rounded to the millisecond.
+std::string DurationText(double seconds);
+
 // "2003-12-25 14:30:05", or "--" for a value without a date.
 std::string RecordingDateTimeText(const DvDateTime& value);
 
