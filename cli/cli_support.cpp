@@ -83,6 +83,25 @@ int ParseRangedInt(std::string_view option, std::string_view text, int low, int 
   return *value;
 }
 
+void ReportWarning(std::string_view input, std::string_view message) {
+  std::fprintf(stderr, "tembrix-cli: warning: %.*s: %.*s\n", static_cast<int>(input.size()),
+               input.data(), static_cast<int>(message.size()), message.data());
+}
+
+std::vector<std::string> ReadProblemWarnings(const ReadProblems& problems) {
+  std::vector<std::string> warnings;
+  if (problems.numbered_by_order) {
+    warnings.emplace_back(
+        "the container's frame times are implausible; frames are numbered in the order they "
+        "were read");
+  }
+  if (const int64_t unreadable = problems.unreadable_frames; unreadable > 0) {
+    warnings.push_back(std::to_string(unreadable) + " frame" + (unreadable == 1 ? "" : "s") +
+                       " could not be read");
+  }
+  return warnings;
+}
+
 double ParseChapterGap(const std::string& text) {
   char* end = nullptr;
   const double seconds = std::strtod(text.c_str(), &end);

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/dv/frame_source.h"
+
 namespace tembrix::cli {
 
 // Exit statuses.
@@ -39,6 +41,13 @@ std::thread StartWorkerThread(std::function<void()> work);
 
 // Prints "tembrix-cli: <message>" on stderr and returns kExitError.
 int ReportError(std::string_view message);
+
+// Prints "tembrix-cli: warning: <input>: <message>" on stderr.
+void ReportWarning(std::string_view input, std::string_view message);
+
+// What the reader worked around in a damaged file, one message each: the list is then
+// not what a sound file would give, so the commands tell it even with --quiet.
+std::vector<std::string> ReadProblemWarnings(const ReadProblems& problems);
 
 // A command-line usage mistake: reported like an error, with a hint to --help.
 class UsageError : public std::exception {

@@ -154,20 +154,9 @@ int RunExtractCommand(int argc, char** argv) {
     }
   }
 
-  // What was worked around in a damaged file is told even with --quiet: the list is then
-  // not what a sound file would give.
   const tembrix::ReadProblems& problems = hand_over.problems;
-  if (problems.numbered_by_order) {
-    std::fprintf(stderr,
-                 "tembrix-cli: warning: %s: the container's frame times are implausible; "
-                 "frames are numbered in the order they were read\n",
-                 options.input.c_str());
-  }
-  if (problems.unreadable_frames > 0) {
-    std::fprintf(stderr, "tembrix-cli: warning: %s: %lld frame%s could not be read\n",
-                 options.input.c_str(), static_cast<long long>(problems.unreadable_frames),
-                 problems.unreadable_frames == 1 ? "" : "s");
-  }
+  for (const std::string& warning : ReadProblemWarnings(problems))
+    ReportWarning(options.input, warning);
   const tembrix::ExtractionStatus status = run.Status();
   if (!options.quiet) {
     std::string unreadable;

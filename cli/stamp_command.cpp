@@ -253,15 +253,7 @@ void StampFile(const StampOptions& options, FileTask& task) {
   const std::vector<std::string> lines = LoadDateTimeList(list_file);
   task.frames = lines.empty() ? 0 : TryStrToInt(ListWord(lines.back(), 1)).value_or(0);
   if (hand_over.error) std::rethrow_exception(hand_over.error);
-  if (hand_over.problems.numbered_by_order) {
-    task.warnings.push_back(
-        "the container's frame times are implausible; frames are numbered in the order they "
-        "were read");
-  }
-  if (const int64_t unreadable = hand_over.problems.unreadable_frames; unreadable > 0) {
-    task.warnings.push_back(std::to_string(unreadable) + " frame" + (unreadable == 1 ? "" : "s") +
-                            " could not be read");
-  }
+  task.warnings = ReadProblemWarnings(hand_over.problems);
   if (task.cancelled.load()) {
     task.interrupted = true;
     return;
@@ -507,8 +499,7 @@ int RunStampCommand(int argc, char** argv) {
   std::fflush(stdout);
   // Warnings are told even with --quiet: an output is then not what a sound file gives.
   for (const auto& task : tasks) {
-    for (const std::string& warning : task->warnings)
-      std::fprintf(stderr, "tembrix-cli: warning: %s: %s\n", task->input.c_str(), warning.c_str());
+    for (const std::string& warning : task->warnings) ReportWarning(task->input, warning);
     if (!task->error.empty()) ReportError(task->input + ": " + task->error);
   }
   if (g_interrupted) return kExitInterrupted;
