@@ -102,8 +102,10 @@ struct FileTask {
   std::string error;  // set before the batch when the file cannot be taken
   int64_t size = 1;   // weight in the batch's progress
 
-  // Progress, 0 to 1, and the step running.
+  // Progress, 0 to 1: `done` up to the Matroska copy, which then takes the rest as its
+  // bytes are read.
   std::atomic<double> done{0.0};
+  std::atomic<bool> copying{false};
   std::atomic<bool> started{false};
   std::atomic<bool> finished{false};
   std::atomic<bool> cancelled{false};
@@ -118,6 +120,15 @@ struct FileTask {
   std::vector<std::string> outputs;
   std::vector<std::string> warnings;  // what was worked around or left out
   bool interrupted = false;
+
+  double Progress() const {
+    if (finished.load()) return 1.0;
+    const double before_copy = done.load();
+    const int64_t total = mkv_progress.bytes_total.load();
+    if (!copying.load() || total <= 0) return before_copy;
+    const double copied = std::min(1.0, double(mkv_progress.bytes_read.load()) / double(total));
+    return before_copy + (1.0 - before_copy) * copied;
+  }
 };
 
 // Parses the arguments; raises UsageError.
@@ -306,29 +317,9 @@ void StampFile(const StampOptions& options, FileTask& task) {
   mkv.subtitle_title = "Date/time";
   mkv.subtitles_default = options.mkv_subtitles_default;
   mkv.checksums = options.mkv_checksums;
-  std::atomic<bool> copying{true};
-  std::thread watcher([&] {  // the copy's share of the progress
-    const double base = task.done;
-    while (copying.load()) {
-      const int64_t total = task.mkv_progress.bytes_total.load();
-      if (total > 0) {
-        task.done =
-            base + (1.0 - base) *
-                       std::min(1.0, double(task.mkv_progress.bytes_read.load()) / double(total));
-      }
-      std::this_thread::sleep_for(kPollInterval);
-    }
-  });
-  try {
-    for (std::string& left_out : media::WriteMatroska(mkv, &task.mkv_progress))
-      task.warnings.push_back(std::move(left_out));
-  } catch (...) {
-    copying = false;
-    watcher.join();
-    throw;
-  }
-  copying = false;
-  watcher.join();
+  task.copying = true;
+  for (std::string& left_out : media::WriteMatroska(mkv, &task.mkv_progress))
+    task.warnings.push_back(std::move(left_out));
   task.outputs.push_back(mkv_file);
 }
 
@@ -354,7 +345,7 @@ void ShowProgress(const std::vector<std::unique_ptr<FileTask>>& tasks, double el
     ++index;
     const double weight = double(std::max<int64_t>(task->size, 1));
     total += weight;
-    done += weight * (task->finished ? 1.0 : task->done.load());
+    done += weight * task->Progress();
     if (task->started && !task->finished) {
       ++running;
       if (!current) {
@@ -371,7 +362,7 @@ void ShowProgress(const std::vector<std::unique_ptr<FileTask>>& tasks, double el
   if (current) {
     file = "[" + std::to_string(current_index) + "/" + std::to_string(tasks.size()) + "] " +
            fs::path(current->input).filename().string() + " " +
-           std::to_string(static_cast<int>(100 * current->done.load())) + "%";
+           std::to_string(static_cast<int>(100 * current->Progress())) + "%";
     if (running > 1) file += " (+" + std::to_string(running - 1) + ")";
   }
   std::fprintf(stderr, "\r%s  batch %d%%%s\033[K", file.c_str(), static_cast<int>(100 * batch),
