@@ -4,37 +4,21 @@
 // or overlap.
 #include "core/subtitles/subtitle_job.h"
 #include "core/subtitles/text_subtitles.h"
-#include "core/subtitles/video_standard.h"
 
 namespace tembrix {
 namespace {
 
-class SrtFormat : public SubtitleFormat {
- public:
-  SrtFormat(StampSettings stamp, int tv_type)
-      : stamp_(std::move(stamp)), standard_(VideoStandardOf(tv_type)) {}
-  std::string Header() override { return {}; }
-  std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
-                    const RecordTexts& stamp) override {
-    const std::string text = SubtitleText(stamp, stamp_, "\r\n");
-    std::string entry;
-    entry.reserve(text.size() + 48);
-    entry += std::to_string(counter);
-    entry += "\r\n";
-    AppendCueTimes(entry, start_frame, end_frame, standard_, ',');
-    entry += "\r\n";
-    entry += text;
-    entry += "\r\n\r\n";
-    return entry;
-  }
+void AppendPlain(std::string& entry, std::string_view text) { entry += text; }
 
- private:
-  const StampSettings stamp_;
-  const VideoStandard& standard_;
+constexpr CueStyle kSrtCues = {
+    .header = "",
+    .line_break = "\r\n",
+    .millisecond_separator = ',',
+    .append_text = AppendPlain,
 };
 
 std::unique_ptr<SubtitleFormat> MakeWriter(const SubtitleJob& job, const std::string&) {
-  return std::make_unique<SrtFormat>(job.stamp, job.scenarist.tv_type);
+  return MakeCueFormat(kSrtCues, job.stamp, job.scenarist.tv_type);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // text's "&", "<" and ">" are escaped: the cue text is markup.
 #include "core/subtitles/subtitle_job.h"
 #include "core/subtitles/text_subtitles.h"
-#include "core/subtitles/video_standard.h"
 
 namespace tembrix {
 namespace {
@@ -26,32 +25,15 @@ void AppendEscaped(std::string& escaped, std::string_view text) {
   }
 }
 
-class WebVttFormat : public SubtitleFormat {
- public:
-  WebVttFormat(StampSettings stamp, int tv_type)
-      : stamp_(std::move(stamp)), standard_(VideoStandardOf(tv_type)) {}
-  std::string Header() override { return "WEBVTT\n\n"; }
-  std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
-                    const RecordTexts& stamp) override {
-    const std::string text = SubtitleText(stamp, stamp_, "\n");
-    std::string entry;
-    entry.reserve(text.size() + 48);
-    entry += std::to_string(counter);
-    entry += '\n';
-    AppendCueTimes(entry, start_frame, end_frame, standard_, '.');
-    entry += '\n';
-    AppendEscaped(entry, text);
-    entry += "\n\n";
-    return entry;
-  }
-
- private:
-  const StampSettings stamp_;
-  const VideoStandard& standard_;
+constexpr CueStyle kWebVttCues = {
+    .header = "WEBVTT\n\n",
+    .line_break = "\n",
+    .millisecond_separator = '.',
+    .append_text = AppendEscaped,
 };
 
 std::unique_ptr<SubtitleFormat> MakeWriter(const SubtitleJob& job, const std::string&) {
-  return std::make_unique<WebVttFormat>(job.stamp, job.scenarist.tv_type);
+  return MakeCueFormat(kWebVttCues, job.stamp, job.scenarist.tv_type);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 // clock texts and the subtitle's lines.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/list/date_time_stamp.h"
 #include "core/subtitles/stamp_settings.h"
+#include "core/subtitles/subtitle_format.h"
 #include "core/subtitles/video_standard.h"
 
 namespace tembrix {
@@ -17,11 +19,21 @@ namespace tembrix {
 // "01:02:03,456", (372345, 100, 1, '.') gives "1:02:03.45".
 std::string ClockText(int64_t units, int64_t units_per_second, int hour_digits, char separator);
 
-// Appends "hh:mm:ss<separator>fff --> hh:mm:ss<separator>fff", the millisecond times of
-// list frames first to last: from (first - 1) / rate to last / rate, truncated, so cues
-// meet without gap or overlap. SRT separates the milliseconds with ',', WebVTT with '.'.
-void AppendCueTimes(std::string& text, int32_t first_frame, int32_t last_frame,
-                    const VideoStandard& standard, char separator);
+// How SRT and WebVTT write their numbered cues: the number, "start --> end" in
+// milliseconds, the text and a blank line, each line ended by `line_break`.
+struct CueStyle {
+  std::string_view header;      // written once at the start
+  std::string_view line_break;  // "\r\n" or "\n"
+  char millisecond_separator;   // ',' or '.'
+  // Appends the subtitle's text as the format holds it (as it is, or escaped).
+  void (*append_text)(std::string& entry, std::string_view text);
+};
+
+// A writer of cues in `style`. Cue times are those of list frames first to last: from
+// (first - 1) / rate to last / rate, truncated to the millisecond, so cues meet without
+// gap or overlap.
+std::unique_ptr<SubtitleFormat> MakeCueFormat(const CueStyle& style, StampSettings stamp,
+                                              int tv_type);
 
 // The record's text, template lines joined by `line_break`. A line that is empty or
 // all blanks becomes one no-break space (U+00A0): a blank line would end the cue in
