@@ -155,18 +155,11 @@ std::string SpumuxFormat::Header() {
   if (pictures_prefix_.back() != '/') pictures_prefix_ += '/';
   pictures_prefix_xml_ = XmlAttributeText(pictures_prefix_);
 
-  PictureGeometry geometry;
-  if (scenarist_.picture_size == PictureSize::kTextArea) {
-    const StampBox box = MeasureStampBox(scenarist_.font, BorderSum(scenarist_), stamp_);
-    geometry = TextAreaGeometry(box.width, box.height, scenarist_.left, scenarist_.top);
-    xoffset_ = scenarist_.left;
-    yoffset_ = scenarist_.top;
-  } else {
-    // The picture is the whole frame, with the text at left/top inside it.
-    geometry = FullScreenGeometry(scenarist_.video_width, scenarist_.video_height);
-    xoffset_ = 0;
-    yoffset_ = 0;
-  }
+  const PictureGeometry geometry = SubtitlePictureGeometry(scenarist_, stamp_);
+  // A full-screen picture is the whole frame, with the text at left/top inside it.
+  const bool text_area = scenarist_.picture_size == PictureSize::kTextArea;
+  xoffset_ = text_area ? scenarist_.left : 0;
+  yoffset_ = text_area ? scenarist_.top : 0;
   if (geometry.width > kSpumuxMaxWidth || geometry.height > kSpumuxMaxHeight) {
     throw Error("the subtitle pictures would be " + std::to_string(geometry.width) + " x " +
                 std::to_string(geometry.height) + " pixels; spumux reads at most " +

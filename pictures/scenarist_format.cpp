@@ -1,6 +1,5 @@
 #include "pictures/scenarist_format.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "core/scenarist/scenarist_script.h"
@@ -20,15 +19,7 @@ ScenaristFormat::ScenaristFormat(StampSettings stamp, ScenaristSettings scenaris
 ScenaristFormat::~ScenaristFormat() = default;
 
 std::string ScenaristFormat::Header() {
-  PictureGeometry geometry;
-  if (scenarist_.picture_size == PictureSize::kTextArea) {
-    const StampBox box = MeasureStampBox(scenarist_.font, BorderSum(scenarist_), stamp_);
-    // A template of no lines measures no height; only a box too large is refused.
-    CheckPictureSize(box.width, std::max(box.height, 1), "measured subtitle picture");
-    geometry = TextAreaGeometry(box.width, box.height, scenarist_.left, scenarist_.top);
-  } else {
-    geometry = FullScreenGeometry(scenarist_.video_width, scenarist_.video_height);
-  }
+  const PictureGeometry geometry = SubtitlePictureGeometry(scenarist_, stamp_);
   picture_width_ = geometry.width;
   picture_height_ = geometry.height;
   return ScenaristHeader(scenarist_, geometry);

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -70,6 +71,17 @@ StampBox MeasureStampBox(const SubtitleFont& font, int32_t border_sum, const Sta
   const int64_t lines = static_cast<int64_t>(stamp.template_lines.size());
   return StampBox{static_cast<int32_t>(max_width + 2 * b + 4),
                   static_cast<int32_t>((text_height + 2 * b + 4) * lines)};
+}
+
+PictureGeometry SubtitlePictureGeometry(const ScenaristSettings& scenarist,
+                                        const StampSettings& stamp) {
+  if (scenarist.picture_size != PictureSize::kTextArea) {
+    return FullScreenGeometry(scenarist.video_width, scenarist.video_height);
+  }
+  const StampBox box = MeasureStampBox(scenarist.font, BorderSum(scenarist), stamp);
+  // A template of no lines measures no height; only a box too large is refused.
+  CheckPictureSize(box.width, std::max(box.height, 1), "measured subtitle picture");
+  return TextAreaGeometry(box.width, box.height, scenarist.left, scenarist.top);
 }
 
 }  // namespace tembrix
