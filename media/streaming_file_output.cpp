@@ -45,8 +45,7 @@ StreamingFileOutput::~StreamingFileOutput() {
 int StreamingFileOutput::Write(void* opaque, uint8_t* data, int size) {
   auto* self = static_cast<StreamingFileOutput*>(opaque);
   const int fd = self->fd_.Get();
-  if (::lseek(fd, self->position_, SEEK_SET) < 0 ||
-      !self->fd_.WriteAll(
+  if (!self->fd_.WriteAll(
           std::string_view(reinterpret_cast<const char*>(data), static_cast<size_t>(size)))) {
     return AVERROR(errno);
   }
@@ -88,6 +87,7 @@ int64_t StreamingFileOutput::Seek(void* opaque, int64_t offset, int whence) {
     return AVERROR(EINVAL);
   }
   if (target < 0) return AVERROR(EINVAL);
+  if (::lseek(self->fd_.Get(), target, SEEK_SET) < 0) return AVERROR(errno);
   self->position_ = target;
   return target;
 }

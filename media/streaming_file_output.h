@@ -38,7 +38,7 @@ class StreamingFileOutput {
 
   UniqueFd fd_;
   AVIOContext* context_ = nullptr;
-  int64_t position_ = 0;  // where the next write lands
+  int64_t position_ = 0;  // where the next write lands: the descriptor's offset
   int64_t pushed_ = 0;    // writeback started up to here
   int64_t settled_ = 0;   // on the disk and out of the cache up to here
 };
