@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/base/errors.h"
 #include "core/base/file_io.h"
 #include "core/base/integer_text.h"
 #include "core/base/text_codec.h"
@@ -84,8 +85,9 @@ int ParseRangedInt(std::string_view option, std::string_view text, int low, int 
 }
 
 void ReportWarning(std::string_view input, std::string_view message) {
-  std::fprintf(stderr, "tembrix-cli: warning: %.*s: %.*s\n", static_cast<int>(input.size()),
-               input.data(), static_cast<int>(message.size()), message.data());
+  const std::string shown = ShownFileName(input);
+  std::fprintf(stderr, "tembrix-cli: warning: %s: %.*s\n", shown.c_str(),
+               static_cast<int>(message.size()), message.data());
 }
 
 std::vector<std::string> ReadProblemWarnings(const ReadProblems& problems) {

@@ -13,6 +13,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/standard_input.h"
+#include "core/base/errors.h"
 #include "core/base/file_names.h"
 #include "core/dv/extraction_run.h"
 #include "media/dv_file_reader.h"
@@ -108,6 +109,9 @@ int RunExtractCommand(int argc, char** argv) {
   }
   if (options.list.empty())
     options.list = tembrix::ReplaceExtension(OutputBaseName(options.input), ".dvdt");
+  options.list = OutputPath(options.list);
+  // The list itself may be going to standard output.
+  std::FILE* const summary = options.list == "/dev/stdout" ? stderr : stdout;
   const bool show_progress = !options.quiet && ::isatty(STDERR_FILENO);
 
   InterruptHandlers interrupt_handlers;
@@ -163,8 +167,10 @@ int RunExtractCommand(int argc, char** argv) {
     if (problems.unreadable_frames > 0) {
       unreadable = ", " + std::to_string(problems.unreadable_frames) + " could not be read";
     }
-    std::printf("%s%s: %lld records, %lld frames%s, %.2f s\n", g_interrupted ? "Stopped: " : "",
-                hand_over.list_file.c_str(), static_cast<long long>(status.records),
+    std::fprintf(summary, "%s%s: %lld records, %lld frames%s, %.2f s\n",
+                g_interrupted ? "Stopped: " : "",
+                tembrix::ShownFileName(hand_over.list_file).c_str(),
+                static_cast<long long>(status.records),
                 static_cast<long long>(status.frames_read), unreadable.c_str(), seconds);
   }
   return g_interrupted ? kExitInterrupted : kExitOk;

@@ -5,8 +5,13 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "core/base/temporary_file.h"
 
 namespace {
+
+void ReportScratchNotice(const std::string& message) {
+  std::fprintf(stderr, "tembrix-cli: %s\n", message.c_str());
+}
 
 constexpr const char* kUsage =
     "Usage: tembrix-cli <command> [options]\n"
@@ -26,6 +31,7 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   using namespace tembrix::cli;
+  tembrix::SetScratchNotice(ReportScratchNotice);
   const std::string_view command = argc >= 2 ? argv[1] : "";
   if (command.empty()) {
     std::fputs(kUsage, stderr);

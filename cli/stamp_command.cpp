@@ -27,7 +27,6 @@
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
 #include "core/base/integer_text.h"
-#include "core/base/temporary_file.h"
 #include "core/dv/extraction_run.h"
 #include "core/list/date_time_list.h"
 #include "core/list/recordings.h"
@@ -218,12 +217,11 @@ std::string OutputName(const StampOptions& options, const std::string& input,
 
 std::string ClockText(double seconds) { return seconds < 0 ? "-" : DurationText(seconds); }
 
-// A finished subtitle file is renamed into place; a cancelled or failed one is removed.
+// A finished subtitle file takes its name; a cancelled or failed one leaves the older.
 void RunSubtitleFile(SubtitleJob job, const std::string& final_name, SubtitleProgress* progress) {
-  TemporaryFile temporary(final_name);
-  job.subtitle_file = temporary.Name();
+  job.subtitle_file = final_name;
+  job.stopped = StoppedRun::kDrop;
   RunSubtitleJob(job, progress);
-  temporary.RenameTo(final_name);
 }
 
 // Everything for one file, on a worker thread. Errors land in task.error.
@@ -361,7 +359,7 @@ void ShowProgress(const std::vector<std::unique_ptr<FileTask>>& tasks, double el
   std::string file;
   if (current) {
     file = "[" + std::to_string(current_index) + "/" + std::to_string(tasks.size()) + "] " +
-           fs::path(current->input).filename().string() + " " +
+           ShownFileName(fs::path(current->input).filename().string()) + " " +
            std::to_string(static_cast<int>(100 * current->Progress())) + "%";
     if (running > 1) file += " (+" + std::to_string(running - 1) + ")";
   }
@@ -371,14 +369,15 @@ void ShowProgress(const std::vector<std::unique_ptr<FileTask>>& tasks, double el
 }
 
 void PrintSummary(const std::vector<std::unique_ptr<FileTask>>& tasks) {
+  // Names as ShownFileName shows them: a crafted name cannot steer the terminal.
   size_t width = 4;
-  for (const auto& task : tasks) width = std::max(width, task->input.size());
+  for (const auto& task : tasks) width = std::max(width, ShownFileName(task->input).size());
   std::printf("%-*s  %8s  %10s  %-19s  %-19s  %12s  %s\n", static_cast<int>(width), "file",
               "frames", "recordings", "first", "last", "duration", "outputs / error");
   for (const auto& task : tasks) {
     std::string outcome;
     for (const std::string& output : task->outputs)
-      outcome += (outcome.empty() ? "" : " ") + output;
+      outcome += (outcome.empty() ? "" : " ") + ShownFileName(output);
     if (!task->error.empty())
       outcome = "error: " + task->error;
     else if (task->interrupted)
@@ -386,7 +385,7 @@ void PrintSummary(const std::vector<std::unique_ptr<FileTask>>& tasks) {
     else if (!task->started)
       outcome = "not started";
     std::printf("%-*s  %8s  %10s  %-19s  %-19s  %12s  %s\n", static_cast<int>(width),
-                task->input.c_str(), task->frames < 0 ? "-" : std::to_string(task->frames).c_str(),
+                ShownFileName(task->input).c_str(), task->frames < 0 ? "-" : std::to_string(task->frames).c_str(),
                 task->recordings < 0 ? "-" : std::to_string(task->recordings).c_str(),
                 task->first.empty() ? "-" : task->first.c_str(),
                 task->last.empty() ? "-" : task->last.c_str(), ClockText(task->seconds).c_str(),
@@ -412,7 +411,7 @@ int RunStampCommand(int argc, char** argv) {
     return kExitOk;
   }
   if (!options.out_dir.empty() && !fs::is_directory(options.out_dir)) {
-    return ReportError("the output folder " + options.out_dir + " does not exist");
+    return ReportError("the output folder " + ShownFileName(options.out_dir) + " does not exist");
   }
 
   // The files of the batch, folders opened up; names that would collide are refused.
@@ -441,7 +440,7 @@ int RunStampCommand(int argc, char** argv) {
     const std::string list =
         fs::absolute(OutputName(options, task->input, ".dvdt")).lexically_normal().string();
     const auto [owner, fresh] = list_owners.emplace(list, task->input);
-    if (!fresh) task->error = "its outputs would overwrite those of " + owner->second;
+    if (!fresh) task->error = "its outputs would overwrite those of " + ShownFileName(owner->second);
     for (size_t i = 0; i <= options.formats.size(); ++i) task->subtitle_progress.emplace_back();
   }
 
@@ -491,7 +490,7 @@ int RunStampCommand(int argc, char** argv) {
   // Warnings are told even with --quiet: an output is then not what a sound file gives.
   for (const auto& task : tasks) {
     for (const std::string& warning : task->warnings) ReportWarning(task->input, warning);
-    if (!task->error.empty()) ReportError(task->input + ": " + task->error);
+    if (!task->error.empty()) ReportError(ShownFileName(task->input) + ": " + task->error);
   }
   if (g_interrupted) return kExitInterrupted;
   return failed ? kExitError : kExitOk;

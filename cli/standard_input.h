@@ -1,5 +1,6 @@
 #pragma once
-// "-" as an input file stands for standard input, as with GNU tools.
+// "-" as an input file stands for standard input, as an output file for standard output,
+// as with GNU tools.
 
 #include <string>
 
@@ -10,6 +11,12 @@ inline bool IsStandardInput(const std::string& input) { return input == "-"; }
 // The name to open for an input: /dev/stdin for "-", the name itself otherwise.
 inline std::string InputPath(const std::string& input) {
   return IsStandardInput(input) ? "/dev/stdin" : input;
+}
+
+// The name to write an output to: /dev/stdout for "-" (written in place, never
+// renamed), the name itself otherwise.
+inline std::string OutputPath(const std::string& output) {
+  return output == "-" ? "/dev/stdout" : output;
 }
 
 // The name output files are named after: "stdin" for "-", the input otherwise.

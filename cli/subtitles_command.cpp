@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/cli_support.h"
+#include "cli/standard_input.h"
 #include "cli/commands.h"
 #include "cli/subtitle_options.h"
 #include "core/base/errors.h"
@@ -62,6 +63,7 @@ const char* Plural(long long count) { return count == 1 ? "" : "s"; }
 
 int RunSubtitlesCommand(int argc, char** argv) {
   bool help = false;
+  bool options_output_is_stdout = false;
   SubtitleJob job;
   try {
     SubtitleOptions options = ParseSubtitleOptions(argc, argv, [&](ArgumentCursor& cursor) {
@@ -78,7 +80,8 @@ int RunSubtitlesCommand(int argc, char** argv) {
                                                   : "subtitles takes one date-time list");
     }
     job.list_file = options.positional.front();
-    job.subtitle_file = options.output;
+    job.subtitle_file = OutputPath(options.output);
+    options_output_is_stdout = job.subtitle_file == "/dev/stdout";
     job.format_id = options.format_id;
     job.stamp = std::move(options.stamp);
     job.scenarist = std::move(options.scenarist);
@@ -128,13 +131,15 @@ int RunSubtitlesCommand(int argc, char** argv) {
   worker.join();
   if (show_progress) std::fputs("\r\033[K", stderr);
 
+  // The subtitles themselves may be going to standard output.
+  std::FILE* const summary = options_output_is_stdout ? stderr : stdout;
   if (error) {
     try {
       std::rethrow_exception(error);
     } catch (const Cancelled&) {
       const long long written = progress.SubtitlesWritten();
-      std::printf("Stopped: %lld subtitle%s written to %s\n", written, Plural(written),
-                  SubtitleFileOf(job).c_str());
+      std::fprintf(summary, "Stopped: %lld subtitle%s written to %s\n", written, Plural(written),
+                   ShownFileName(SubtitleFileOf(job)).c_str());
       return kExitInterrupted;
     } catch (const SubtitleFileIsTheList& e) {
       return ReportError(std::string(e.what()) + "; name another one with -o");
@@ -145,8 +150,8 @@ int RunSubtitlesCommand(int argc, char** argv) {
   if (!result.standard_warning.empty()) {
     std::fprintf(stderr, "tembrix-cli: warning: %s\n", result.standard_warning.c_str());
   }
-  std::printf("%d subtitle%s written to %s\n", result.subtitles, Plural(result.subtitles),
-              result.subtitle_file.c_str());
+  std::fprintf(summary, "%d subtitle%s written to %s\n", result.subtitles,
+               Plural(result.subtitles), ShownFileName(result.subtitle_file).c_str());
   return kExitOk;
 }
 

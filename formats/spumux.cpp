@@ -179,8 +179,9 @@ std::string SpumuxFormat::Entry(int32_t counter, int32_t start_frame, int32_t en
                                    pictures_prefix_xml_ + XmlAttributeText(picture_name), xoffset_,
                                    yoffset_, scenarist_.display_start == DisplayStart::kForced);
   const std::string text = ExpandStampTemplate(stamp, "\r\n", stamp_);
-  RenderSpumuxPicture(text, pictures_prefix_ + picture_name, picture_width_, picture_height_,
-                      scenarist_);
+  WritePicture(pictures_prefix_ + picture_name, [&](const std::string& write_name) {
+    RenderSpumuxPicture(text, write_name, picture_width_, picture_height_, scenarist_);
+  });
   return line;
 }
 

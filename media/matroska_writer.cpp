@@ -17,7 +17,7 @@ extern "C" {
 #include <vector>
 
 #include "core/base/errors.h"
-#include "core/base/temporary_file.h"
+#include "core/base/file_sink.h"
 #include "core/dv/frame_source.h"
 #include "media/av_support.h"
 #include "media/streaming_file_output.h"
@@ -86,7 +86,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, MatroskaProgress*
   av_log_set_level(AV_LOG_QUIET);  // errors are ours to tell
   std::error_code ignored;
   if (fs::equivalent(job.input, job.output, ignored)) {
-    throw Error("the Matroska file " + job.output +
+    throw Error("the Matroska file " + ShownFileName(job.output) +
                 " is the input itself; choose another folder with -d");
   }
 
@@ -108,10 +108,10 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, MatroskaProgress*
     progress->bytes_total.store(size > 0 ? size : 0, std::memory_order_relaxed);
   }
 
-  TemporaryFile temporary(job.output);
-  StreamingFileOutput file(temporary.Name(), job.output);
+  FileSink sink(job.output, FileSink::Buffering::kNone);
+  StreamingFileOutput file(sink.WriteName(), job.output);
   AVFormatContext* raw_output = nullptr;
-  if (avformat_alloc_output_context2(&raw_output, nullptr, "matroska", temporary.Name().c_str()) <
+  if (avformat_alloc_output_context2(&raw_output, nullptr, "matroska", sink.WriteName().c_str()) <
       0) {
     throw CannotCreateFile(job.output);
   }
@@ -249,9 +249,12 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, MatroskaProgress*
     write(packet.get());  // takes the packet's data and leaves it blank
   }
   write_events_until(INT64_MAX);
-  if (av_write_trailer(output.get()) < 0) throw UnableToWrite(job.output);
-  if (!file.Finish()) throw UnableToWrite(job.output);
-  temporary.RenameTo(job.output);
+  if (const int written = av_write_trailer(output.get()); written < 0) {
+    throw FileError(std::string(UnableToWrite(job.output).what()) + " (" + AvErrorText(written) +
+                    ")");
+  }
+  if (!file.Finish()) throw UnableToWrite(job.output, errno);
+  sink.Commit();
   return left_out;
 }
 

@@ -25,7 +25,7 @@ constexpr int64_t kStretch = 8 << 20;  // handed to the disk at a time
 StreamingFileOutput::StreamingFileOutput(const std::string& file_name,
                                          const std::string& shown_name)
     : fd_(UniqueFd::Open(file_name.c_str(), O_WRONLY | O_TRUNC)) {
-  if (!fd_.IsValid()) throw CannotCreateFile(shown_name);
+  if (!fd_.IsValid()) throw CannotCreateFile(shown_name, errno);
   auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
   if (buffer) {
     context_ = avio_alloc_context(buffer, kBufferSize, 1, this, nullptr, &Write, &Seek);

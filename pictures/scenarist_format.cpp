@@ -33,9 +33,11 @@ std::string ScenaristFormat::Entry(int32_t counter, int32_t start_frame, int32_t
       ScenaristEventLine(counter, start_frame, end_frame, scenarist_.end_times, picture_name,
                          VideoStandardOf(scenarist_.tv_type).timecode_rate);
   const std::string text = ExpandStampTemplate(stamp, "\r\n", stamp_);
-  RenderScenaristPicture(
-      text, ScenaristPicturePath(scenarist_.pictures_folder, script_file_name_, picture_name),
-      picture_width_, picture_height_, scenarist_);
+  const std::string path =
+      ScenaristPicturePath(scenarist_.pictures_folder, script_file_name_, picture_name);
+  WritePicture(path, [&](const std::string& write_name) {
+    RenderScenaristPicture(text, write_name, picture_width_, picture_height_, scenarist_);
+  });
   return event_line;
 }
 

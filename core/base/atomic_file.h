@@ -7,15 +7,15 @@
 
 namespace tembrix {
 
-// Makes `bytes` the contents of the file: writes them to a temporary file in the same
-// folder, flushes it to the disk and renames it over the old file. The old file keeps
-// its permissions and, where the system allows, its owner; a new file gets the
-// permissions a newly created file would get. A symbolic link is followed, so the file
-// it names is replaced and the link stays.
+// Makes `bytes` the contents of the file, written as every output is (FileSink): under a
+// scratch name in the same folder, flushed to the disk and renamed over the old file,
+// which gives the new one its permissions and, where the system allows, its owner. A
+// symbolic link is followed, so the file it names is replaced and the link stays; a
+// device is written in place.
 //
-// Raises "Unable to write to %s" (with `file_name`) and leaves the old file as it was
-// when the file or its folder cannot be written: a missing folder, a file without any
-// write permission, a file that is not a regular file, a full disk.
+// Raises "Unable to write to %s (reason)" (with `file_name`) and leaves the old file as
+// it was when the file or its folder cannot be written: a missing folder, a folder, a
+// file without any write permission, a full disk.
 void ReplaceFileAtomically(const std::string& file_name, std::string_view bytes);
 
 }  // namespace tembrix

@@ -1,6 +1,64 @@
 #include "core/base/errors.h"
 
+#include <cstring>
+
+#include "core/base/text_codec.h"
+
 namespace tembrix {
+
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+void AppendEscapedByte(std::string& shown, unsigned char c) {
+  shown += "\\x";
+  shown += kHex[c >> 4];
+  shown += kHex[c & 0xF];
+}
+
+std::string WithReason(std::string message, int error_number) {
+  message += " (";
+  message += std::strerror(error_number);
+  message += ')';
+  return message;
+}
+
+}  // namespace
+
+std::string ShownFileName(std::string_view file_name) {
+  std::string shown;
+  shown.reserve(file_name.size());
+  size_t i = 0;
+  while (i < file_name.size()) {
+    const auto c = static_cast<unsigned char>(file_name[i]);
+    if (c < 0x80) {
+      if (c < 0x20 || c == 0x7F) {
+        AppendEscapedByte(shown, c);
+      } else {
+        shown += static_cast<char>(c);
+      }
+      ++i;
+      continue;
+    }
+    // One UTF-8 character, or a byte that starts none.
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 1;
+    const std::string_view character = file_name.substr(i, length);
+    if (length == 1 || character.size() != length || !IsValidUtf8(character)) {
+      AppendEscapedByte(shown, c);
+      ++i;
+    } else if (c == 0xC2 && static_cast<unsigned char>(character[1]) <= 0x9F) {  // C1
+      const auto code = static_cast<unsigned char>(character[1]);
+      shown += "\\u00";
+      shown += kHex[code >> 4];
+      shown += kHex[code & 0xF];
+      i += 2;
+    } else {
+      shown += character;
+      i += length;
+    }
+  }
+  return shown;
+}
 
 std::string ShownWord(std::string_view word) {
   const bool cut = word.size() > kShownWordBytes;
@@ -10,7 +68,6 @@ std::string ShownWord(std::string_view word) {
     while (end > 0 && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) --end;
     word = word.substr(0, end);
   }
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string shown;
   shown.reserve(word.size() + 3);
   for (size_t i = 0; i < word.size(); ++i) {
@@ -37,19 +94,31 @@ ConversionError::ConversionError(std::string_view text)
     : Error(ShownWord(text).insert(0, 1, '\'') + "' is not a valid integer value") {}
 
 FileError CannotOpenFile(std::string_view file_name) {
-  return FileError("Cannot open file " + std::string(file_name));
+  return FileError("Cannot open file " + ShownFileName(file_name));
 }
 
 FileError CannotCreateFile(std::string_view file_name) {
-  return FileError("Cannot create file " + std::string(file_name));
+  return FileError("Cannot create file " + ShownFileName(file_name));
 }
 
 FileError UnableToWrite(std::string_view file_name) {
-  return FileError("Unable to write to " + std::string(file_name));
+  return FileError("Unable to write to " + ShownFileName(file_name));
+}
+
+FileError CannotOpenFile(std::string_view file_name, int error_number) {
+  return FileError(WithReason(CannotOpenFile(file_name).what(), error_number));
+}
+
+FileError CannotCreateFile(std::string_view file_name, int error_number) {
+  return FileError(WithReason(CannotCreateFile(file_name).what(), error_number));
+}
+
+FileError UnableToWrite(std::string_view file_name, int error_number) {
+  return FileError(WithReason(UnableToWrite(file_name).what(), error_number));
 }
 
 Error InvalidFileName(std::string_view file_name) {
-  return Error("Invalid file name - " + std::string(file_name));
+  return Error("Invalid file name - " + ShownFileName(file_name));
 }
 
 }  // namespace tembrix

@@ -20,6 +20,11 @@ class Error : public std::runtime_error {
 inline constexpr size_t kShownWordBytes = 64;
 std::string ShownWord(std::string_view word);
 
+// A file name as a message shows it: whole, but with control characters (C0, DEL, C1)
+// and bytes that are not UTF-8 written as \xNN or \u00NN, so that a crafted name
+// cannot send escape sequences to the terminal or the window.
+std::string ShownFileName(std::string_view file_name);
+
 // A text that should hold an integer does not: "'%s' is not a valid integer value", the
 // text as ShownWord shows it.
 class ConversionError : public Error {
@@ -36,9 +41,15 @@ class FileError : public Error {
 // The user cancelled a command: not an error, nothing is shown.
 class Cancelled {};
 
+// The file's name is shown as ShownFileName shows it. With `error_number` (an errno
+// value) the system's reason follows in brackets: "Unable to write to %s (No space left
+// on device)".
 FileError CannotOpenFile(std::string_view file_name);    // "Cannot open file %s"
 FileError CannotCreateFile(std::string_view file_name);  // "Cannot create file %s"
 FileError UnableToWrite(std::string_view file_name);     // "Unable to write to %s"
-Error InvalidFileName(std::string_view file_name);       // "Invalid file name - %s"
+FileError CannotOpenFile(std::string_view file_name, int error_number);
+FileError CannotCreateFile(std::string_view file_name, int error_number);
+FileError UnableToWrite(std::string_view file_name, int error_number);
+Error InvalidFileName(std::string_view file_name);  // "Invalid file name - %s"
 
 }  // namespace tembrix

@@ -1,7 +1,9 @@
 #include "core/base/file_io.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 #include "core/base/errors.h"
@@ -18,7 +20,8 @@ std::string ReadWholeFile(const std::string& file_name) {
   char chunk[64 * 1024];
   while (true) {
     const ssize_t n = fd.Read(chunk, sizeof chunk);
-    if (n < 0) throw CannotOpenFile(file_name);  // a folder, or an I/O error while reading
+    // A folder, or an I/O error while reading.
+    if (n < 0) throw CannotOpenFile(file_name);
     if (n == 0) break;
     data.append(chunk, static_cast<size_t>(n));
   }
@@ -26,9 +29,13 @@ std::string ReadWholeFile(const std::string& file_name) {
 }
 
 OutputFile::OutputFile(const std::string& file_name, Buffering buffering)
-    : file_name_(file_name), buffering_(buffering) {
+    : OutputFile(file_name, buffering, file_name) {}
+
+OutputFile::OutputFile(const std::string& file_name, Buffering buffering,
+                       const std::string& shown_name)
+    : file_name_(shown_name), buffering_(buffering) {
   fd_ = UniqueFd::Open(file_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (!fd_.IsValid()) throw CannotCreateFile(file_name);
+  if (!fd_.IsValid()) throw CannotCreateFile(shown_name, errno);
   if (buffering_ == Buffering::kBlock) buffer_.reserve(kBlockSize);
 }
 
@@ -56,7 +63,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
 }
 
 void OutputFile::Write(std::string_view bytes) {
-  if (!fd_.IsValid()) throw UnableToWrite(file_name_);
+  if (!fd_.IsValid()) throw UnableToWrite(file_name_, EBADF);
   if (buffering_ == Buffering::kNone) {
     WriteThrough(bytes);
     return;
@@ -70,22 +77,33 @@ void OutputFile::Write(std::string_view bytes) {
 
 void OutputFile::WriteThrough(std::string_view bytes) {
   if (!fd_.WriteAll(bytes)) {
+    const int error = errno;
     buffer_.clear();
-    throw UnableToWrite(file_name_);
+    throw UnableToWrite(file_name_, error);
+  }
+}
+
+void OutputFile::Flush() {
+  if (!fd_.IsValid() || buffer_.empty()) return;
+  std::string bytes = std::move(buffer_);
+  buffer_ = std::string();
+  WriteThrough(bytes);
+}
+
+void OutputFile::Sync() {
+  Flush();
+  if (fd_.IsValid() && ::fsync(fd_.Get()) != 0 && errno != EINVAL && errno != EROFS) {
+    throw UnableToWrite(file_name_, errno);  // EINVAL, EROFS: a device or pipe keeps no data
   }
 }
 
 void OutputFile::Close() {
   if (!fd_.IsValid()) return;
-  bool failed = false;
-  try {
-    if (!buffer_.empty()) WriteThrough(buffer_);
-  } catch (const FileError&) {
-    failed = true;
-  }
+  int error = 0;
+  if (!buffer_.empty() && !fd_.WriteAll(buffer_)) error = errno;
   buffer_.clear();
-  if (!fd_.Close()) failed = true;
-  if (failed) throw UnableToWrite(file_name_);
+  if (!fd_.Close() && error == 0) error = errno;
+  if (error != 0) throw UnableToWrite(file_name_, error);
 }
 
 }  // namespace tembrix

@@ -1,6 +1,7 @@
 #pragma once
 // The thin layer that touches the disk. Every failure raises the user's message with
-// the file name: "Cannot open file %s", "Cannot create file %s", "Unable to write to %s".
+// the file name and the system's reason: "Cannot open file %s (reason)", "Cannot create
+// file %s (reason)", "Unable to write to %s (reason)".
 
 #include <string>
 #include <string_view>
@@ -21,8 +22,11 @@ class OutputFile {
   };
 
   OutputFile() = default;
-  // Creates the file, truncating an existing one. Raises "Cannot create file %s".
+  // Creates the file, truncating an existing one. Raises "Cannot create file %s (reason)".
   OutputFile(const std::string& file_name, Buffering buffering);
+  // The same for a file that messages name as `shown_name` (a scratch file written for
+  // the file of that name).
+  OutputFile(const std::string& file_name, Buffering buffering, const std::string& shown_name);
   ~OutputFile();  // closes; errors on this path are swallowed, call Close() to see them
   OutputFile(OutputFile&& other) noexcept;
   OutputFile& operator=(OutputFile&& other) noexcept;
@@ -32,9 +36,14 @@ class OutputFile {
   bool IsOpen() const { return fd_.IsValid(); }
   const std::string& FileName() const { return file_name_; }
 
-  // Appends bytes. Raises "Unable to write to %s" when the system refuses them.
+  // Appends bytes. Raises "Unable to write to %s (reason)" when the system refuses them.
   void Write(std::string_view bytes);
-  // Hands buffered bytes to the system, then closes. Raises "Unable to write to %s".
+  // Hands buffered bytes to the system.
+  void Flush();
+  // Hands buffered bytes to the system and waits until they are on the disk (a device
+  // or a pipe has nothing to wait for).
+  void Sync();
+  // Hands buffered bytes to the system, then closes. Raises "Unable to write to %s (reason)".
   // Closing a file that is not open does nothing.
   void Close();
 

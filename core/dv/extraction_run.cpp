@@ -95,12 +95,9 @@ bool ExtractionRun::RecordFrame(DeliveredFrame& frame) {
   try {
     list_->WriteRecord(separator, frame_number, value);
   } catch (const FileError&) {
-    // A list that cannot grow ends the run; what was written stays, closed.
+    // A list that cannot grow ends the run; the older list stays.
     write_error_ = std::current_exception();
-    try {
-      list_->Close();
-    } catch (const FileError&) {
-    }
+    list_->Abandon();
     return false;
   }
   previous_stamp_ = value;
@@ -118,11 +115,18 @@ ExtractionHandOver ExtractionRun::Stop(std::string_view subtitle_extension) {
   }
   if (!hand_over.error) hand_over.error = std::exchange(write_error_, nullptr);
   if (list_) {
+    // A run that ended by itself or was stopped puts its list under its name; one that
+    // failed leaves the older list.
     try {
-      if (list_->IsOpen()) list_->WriteEndFrame(source_ ? source_->CurrentPosition() : 0);
-      list_->Close();  // CloseListFile
+      if (hand_over.error) {
+        list_->Abandon();
+      } else {
+        if (list_->IsOpen()) list_->WriteEndFrame(source_ ? source_->CurrentPosition() : 0);
+        list_->Finish();  // CloseListFile
+      }
     } catch (const FileError&) {
-      if (!hand_over.error) hand_over.error = std::current_exception();
+      list_->Abandon();
+      hand_over.error = std::current_exception();
     }
     list_.reset();
   }

@@ -60,23 +60,25 @@ class ExtractionRun {
   using SourceOpener = std::function<std::unique_ptr<FrameReader>(const std::string& file_name)>;
 
   explicit ExtractionRun(SourceOpener open_source);
-  // Closing during a run: the source is stopped, the list keeps its records but gets no
-  // end-frame line.
+  // Closing during a run: the source is stopped and the new list dropped; the older
+  // list stays.
   ~ExtractionRun();
   ExtractionRun(const ExtractionRun&) = delete;
   ExtractionRun& operator=(const ExtractionRun&) = delete;
 
   // Starts a run ("开始"). Opens the source first (raises SourceError; the list is then
-  // not touched), then creates the list (raises "Cannot create file %s"; the source
-  // stays open, stopped), then runs. `on_finished` is called once on the worker thread
+  // not touched), then creates the list under its scratch name (DateTimeListWriter;
+  // raises "Cannot create file %s (reason)"; the source stays open, stopped), then runs. `on_finished` is called once on the worker thread
   // when the run ends by itself (end of stream, a read or write failure); the consumer
   // must then call Stop() from its own thread, not from inside the call.
   void Start(const std::string& input_file, const std::string& list_file,
              std::function<void()> on_finished);
 
   // Ends a run ("停止", or after `on_finished`): stops the source, writes the end-frame
-  // line with the source's position, closes the list, clears the status, and hands the
-  // names over with `subtitle_extension` (".sub" or ".sst"). A second stop is harmless:
+  // line with the source's position, puts the list under its name, clears the status,
+  // and hands the names over with `subtitle_extension` (".sub" or ".sst"). A run that
+  // failed (a read error, a list that cannot be written) drops its list instead: the
+  // older list stays, and the error is handed over. A second stop is harmless:
   // it writes nothing and hands the names over again.
   ExtractionHandOver Stop(std::string_view subtitle_extension);
 

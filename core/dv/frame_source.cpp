@@ -24,11 +24,11 @@ int64_t SampleTimeToFrame(double sample_time, FrameRate rate) {
 }
 
 SourceError CannotOpenSource(std::string_view file_name, std::string_view reason) {
-  return SourceError("Cannot open file " + std::string(file_name) + ": " + std::string(reason));
+  return SourceError("Cannot open file " + ShownFileName(file_name) + ": " + std::string(reason));
 }
 
 SourceError CannotReadSource(std::string_view file_name, std::string_view reason) {
-  return SourceError("Cannot read file " + std::string(file_name) + ": " + std::string(reason));
+  return SourceError("Cannot read file " + ShownFileName(file_name) + ": " + std::string(reason));
 }
 
 FrameSource::FrameSource(std::unique_ptr<FrameReader> reader, int32_t head_size)

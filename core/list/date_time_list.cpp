@@ -34,7 +34,7 @@ void DateTimeListWriter::WriteRecord(std::string_view separator, int64_t frame_n
 
 void DateTimeListWriter::WriteEndFrame(int64_t end_frame) { file_.Write(EndFrameLine(end_frame)); }
 
-void DateTimeListWriter::Close() { file_.Close(); }
+void DateTimeListWriter::Finish() { file_.Commit(); }
 
 std::string_view ListWord(std::string_view line, int n) {
   size_t pos = 0;

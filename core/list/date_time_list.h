@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/base/file_io.h"
+#include "core/base/file_sink.h"
 #include "core/list/date_time_stamp.h"
 
 namespace tembrix {
@@ -17,11 +17,15 @@ struct DvDateTime;
 
 // ---- Writing -------------------------------------------------------------------------
 
-// The list being written by one extraction run. Every piece goes to the operating
-// system at once, so another program can read the list while it grows.
+// The list being written by one extraction run, as every output is written (FileSink):
+// under its scratch name ("NAME.part-HOST-BOOT-PID-N") until Finish() puts it under its
+// name, so that the older list stays there until the new one is complete or stopped.
+// Every piece goes to the operating system at once, so another program can read the list
+// under its scratch name (WriteName) while it grows.
 class DateTimeListWriter {
  public:
-  // Creates the file, truncating an existing one. Raises "Cannot create file %s".
+  // Creates the scratch file (a device or FIFO is written in place). Raises "Cannot
+  // create file %s (reason)".
   explicit DateTimeListWriter(const std::string& file_name);
 
   // The bytes of one record line with the separator in front ("" or "\r\n").
@@ -30,17 +34,21 @@ class DateTimeListWriter {
   // The bytes of the end-frame line, CR LF in front.
   static std::string EndFrameLine(int64_t end_frame);
 
-  // Appends a record. Raises "Unable to write to %s".
+  // Appends a record. Raises "Unable to write to %s (reason)".
   void WriteRecord(std::string_view separator, int64_t frame_number, const DvDateTime& value);
-  // Appends the end-frame line. Raises "Unable to write to %s".
+  // Appends the end-frame line. Raises "Unable to write to %s (reason)".
   void WriteEndFrame(int64_t end_frame);
-  // Closes the file; harmless when already closed. Raises "Unable to write to %s".
-  void Close();
+  // Puts the list on the disk and under its name; harmless when done. Raises "Unable to
+  // write to %s (reason)", leaving the older list.
+  void Finish();
+  // Drops the list: the scratch file goes, the older list stays.
+  void Abandon() { file_.Abandon(); }
   bool IsOpen() const { return file_.IsOpen(); }
   const std::string& FileName() const { return file_.FileName(); }
+  const std::string& WriteName() const { return file_.WriteName(); }
 
  private:
-  OutputFile file_;
+  FileSink file_;
 };
 
 // ---- Reading -------------------------------------------------------------------------

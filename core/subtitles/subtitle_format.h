@@ -5,10 +5,12 @@
 // file themselves.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "core/base/file_sink.h"
 #include "core/list/date_time_stamp.h"
 
 namespace tembrix {
@@ -29,9 +31,25 @@ class SubtitleFormat {
   virtual std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
                             const RecordTexts& stamp) = 0;
 
-  // Bytes written after the last entry, also when an error or a cancel stops the run
-  // after the header, so that the entries kept make a whole file (empty by default).
+  // Bytes written after the last entry, also when a cancel stops the run after the
+  // header, so that the entries kept make a whole file (empty by default).
   virtual std::string Footer() { return std::string(); }
+
+  // Where the files a format writes beside the subtitle file (pictures) go: the run
+  // sets this before Header(), and they take their names together with the subtitle
+  // file. Without it (a format driven without a run), they are written under their
+  // names at once.
+  void SetCompanionFiles(CompanionFiles* files) { companions_ = files; }
+
+ protected:
+  // Writes the file `final_name` through `write`, which creates the file it is given:
+  // under its scratch name (CompanionFiles::Add), or under `final_name` without a run.
+  // Errors name `final_name`.
+  void WritePicture(const std::string& final_name,
+                    const std::function<void(const std::string& write_name)>& write);
+
+ private:
+  CompanionFiles* companions_ = nullptr;
 };
 
 // Everything the program knows about one format. Each format defines one descriptor in

@@ -9,7 +9,8 @@
 namespace tembrix {
 
 SubtitleFileIsTheList::SubtitleFileIsTheList(std::string_view subtitle_file)
-    : Error("the subtitle file " + std::string(subtitle_file) + " is the date-time list itself") {}
+    : Error("the subtitle file " + ShownFileName(subtitle_file) +
+            " is the date-time list itself") {}
 
 std::string SubtitleFileOf(const SubtitleJob& job, std::string_view extension) {
   return job.subtitle_file.empty() ? ReplaceExtension(job.list_file, extension) : job.subtitle_file;
@@ -26,7 +27,7 @@ SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, const SubtitleFormatDes
   }
   const std::unique_ptr<SubtitleFormat> writer = format.make_writer(job, result.subtitle_file);
   const SubtitleRunResult run =
-      RunSubtitles(job.list_file, result.subtitle_file, job.stamp, *writer, progress);
+      RunSubtitles(job.list_file, result.subtitle_file, job.stamp, *writer, progress, job.stopped);
   result.subtitles = run.subtitles;
   result.standard_warning =
       VideoStandardWarning(run.measured_frame_rate, job.scenarist.tv_type, job.list_file);

@@ -21,6 +21,7 @@ struct SubtitleJob {
   StampSettings stamp;
   ScenaristSettings scenarist;  // read by formats with a Scenarist page only,
                                 // but for tv_type: the video standard of every format
+  StoppedRun stopped = StoppedRun::kKeep;  // what a cancelled run leaves
 };
 
 struct SubtitleJobResult {
@@ -45,7 +46,7 @@ std::string SubtitleFileOf(const SubtitleJob& job, std::string_view extension);
 // Runs `job` in `format`: resolves the subtitle file, refuses the list itself (raises
 // SubtitleFileIsTheList), makes the writer from the job's settings and runs RunSubtitles,
 // which see for the errors. A cancel through `progress` raises Cancelled, with the
-// entries written so far kept in the closed file.
+// entries written so far kept in the file (job.stopped).
 SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, const SubtitleFormatDescriptor& format,
                                  SubtitleProgress* progress = nullptr);
 

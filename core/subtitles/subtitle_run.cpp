@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/base/errors.h"
-#include "core/base/file_io.h"
+#include "core/base/file_sink.h"
 #include "core/base/integer_text.h"
 #include "core/list/date_time_list.h"
 #include "core/subtitles/record_settings.h"
@@ -24,7 +24,7 @@ int32_t FrameOf(std::string_view line) { return LocalStrToInt(ListWord(line, 1))
 // With `hide_undated` a subtitle never spans the edge between dated and undated records,
 // and the subtitles of undated ones are left out.
 int WriteEntries(const std::vector<std::string>& lines, UnitOfChange unit, bool hide_undated,
-                 SubtitleFormat& format, OutputFile& file, SubtitleProgress* progress) {
+                 SubtitleFormat& format, FileSink& file, SubtitleProgress* progress) {
   // Lines 0 to count-2 are records; the last line is the end-frame line.
   const int64_t count = static_cast<int64_t>(lines.size());
   int64_t index = 0;
@@ -72,9 +72,29 @@ int WriteEntries(const std::vector<std::string>& lines, UnitOfChange unit, bool 
 
 }  // namespace
 
+void SubtitleFormat::WritePicture(const std::string& final_name,
+                                  const std::function<void(const std::string& write_name)>& write) {
+  const std::string write_name = companions_ ? companions_->Add(final_name) : final_name;
+  if (write_name == final_name) {
+    write(final_name);
+    return;
+  }
+  try {
+    write(write_name);
+  } catch (const FileError& error) {
+    // The user knows the picture by its own name, not by its scratch name.
+    std::string message = error.what();
+    const std::string shown = ShownFileName(write_name);
+    if (const size_t at = message.find(shown); at != std::string::npos) {
+      message.replace(at, shown.size(), ShownFileName(final_name));
+    }
+    throw FileError(message);
+  }
+}
+
 SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& subtitle_file,
                                const StampSettings& stamp, SubtitleFormat& format,
-                               SubtitleProgress* progress) {
+                               SubtitleProgress* progress, StoppedRun stopped) {
   // The list is loaded before the subtitle file is created, so a list that cannot be
   // read leaves an existing subtitle file as it was.
   std::vector<std::string> lines = LoadDateTimeList(list_file);
@@ -82,7 +102,17 @@ SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& 
   result.measured_frame_rate = MeasuredFrameRate(lines);
   PrepareRecords(lines, stamp.records, stamp.start_year);
   if (progress) progress->SetTotal(std::max<int64_t>(static_cast<int64_t>(lines.size()) - 1, 0));
-  OutputFile file(subtitle_file, OutputFile::Buffering::kBlock);
+  // The subtitle file and its pictures are written under scratch names and take their
+  // names together when the run is complete (or stopped): a failed run leaves the older
+  // files, matching each other.
+  FileSink file(subtitle_file, FileSink::Buffering::kBlock);
+  CompanionFiles pictures;
+  format.SetCompanionFiles(&pictures);
+  const auto commit = [&] {
+    file.Complete();
+    pictures.Commit();
+    file.Commit();
+  };
   bool header_written = false;
   try {
     file.Write(format.Header());
@@ -90,18 +120,21 @@ SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& 
     result.subtitles =
         WriteEntries(lines, stamp.unit_of_change,
                      stamp.records.undated_frames == UndatedFrames::kHide, format, file, progress);
-  } catch (...) {
-    // The entries of the earlier subtitles stay: hand them to the disk before the error
-    // (or the cancel) goes on. The error that stopped the run is the one reported.
-    try {
-      if (header_written) file.Write(format.Footer());
-      file.Close();
-    } catch (const FileError&) {
+  } catch (const Cancelled&) {
+    format.SetCompanionFiles(nullptr);
+    // A stopped run keeps the entries written so far, as a whole file.
+    if (stopped == StoppedRun::kKeep && header_written) {
+      file.Write(format.Footer());
+      commit();
     }
     throw;
+  } catch (...) {
+    format.SetCompanionFiles(nullptr);
+    throw;
   }
+  format.SetCompanionFiles(nullptr);
   file.Write(format.Footer());
-  file.Close();
+  commit();
   return result;
 }
 

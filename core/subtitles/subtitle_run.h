@@ -23,8 +23,8 @@ struct SubtitleRunResult {
 // called from any thread at any time and none of them waits. Use one object per run.
 class SubtitleProgress {
  public:
-  // Asks the run to stop before its next subtitle: the run then closes its file with
-  // the entries written so far and raises Cancelled.
+  // Asks the run to stop before its next subtitle: the run then keeps the entries
+  // written so far (see StoppedRun) and raises Cancelled.
   void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
   bool IsCancelled() const { return cancelled_.load(std::memory_order_relaxed); }
 
@@ -49,16 +49,25 @@ class SubtitleProgress {
   std::atomic<int64_t> records_total_{0};
 };
 
+// What becomes of the subtitle file of a run stopped through its progress.
+enum class StoppedRun {
+  kKeep,  // the entries written so far, with the footer, take the file's name
+  kDrop,  // the older file stays, as after an error
+};
+
 // Loads the list (raises "Cannot open file %s"; the subtitle file is then not touched),
 // applies the stamp's record settings to it (PrepareRecords; a bad clock correction is
-// raised before the subtitle file is touched), creates the subtitle file (raises "Cannot
-// create file %s"), writes the format's header and one entry per subtitle; with
-// UndatedFrames::kHide the subtitles of undated records are left out. An error during the loop ends
-// the run at that subtitle: the earlier entries stay, the file is closed, and the error propagates.
-// A cancel through `progress` ends it the same way before the next subtitle, raising Cancelled. A
-// failed write raises "Unable to write to %s".
+// raised before the subtitle file is touched), creates the subtitle file under its
+// scratch name (FileSink; raises "Cannot create file %s (reason)"), writes the format's
+// header and one entry per subtitle, and puts the file and its pictures under their
+// names; with UndatedFrames::kHide the subtitles of undated records are left out. An
+// error ends the run at that subtitle and propagates; the file and its pictures then
+// keep what they held before the run (or stay missing). A cancel through `progress` ends
+// the run before the next subtitle, raising Cancelled, with what `stopped` says. A
+// failed write raises "Unable to write to %s (reason)".
 SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& subtitle_file,
                                const StampSettings& stamp, SubtitleFormat& format,
-                               SubtitleProgress* progress = nullptr);
+                               SubtitleProgress* progress = nullptr,
+                               StoppedRun stopped = StoppedRun::kKeep);
 
 }  // namespace tembrix

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "media/dv_file_reader.h"
@@ -208,7 +209,8 @@ TEST(WindowExtraction, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {
            ": not a media file (Invalid data found when processing input)"},
       {DvFixture("nodv.avi"), dir.File("b.dvdt"),
        "Cannot open file " + DvFixture("nodv.avi") + ": no DV video stream"},
-      {DvFixture("pal250.avi"), missing_folder_list, "Cannot create file " + missing_folder_list},
+      {DvFixture("pal250.avi"), missing_folder_list,
+       "Cannot create file " + missing_folder_list + " (No such file or directory)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -228,7 +230,7 @@ TEST(WindowExtraction, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {
   start->click();
   ASSERT_TRUE(WaitUntil([&] { return start->isEnabled(); }));
   ASSERT_EQ(w.dialogs->errors.size(), 1u);
-  EXPECT_EQ(w.dialogs->errors[0], "Unable to write to /dev/full");
+  EXPECT_EQ(w.dialogs->errors[0], "Unable to write to /dev/full (No space left on device)");
 
   // The window still works.
   w.dialogs->errors.clear();
@@ -237,6 +239,29 @@ TEST(WindowExtraction, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {
   ASSERT_TRUE(WaitUntil([&] { return start->isEnabled(); }));
   EXPECT_EQ(ReadFileBytes(dir.File("good.dvdt")), Pal250List(250));
   EXPECT_TRUE(w.dialogs->errors.empty());
+}
+
+TEST(WindowExtraction, AFullDiskLeavesTheOlderListAndSaysWhy) {
+  testing::SmallDisk disk(256);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+  const std::string list = disk.File("tape.dvdt");
+  const std::string older = Pal250List(250);
+  testing::WriteFileBytes(list, older);
+  disk.Fill();
+  WindowUnderTest w;
+  w.Find<QLineEdit>("edDVAVI")->setText(Q(DvFixture("pal250.avi")));
+  w.Find<QLineEdit>("edDVDT")->setText(Q(list));
+  auto* start = w.Find<QPushButton>("buDVDTStart");
+  start->click();
+  ASSERT_TRUE(WaitUntil([&] { return start->isEnabled(); }));
+  ASSERT_EQ(w.dialogs->errors.size(), 1u);
+  EXPECT_EQ(w.dialogs->errors[0], Q("Unable to write to " + list + " (No space left on device)"));
+  EXPECT_EQ(ReadFileBytes(list), older);
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(disk.File(""))) {
+    ++files;
+  }
+  EXPECT_EQ(files, 2u);  // the list and the filler: no scratch file left
 }
 
 }  // namespace

@@ -179,8 +179,8 @@ TEST_F(WindowSubtitles, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {
   const Case cases[] = {
       {dir_.File("missing.dvdt"), dir_.File("keep.sub"),
        "Cannot open file " + dir_.File("missing.dvdt")},
-      {list_, missing_folder, "Cannot create file " + missing_folder},
-      {list_, "/dev/full", "Unable to write to /dev/full"},
+      {list_, missing_folder, "Cannot create file " + missing_folder + " (No such file or directory)"},
+      {list_, "/dev/full", "Unable to write to /dev/full (No space left on device)"},
       {dir_.File("bad.dvdt"), dir_.File("bad.sub"), "'0x' is not a valid integer value"},
       {list_, list_, "the subtitle file " + list_ + " is the date-time list itself"},
   };
@@ -198,14 +198,61 @@ TEST_F(WindowSubtitles, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {
   }
   EXPECT_EQ(ReadFileBytes(dir_.File("keep.sub")), "the user's own file");
   EXPECT_EQ(ReadFileBytes(list_), list_before);
-  // The two subtitles before the bad record stay.
-  EXPECT_EQ(ReadFileBytes(dir_.File("bad.sub")),
-            "{1}{25}10:15:58|2003.06.15\r\n{26}{50}10:15:59|2003.06.15\r\n");
+  // A failed run leaves no subtitle file where there was none.
+  EXPECT_FALSE(fs::exists(dir_.File("bad.sub")));
 
   w_.dialogs->errors.clear();
   RunFromWindow(dir_.File("good.sub"));
   EXPECT_TRUE(w_.dialogs->errors.empty());
   EXPECT_EQ(ReadFileBytes(dir_.File("good.sub")).substr(0, 29), "{1}{25}23:59:30|2003.12.31\r\n{");
+}
+
+TEST_F(WindowSubtitles, AFailedScenaristRunLeavesTheScriptAndItsPicturesByteForByte) {
+  const fs::path pictures = dir_.Path() / "pictures";
+  fs::create_directories(pictures);
+  WriteFileBytes(list_, MakeList(6));
+  w_.Find<QComboBox>("cbSubType")->setCurrentIndex(1);
+  w_.Find<QLineEdit>("edPicsFolder")->setText(Q(pictures.string()));
+  const std::string script = dir_.File("out.sst");
+  RunFromWindow(script);
+  ASSERT_TRUE(w_.dialogs->errors.empty());
+  const auto folder_bytes = [](const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadFileBytes(entry.path());
+    }
+    return files;
+  };
+  const std::string script_before = ReadFileBytes(script);
+  const auto pictures_before = folder_bytes(pictures);
+  const auto folder_before = folder_bytes(dir_.Path());
+  ASSERT_EQ(pictures_before.size(), 6u);
+
+  // Other colours: the pictures of the failing runs would differ from the older ones.
+  w_.Find<QComboBox>("cb2BkgColor")->setCurrentIndex(7);
+  // A list whose third line has a bad word (its first two subtitles are drawn before
+  // the run fails), and a video given for the list.
+  std::string bad = MakeList(6);
+  const size_t third = bad.find("\r\n", bad.find("\r\n") + 2) + 2;
+  bad.replace(third + 24, 2, "3x");
+  ASSERT_EQ(bad.substr(third, 26), "00000051 03 12 31 23 59 3x");
+  const std::string video = dir_.File("tape.avi");
+  WriteFileBytes(video, std::string("RIFF\x10\0\0\0AVI LIST\0\x01\x02\xFF", 20) +
+                            std::string(300, '\x7F'));
+  WriteFileBytes(dir_.File("bad.dvdt"), bad);
+  for (const std::string& failing : {dir_.File("bad.dvdt"), video}) {
+    SCOPED_TRACE(failing);
+    list_ = failing;
+    w_.dialogs->errors.clear();
+    RunFromWindow(script);
+    EXPECT_EQ(w_.dialogs->errors.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(script), script_before);
+    EXPECT_EQ(folder_bytes(pictures), pictures_before);
+    auto folder_after = folder_bytes(dir_.Path());
+    folder_after.erase("bad.dvdt");
+    folder_after.erase("tape.avi");
+    EXPECT_EQ(folder_after, folder_before);  // no scratch file left
+  }
 }
 
 // The SRT entry of the type list.

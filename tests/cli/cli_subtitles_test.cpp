@@ -6,7 +6,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <map>
 #include <filesystem>
 #include <thread>
 
@@ -31,6 +34,11 @@ constexpr const char* kWorkedList =
     "00000051 03 06 15 10 16 00\r\n"
     "00000076 03 06 15 10 16 01\r\n"
     "00000100";
+
+// The shell command that runs tembrix-cli with `arguments`.
+std::string RunCliCommand(const std::string& arguments) {
+  return ShellQuote(CliPath()) + " " + arguments;
+}
 
 class CliSubtitles : public ::testing::Test {
  protected:
@@ -330,6 +338,129 @@ TEST_F(CliSubtitles, InterruptStopsAScenaristRunWithTheEarlierEventsKept) {
               0);
     EXPECT_EQ(stopped_script, ReadFileBytes(dir_.File("shorter.sst"))) << signal_number;
   }
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderBytes(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = ReadFileBytes(entry.path());
+  }
+  return files;
+}
+
+TEST_F(CliSubtitles, AFailedRunLeavesTheOutputAndItsPicturesByteForByte) {
+  // A list with a bad word on line 3, a video given for the list, and runs that the
+  // system stops writing: at a file size limit (any user), on a full disk (root).
+  const std::string bad_word = dir_.File("bad.dvdt");
+  WriteFileBytes(bad_word,
+                 "00000001 03 06 15 10 15 58\r\n00000026 03 06 15 10 15 59\r\n"
+                 "00000051 03 06 15 1O 16 00\r\n00000100");
+  const std::string video = dir_.File("tape.avi");
+  WriteFileBytes(video, std::string("RIFF\x10\0\0\0AVI LIST\0\x01\x02\xFF\r\n", 24) +
+                            std::string(500, '\0'));
+  const std::string long_list = dir_.File("long.dvdt");
+  WriteFileBytes(long_list, SecondsRecords(3000) + "\r\n00003000");
+  testing::SmallDisk disk(512);
+
+  struct Case {
+    const char* format;
+    const char* extension;
+  } const formats[] = {{"microdvd", ".sub"}, {"srt", ".srt"}, {"scenarist", ".sst"},
+                       {"spumux", ".xml"}};
+  for (const Case& f : formats) {
+    SCOPED_TRACE(f.format);
+    const bool on_disk = disk.Mounted();
+    const std::string folder = on_disk ? disk.File("out") : dir_.File(std::string("out-") + f.format);
+    std::filesystem::create_directories(folder);
+    const std::string output = folder + "/keep" + f.extension;
+    const std::string pictures = folder + "/pics";
+    std::filesystem::create_directories(pictures);
+    const std::string options = std::string(" --format ") + f.format + " --pictures " +
+                                ShellQuote(pictures) + " -o " + ShellQuote(output);
+    std::string log;
+    ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + options, &log), 0) << log;
+    const std::string before = ReadFileBytes(output);
+    const auto pictures_before = FolderBytes(pictures);
+    const auto folder_before = FolderBytes(folder);
+
+    struct Failure {
+      std::string command;
+      std::string message;
+    };
+    std::vector<Failure> failures = {
+        {RunCliCommand("subtitles " + ShellQuote(bad_word) + options),
+         "'1O'"},
+        {RunCliCommand("subtitles " + ShellQuote(video) + options), "tembrix-cli: "},
+        // dash counts the limit in blocks of 512 bytes; SIGXFSZ ignored makes it EFBIG.
+        {"ulimit -f 4; trap '' XFSZ; " + RunCliCommand("subtitles " + ShellQuote(long_list) + options),
+         "(File too large)\n"},
+    };
+    for (const Failure& failure : failures) {
+      SCOPED_TRACE(failure.command);
+      std::string out;
+      EXPECT_EQ(RunCommand(failure.command, &out), 1);
+      EXPECT_THAT(out, HasSubstr(failure.message));
+      EXPECT_EQ(ReadFileBytes(output), before);
+      EXPECT_EQ(FolderBytes(pictures), pictures_before);  // no picture changed, none added
+      EXPECT_EQ(FolderBytes(folder), folder_before);      // and no scratch file left
+    }
+    if (on_disk) {
+      disk.Fill();
+      std::string out;
+      EXPECT_EQ(RunCli("subtitles " + ShellQuote(long_list) + options, &out), 1);
+      EXPECT_THAT(out, HasSubstr("(No space left on device)\n"));
+      EXPECT_EQ(ReadFileBytes(output), before);
+      EXPECT_EQ(FolderBytes(pictures), pictures_before);
+      EXPECT_EQ(FolderBytes(folder), folder_before);
+      std::filesystem::remove_all(folder);
+      std::filesystem::remove(disk.File("filler"));
+    }
+  }
+  if (!disk.Mounted()) GTEST_SKIP() << "the full-disk case did not run: " << disk.Why();
+}
+
+TEST_F(CliSubtitles, ALinkAFifoAndStandardOutputAtTheOutputsNameKeepWorking) {
+  const std::string expected =
+      "{1}{25}10:15:58|2003.06.15\r\n{26}{50}10:15:59|2003.06.15\r\n"
+      "{51}{75}10:16:00|2003.06.15\r\n{76}{100}10:16:01|2003.06.15\r\n";
+  // A link: the file it names gets the subtitles, the link stays.
+  std::filesystem::create_directory(dir_.File("real"));
+  WriteFileBytes(dir_.File("real/tape.sub"), "older");
+  std::filesystem::create_symlink("real/tape.sub", dir_.File("link.sub"));
+  std::string log;
+  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " -o " + ShellQuote(dir_.File("link.sub")),
+                   &log),
+            0)
+      << log;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("link.sub")));
+  EXPECT_EQ(ReadFileBytes(dir_.File("real/tape.sub")), expected);
+
+  // A FIFO: written through, still a FIFO.
+  const std::string fifo = dir_.File("fifo.sub");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = ReadFileBytes(fifo); });
+  EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_) + " -o " + ShellQuote(fifo), &log), 0) << log;
+  reader.join();
+  EXPECT_EQ(received, expected);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+  // Standard output, as "-" and as /dev/stdout: the subtitles alone on it, the summary
+  // on stderr.
+  for (const char* name : {"-", "/dev/stdout"}) {
+    std::string out, err;
+    EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_) + " -o " + name, &out, &err), 0) << err;
+    EXPECT_EQ(out, expected) << name;
+    EXPECT_EQ(err, "4 subtitles written to /dev/stdout\n") << name;
+  }
+  // Through a pipe as well.
+  std::string piped;
+  EXPECT_EQ(RunCommand(RunCliCommand("subtitles " + ShellQuote(list_) + " -o - 2>/dev/null") +
+                           " | od -c | head -1",
+                       &piped),
+            0);
+  EXPECT_THAT(piped, HasSubstr("{   1   }   {   2   5   }"));
 }
 
 TEST_F(CliSubtitles, WarnsWhenTheListContradictsTheStandardAndGoesOn) {

@@ -63,7 +63,8 @@ TEST(ExtractCommand, ErrorsGoToStderrWithExitStatusOneAndKeepTheList) {
        "tembrix-cli: Cannot open file " + DvFixture("nodv.avi") + ": no DV video stream\n"},
       {"extract " + ShellQuote(DvFixture("pal.dv")) + " -o " +
            ShellQuote(dir.File("no/dir/x.dvdt")),
-       "tembrix-cli: Cannot create file " + dir.File("no/dir/x.dvdt") + "\n"},
+       "tembrix-cli: Cannot create file " + dir.File("no/dir/x.dvdt") +
+           " (No such file or directory)\n"},
   };
   for (const auto& c : cases) {
     std::string out, err;
@@ -105,7 +106,59 @@ TEST(ExtractCommand, AFullDiskIsAnError) {
   std::string err;
   EXPECT_EQ(RunCli("extract " + ShellQuote(DvFixture("pal.dv")) + " -o /dev/full", nullptr, &err),
             1);
-  EXPECT_EQ(err, "tembrix-cli: Unable to write to /dev/full\n");
+  EXPECT_EQ(err, "tembrix-cli: Unable to write to /dev/full (No space left on device)\n");
+}
+
+TEST(ExtractCommand, AKilledRunLeavesTheOlderListAndALaterRunRemovesItsScratchFile) {
+  TempDir dir;
+  const std::string list = dir.File("tape.dvdt");
+  testing::WriteFileBytes(list, kPalList);
+  const std::string frames = ReadFileBytes(DvFixture("pal.dv")).substr(0, 40 * 144000);
+  testing::InterruptPipedCli({"extract", "--quiet", "/dev/stdin", "-o", list}, frames,
+                             [&] { return ScratchHasGrown(list); }, SIGKILL);
+  EXPECT_EQ(ReadFileBytes(list), kPalList);
+  const std::string scratch = ScratchOf(list);
+  ASSERT_NE(scratch, "");
+  EXPECT_THAT(ReadFileBytes(scratch), StartsWith("00000001 03 12 25 14 30 05"));
+
+  // The next run of the same list removes the killed run's scratch file and says so.
+  std::string out, err;
+  EXPECT_EQ(RunCli("extract --quiet " + ShellQuote(DvFixture("pal.dv")) + " -o " +
+                       ShellQuote(list),
+                   &out, &err),
+            0);
+  EXPECT_THAT(err, MatchesRegex("tembrix-cli: removed the stale scratch file .*tape\\.dvdt\\.part-"
+                                ".* \\(its process [0-9]+ is gone\\)\n"));
+  EXPECT_FALSE(std::filesystem::exists(scratch));
+  EXPECT_EQ(ReadFileBytes(list), kPalList);
+}
+
+TEST(ExtractCommand, AFullDiskLeavesTheOlderList) {
+  testing::SmallDisk disk(256);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+  const std::string list = disk.File("tape.dvdt");
+  testing::WriteFileBytes(list, kPalList);
+  disk.Fill();
+  std::string out, err;
+  EXPECT_EQ(RunCli("extract " + ShellQuote(DvFixture("pal.dv")) + " -o " + ShellQuote(list), &out,
+                   &err),
+            1);
+  EXPECT_EQ(err, "tembrix-cli: Unable to write to " + list + " (No space left on device)\n");
+  EXPECT_EQ(ReadFileBytes(list), kPalList);
+  EXPECT_EQ(ScratchOf(list), "");
+}
+
+TEST(ExtractCommand, FileNamesInMessagesAreEscaped) {
+  TempDir dir;
+  const std::string input = dir.File("tape\033[2J\033]0;pwned\007.dv");
+  std::string out, err;
+  EXPECT_EQ(RunCli("extract " + ShellQuote(input), &out, &err), 1);
+  EXPECT_EQ(err, "tembrix-cli: Cannot open file " + dir.File("tape\\x1B[2J\\x1B]0;pwned\\x07.dv") +
+                     ": No such file or directory\n");
+  std::filesystem::copy_file(DvFixture("pal.dv"), input);
+  EXPECT_EQ(RunCli("extract " + ShellQuote(input), &out, &err), 0);
+  EXPECT_THAT(out, HasSubstr("tape\\x1B[2J\\x1B]0;pwned\\x07.dvdt: 3 records"));
+  EXPECT_EQ(out.find('\033'), std::string::npos);
 }
 
 TEST(ExtractCommand, HelpAndUsageErrors) {
@@ -131,6 +184,23 @@ TEST(ExtractCommand, HelpAndUsageErrors) {
   EXPECT_THAT(out, HasSubstr("extract INPUT [-o LIST] [--quiet]"));
 }
 
+// The scratch file a list is written under while it grows ("NAME.part-..."), or "".
+std::string ScratchOf(const std::string& list) {
+  const std::filesystem::path path(list);
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
+    if (entry.path().filename().string().starts_with(path.filename().string() + ".part-")) {
+      return entry.path().string();
+    }
+  }
+  return "";
+}
+
+bool ScratchHasGrown(const std::string& list) {
+  const std::string scratch = ScratchOf(list);
+  std::error_code ignored;
+  return !scratch.empty() && std::filesystem::file_size(scratch, ignored) > 0;
+}
+
 // Feeds raw DV frames into the command's standard input, then sends it a signal while
 // it waits for more: the run must stop as "停止" does, with a complete list.
 class InterruptedExtraction : public ::testing::TestWithParam<int> {};
@@ -138,14 +208,18 @@ class InterruptedExtraction : public ::testing::TestWithParam<int> {};
 TEST_P(InterruptedExtraction, StopsWithACompleteListAndStatus130) {
   TempDir dir;
   const std::string list = dir.File("stdin.dvdt");
+  testing::WriteFileBytes(list, "an older list");
   const std::string frames = ReadFileBytes(DvFixture("pal.dv")).substr(0, 40 * 144000);
-  // The first record shows that the run is going; then it waits for more frames.
-  EXPECT_EQ(
-      testing::InterruptPipedCli(
-          {"extract", "--quiet", "/dev/stdin", "-o", list}, frames,
-          [&] { return std::filesystem::exists(list) && std::filesystem::file_size(list) > 0; },
-          GetParam()),
-      130);
+  // The first record, readable under the scratch name while the list grows, shows that
+  // the run is going; then it waits for more frames. The older list stays meanwhile.
+  EXPECT_EQ(testing::InterruptPipedCli({"extract", "--quiet", "/dev/stdin", "-o", list}, frames,
+                                       [&] {
+                                         return ScratchHasGrown(list) &&
+                                                ReadFileBytes(list) == "an older list";
+                                       },
+                                       GetParam()),
+            130);
+  EXPECT_EQ(ScratchOf(list), "");  // renamed into place
   const auto lines = LoadDateTimeList(list);
   ASSERT_GE(lines.size(), 2u);
   const int64_t end_frame = std::stoll(lines.back());

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "core/base/text_support.h"
@@ -314,6 +315,67 @@ TEST_F(Tape, KeepsTheOldMatroskaFileWhenTheNewOneCannotBeWritten) {
   EXPECT_THAT(names, ElementsAre("tape.dv", "tape.dvdt", "tape.mkv", "tape.sub"));
 }
 
+TEST_F(Tape, LinksAndDevicesAtTheOutputsNamesAreWrittenThroughNotReplaced) {
+  TempDir dir;
+  CopyInto(dir, {"tape.dv"});
+  fs::create_directory(dir.Path() / "real");
+  fs::create_symlink("real/tape.dvdt", dir.File("tape.dvdt"));
+  fs::create_symlink("/dev/null", dir.File("tape.sub"));
+  std::string out, err;
+  ASSERT_EQ(Cli("stamp -q --format microdvd --format srt " + ShellQuote(dir.File("tape.dv")), &out,
+                &err),
+            0)
+      << err;
+  EXPECT_TRUE(fs::is_symlink(dir.File("tape.dvdt")));
+  EXPECT_EQ(ReadFileBytes(dir.File("real/tape.dvdt")), kTapeList);
+  EXPECT_TRUE(fs::is_symlink(dir.File("tape.sub")));
+  EXPECT_EQ(fs::read_symlink(dir.File("tape.sub")), "/dev/null");
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_THAT(ReadFileBytes(dir.File("tape.srt")), HasSubstr("14:30:05"));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.Path()))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_THAT(names, ElementsAre("real", "tape.dv", "tape.dvdt", "tape.srt", "tape.sub"));
+}
+
+TEST_F(Tape, AFailedSubtitleRunLeavesTheOlderScriptAndPictures) {
+  TempDir dir;
+  CopyInto(dir, {"tape.dv"});
+  ASSERT_EQ(Cli("stamp -q --format scenarist " + ShellQuote(dir.File("tape.dv"))), 0);
+  std::map<std::string, std::string> before;
+  for (const auto& entry : fs::directory_iterator(dir.Path()))
+    before[entry.path().filename()] = ReadFileBytes(entry.path());
+  ASSERT_EQ(before.size(), 11u);  // the video, the list, the script and 8 pictures
+  // Files may grow to 4 KiB: the list does, the pictures do not (EFBIG, not a signal).
+  std::string err;
+  EXPECT_EQ(testing::RunCommand("trap '' XFSZ; ulimit -f 8; " + CliPath() +
+                                    " stamp -q --format scenarist --template '{n}' " +
+                                    ShellQuote(dir.File("tape.dv")),
+                                &err),
+            1);
+  EXPECT_THAT(err, HasSubstr("bmp (File too large)"));
+  std::map<std::string, std::string> after;
+  for (const auto& entry : fs::directory_iterator(dir.Path()))
+    after[entry.path().filename()] = ReadFileBytes(entry.path());
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(Tape, TheSummaryShowsFileNamesEscaped) {
+  TempDir dir;
+  fs::create_directory(dir.Path() / "folder");
+  const std::string name = "tape\033[2J\033]0;pwned\007.dv";
+  fs::copy_file(Fixture("tape.dv"), dir.Path() / "folder" / name);
+  std::string out, err;
+  EXPECT_EQ(Cli("stamp " + ShellQuote(dir.File("folder")), &out, &err), 0) << err;
+  EXPECT_EQ(out.find('\033'), std::string::npos);
+  EXPECT_EQ(out.find('\007'), std::string::npos);
+  EXPECT_THAT(out, HasSubstr("tape\\x1B[2J\\x1B]0;pwned\\x07.dv "));
+  EXPECT_THAT(out, HasSubstr("tape\\x1B[2J\\x1B]0;pwned\\x07.dvdt"));
+  EXPECT_EQ(ReadFileBytes(dir.File("folder/" + name.substr(0, name.size() - 3) + ".dvdt")),
+            kTapeList);
+}
+
 TEST_F(Tape, ReadsStandardInputAndSeveralFilesAtOnce) {
   TempDir dir;
   CopyInto(dir, {"tape.dv", "tape.avi"});
@@ -355,9 +417,19 @@ TEST_F(Tape, AnInterruptLeavesACompleteListAndNothingHalfWritten) {
   TempDir dir;
   const std::string frames = ReadFileBytes(Fixture("tape.dv")).substr(0, 60 * kFrameSize);
   const std::string list = dir.File("stdin.dvdt");
-  EXPECT_EQ(testing::InterruptPipedCli(
-                {"stamp", "--quiet", "-", "-d", dir.Path().string()}, frames,
-                [&] { return fs::exists(list) && fs::file_size(list) >= 3 * 26; }, SIGINT),
+  // The list grows under its scratch name ("stdin.dvdt.part-...") until the run stops.
+  const auto list_has_grown = [&] {
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+      std::error_code ignored;
+      if (entry.path().filename().string().starts_with("stdin.dvdt.part-") &&
+          fs::file_size(entry.path(), ignored) >= 3 * 26) {
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_EQ(testing::InterruptPipedCli({"stamp", "--quiet", "-", "-d", dir.Path().string()},
+                                       frames, list_has_grown, SIGINT),
             130);
   const auto lines = LoadDateTimeList(list);
   ASSERT_GE(lines.size(), 4u);

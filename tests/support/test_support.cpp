@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -168,6 +171,35 @@ std::string ShellQuote(std::string_view text) {
     }
   }
   return quoted + "'";
+}
+
+SmallDisk::SmallDisk(int kib) {
+  if (::geteuid() != 0) {
+    why_ = "mounting a small tmpfs needs root";
+    return;
+  }
+  const std::string options = "size=" + std::to_string(kib) + "k";
+  if (::mount("tembrix-test", folder_.Path().c_str(), "tmpfs", 0, options.c_str()) != 0) {
+    why_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+    return;
+  }
+  mounted_ = true;
+}
+
+SmallDisk::~SmallDisk() {
+  if (mounted_) ::umount2(folder_.Path().c_str(), MNT_DETACH);
+}
+
+void SmallDisk::Fill() const {
+  const int fd = ::open(File("filler").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const std::string block(4096, 'f');
+  while (::write(fd, block.data(), block.size()) > 0) {
+  }
+  const char one = 'f';  // the last part block
+  while (::write(fd, &one, 1) > 0) {
+  }
+  ::close(fd);
 }
 
 }  // namespace tembrix::testing

@@ -63,4 +63,26 @@ bool IsOpenInThisProcess(const std::filesystem::path& path);
 // Quotes a text for a POSIX shell.
 std::string ShellQuote(std::string_view text);
 
+// A small tmpfs mounted on a fresh folder, for runs onto a full disk; unmounted with
+// everything in it when the object goes out of scope. Mounting needs root: Mounted()
+// tells whether it worked, Why() why not.
+class SmallDisk {
+ public:
+  explicit SmallDisk(int kib);
+  ~SmallDisk();
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  bool Mounted() const { return mounted_; }
+  const std::string& Why() const { return why_; }
+  std::string File(std::string_view name) const { return folder_.File(name); }
+  // Takes all the space that is left with a file of its own, "filler".
+  void Fill() const;
+
+ private:
+  TempDir folder_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
 }  // namespace tembrix::testing

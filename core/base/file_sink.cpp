@@ -1,0 +1,214 @@
+#include "core/base/file_sink.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <utility>
+
+#include "core/base/errors.h"
+#include "core/base/unique_fd.h"
+
+namespace tembrix {
+namespace {
+
+constexpr int kMaxLinks = 40;  // as the system follows them
+
+// The process's file creation mask, read without changing it (umask() would set it,
+// and another thread may be creating a file at that moment).
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) {
+      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    }
+  }
+  return 022;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Names of the system's own files: devices, and the links of /dev/stdout to whatever
+// standard output is (a terminal, a pipe, a file the shell opened), which must be
+// written through and never replaced.
+bool IsSystemName(std::string_view name) {
+  return name.starts_with("/dev/") || name.starts_with("/proc/");
+}
+
+void SyncFolder(const std::string& folder) {
+  const UniqueFd fd = UniqueFd::Open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (!fd.IsValid()) return;
+  ::fsync(fd.Get());  // the rename is done; a failure here only weakens durability
+}
+
+// Gives a scratch file the older file's permissions and, where the system allows it,
+// its owner (a file saved by root for a user).
+void TakeOver(const OutputTarget& target, const std::string& scratch) {
+  if (target.exists && (target.owner != ::geteuid() || target.group != ::getegid())) {
+    [[maybe_unused]] const int ignored = ::chown(scratch.c_str(), target.owner, target.group);
+  }
+  if (::chmod(scratch.c_str(), target.mode) != 0) throw CannotCreateFile(target.name, errno);
+}
+
+std::string_view ExtensionOf(std::string_view name) {
+  const size_t slash = name.find_last_of('/');
+  const size_t dot = name.find_last_of('.');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+  return name.substr(dot);
+}
+
+}  // namespace
+
+OutputTarget ResolveOutput(const std::string& file_name) {
+  OutputTarget output;
+  output.name = file_name;
+  output.target = file_name;
+  if (file_name.empty()) throw CannotCreateFile(file_name, ENOENT);
+  if (IsSystemName(file_name)) {
+    output.in_place = true;
+    return output;
+  }
+  // Follows links to the file they name, which may not exist yet.
+  for (int links = 0;; ++links) {
+    struct stat info;
+    if (::lstat(output.target.c_str(), &info) != 0) {
+      if (errno == ENOENT) break;
+      throw CannotCreateFile(file_name, errno);
+    }
+    if (!S_ISLNK(info.st_mode)) break;
+    if (links == kMaxLinks) throw CannotCreateFile(file_name, ELOOP);
+    std::string link(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(output.target.c_str(), link.data(), link.size());
+    if (length < 0) throw CannotCreateFile(file_name, errno);
+    link.resize(static_cast<size_t>(length));
+    output.target = link.starts_with('/') ? link : FolderOf(output.target) + "/" + link;
+  }
+  if (IsSystemName(output.target)) {
+    output.in_place = true;
+    return output;
+  }
+  struct stat info;
+  if (::stat(output.target.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) throw CannotCreateFile(file_name, EISDIR);
+    if (!S_ISREG(info.st_mode)) {
+      output.in_place = true;  // a device, a FIFO, a socket
+      return output;
+    }
+    if ((info.st_mode & 0222) == 0 || ::access(output.target.c_str(), W_OK) != 0) {
+      throw CannotCreateFile(file_name, EACCES);
+    }
+    output.exists = true;
+    output.mode = info.st_mode & 07777;
+    output.owner = info.st_uid;
+    output.group = info.st_gid;
+  } else if (errno == ENOENT) {
+    output.mode = 0666 & ~CurrentUmask();
+  } else {
+    throw CannotCreateFile(file_name, errno);
+  }
+  return output;
+}
+
+FileSink::FileSink(const std::string& file_name, OutputFile::Buffering buffering)
+    : target_(ResolveOutput(file_name)) {
+  if (target_.in_place) {
+    file_ = OutputFile(target_.target, buffering, target_.name);
+    return;
+  }
+  scratch_.emplace(target_.target);
+  TakeOver(target_, scratch_->Name());
+  file_ = OutputFile(scratch_->Name(), buffering, target_.name);
+}
+
+FileSink::~FileSink() { Abandon(); }
+
+const std::string& FileSink::WriteName() const {
+  return scratch_ ? scratch_->Name() : target_.target;
+}
+
+void FileSink::Write(std::string_view bytes) { file_.Write(bytes); }
+
+void FileSink::Complete() {
+  if (!file_.IsOpen()) return;
+  file_.Sync();
+  file_.Close();
+}
+
+void FileSink::Commit() {
+  if (committed_) return;
+  if (abandoned_) throw UnableToWrite(target_.name, EBADF);
+  Complete();
+  if (scratch_) {
+    scratch_->RenameTo(target_.target);
+    scratch_.reset();
+    SyncFolder(FolderOf(target_.target));
+  }
+  committed_ = true;
+}
+
+void FileSink::Abandon() noexcept {
+  try {
+    file_.Close();
+  } catch (const FileError&) {
+  }
+  if (committed_) return;
+  scratch_.reset();
+  abandoned_ = true;
+}
+
+CompanionFiles::~CompanionFiles() = default;
+
+std::string CompanionFiles::Add(const std::string& final_name) {
+  Pending file{ResolveOutput(final_name), nullptr};
+  if (file.target.in_place) {
+    pending_.push_back(std::move(file));
+    return final_name;
+  }
+  const std::string folder = FolderOf(file.target.target);
+  const std::string extension(ExtensionOf(file.target.target));
+  const std::string cleaned = folder + '\0' + extension;
+  if (std::find(cleaned_.begin(), cleaned_.end(), cleaned) == cleaned_.end()) {
+    RemoveStaleScratchFiles(folder, [&](std::string_view name) {
+      return !extension.empty() && name.ends_with(extension);
+    });
+    cleaned_.push_back(cleaned);
+  }
+  file.scratch =
+      std::make_unique<TemporaryFile>(file.target.target, TemporaryFile::StaleFiles::kKeep);
+  TakeOver(file.target, file.scratch->Name());
+  std::string name = file.scratch->Name();
+  pending_.push_back(std::move(file));
+  return name;
+}
+
+void CompanionFiles::Commit() {
+  // Every file on the disk before any takes its name.
+  for (const Pending& file : pending_) {
+    if (!file.scratch) continue;
+    const UniqueFd fd = UniqueFd::Open(file.scratch->Name().c_str(), O_RDONLY);
+    if (!fd.IsValid() || ::fsync(fd.Get()) != 0) throw UnableToWrite(file.target.name, errno);
+  }
+  std::vector<std::string> folders;
+  for (Pending& file : pending_) {
+    if (!file.scratch) continue;
+    file.scratch->RenameTo(file.target.target);
+    const std::string folder = FolderOf(file.target.target);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+      folders.push_back(folder);
+    }
+  }
+  for (const std::string& folder : folders) SyncFolder(folder);
+  pending_.clear();
+}
+
+}  // namespace tembrix
