@@ -258,10 +258,11 @@ void StampFile(const StampOptions& options, FileTask& task) {
     }
   }
   const ExtractionHandOver hand_over = run.Stop(".sub");
+  // A failed scan leaves the older list (or none): there is nothing of this run to read.
+  if (hand_over.error) std::rethrow_exception(hand_over.error);
   task.outputs.push_back(list_file);
   const std::vector<std::string> lines = LoadDateTimeList(list_file);
   task.frames = lines.empty() ? 0 : TryStrToInt(ListWord(lines.back(), 1)).value_or(0);
-  if (hand_over.error) std::rethrow_exception(hand_over.error);
   task.warnings = ReadProblemWarnings(hand_over.problems);
   if (task.cancelled.load()) {
     task.interrupted = true;

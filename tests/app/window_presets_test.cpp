@@ -220,7 +220,8 @@ TEST(WindowPresets, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {
   w.dialogs->file_answers = {Q(missing)};
   Choose(w, "meSubSaveOptons", 13);
   ASSERT_EQ(w.dialogs->errors.size(), 1u);
-  EXPECT_EQ(w.dialogs->errors[0], Q("Unable to write to " + missing));
+  EXPECT_EQ(w.dialogs->errors[0],
+            Q("Unable to write to " + missing + " (No such file or directory)"));
   EXPECT_EQ(w.Find<QLineEdit>("edAM")->text(), "上午");
 
   // A font color that is no number: the keys before it are applied, the ones after not.

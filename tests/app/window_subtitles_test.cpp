@@ -237,7 +237,7 @@ TEST_F(WindowSubtitles, AFailedScenaristRunLeavesTheScriptAndItsPicturesByteForB
   bad.replace(third + 24, 2, "3x");
   ASSERT_EQ(bad.substr(third, 26), "00000051 03 12 31 23 59 3x");
   const std::string video = dir_.File("tape.avi");
-  WriteFileBytes(video, std::string("RIFF\x10\0\0\0AVI LIST\0\x01\x02\xFF", 20) +
+  WriteFileBytes(video, std::string("RIFF\x10\0\0\0AVI LIST\0\x01\x02\xFF\r\n", 22) +
                             std::string(300, '\x7F'));
   WriteFileBytes(dir_.File("bad.dvdt"), bad);
   for (const std::string& failing : {dir_.File("bad.dvdt"), video}) {

@@ -87,9 +87,15 @@ TEST(ReplaceFileAtomically, RefusedWriteLeavesTheOldFileAsItWas) {
   const std::string a_folder = dir.File("folder.ini");
   fs::create_directory(a_folder);
 
-  for (const std::string& name : {read_only, missing_folder, a_folder, ""s}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {read_only, "Permission denied"},
+      {missing_folder, "No such file or directory"},
+      {a_folder, "Is a directory"},
+      {""s, "No such file or directory"},
+  };
+  for (const auto& [name, reason] : cases) {
     EXPECT_THAT([&] { ReplaceFileAtomically(name, "new"); },
-                ThrowsMessage<FileError>(StrEq("Unable to write to " + name)));
+                ThrowsMessage<FileError>(StrEq("Unable to write to " + name + " (" + reason + ")")));
   }
   EXPECT_EQ(ReadFileBytes(read_only), old_bytes);
   EXPECT_EQ(ModeOf(read_only), 0444u);

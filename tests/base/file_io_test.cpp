@@ -59,7 +59,8 @@ TEST(OutputFile, CannotCreateNamesTheFile) {
   TempDir dir;
   const std::string name = dir.File("no/such/folder/out.sub");
   EXPECT_THAT([&] { OutputFile(name, OutputFile::Buffering::kNone); },
-              ThrowsMessage<FileError>(StrEq("Cannot create file " + name)));
+              ThrowsMessage<FileError>(
+                  StrEq("Cannot create file " + name + " (No such file or directory)")));
 }
 
 TEST(OutputFile, AFullDiskIsReportedAsUnableToWrite) {
@@ -67,11 +68,13 @@ TEST(OutputFile, AFullDiskIsReportedAsUnableToWrite) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   OutputFile file("/dev/full", OutputFile::Buffering::kNone);
   EXPECT_THAT([&] { file.Write("x"); },
-              ThrowsMessage<FileError>(StrEq("Unable to write to /dev/full")));
+              ThrowsMessage<FileError>(
+                  StrEq("Unable to write to /dev/full (No space left on device)")));
   OutputFile buffered("/dev/full", OutputFile::Buffering::kBlock);
   buffered.Write("x");
   EXPECT_THAT([&] { buffered.Close(); },
-              ThrowsMessage<FileError>(StrEq("Unable to write to /dev/full")));
+              ThrowsMessage<FileError>(
+                  StrEq("Unable to write to /dev/full (No space left on device)")));
 }
 
 }  // namespace

@@ -119,14 +119,17 @@ TEST_F(CliSubtitles, NeverWritesSubtitlesOverTheList) {
   EXPECT_EQ(ReadFileBytes(list), kWorkedList);
 }
 
-TEST_F(CliSubtitles, AConversionErrorKeepsTheEarlierSubtitles) {
+TEST_F(CliSubtitles, AConversionErrorLeavesTheOlderSubtitleFile) {
   WriteFileBytes(list_,
                  "00000001 03 06 15 10 15 58\r\n00000026 03 06 15 10 15 59\r\n"
                  "00000051 03 06 15 10 16 O0\r\n00000100");
   std::string output;
   EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --template '{HH}'", &output), 1);
   EXPECT_EQ(output, "tembrix-cli: 'O0' is not a valid integer value\n");
-  EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")), "{1}{25}10\r\n{26}{50}10\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("tape.sub")));  // none before, none after
+  WriteFileBytes(dir_.File("tape.sub"), "an older file");
+  EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --template '{HH}'", &output), 1);
+  EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")), "an older file");
 }
 
 TEST_F(CliSubtitles, AWordOfAListInTheChineseCodePageIsQuotedInUtf8) {
@@ -357,7 +360,7 @@ TEST_F(CliSubtitles, AFailedRunLeavesTheOutputAndItsPicturesByteForByte) {
                  "00000001 03 06 15 10 15 58\r\n00000026 03 06 15 10 15 59\r\n"
                  "00000051 03 06 15 1O 16 00\r\n00000100");
   const std::string video = dir_.File("tape.avi");
-  WriteFileBytes(video, std::string("RIFF\x10\0\0\0AVI LIST\0\x01\x02\xFF\r\n", 24) +
+  WriteFileBytes(video, std::string("RIFF\x10\0\0\0AVI LIST\0\x01\x02\xFF\r\n", 22) +
                             std::string(500, '\0'));
   const std::string long_list = dir_.File("long.dvdt");
   WriteFileBytes(long_list, SecondsRecords(3000) + "\r\n00003000");

@@ -28,6 +28,23 @@ constexpr const char* kPalList =
     "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n"
     "00000051 03 12 25 14 30 07\r\n00000075";
 
+// The scratch file a list is written under while it grows ("NAME.part-..."), or "".
+std::string ScratchOf(const std::string& list) {
+  const std::filesystem::path path(list);
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
+    if (entry.path().filename().string().starts_with(path.filename().string() + ".part-")) {
+      return entry.path().string();
+    }
+  }
+  return "";
+}
+
+bool ScratchHasGrown(const std::string& list) {
+  const std::string scratch = ScratchOf(list);
+  std::error_code ignored;
+  return !scratch.empty() && std::filesystem::file_size(scratch, ignored) > 0;
+}
+
 TEST(ExtractCommand, WritesTheListBesideTheInputAndSumsUp) {
   TempDir dir;
   std::filesystem::create_directory(dir.Path() / "a.b");
@@ -182,23 +199,6 @@ TEST(ExtractCommand, HelpAndUsageErrors) {
   EXPECT_EQ(err, "tembrix-cli: Cannot open file --x.dv: No such file or directory\n");
   EXPECT_EQ(RunCli("--help", &out, &err), 0);
   EXPECT_THAT(out, HasSubstr("extract INPUT [-o LIST] [--quiet]"));
-}
-
-// The scratch file a list is written under while it grows ("NAME.part-..."), or "".
-std::string ScratchOf(const std::string& list) {
-  const std::filesystem::path path(list);
-  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
-    if (entry.path().filename().string().starts_with(path.filename().string() + ".part-")) {
-      return entry.path().string();
-    }
-  }
-  return "";
-}
-
-bool ScratchHasGrown(const std::string& list) {
-  const std::string scratch = ScratchOf(list);
-  std::error_code ignored;
-  return !scratch.empty() && std::filesystem::file_size(scratch, ignored) > 0;
 }
 
 // Feeds raw DV frames into the command's standard input, then sends it a signal while

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -303,7 +304,8 @@ TEST(ExtractionRun, AListThatCannotBeCreatedDoesNotStartTheRun) {
   auto& [dir, clip, opener, run] = clip_run;
   const std::string list = dir.File("no/such/folder/t.dvdt");
   EXPECT_THAT([&] { run.Start("tape.avi", list, nullptr); },
-              ThrowsMessage<FileError>(StrEq("Cannot create file " + list)));
+              ThrowsMessage<FileError>(
+                  StrEq("Cannot create file " + list + " (No such file or directory)")));
   EXPECT_FALSE(run.IsRunning());
   EXPECT_EQ(run.Status().frames_read, 0);
 }
@@ -318,12 +320,13 @@ TEST(ExtractionRun, AFailedWriteEndsTheRunAndIsReported) {
   const ExtractionHandOver hand_over = run.Stop(".sub");
   ASSERT_NE(hand_over.error, nullptr);
   EXPECT_THAT([&] { std::rethrow_exception(hand_over.error); },
-              ThrowsMessage<FileError>(StrEq("Unable to write to /dev/full")));
+              ThrowsMessage<FileError>(
+                  StrEq("Unable to write to /dev/full (No space left on device)")));
   EXPECT_EQ(run.Status().frames_read, 1);
   EXPECT_FALSE(run.IsRunning());
 }
 
-TEST(ExtractionRun, AReadFailureStillEndsTheListAndIsReported) {
+TEST(ExtractionRun, AReadFailureIsReportedAndLeavesTheOlderList) {
   TempDir dir;
   const SecondsClip clip(kChristmas, 2);
   auto producer = clip.Producer(50);
@@ -336,15 +339,19 @@ TEST(ExtractionRun, AReadFailureStillEndsTheListAndIsReported) {
       50));
   ExtractionRun run(opener.Opener());
   const std::string list = dir.File("t.dvdt");
+  testing::WriteFileBytes(list, "an older list");
   ExtractionHandOver hand_over;
-  EXPECT_EQ(RunToEnd(run, list, ".sub", &hand_over),
-            "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000030");
+  // The records read before the failure do not replace the older list.
+  EXPECT_EQ(RunToEnd(run, list, ".sub", &hand_over), "an older list");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                          std::filesystem::directory_iterator()),
+            1);
   ASSERT_NE(hand_over.error, nullptr);
   EXPECT_THAT([&] { std::rethrow_exception(hand_over.error); },
               ThrowsMessage<SourceError>(StrEq("Cannot read file tape.avi: Input/output error")));
 }
 
-TEST(ExtractionRun, ClosingDuringARunKeepsTheRecordsWithoutEndLine) {
+TEST(ExtractionRun, ClosingDuringARunWithoutStoppingItLeavesTheOlderList) {
   TempDir dir;
   const SecondsClip clip(kChristmas, 3);
   auto gate = std::make_shared<testing::Gate>();
@@ -352,6 +359,7 @@ TEST(ExtractionRun, ClosingDuringARunKeepsTheRecordsWithoutEndLine) {
   FakeOpener opener;
   opener.Add(std::make_unique<FakeFrameReader>(clip.Producer(75), 75, FrameRate{25, 1}, gate));
   const std::string list = dir.File("t.dvdt");
+  testing::WriteFileBytes(list, "an older list");
   std::thread open_later;
   {
     ExtractionRun run(opener.Opener());
@@ -363,10 +371,12 @@ TEST(ExtractionRun, ClosingDuringARunKeepsTheRecordsWithoutEndLine) {
     });
   }  // destroyed while running
   open_later.join();
-  const std::string bytes = ReadFileBytes(list);
-  EXPECT_THAT(bytes,
-              ::testing::StartsWith("00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06"));
-  EXPECT_THAT(bytes, ::testing::Not(::testing::EndsWith("00000075")));
+  // A list without its end-frame line never takes the name: it would pass for a whole
+  // one.
+  EXPECT_EQ(ReadFileBytes(list), "an older list");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(ExtractionRun, OpensTheFileNameWithoutEnclosingQuotes) {

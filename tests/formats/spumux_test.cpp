@@ -345,7 +345,7 @@ TEST(SpumuxFormat, RefusesPicturesLargerThanSpumuxReads) {
     run.job.scenarist.video_width = row.width;
     run.job.scenarist.video_height = row.height;
     EXPECT_THAT([&] { run.Go(); }, ThrowsMessage<Error>(StrEq(row.message)));
-    EXPECT_EQ(ReadFileBytes(run.Xml()), "");
+    EXPECT_FALSE(fs::exists(run.Xml()));
     EXPECT_TRUE(FilesIn(run.Pictures()).empty());
   }
   // The largest picture is taken.
@@ -355,25 +355,19 @@ TEST(SpumuxFormat, RefusesPicturesLargerThanSpumuxReads) {
   EXPECT_EQ(run.Go().subtitles, 4);
 }
 
-TEST(SpumuxFormat, APictureThatCannotBeSavedLeavesAWholeFileOfTheEarlierOnes) {
+TEST(SpumuxFormat, APictureThatCannotBeSavedLeavesTheOlderFiles) {
   SpumuxRun run;
   fs::create_directory(run.dir.Path() / "pics" / "021027153002.3.png");  // in the way
+  WriteFileBytes(run.Xml(), "an older file");
+  WriteFileBytes(run.Pictures() + "021027153000.1.png", "an older picture");
   EXPECT_THAT([&] { run.Go(); },
-              ThrowsMessage<FileError>(
-                  StrEq("Cannot create file " + run.Pictures() + "021027153002.3.png")));
-  const std::string p = run.Pictures();
-  EXPECT_EQ(ReadFileBytes(run.Xml()),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<subpictures>\n"
-            "  <stream>\n"
-            "    <spu start=\"00:00:00.00\" end=\"00:00:01.00\" image=\"" +
-                p +
-                "021027153000.1.png\" xoffset=\"110\" yoffset=\"410\"/>\n"
-                "    <spu start=\"00:00:01.00\" end=\"00:00:02.00\" image=\"" +
-                p +
-                "021027153001.2.png\" xoffset=\"110\" yoffset=\"410\"/>\n"
-                "  </stream>\n"
-                "</subpictures>\n");
+              ThrowsMessage<FileError>(StrEq("Cannot create file " + run.Pictures() +
+                                             "021027153002.3.png (Is a directory)")));
+  // The two pictures drawn before the failure do not replace or join the older files.
+  EXPECT_EQ(ReadFileBytes(run.Xml()), "an older file");
+  EXPECT_EQ(ReadFileBytes(run.Pictures() + "021027153000.1.png"), "an older picture");
+  EXPECT_EQ(FilesIn(run.Pictures()),
+            (std::set<std::string>{"021027153000.1.png", "021027153002.3.png"}));
 }
 
 TEST(SpumuxFormat, ACancelledRunKeepsAWholeFile) {

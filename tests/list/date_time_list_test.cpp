@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <unistd.h>
 
 #include "core/base/errors.h"
@@ -40,21 +42,35 @@ TEST(DateTimeListWriter, RecordLinesAreFixedWidthWithTheBreakInFront) {
   EXPECT_EQ(DateTimeListWriter::EndFrameLine(123456789), "\r\n123456789");
 }
 
-TEST(DateTimeListWriter, EmptiesTheFileAndWritesEveryPieceThrough) {
+TEST(DateTimeListWriter, WritesEveryPieceThroughUnderItsScratchNameAndReplacesTheOlderList) {
   TempDir dir;
   const std::string name = dir.File("tape.dvdt");
   testing::WriteFileBytes(name, "an older list");
   DateTimeListWriter list(name);
-  EXPECT_EQ(ReadFileBytes(name), "");
+  EXPECT_THAT(list.WriteName(), ::testing::StartsWith(name + ".part-"));
+  EXPECT_EQ(ReadFileBytes(list.WriteName()), "");
   list.WriteRecord("", 1, kChristmas);
-  EXPECT_EQ(ReadFileBytes(name), "00000001 03 12 25 14 30 05");  // visible while open
+  // Readable while open; the older list stays until the new one is finished.
+  EXPECT_EQ(ReadFileBytes(list.WriteName()), "00000001 03 12 25 14 30 05");
+  EXPECT_EQ(ReadFileBytes(name), "an older list");
   list.WriteRecord("\r\n", 26, {3, 12, 25, 14, 30, 6});
   list.WriteEndFrame(250);
-  list.Close();
-  list.Close();  // harmless
+  const std::string scratch = list.WriteName();
+  list.Finish();
+  list.Finish();  // harmless
   EXPECT_FALSE(list.IsOpen());
+  EXPECT_FALSE(std::filesystem::exists(scratch));
   EXPECT_EQ(ReadFileBytes(name),
             "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000250");
+
+  DateTimeListWriter dropped(name);
+  dropped.WriteRecord("", 1, kChristmas);
+  dropped.Abandon();
+  EXPECT_EQ(ReadFileBytes(name),
+            "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000250");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(DateTimeListWriter, ARunWithoutFramesWritesOnlyTheEndLine) {
@@ -62,7 +78,7 @@ TEST(DateTimeListWriter, ARunWithoutFramesWritesOnlyTheEndLine) {
   const std::string name = dir.File("empty.dvdt");
   DateTimeListWriter list(name);
   list.WriteEndFrame(0);
-  list.Close();
+  list.Finish();
   EXPECT_EQ(ReadFileBytes(name), "\r\n00000000");
   EXPECT_THAT(LoadDateTimeList(name), ElementsAre("", "00000000"));
 }
@@ -71,11 +87,13 @@ TEST(DateTimeListWriter, FailuresNameTheFile) {
   TempDir dir;
   const std::string name = dir.File("no/such/folder/tape.dvdt");
   EXPECT_THAT([&] { DateTimeListWriter list(name); },
-              ThrowsMessage<FileError>(StrEq("Cannot create file " + name)));
+              ThrowsMessage<FileError>(
+                  StrEq("Cannot create file " + name + " (No such file or directory)")));
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   DateTimeListWriter full("/dev/full");
   EXPECT_THAT([&] { full.WriteRecord("", 1, kChristmas); },
-              ThrowsMessage<FileError>(StrEq("Unable to write to /dev/full")));
+              ThrowsMessage<FileError>(
+                  StrEq("Unable to write to /dev/full (No space left on device)")));
 }
 
 TEST(ListWord, SplitsOnRunsOfSpacesOnly) {

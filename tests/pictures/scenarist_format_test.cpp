@@ -160,7 +160,7 @@ TEST(ScenaristFormat, FullScreenRunDrawsAtLeftAndTopWithTimedEnds) {
   }
 }
 
-TEST(ScenaristFormat, FullScreenWithSizesThatAreNotNumbersLeavesTheScriptEmpty) {
+TEST(ScenaristFormat, FullScreenWithSizesThatAreNotNumbersWritesNothing) {
   for (const auto& [width, height, bad] : {std::tuple{"720", "", ""}, {"wide", "576", "wide"}}) {
     ScriptRun run;
     run.scenarist.picture_size = PictureSize::kFullScreen;
@@ -169,7 +169,7 @@ TEST(ScenaristFormat, FullScreenWithSizesThatAreNotNumbersLeavesTheScriptEmpty) 
     EXPECT_THAT([&] { run.Go(kThreeSeconds); },
                 ThrowsMessage<ConversionError>(
                     StrEq("'" + std::string(bad) + "' is not a valid integer value")));
-    EXPECT_EQ(ReadFileBytes(run.Script()), "");
+    EXPECT_FALSE(fs::exists(run.Script()));
     EXPECT_TRUE(FilesIn(run.Picture("")).empty());
   }
 }
@@ -186,7 +186,7 @@ TEST(ScenaristFormat, PicturesLargerThanVideoAreRefusedBeforeAnythingIsWritten) 
     EXPECT_THAT([&] { run->Go(kThreeSeconds); },
                 ThrowsMessage<Error>(HasSubstr("is outside the picture sizes video has: width "
                                                "and height 1 to 4096")));
-    EXPECT_EQ(ReadFileBytes(run->Script()), "");
+    EXPECT_FALSE(fs::exists(run->Script()));
     EXPECT_TRUE(FilesIn(run->Picture("")).empty());
   }
 }
@@ -219,40 +219,37 @@ TEST(ScenaristFormat, ListTextsThatAreNotNumbersNeverBecomePaths) {
       "00000100";
   EXPECT_THAT([&] { run.Go(list); },
               ThrowsMessage<ConversionError>(StrEq("'/../../evil' is not a valid integer value")));
-  const StampBox box = MeasureStampBox(run.scenarist.font, 2, run.stamp);
-  EXPECT_EQ(ReadFileBytes(run.Script()),
-            ScenaristHeader(run.scenarist, TextAreaGeometry(box.width, box.height, 110, 410)) +
-                "1 00:00:00:01 --:--:--:-- 021027153000.1.bmp\r\n");
+  // The failed run leaves nothing: neither its script nor the picture drawn before.
   EXPECT_EQ(FilesIn(run.dir.Path()),
-            (std::set<std::string>{"list.dvdt", "list.sst", "pics", "pics/0210271530",
-                                   "pics/021027153000.1.bmp"}));
+            (std::set<std::string>{"list.dvdt", "pics", "pics/0210271530"}));
 
   // A list whose fields all hold "../": stopped before anything is written.
   ScriptRun dots;
   EXPECT_THAT([&] { dots.Go("00000001 ../ ../ ../ ../ ../ ../\r\n00000100"); },
               ThrowsMessage<ConversionError>(StrEq("'../' is not a valid integer value")));
-  EXPECT_EQ(FilesIn(dots.dir.Path()), (std::set<std::string>{"list.dvdt", "list.sst", "pics"}));
-  EXPECT_EQ(ReadFileBytes(dots.Script()).find(".bmp"), std::string::npos);
+  EXPECT_EQ(FilesIn(dots.dir.Path()), (std::set<std::string>{"list.dvdt", "pics"}));
 }
 
-TEST(ScenaristFormat, PictureThatCannotBeWrittenEndsTheRunAfterTheEarlierEvents) {
+TEST(ScenaristFormat, PictureThatCannotBeWrittenEndsTheRunAndLeavesTheOlderFiles) {
   ScriptRun run;
   fs::create_directory(run.Picture("021027153001.2.bmp"));  // a folder in the way
+  WriteFileBytes(run.Script(), "an older script");
+  WriteFileBytes(run.Picture("021027153000.1.bmp"), "an older picture");
   EXPECT_THAT([&] { run.Go(kThreeSeconds); },
               ThrowsMessage<FileError>(StrEq("Cannot create file " + run.scenarist.pictures_folder +
-                                             "/021027153001.2.bmp")));
-  const std::string script = ReadFileBytes(run.Script());
-  EXPECT_THAT(script, ::testing::EndsWith("SP_NUMBER START END FILE_NAME\r\n"
-                                          "1 00:00:00:01 --:--:--:-- 021027153000.1.bmp\r\n"));
-  EXPECT_FALSE(fs::exists(run.Picture("021027153002.3.bmp")));
+                                             "/021027153001.2.bmp (Is a directory)")));
+  EXPECT_EQ(ReadFileBytes(run.Script()), "an older script");
+  EXPECT_EQ(ReadFileBytes(run.Picture("021027153000.1.bmp")), "an older picture");
+  EXPECT_EQ(FilesIn(run.Picture("")),
+            (std::set<std::string>{"021027153000.1.bmp", "021027153001.2.bmp"}));
 
   ScriptRun missing;
   missing.scenarist.pictures_folder = missing.dir.File("no such folder");
   EXPECT_THAT(
       [&] { missing.Go(kThreeSeconds); },
       ThrowsMessage<FileError>(StrEq("Cannot create file " + missing.dir.File("no such folder") +
-                                     "/021027153000.1.bmp")));
-  EXPECT_THAT(ReadFileBytes(missing.Script()), ::testing::EndsWith("FILE_NAME\r\n"));
+                                     "/021027153000.1.bmp (No such file or directory)")));
+  EXPECT_FALSE(fs::exists(missing.Script()));
 }
 
 TEST(ScenaristFormat, ListWithoutSubtitlesGivesTheHeaderAlone) {

@@ -338,7 +338,8 @@ TEST(RenderSubBitmap, NamesTheFileItCannotCreate) {
   SubtitlePictureSpec info = TextAreaInfo("12:00:00", 150, 50);
   info.file_name = dir.File("missing/a.bmp");
   EXPECT_THAT([&] { RenderSubBitmap(info); },
-              ThrowsMessage<FileError>(StrEq("Cannot create file " + info.file_name)));
+              ThrowsMessage<FileError>(
+                  StrEq("Cannot create file " + info.file_name + " (No such file or directory)")));
   // Too large for a BMP file: refused before anything is drawn.
   info.width = info.height = 100000;
   info.file_name = dir.File("huge.bmp");

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -124,7 +126,7 @@ TEST(RunSubtitles, WritesNamesInTheChineseCodePage) {
             "\r\n");
 }
 
-TEST(RunSubtitles, ErrorInTheThirdSubtitleKeepsTheFirstTwo) {
+TEST(RunSubtitles, ErrorInTheThirdSubtitleLeavesTheOlderFile) {
   const std::string first_two = "{1}{25}10:15:58|2003.06.15\r\n{26}{50}10:15:59|2003.06.15\r\n";
   struct Case {
     const char* what;
@@ -154,17 +156,22 @@ TEST(RunSubtitles, ErrorInTheThirdSubtitleKeepsTheFirstTwo) {
   for (const auto& c : cases) {
     TempDir dir;
     WriteFileBytes(dir.File("list.dvdt"), c.list);
+    WriteFileBytes(dir.File("list.sub"), first_two + "an older file\r\n");
     StampSettings settings;
     MicroDvdFormat format(settings);
     EXPECT_THAT(
         [&] { RunSubtitles(dir.File("list.dvdt"), dir.File("list.sub"), settings, format); },
         ThrowsMessage<ConversionError>(StrEq(c.message)))
         << c.what;
-    EXPECT_EQ(ReadFileBytes(dir.File("list.sub")), first_two) << c.what;
+    // The first two entries were made, but the run failed: the older file stays whole.
+    EXPECT_EQ(ReadFileBytes(dir.File("list.sub")), first_two + "an older file\r\n") << c.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
   }
 }
 
-TEST(RunSubtitles, EntriesBeforeAnErrorReachTheDiskPastTheWriteBuffer) {
+TEST(RunSubtitles, AnErrorPastTheWriteBufferLeavesNoFileWhereThereWasNone) {
   // Far more bytes than one write block, then a bad record text.
   const int records = 30000;
   std::string list = SecondsRecords(records);
@@ -176,9 +183,10 @@ TEST(RunSubtitles, EntriesBeforeAnErrorReachTheDiskPastTheWriteBuffer) {
   MicroDvdFormat format(settings);
   EXPECT_THAT([&] { RunSubtitles(dir.File("list.dvdt"), dir.File("list.sub"), settings, format); },
               ThrowsMessage<ConversionError>(StrEq("'5x' is not a valid integer value")));
-  const std::string written = ReadFileBytes(dir.File("list.sub"));
-  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), records);
-  EXPECT_TRUE(written.ends_with("{29999}{29999}081958\r\n{30000}{99998}081959\r\n"));
+  // Blocks of entries had reached the scratch file; it is gone with them.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(RunSubtitles, EmptyFirstLineIsARecordWithoutFrame) {
@@ -189,7 +197,7 @@ TEST(RunSubtitles, EmptyFirstLineIsARecordWithoutFrame) {
   MicroDvdFormat format(settings);
   EXPECT_THAT([&] { RunSubtitles(dir.File("list.dvdt"), dir.File("list.sub"), settings, format); },
               ThrowsMessage<ConversionError>(StrEq("'' is not a valid integer value")));
-  EXPECT_EQ(ReadFileBytes(dir.File("list.sub")), "");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("list.sub")));
 }
 
 TEST(RunSubtitles, ListThatCannotBeOpenedLeavesTheSubtitleFileUntouched) {
@@ -221,9 +229,9 @@ TEST(RunSubtitles, SubtitleFileThatCannotBeMadeIsReported) {
     std::string subtitle_file;
     std::string message;
   } const cases[] = {
-      {unmade, "Cannot create file " + unmade},
+      {unmade, "Cannot create file " + unmade + " (No such file or directory)"},
       // Every write to /dev/full fails as on a full disk.
-      {"/dev/full", "Unable to write to /dev/full"},
+      {"/dev/full", "Unable to write to /dev/full (No space left on device)"},
   };
   for (const auto& c : cases) {
     StampSettings settings;
@@ -262,7 +270,7 @@ TEST(RunSubtitles, HandsTheFormatCounterFramesAndRecord) {
   EXPECT_EQ(ReadFileBytes(dir.File("out.sst")), "HEADER\r\n1 1-50 15:58\r\n2 51-100 16:00\r\n");
 }
 
-TEST(RunSubtitles, FormatErrorsEndTheRunWithEarlierEntriesKept) {
+TEST(RunSubtitles, FormatErrorsEndTheRunAndLeaveTheOlderFile) {
   StampSettings settings;
   {
     TempDir dir;
@@ -274,10 +282,11 @@ TEST(RunSubtitles, FormatErrorsEndTheRunWithEarlierEntriesKept) {
                        format);
         },
         ThrowsMessage<FileError>(StrEq("Cannot create file 3.bmp")));
-    EXPECT_EQ(ReadFileBytes(dir.File("out.sst")), "HEADER\r\n1 1-25 15:58\r\n2 26-50 15:59\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.sst")));
   }
   {
     TempDir dir;
+    WriteFileBytes(dir.File("out.sst"), "an older script");
     RecordingFormat format;
     format.fail_header = true;
     EXPECT_THAT(
@@ -286,7 +295,7 @@ TEST(RunSubtitles, FormatErrorsEndTheRunWithEarlierEntriesKept) {
                        format);
         },
         ThrowsMessage<FileError>(StrEq("Cannot create file header.bmp")));
-    EXPECT_EQ(ReadFileBytes(dir.File("out.sst")), "");
+    EXPECT_EQ(ReadFileBytes(dir.File("out.sst")), "an older script");
   }
 }
 
