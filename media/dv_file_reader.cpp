@@ -9,8 +9,8 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -523,17 +523,23 @@ int64_t LastRiffStart(InputFile& file) {
   return last;
 }
 
-// The frames of AVI stream `stream_number` that the file's idx1 index lists while
-// libavformat's index leaves them out, for a size past 1 GiB or none (0): their frame
-// numbers, in order. Each idx1 entry of a video stream is one frame, numbered from 0. An
-// empty entry is a dropped frame when its chunk in the file is empty too; a chunk that
-// holds bytes tells a damaged index. Empty when the file has no idx1.
-std::vector<int64_t> RefusedIdx1Frames(InputFile& file, int stream_number, const AVStream* stream,
-                                       int entries, int64_t origin, FrameRate rate) {
-  std::vector<int64_t> refused;
+// The frames of an AVI stream that the file's idx1 index lists while libavformat's index
+// leaves them out, for a size past 1 GiB or none (0).
+struct Idx1Gaps {
+  std::vector<int64_t> refused;  // their frame numbers, from 0, in order
+  int64_t leading = 0;           // how many of them come before the first frame kept
+};
+
+// Each idx1 entry of a video stream is one frame; libavformat keeps an entry at its
+// offset plus one distance for the whole index. An empty entry is a dropped frame when
+// its chunk in the file is empty too; a chunk that holds bytes tells a damaged index.
+// Nothing when the file has no idx1.
+Idx1Gaps FindIdx1Gaps(InputFile& file, int stream_number, AVStream* stream, int entries) {
+  Idx1Gaps gaps;
   uint8_t header[12];
-  if (file.ReadAt(0, header, sizeof header) != 12 || std::memcmp(header, "RIFF", 4) != 0)
-    return refused;
+  if (entries <= 0 || file.ReadAt(0, header, sizeof header) != 12 ||
+      std::memcmp(header, "RIFF", 4) != 0)
+    return gaps;
   const int64_t riff_end = std::min<int64_t>(file.Size(), 8 + int64_t{AV_RL32(header + 4)});
   int64_t offset = 12;
   std::vector<uint8_t> idx1;
@@ -547,47 +553,43 @@ std::vector<int64_t> RefusedIdx1Frames(InputFile& file, int stream_number, const
     }
     offset += 8 + static_cast<int64_t>(body) + (body & 1);
   }
-  if (idx1.empty()) return refused;
-
-  // Where libavformat's index puts each frame it kept (its chunk), by frame number.
-  std::vector<int64_t> chunk_of(idx1.size() / 16, -1);
-  for (int i = 0; i < entries; ++i) {
-    const AVIndexEntry* entry = avformat_index_get_entry(const_cast<AVStream*>(stream), i);
-    if (entry == nullptr) continue;
-    const int64_t number =
-        SampleTimeToFrame(TimeOf(entry->timestamp, origin, stream->time_base), rate);
-    if (number >= 0 && number < static_cast<int64_t>(chunk_of.size()))
-      chunk_of[static_cast<size_t>(number)] = entry->pos;
-  }
   const char digits[2] = {static_cast<char>('0' + stream_number / 10 % 10),
                           static_cast<char>('0' + stream_number % 10)};
-  // idx1 offsets count from the "movi" list or from the file's start: the first kept
-  // frame tells which.
-  int64_t base = -1;
   struct Listed {
-    int64_t number;
     uint32_t offset;
     uint32_t size;
   };
   std::vector<Listed> listed;
   for (size_t at = 0; at + 16 <= idx1.size(); at += 16) {
     const uint8_t* entry = idx1.data() + at;
-    if (entry[0] != digits[0] || entry[1] != digits[1]) continue;
-    const auto number = static_cast<int64_t>(listed.size());
-    listed.push_back({number, AV_RL32(entry + 8), AV_RL32(entry + 12)});
-    if (base < 0 && chunk_of[static_cast<size_t>(number)] >= 0)
-      base = chunk_of[static_cast<size_t>(number)] - AV_RL32(entry + 8);
+    if (entry[0] == digits[0] && entry[1] == digits[1])
+      listed.push_back({AV_RL32(entry + 8), AV_RL32(entry + 12)});
   }
-  for (const Listed& frame : listed) {
-    if (chunk_of[static_cast<size_t>(frame.number)] >= 0) continue;
-    bool damaged = frame.size != 0;
-    if (!damaged && base >= 0) {
-      uint8_t chunk[8];
-      damaged = file.ReadAt(base + frame.offset, chunk, 8) == 8 && AV_RL32(chunk + 4) != 0;
+  // The first entry libavformat kept is the first of a size it takes.
+  const auto first_kept = std::find_if(listed.begin(), listed.end(), [](const Listed& frame) {
+    return frame.size != 0 && frame.size <= 0x3FFFFFFF;
+  });
+  if (first_kept == listed.end()) return gaps;
+  const int64_t distance = avformat_index_get_entry(stream, 0)->pos - first_kept->offset;
+  std::vector<int64_t> kept;
+  for (int i = 0; i < entries; ++i) {
+    if (const AVIndexEntry* entry = avformat_index_get_entry(stream, i)) kept.push_back(entry->pos);
+  }
+  std::sort(kept.begin(), kept.end());
+  for (size_t number = 0; number < listed.size(); ++number) {
+    const int64_t chunk = listed[number].offset + distance;
+    if (std::binary_search(kept.begin(), kept.end(), chunk)) continue;
+    bool damaged = listed[number].size != 0;
+    if (!damaged) {
+      uint8_t chunk_header[8];
+      damaged =
+          chunk >= 0 && file.ReadAt(chunk, chunk_header, 8) == 8 && AV_RL32(chunk_header + 4) != 0;
     }
-    if (damaged) refused.push_back(frame.number);
+    if (!damaged) continue;
+    gaps.refused.push_back(static_cast<int64_t>(number));
+    if (listed.begin() + static_cast<ptrdiff_t>(number) < first_kept) ++gaps.leading;
   }
-  return refused;
+  return gaps;
 }
 
 // Whether the index's times give the frames it shows numbers that strictly increase and
@@ -767,9 +769,13 @@ std::unique_ptr<FrameReader> OpenDvFileWithMode(const std::string& file_name, Re
       const int64_t data_offset = packet->pos - first->pos;
       if (first->size == packet->size && data_offset == (is_avi ? kAviChunkHeaderSize : 0)) {
         std::vector<int64_t> refused;
-        if (is_avi && !numbering.by_order && index_span() > static_cast<double>(entries)) {
-          // Frames missing from the index: dropped, or refused for their size.
-          refused = RefusedIdx1Frames(*file, stream->id, stream, entries, numbering.origin, rate);
+        if (is_avi && !numbering.by_order &&
+            (index_span() > static_cast<double>(entries) || entries < stream->nb_frames)) {
+          // Frames missing from the index: dropped, or refused for their size. AVI times
+          // count idx1 entries: those refused before the first kept one move the origin.
+          Idx1Gaps gaps = FindIdx1Gaps(*file, stream->id, stream, entries);
+          numbering.origin -= gaps.leading;
+          refused = std::move(gaps.refused);
         }
         return std::make_unique<IndexedFrameReader>(std::move(demuxer), stream, FrameFile(file),
                                                     data_offset, max_frame_size, numbering,
