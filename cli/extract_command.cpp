@@ -21,7 +21,7 @@ namespace tembrix::cli {
 namespace {
 
 constexpr const char* kExtractUsage =
-    "Usage: tembrix-cli extract INPUT [-o LIST] [--quiet] [--sequential-read]\n"
+    "Usage: tembrix-cli extract INPUT [-o LIST] [--quiet]\n"
     "\n"
     "INPUT - reads standard input (dvgrab - | tembrix-cli extract - -o tape.dvdt).\n"
     "Scans a DV file (AVI type 1 or 2, OpenDML AVI, raw .dv/.dif, .mov, .mkv) and writes\n"

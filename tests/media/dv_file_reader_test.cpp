@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -384,6 +385,42 @@ TEST(DvFileReader, EveryReadModeGivesTheSameList) {
     EXPECT_EQ(heads.problems.frames_present, sequential.problems.frames_present);
     EXPECT_EQ(heads.problems.numbered_by_order, sequential.problems.numbered_by_order);
   }
+}
+
+TEST(DvFileReader, TheSequentialReadIsChosenByOptionOrEnvironment) {
+  const struct {
+    const char* value;  // nullptr: not set
+    media::ReadMode mode;
+  } cases[] = {
+      {nullptr, media::ReadMode::kHeads},    {"", media::ReadMode::kHeads},
+      {"0", media::ReadMode::kHeads},        {"1", media::ReadMode::kSequential},
+      {"yes", media::ReadMode::kSequential},
+  };
+  for (const auto& c : cases) {
+    if (c.value == nullptr) {
+      ::unsetenv("TEMBRIX_SEQUENTIAL_READ");
+    } else {
+      ::setenv("TEMBRIX_SEQUENTIAL_READ", c.value, 1);
+    }
+    EXPECT_EQ(media::ReadModeFromEnvironment(), c.mode) << (c.value ? c.value : "unset");
+  }
+  ::unsetenv("TEMBRIX_SEQUENTIAL_READ");
+  // The command line takes both, and lists the same.
+  TempDir dir;
+  const std::string input = ShellQuote(DvFixture("ntsc_type1.avi"));
+  std::string out;
+  ASSERT_EQ(
+      RunCli("extract -q --sequential-read " + input + " -o " + ShellQuote(dir.File("option.dvdt")),
+             &out),
+      0)
+      << out;
+  ASSERT_EQ(RunCommand("TEMBRIX_SEQUENTIAL_READ=1 " + testing::CliPath() + " extract -q " + input +
+                           " -o " + ShellQuote(dir.File("environment.dvdt")),
+                       &out),
+            0)
+      << out;
+  EXPECT_EQ(ReadFileBytes(dir.File("option.dvdt")), kNtscList);
+  EXPECT_EQ(ReadFileBytes(dir.File("environment.dvdt")), kNtscList);
 }
 
 TEST(DvFileReader, HandsOnACutLastFrameAsFarAsItGoes) {
