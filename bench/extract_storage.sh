@@ -54,6 +54,9 @@ measure() {
 extract_heads() { env -u TEMBRIX_SEQUENTIAL_READ "$cli" extract --quiet "$1" -o "$dir/bench.dvdt"; }
 extract_sequential() { TEMBRIX_SEQUENTIAL_READ=1 "$cli" extract --quiet "$1" -o "$dir/bench.dvdt"; }
 cat_file() { cat "$1"; }
+startup() { "$cli" --version; }  # loading the program and its libraries
+export cli dir
+export -f extract_heads extract_sequential cat_file startup
 
 # pairs STATE FILE: ROUNDS rounds of cat, extract by heads and extract in order, each
 # after dropping the cache (cold) or with the file in memory (warm); prints one line per
@@ -69,6 +72,8 @@ pairs() {
       times[$command]+="$t "
       bytes[$command]+="$b "
     done
+    read -r t b < <(measure startup)
+    times[startup]+="$t "
   done
   local size cat_time
   size=$(stat -c %s "$file")
@@ -79,10 +84,16 @@ pairs() {
     b=$(printf '%s\n' ${bytes[$command]} | median)
     printf '%-5s %-16s %-19s %8.3f s  %6.3fx cat  %9.1f MB read  %6.2f %% of the file  (%s)\n' \
       "$state" "$(basename "$file")" "$command" "$t" \
-      "$(awk -v a="$t" -v c="$cat_time" 'BEGIN { print c > 0 ? a / c : 0 }')" \
+      "$(awk -v a="$t" -v c="$cat_time" 'BEGIN { print (c > 0 ? a / c : 0) }')" \
       "$(awk -v b="$b" 'BEGIN { print b / 1e6 }')" \
       "$(awk -v b="$b" -v s="$size" 'BEGIN { print 100 * b / s }')" "${times[$command]% }"
   done
+  local startup_time heads_time
+  startup_time=$(printf '%s\n' ${times[startup]} | median)
+  heads_time=$(printf '%s\n' ${times[extract_heads]} | median)
+  printf '%-5s %-16s start-up %.3f s (tembrix-cli --version); scan by heads less start-up: %.3fx cat\n' \
+    "$state" "$(basename "$file")" "$startup_time" \
+    "$(awk -v e="$heads_time" -v s="$startup_time" -v c="$cat_time" 'BEGIN { print (c > 0 ? (e - s) / c : 0) }')"
 }
 
 printf 'tembrix-cli %s, %d paired rounds; medians\n' "$cli" "$rounds"

@@ -57,15 +57,23 @@ int64_t InputFile::ReadAt(int64_t offset, uint8_t* bytes, int64_t length) {
 }
 
 int64_t InputFile::ReadThroughWindow(int64_t offset, uint8_t* bytes, int64_t length) {
-  if (offset < window_start_ || offset + length > window_start_ + window_length_) {
-    window_.resize(static_cast<size_t>(kWindowSize));
-    window_start_ = offset;
-    window_length_ = 0;
-    window_length_ = ReadFromFile(offset, window_.data(), kWindowSize);
+  // Windows lie end to end from the start of the file, so the storage sees one read
+  // after the other and reads ahead of them.
+  int64_t done = 0;
+  while (done < length) {
+    const int64_t at = offset + done;
+    if (at < window_start_ || at >= window_start_ + window_length_) {
+      window_.resize(static_cast<size_t>(kWindowSize));
+      window_start_ = at - at % kWindowSize;
+      window_length_ = 0;
+      window_length_ = ReadFromFile(window_start_, window_.data(), kWindowSize);
+      if (at >= window_start_ + window_length_) break;  // the end of the file
+    }
+    const int64_t part = std::min(length - done, window_start_ + window_length_ - at);
+    std::memcpy(bytes + done, window_.data() + (at - window_start_), static_cast<size_t>(part));
+    done += part;
   }
-  const int64_t available = std::clamp<int64_t>(window_start_ + window_length_ - offset, 0, length);
-  std::memcpy(bytes, window_.data() + (offset - window_start_), static_cast<size_t>(available));
-  return available;
+  return done;
 }
 
 int64_t InputFile::ReadFromFile(int64_t offset, uint8_t* bytes, int64_t length) {
