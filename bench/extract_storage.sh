@@ -48,7 +48,7 @@ measure() {
     "$@" >/dev/null
     end=$EPOCHREALTIME; after=$(io)
     echo "$start $end $before $after"' measure "$@" |
-    awk '{ printf "%.4f %d\n", $2 - $1, $4 - $3 }'
+    awk '{ printf "%.4f %.0f\n", $2 - $1, $4 - $3 }'
 }
 
 extract_heads() { env -u TEMBRIX_SEQUENTIAL_READ "$cli" extract --quiet "$1" -o "$dir/bench.dvdt"; }

@@ -20,9 +20,10 @@ extern "C" {
 namespace tembrix::media {
 namespace {
 
-// Reading sequentially, the file is read in pieces of this size: large enough that the
-// storage streams, small enough to stay in the processor's caches.
-constexpr int64_t kWindowSize = 2 << 20;
+// Reading sequentially, the file is read in pieces of this size, one after the other, as
+// cat reads a file: the storage's readahead keeps ahead of them. (Pieces of 2 MiB were
+// slower from a cold virtual disk.)
+constexpr int64_t kWindowSize = 128 << 10;
 
 constexpr int kAvioBufferSize = 1 << 15;
 
