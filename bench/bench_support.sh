@@ -24,6 +24,26 @@ make_opendml_avi() {
   fi
 }
 
+# make_raw_dv FILE makes FILE, once, as raw DV of the same frames as make_opendml_avi's
+# AVI: 60 loops of the same 10 s PAL clip with sound, 15000 frames, 2.16 GB.
+make_raw_dv() {
+  local raw=$1 dir
+  if [ ! -s "$raw" ]; then
+    dir=$(dirname "$raw")
+    mkdir -p "$dir"
+    echo "Making $raw (once) ..." >&2
+    ffmpeg -nostdin -hide_banner -loglevel error -y \
+      -f lavfi -i testsrc=size=720x576:rate=25 \
+      -f lavfi -i sine=frequency=1000:sample_rate=48000 -t 10 \
+      -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -ac 2 \
+      -metadata creation_time=2003-12-25T14:30:05Z -f dv "$dir/source-raw.dv"
+    ffmpeg -nostdin -hide_banner -loglevel error -y -stream_loop 59 -i "$dir/source-raw.dv" \
+      -c copy -f dv "$raw.part"
+    mv "$raw.part" "$raw"
+    rm -f "$dir/source-raw.dv"
+  fi
+}
+
 # /usr/bin/time, for the peak memory of a command.
 need_time() { bash "$(dirname "${BASH_SOURCE[0]}")/../scripts/ensure-deps.sh" time >&2; }
 

@@ -31,6 +31,9 @@ constexpr const char* kExtractUsage =
     "\n"
     "  -o LIST       the list to write (default: INPUT with the extension .dvdt)\n"
     "  -q, --quiet   print only errors\n"
+    "  --sequential-read\n"
+    "                read the whole file in order instead of only the frame heads (for\n"
+    "                a rotating disk that seeks slowly; also TEMBRIX_SEQUENTIAL_READ=1)\n"
     "  -h, --help    show this help\n"
     "\n"
     "Ctrl-C stops the scan and leaves a complete list (exit status 130).\n";
@@ -42,6 +45,7 @@ struct ExtractOptions {
   std::string input;
   std::string list;
   bool quiet = false;
+  bool sequential_read = false;
   bool help = false;
 };
 
@@ -57,6 +61,8 @@ ExtractOptions ParseArguments(int argc, char** argv) {
       options.help = true;
     } else if (!options_end && (arg == "-q" || arg == "--quiet")) {
       options.quiet = true;
+    } else if (!options_end && arg == "--sequential-read") {
+      options.sequential_read = true;
     } else if (!options_end && arg == "-o") {
       try {
         options.list = cursor.Value();
@@ -119,7 +125,12 @@ int RunExtractCommand(int argc, char** argv) {
   std::condition_variable finished_changed;
   bool finished = false;
 
-  tembrix::ExtractionRun run(tembrix::media::OpenDvFile);
+  const tembrix::media::ReadMode read_mode = options.sequential_read
+                                                 ? tembrix::media::ReadMode::kSequential
+                                                 : tembrix::media::ReadModeFromEnvironment();
+  tembrix::ExtractionRun run([read_mode](const std::string& file_name) {
+    return tembrix::media::OpenDvFileWithMode(file_name, read_mode);
+  });
   const auto started = std::chrono::steady_clock::now();
   try {
     run.Start(InputPath(options.input), options.list, [&] {

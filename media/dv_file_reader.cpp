@@ -8,20 +8,17 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <vector>
 
-#include "core/base/unique_fd.h"
 #include "media/av_support.h"
+#include "media/input_file.h"
 
 namespace tembrix::media {
 namespace {
@@ -89,16 +86,35 @@ bool IsPlausibleRate(FrameRate rate, FrameRate dv_rate) {
   return ratio >= 0.5 && ratio <= 2.0;
 }
 
+// The sizes a DV frame has: 525/60 and 625/50 at 25, 50 and 100 Mbit/s. An index entry
+// of any other size (0x7FFFFFFF, 5) does not describe a DV frame.
+bool IsDvFrameSize(int64_t size) {
+  for (const int64_t dv_size : {120000, 144000, 240000, 288000, 480000, 576000}) {
+    if (size == dv_size) return true;
+  }
+  return false;
+}
+
+// How many frames ahead of the decoder the heads are asked for. Enough to keep a disk's
+// or a network share's queue full; each costs a page or two of memory while it waits.
+constexpr int64_t kPrefetchFrames = 64;
+
+// A cut leaves the first frame past the end of a file within this many frame sizes of
+// the last one there (the sound between them included).
+constexpr int64_t kCutTailReach = 4;
+
 // Frames read straight from the file at known places: first the head the caller asks
 // for, the rest of a frame only when asked. Reading a few hundred bytes a frame costs
 // far less than reading the whole file, and less than mapping it: a page fault costs
 // more than copying the page it brings.
 class FrameFile {
  public:
-  FrameFile(std::string file_name, UniqueFd fd, int64_t size)
-      : file_name_(std::move(file_name)), fd_(std::move(fd)), size_(size) {}
+  explicit FrameFile(std::shared_ptr<InputFile> file) : file_(std::move(file)) {
+    file_->StartFrameReading();
+  }
 
-  int64_t Size() const { return size_; }
+  int64_t Size() const { return file_->Size(); }
+  const std::string& Name() const { return file_->Name(); }
 
   // Reads the head of the frame of `length` bytes at `start`.
   void Load(int64_t start, int64_t length, double sample_time, FrameBuffer& frame, int32_t head,
@@ -121,35 +137,29 @@ class FrameFile {
   }
   // Reads up to `length` bytes at `offset` into `bytes`; returns how many were read.
   int64_t ReadAt(int64_t offset, uint8_t* bytes, int64_t length) {
-    int64_t done = 0;
-    while (done < length) {
-      const ssize_t n =
-          ::pread(fd_.Get(), bytes + done, static_cast<size_t>(length - done), offset + done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw CannotReadSource(file_name_, std::strerror(errno));
-      if (n == 0) break;
-      done += n;
-    }
-    return done;
+    return file_->ReadAt(offset, bytes, length);
   }
+  // The head of a frame to come, asked for now.
+  void Prefetch(int64_t start, int64_t head) const { file_->Prefetch(start, head); }
 
  private:
   void ReadUpTo(int64_t end, int32_t& loaded) {
-    while (loaded < end) {
-      const ssize_t n = ::pread(fd_.Get(), buffer_.data() + loaded,
-                                static_cast<size_t>(end - loaded), start_ + loaded);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw CannotReadSource(file_name_, std::strerror(errno));
-      if (n == 0) throw CannotReadSource(file_name_, "the file ends within a frame");
-      loaded += static_cast<int32_t>(n);
-    }
+    if (loaded >= end) return;
+    const int64_t n = file_->ReadAt(start_ + loaded, buffer_.data() + loaded, end - loaded);
+    loaded += static_cast<int32_t>(n);
+    if (loaded < end) throw CannotReadSource(file_->Name(), "the file ends within a frame");
   }
 
-  std::string file_name_;
-  UniqueFd fd_;
-  int64_t size_;
+  std::shared_ptr<InputFile> file_;
   int64_t start_ = 0;
   std::vector<uint8_t> buffer_;  // grows to the largest frame, once
+};
+
+// libavformat reading a file through our descriptor. The format context goes before the
+// I/O it reads through.
+struct Demuxer {
+  std::unique_ptr<AvInput> io;
+  FormatContext context;
 };
 
 // How frames are numbered: from the container's times when they are plausible, else in
@@ -161,35 +171,86 @@ struct Numbering {
 };
 
 // Frames lie in the file at the places libavformat's index gives.
+//
+// An index entry of a size no DV frame has (a damaged index: 0x7FFFFFFF, 0xFFFFFFFF)
+// is a frame that cannot be read: it keeps its place without a date. So do the frames
+// libavformat leaves out of an AVI index although the file's idx1 lists them with a
+// size (`refused`, by frame number): an empty entry is a dropped frame, one of a size
+// past 1 GiB is refused.
+//
+// Entries wholly past the end of the file, after the last frame the file holds, are a
+// copy cut short: the frames end with the last one there, and Problems() tells how many
+// the index listed. An entry past the end followed by frames in the file is a frame that
+// cannot be read, in its place.
 class IndexedFrameReader final : public FrameReader {
  public:
-  IndexedFrameReader(FormatContext context, AVStream* stream, FrameFile file, int64_t data_offset,
-                     int64_t max_frame_size, Numbering numbering, int64_t frame_count)
-      : context_(std::move(context)),
+  IndexedFrameReader(Demuxer demuxer, AVStream* stream, FrameFile file, int64_t data_offset,
+                     int64_t max_frame_size, Numbering numbering, int64_t frame_count,
+                     std::vector<int64_t> refused)
+      : demuxer_(std::move(demuxer)),
         stream_(stream),
         file_(std::move(file)),
         entries_(avformat_index_get_entries_count(stream)),
         data_offset_(data_offset),
         max_frame_size_(max_frame_size),
         numbering_(numbering),
-        frame_count_(frame_count) {}
+        frame_count_(frame_count),
+        refused_(std::move(refused)) {
+    // The entries past the end at the tail are a cut when they go on from the last frame
+    // the file holds as a cut leaves them: in increasing places, the first within a few
+    // frames of the last one there. A damaged entry (its place turned into 0x7FFF0000)
+    // is not a cut.
+    int present = entries_;
+    int64_t next_place = INT64_MAX;
+    while (present > 0) {
+      const AVIndexEntry* entry = avformat_index_get_entry(stream_, present - 1);
+      if (entry == nullptr || entry->pos < 0 || entry->pos + data_offset_ < file_.Size() ||
+          entry->pos >= next_place)
+        break;
+      next_place = entry->pos;
+      --present;
+    }
+    if (present == entries_ || present == 0) return;
+    const AVIndexEntry* last_there = avformat_index_get_entry(stream_, present - 1);
+    if (last_there == nullptr || next_place - last_there->pos > kCutTailReach * max_frame_size_) {
+      return;
+    }
+    // Cut short: the frames end after the last entry the file holds.
+    frames_listed_ = frame_count_;
+    entries_ = present;
+    int64_t last = -1;
+    for (int i = 0; i < entries_; ++i) {
+      const AVIndexEntry* entry = avformat_index_get_entry(stream_, i);
+      if (entry == nullptr) continue;
+      if (numbering_.by_order) {
+        ++last;
+      } else if (!(entry->flags & AVINDEX_DISCARD_FRAME)) {
+        last = FrameNumberOf(*entry);
+      }
+    }
+    frame_count_ = last + 1;
+    std::erase_if(refused_, [&](int64_t number) { return number > last; });
+  }
 
   bool ReadFrame(FrameBuffer& frame, int32_t head, int32_t& loaded) override {
+    PrefetchAhead(head);
     while (next_ < entries_) {
       const AVIndexEntry* entry = avformat_index_get_entry(stream_, next_++);
       if (entry == nullptr) continue;
       // A frame cut away by an edit list is not shown, unless the times are not to be
       // trusted at all: then every packet counts.
       if (!numbering_.by_order && (entry->flags & AVINDEX_DISCARD_FRAME)) continue;
-      const double sample_time =
-          numbering_.by_order ? SecondsOfFrame(delivered_, numbering_.rate)
-                              : TimeOf(entry->timestamp, numbering_.origin, stream_->time_base);
+      double sample_time = SecondsOfFrame(delivered_, numbering_.rate);
+      if (!numbering_.by_order) {
+        sample_time = TimeOf(entry->timestamp, numbering_.origin, stream_->time_base);
+        PassRefused(FrameNumberOf(*entry));
+      }
       ++delivered_;
       const int64_t start =
           entry->pos >= 0 && entry->pos < file_.Size() ? entry->pos + data_offset_ : -1;
-      if (start < 0 || start >= file_.Size() || entry->size <= 0) {
+      if (start < 0 || start >= file_.Size() || entry->size <= 0 || !IsDvFrameSize(entry->size)) {
         // Nothing of this frame is in the file: it keeps its place, without a date.
-        if (entry->size > 0) ++unreadable_;
+        if (entry->size != 0) ++unreadable_;
         file_.LoadNothing(sample_time, frame, loaded);
         return true;
       }
@@ -197,26 +258,70 @@ class IndexedFrameReader final : public FrameReader {
       const int64_t length =
           std::min({static_cast<int64_t>(entry->size), max_frame_size_, file_.Size() - start});
       file_.Load(start, length, sample_time, frame, head, loaded);
+      ++frames_with_data_;
       return true;
     }
+    // Refused entries after the last one libavformat kept still count.
+    if (next_refused_ < refused_.size()) {
+      const int64_t number = refused_[next_refused_++];
+      ++unreadable_;
+      file_.LoadNothing(SecondsOfFrame(number, numbering_.rate), frame, loaded);
+      return true;
+    }
+    if (frames_with_data_ == 0) throw CannotReadSource(file_.Name(), "no frame could be read");
     return false;
   }
   void ReadRest(FrameBuffer& frame, int32_t& loaded) override { file_.LoadRest(frame, loaded); }
   int64_t FrameCount() const override { return frame_count_; }
   FrameRate Rate() const override { return numbering_.rate; }
-  ReadProblems Problems() const override { return {unreadable_, numbering_.by_order}; }
+  ReadProblems Problems() const override {
+    ReadProblems problems;
+    problems.unreadable_frames = unreadable_;
+    problems.numbered_by_order = numbering_.by_order;
+    if (frames_listed_ > 0) {
+      problems.frames_listed = frames_listed_;
+      problems.frames_present = frame_count_;
+    }
+    return problems;
+  }
 
  private:
-  FormatContext context_;  // owns the index
+  int64_t FrameNumberOf(const AVIndexEntry& entry) const {
+    return SampleTimeToFrame(TimeOf(entry.timestamp, numbering_.origin, stream_->time_base),
+                             numbering_.rate);
+  }
+  // Counts the refused frames before frame `number` as passed.
+  void PassRefused(int64_t number) {
+    while (next_refused_ < refused_.size() && refused_[next_refused_] < number) {
+      ++next_refused_;
+      ++unreadable_;
+    }
+  }
+  // Asks for the heads of the next frames, so that they are on their way when read.
+  void PrefetchAhead(int32_t head) {
+    const int until = static_cast<int>(std::min<int64_t>(entries_, next_ + kPrefetchFrames));
+    for (prefetched_ = std::max(prefetched_, next_); prefetched_ < until; ++prefetched_) {
+      const AVIndexEntry* entry = avformat_index_get_entry(stream_, prefetched_);
+      if (entry == nullptr || entry->pos < 0 || entry->pos >= file_.Size()) continue;
+      file_.Prefetch(entry->pos + data_offset_, head);
+    }
+  }
+
+  Demuxer demuxer_;  // owns the index
   AVStream* stream_;
   FrameFile file_;
   int entries_;
   int next_ = 0;
+  int prefetched_ = 0;  // the heads of the entries before this one have been asked for
   int64_t data_offset_;
   int64_t max_frame_size_;
   Numbering numbering_;
   int64_t frame_count_;
+  std::vector<int64_t> refused_;
+  size_t next_refused_ = 0;
+  int64_t frames_listed_ = 0;  // when cut short: the frames the index lists
   int64_t delivered_ = 0;
+  int64_t frames_with_data_ = 0;
   int64_t unreadable_ = 0;
 };
 
@@ -237,9 +342,13 @@ class RawFrameReader final : public FrameReader {
         last_start_(first) {}
 
   bool ReadFrame(FrameBuffer& frame, int32_t head, int32_t& loaded) override {
-    if (next_ >= file_.Size()) return false;
+    if (next_ >= file_.Size()) {
+      if (frames_with_data_ == 0) throw CannotReadSource(file_.Name(), "no frame could be read");
+      return false;
+    }
     const double sample_time = SecondsOfFrame(delivered_, rate_);
     const int32_t head_size = std::max(head, kFrameStartSize);
+    PrefetchAhead(head_size);
     if (next_ >= stretch_end_) {
       Load(next_, sample_time, frame, head_size, loaded);
       if (!StartsFrame(frame, loaded)) {
@@ -261,6 +370,7 @@ class RawFrameReader final : public FrameReader {
     }
     last_start_ = next_;
     next_ += frame.length;
+    ++frames_with_data_;
     return true;
   }
   void ReadRest(FrameBuffer& frame, int32_t& loaded) override { file_.LoadRest(frame, loaded); }
@@ -283,6 +393,13 @@ class RawFrameReader final : public FrameReader {
            (IsFrameStart(frame.data) ||
             (IsBlockId(frame.data, 0, 0) && (frame.data[3] & 0x3F) == 0x3F));
   }
+  // Asks for the heads of the next frames where the frame size puts them. After a
+  // resync the frames ahead move with the frame found.
+  void PrefetchAhead(int64_t head) {
+    if (prefetched_ <= next_ || (prefetched_ - next_) % frame_size_ != 0) prefetched_ = next_;
+    const int64_t until = std::min(file_.Size(), next_ + kPrefetchFrames * frame_size_);
+    for (; prefetched_ < until; prefetched_ += frame_size_) file_.Prefetch(prefetched_, head);
+  }
   // The first frame start at or after `from`, or the end of the file.
   int64_t FindFrameStart(int64_t from) {
     constexpr int64_t kChunk = 1 << 16;
@@ -304,7 +421,9 @@ class RawFrameReader final : public FrameReader {
   int64_t next_;             // where the next frame is expected
   int64_t last_start_;       // the last place where a frame start was found
   int64_t stretch_end_ = 0;  // up to here no frame starts: handed on as empty pieces
+  int64_t prefetched_ = 0;   // heads asked for up to here, one frame apart from next_
   int64_t delivered_ = 0;
+  int64_t frames_with_data_ = 0;
   int64_t unreadable_ = 0;
 };
 
@@ -313,10 +432,10 @@ class RawFrameReader final : public FrameReader {
 // order from there on.
 class PacketFrameReader final : public FrameReader {
  public:
-  PacketFrameReader(std::string file_name, FormatContext context, AVStream* stream,
-                    Packet first_packet, Numbering numbering, int64_t frame_count)
+  PacketFrameReader(std::string file_name, Demuxer demuxer, AVStream* stream, Packet first_packet,
+                    Numbering numbering, int64_t frame_count)
       : file_name_(std::move(file_name)),
-        context_(std::move(context)),
+        demuxer_(std::move(demuxer)),
         stream_(stream),
         packet_(std::move(first_packet)),
         numbering_(numbering),
@@ -342,6 +461,7 @@ class PacketFrameReader final : public FrameReader {
     frame.data = packet_->data;
     frame.length = packet_->size;
     loaded = packet_->size;
+    if (packet_->size > 0) ++frames_with_data_;
     frame.sample_time = SecondsOfFrame(number, numbering_.rate);
     last_number_ = number;
     return true;
@@ -354,19 +474,23 @@ class PacketFrameReader final : public FrameReader {
   bool ReadPacket() {
     while (true) {
       av_packet_unref(packet_.get());
-      const int result = av_read_frame(context_.get(), packet_.get());
-      if (result == AVERROR_EOF) return false;
+      const int result = av_read_frame(demuxer_.context.get(), packet_.get());
+      if (result == AVERROR_EOF) {
+        if (frames_with_data_ == 0) throw CannotReadSource(file_name_, "no frame could be read");
+        return false;
+      }
       if (result < 0) throw CannotReadSource(file_name_, AvErrorText(result));
       if (packet_->stream_index == stream_->index) return true;
     }
   }
 
   std::string file_name_;
-  FormatContext context_;
+  Demuxer demuxer_;
   AVStream* stream_;
   Packet packet_;
   Numbering numbering_;
   int64_t frame_count_;
+  int64_t frames_with_data_ = 0;
   bool first_pending_ = true;
   int64_t last_number_ = -1;
 };
@@ -386,11 +510,11 @@ int64_t FramesFromDuration(const AVFormatContext* context, const AVStream* strea
 // The offset of the last of the RIFF chunks that follow one another from the start of an
 // AVI file: past 1 GiB an AVI goes on in "AVIX" RIFFs after its first. Stops at the first
 // chunk that is not a RIFF or does not fit in the file.
-int64_t LastRiffStart(int fd, int64_t file_size) {
+int64_t LastRiffStart(InputFile& file) {
   int64_t offset = 0;
   int64_t last = 0;
   uint8_t header[8];
-  while (offset + 8 <= file_size && ::pread(fd, header, sizeof header, offset) == 8 &&
+  while (offset + 8 <= file.Size() && file.ReadAt(offset, header, sizeof header) == 8 &&
          std::memcmp(header, "RIFF", 4) == 0) {
     last = offset;
     const uint32_t body = AV_RL32(header + 4);
@@ -399,10 +523,81 @@ int64_t LastRiffStart(int fd, int64_t file_size) {
   return last;
 }
 
+// The frames of an AVI stream that the file's idx1 index lists while libavformat's index
+// leaves them out, for a size past 1 GiB or none (0).
+struct Idx1Gaps {
+  std::vector<int64_t> refused;  // their frame numbers, from 0, in order
+  int64_t leading = 0;           // how many of them come before the first frame kept
+};
+
+// Each idx1 entry of a video stream is one frame; libavformat keeps an entry at its
+// offset plus one distance for the whole index. An empty entry is a dropped frame when
+// its chunk in the file is empty too; a chunk that holds bytes tells a damaged index.
+// Nothing when the file has no idx1.
+Idx1Gaps FindIdx1Gaps(InputFile& file, int stream_number, AVStream* stream, int entries) {
+  Idx1Gaps gaps;
+  uint8_t header[12];
+  if (entries <= 0 || file.ReadAt(0, header, sizeof header) != 12 ||
+      std::memcmp(header, "RIFF", 4) != 0)
+    return gaps;
+  const int64_t riff_end = std::min<int64_t>(file.Size(), 8 + int64_t{AV_RL32(header + 4)});
+  int64_t offset = 12;
+  std::vector<uint8_t> idx1;
+  while (offset + 8 <= riff_end && file.ReadAt(offset, header, 8) == 8) {
+    const uint32_t body = AV_RL32(header + 4);
+    if (std::memcmp(header, "idx1", 4) == 0) {
+      idx1.resize(static_cast<size_t>(std::min<int64_t>(body, riff_end - offset - 8)));
+      idx1.resize(static_cast<size_t>(
+          file.ReadAt(offset + 8, idx1.data(), static_cast<int64_t>(idx1.size()))));
+      break;
+    }
+    offset += 8 + static_cast<int64_t>(body) + (body & 1);
+  }
+  const char digits[2] = {static_cast<char>('0' + stream_number / 10 % 10),
+                          static_cast<char>('0' + stream_number % 10)};
+  struct Listed {
+    uint32_t offset;
+    uint32_t size;
+  };
+  std::vector<Listed> listed;
+  for (size_t at = 0; at + 16 <= idx1.size(); at += 16) {
+    const uint8_t* entry = idx1.data() + at;
+    if (entry[0] == digits[0] && entry[1] == digits[1])
+      listed.push_back({AV_RL32(entry + 8), AV_RL32(entry + 12)});
+  }
+  // The first entry libavformat kept is the first of a size it takes.
+  const auto first_kept = std::find_if(listed.begin(), listed.end(), [](const Listed& frame) {
+    return frame.size != 0 && frame.size <= 0x3FFFFFFF;
+  });
+  if (first_kept == listed.end()) return gaps;
+  const int64_t distance = avformat_index_get_entry(stream, 0)->pos - first_kept->offset;
+  std::vector<int64_t> kept;
+  for (int i = 0; i < entries; ++i) {
+    if (const AVIndexEntry* entry = avformat_index_get_entry(stream, i)) kept.push_back(entry->pos);
+  }
+  std::sort(kept.begin(), kept.end());
+  for (size_t number = 0; number < listed.size(); ++number) {
+    const int64_t chunk = listed[number].offset + distance;
+    if (std::binary_search(kept.begin(), kept.end(), chunk)) continue;
+    bool damaged = listed[number].size != 0;
+    if (!damaged) {
+      uint8_t chunk_header[8];
+      damaged =
+          chunk >= 0 && file.ReadAt(chunk, chunk_header, 8) == 8 && AV_RL32(chunk_header + 4) != 0;
+    }
+    if (!damaged) continue;
+    gaps.refused.push_back(static_cast<int64_t>(number));
+    if (listed.begin() + static_cast<ptrdiff_t>(number) < first_kept) ++gaps.leading;
+  }
+  return gaps;
+}
+
 // Whether the index's times give the frames it shows numbers that strictly increase and
 // stay within twice their count (a broken QuickTime "stts" gives frames equal or wildly
-// spread times).
-bool IndexTimesArePlausible(const AVStream* stream, int entries, int64_t origin, FrameRate rate) {
+// spread times). AVI times count the index's entries, those libavformat leaves out too:
+// there they need only increase.
+bool IndexTimesArePlausible(const AVStream* stream, int entries, int64_t origin, FrameRate rate,
+                            bool times_count_entries) {
   int64_t last = -1;
   int64_t count = 0;
   for (int i = 0; i < entries; ++i) {
@@ -414,7 +609,7 @@ bool IndexTimesArePlausible(const AVStream* stream, int entries, int64_t origin,
     last = number;
     ++count;
   }
-  return count > 0 && last < 2 * count;
+  return count > 0 && (times_count_entries || last < 2 * count);
 }
 
 bool FormatIs(const AVFormatContext* context, std::string_view names) {
@@ -422,26 +617,31 @@ bool FormatIs(const AVFormatContext* context, std::string_view names) {
 }
 
 struct OpenedStream {
-  FormatContext context;
+  Demuxer demuxer;
   AVStream* stream = nullptr;
   int entries = 0;  // of the index the file itself holds
   Packet packet;    // the first frame
 };
 
-// Opens the file with libavformat and reads its first DV frame. QuickTime edit lists are
-// followed unless `ignore_edit_lists`.
-OpenedStream OpenStream(const std::string& file_name, bool ignore_edit_lists) {
+// Opens the file with libavformat, reading through `file`, and reads its first DV frame.
+// QuickTime edit lists are followed unless `ignore_edit_lists`.
+OpenedStream OpenStream(const std::shared_ptr<InputFile>& file, bool ignore_edit_lists) {
+  const std::string& file_name = file->Name();
   OpenedStream opened;
+  opened.demuxer.io = std::make_unique<AvInput>(file);
+  AVFormatContext* raw_context = avformat_alloc_context();
+  if (raw_context == nullptr) throw CannotOpenSource(file_name, "out of memory");
+  raw_context->pb = opened.demuxer.io->Context();
   AVDictionary* options = nullptr;
   if (ignore_edit_lists) av_dict_set(&options, "ignore_editlist", "1", 0);
-  AVFormatContext* raw_context = nullptr;
+  // The name only hints at the format (its extension); the bytes come through pb.
   const int result = avformat_open_input(&raw_context, file_name.c_str(), nullptr, &options);
   av_dict_free(&options);
-  if (result < 0) {
+  if (result < 0) {  // the context is freed
     throw CannotOpenSource(file_name, "not a media file (" + AvErrorText(result) + ")");
   }
-  opened.context.reset(raw_context);
-  AVFormatContext* context = opened.context.get();
+  opened.demuxer.context.reset(raw_context);
+  AVFormatContext* context = opened.demuxer.context.get();
   AVStream* stream = FindDvStream(context);
   if (stream == nullptr) throw CannotOpenSource(file_name, "no DV video stream");
   for (unsigned i = 0; i < context->nb_streams; ++i) {
@@ -469,18 +669,16 @@ OpenedStream OpenStream(const std::string& file_name, bool ignore_edit_lists) {
 }  // namespace
 
 std::unique_ptr<FrameReader> OpenDvFile(const std::string& file_name) {
+  return OpenDvFileWithMode(file_name, ReadModeFromEnvironment());
+}
+
+std::unique_ptr<FrameReader> OpenDvFileWithMode(const std::string& file_name, ReadMode mode) {
   static std::once_flag quiet_once;
   std::call_once(quiet_once, [] { av_log_set_level(AV_LOG_QUIET); });  // errors are ours to tell
 
-  UniqueFd fd = UniqueFd::Open(file_name.c_str(), O_RDONLY);
-  if (!fd.IsValid())
-    throw CannotOpenSource(file_name, std::strerror(file_name.empty() ? ENOENT : errno));
-  struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0) throw CannotOpenSource(file_name, std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) throw CannotOpenSource(file_name, std::strerror(EISDIR));
-
-  OpenedStream opened = OpenStream(file_name, false);
-  FormatContext context = std::move(opened.context);
+  auto file = std::make_shared<InputFile>(file_name, mode);
+  OpenedStream opened = OpenStream(file, false);
+  Demuxer demuxer = std::move(opened.demuxer);
   AVStream* stream = opened.stream;
   int entries = opened.entries;
   Packet packet = std::move(opened.packet);
@@ -503,15 +701,15 @@ std::unique_ptr<FrameReader> OpenDvFile(const std::string& file_name) {
   }
   const int64_t max_frame_size = profile != nullptr ? profile->frame_size : kMaxDvFrameSize;
 
-  const bool is_avi = FormatIs(context.get(), "avi");
-  const bool is_mov = FormatIs(context.get(), "mov,mp4,m4a,3gp,3g2,mj2");
-  const bool is_raw = FormatIs(context.get(), "dv");
+  const bool is_avi = FormatIs(demuxer.context.get(), "avi");
+  const bool is_mov = FormatIs(demuxer.context.get(), "mov,mp4,m4a,3gp,3g2,mj2");
+  const bool is_raw = FormatIs(demuxer.context.get(), "dv");
 
   // An AVI index that ends before the file's last RIFF (an idx1 index alone, in a file
   // that goes on in "AVIX" RIFFs), or spans fewer frames than the stream header counts (a
   // damaged index; dropped frames are not indexed but keep their places), leaves frames
   // out: such a file is read as packets, which follow the chunks of the file itself.
-  const bool is_regular = S_ISREG(info.st_mode);
+  const bool is_regular = file->IsRegular();
   const auto index_span = [&] {  // in double: a damaged index may hold any timestamps
     return static_cast<double>(avformat_index_get_entry(stream, entries - 1)->timestamp) -
            static_cast<double>(avformat_index_get_entry(stream, 0)->timestamp) + 1.0;
@@ -519,9 +717,7 @@ std::unique_ptr<FrameReader> OpenDvFile(const std::string& file_name) {
   bool index_covers_file =
       entries > 0 &&
       (!is_avi || (is_regular && index_span() >= static_cast<double>(stream->nb_frames) &&
-                   avformat_index_get_entry(stream, entries - 1)->pos >=
-                       LastRiffStart(fd.Get(), info.st_size)));
-
+                   avformat_index_get_entry(stream, entries - 1)->pos >= LastRiffStart(*file)));
   // Frames count from the file's first frame, as a player shows the file: a QuickTime or
   // Matroska stream whose timestamps start later (a file cut out of a longer one with its
   // times kept) and an AVI stream with a start delay ("strh" dwStart) still begin at
@@ -539,13 +735,15 @@ std::unique_ptr<FrameReader> OpenDvFile(const std::string& file_name) {
   // of the DV frames.
   const auto number_by_order = [&] { numbering = {dv_rate, 0, true}; };
   if (!IsValid(stream->time_base) || !IsPlausibleRate(rate, dv_rate) ||
-      (index_covers_file && !IndexTimesArePlausible(stream, entries, numbering.origin, rate))) {
+      (index_covers_file &&
+       !IndexTimesArePlausible(stream, entries, numbering.origin, rate, is_avi))) {
     number_by_order();
     if (is_mov) {
       // Edit lists are read in the same broken time scale and may hide every frame but
       // the first: every sample of the track counts.
-      opened = OpenStream(file_name, true);
-      context = std::move(opened.context);
+      opened = OpenStream(file, true);
+      demuxer.context.reset();
+      demuxer = std::move(opened.demuxer);
       stream = opened.stream;
       entries = opened.entries;
       packet = std::move(opened.packet);
@@ -559,26 +757,33 @@ std::unique_ptr<FrameReader> OpenDvFile(const std::string& file_name) {
   } else if (is_avi && index_covers_file) {
     frame_count = entries;
   } else {
-    frame_count = FramesFromDuration(context.get(), stream, numbering.rate);
+    frame_count = FramesFromDuration(demuxer.context.get(), stream, numbering.rate);
   }
 
   if (is_regular && packet->pos >= 0) {
-    const auto size = static_cast<int64_t>(info.st_size);
     if (is_raw && packet->size > 0) {
-      return std::make_unique<RawFrameReader>(FrameFile(file_name, std::move(fd), size),
-                                              packet->pos, packet->size, dv_rate);
+      return std::make_unique<RawFrameReader>(FrameFile(file), packet->pos, packet->size, dv_rate);
     }
     if ((is_avi || is_mov) && index_covers_file) {
       const AVIndexEntry* first = avformat_index_get_entry(stream, 0);
       const int64_t data_offset = packet->pos - first->pos;
       if (first->size == packet->size && data_offset == (is_avi ? kAviChunkHeaderSize : 0)) {
-        return std::make_unique<IndexedFrameReader>(
-            std::move(context), stream, FrameFile(file_name, std::move(fd), size), data_offset,
-            max_frame_size, numbering, frame_count);
+        std::vector<int64_t> refused;
+        if (is_avi && !numbering.by_order &&
+            (index_span() > static_cast<double>(entries) || entries < stream->nb_frames)) {
+          // Frames missing from the index: dropped, or refused for their size. AVI times
+          // count idx1 entries: those refused before the first kept one move the origin.
+          Idx1Gaps gaps = FindIdx1Gaps(*file, stream->id, stream, entries);
+          numbering.origin -= gaps.leading;
+          refused = std::move(gaps.refused);
+        }
+        return std::make_unique<IndexedFrameReader>(std::move(demuxer), stream, FrameFile(file),
+                                                    data_offset, max_frame_size, numbering,
+                                                    frame_count, std::move(refused));
       }
     }
   }
-  return std::make_unique<PacketFrameReader>(file_name, std::move(context), stream,
+  return std::make_unique<PacketFrameReader>(file_name, std::move(demuxer), stream,
                                              std::move(packet), numbering, frame_count);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/dv/frame_source.h"
+#include "media/input_file.h"
 
 namespace tembrix::media {
 
@@ -14,7 +15,14 @@ namespace tembrix::media {
 // places, a frame's head first and its rest only when asked for, so a scan reads little
 // more than the bytes the decoder looks at. Elsewhere (Matroska, pipes) libavformat's
 // packets are handed on whole. Raises SourceError naming the file and the reason:
-// a missing or unreadable file, not a media file, no DV video stream.
+// a missing or unreadable file, not a media file, no DV video stream. The storage is read
+// by frame heads, or sequentially when the environment asks for it
+// (ReadModeFromEnvironment); the list is the same either way.
+//
+// Reading ends with SourceError "no frame could be read" when the stream holds no frame
+// with any bytes. A file cut short of the frames its index lists ends after the last
+// frame it holds (ReadProblems::frames_listed).
 std::unique_ptr<FrameReader> OpenDvFile(const std::string& file_name);
+std::unique_ptr<FrameReader> OpenDvFileWithMode(const std::string& file_name, ReadMode mode);
 
 }  // namespace tembrix::media

@@ -228,11 +228,23 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, MatroskaProgress*
     }
   };
 
+  int64_t damaged = 0;
+  int64_t failed_at = -1;
   while (true) {
     if (progress && progress->cancelled.load(std::memory_order_relaxed)) throw Cancelled();
     const int read = av_read_frame(input.get(), packet.get());
     if (read == AVERROR_EOF) break;
-    if (read < 0) throw CannotReadSource(job.input, AvErrorText(read));
+    if (read < 0) {
+      // A packet the demuxer rejects (a raw DV frame that a cut has damaged) is a damaged
+      // frame: it is left out, and the copy goes on from where the demuxer stands. A
+      // failure that makes no headway, or one of the storage, ends the copy.
+      const int64_t at = avio_tell(input->pb);
+      if (at == failed_at || input->pb->error < 0)
+        throw CannotReadSource(job.input, AvErrorText(read));
+      failed_at = at;
+      ++damaged;
+      continue;
+    }
     if (progress) progress->bytes_read.store(avio_tell(input->pb), std::memory_order_relaxed);
     const AVStream* in = input->streams[packet->stream_index];
     AVStream* out = output_of[static_cast<size_t>(packet->stream_index)];
@@ -249,6 +261,11 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, MatroskaProgress*
     write(packet.get());  // takes the packet's data and leaves it blank
   }
   write_events_until(INT64_MAX);
+  if (damaged > 0) {
+    left_out.push_back(std::to_string(damaged) + " damaged frame" + (damaged == 1 ? "" : "s") +
+                       " left out of the copy (the demuxer rejected " +
+                       (damaged == 1 ? "it" : "them") + ")");
+  }
   if (const int written = av_write_trailer(output.get()); written < 0) {
     throw FileError(std::string(UnableToWrite(job.output).what()) + " (" + AvErrorText(written) +
                     ")");

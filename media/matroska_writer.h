@@ -56,7 +56,9 @@ struct MatroskaProgress {
 // "Unable to write to %s"), tembrix::Error when the output is the input itself, and
 // tembrix::Cancelled after a cancel; the temporary file is removed on every failure.
 // Streams Matroska cannot hold (data streams such as a QuickTime timecode track) are
-// left out; the result tells of each, "stream 2 (data, tmcd) is left out: ...".
+// left out; the result tells of each, "stream 2 (data, tmcd) is left out: ...". Packets
+// the demuxer rejects (frames of a damaged raw DV file) are left out and counted in the
+// result: "3 damaged frames left out of the copy ...".
 std::vector<std::string> WriteMatroska(const MatroskaJob& job,
                                        MatroskaProgress* progress = nullptr);
 

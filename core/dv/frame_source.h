@@ -48,11 +48,16 @@ SourceError CannotReadSource(std::string_view file_name,
 // What a reader met in a damaged file and worked around.
 struct ReadProblems {
   // Frames the container places where the file holds nothing (an index entry past the end
-  // of the file): handed on empty, so they keep their places without a date of their own.
+  // of the file followed by frames in it, an entry of a size no DV frame has): handed on
+  // empty, so they keep their places without a date of their own.
   int64_t unreadable_frames = 0;
   // The container's times were implausible (no or an absurd frame rate, times that do not
   // increase): frames are numbered in the order they were read.
   bool numbered_by_order = false;
+  // The file ends before frames its index lists (a copy cut short): the stream ends
+  // after frame `frames_present` of the `frames_listed` of the index. Both 0 otherwise.
+  int64_t frames_listed = 0;
+  int64_t frames_present = 0;
 };
 
 // Reads frames one after the other. Used by one thread at a time.

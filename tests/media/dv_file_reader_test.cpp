@@ -5,8 +5,12 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "core/base/text_support.h"
 #include "core/dv/extraction_run.h"
@@ -19,7 +23,11 @@ namespace tembrix {
 namespace {
 
 using testing::DvFixture;
+using ::testing::HasSubstr;
 using testing::ReadFileBytes;
+using testing::RunCli;
+using testing::RunCommand;
+using testing::ShellQuote;
 using ::testing::StrEq;
 using testing::TempDir;
 using ::testing::ThrowsMessage;
@@ -32,8 +40,9 @@ constexpr const char* kNtscList =
     "00000061 19 03 01 00 00 00\r\n00000089";
 
 std::string Extract(const std::string& input, const std::string& list,
-                    ExtractionHandOver* hand_over = nullptr) {
-  ExtractionRun run(media::OpenDvFile);
+                    ExtractionHandOver* hand_over = nullptr,
+                    ExtractionRun::SourceOpener opener = media::OpenDvFile) {
+  ExtractionRun run(std::move(opener));
   std::mutex mutex;
   std::condition_variable changed;
   bool finished = false;
@@ -203,6 +212,23 @@ TEST(DvFileReader, DamagedFilesKeepEveryFrameInItsPlace) {
        0, false},
       {"raw dv with 1000 bytes added", "pal_short.dv", testing::InsertBytes(144000 + 5000, 1000),
        "00000001 03 12 25 14 30 05\r\n00000007 03 12 25 14 30 06\r\n00000011", 1, false},
+      // idx1 sizes no DV frame has: the frames keep their places without a date. libavformat
+      // leaves entries of size 0 and past 1 GiB out of its index; a size of 0 whose chunk
+      // holds the frame is damage, not a dropped frame.
+      {"avi idx1 sizes 0, 7FFFFFFF, 0, 7FFFFFFF, FFFFFFFF x3", "pal_short.avi",
+       [](std::string& bytes) {
+         const uint32_t sizes[] = {0,          0x7FFFFFFF, 0,         0x7FFFFFFF,
+                                   0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+         for (int frame = 1; frame <= 7; ++frame)
+           testing::AviIndexEntrySize(frame, sizes[frame - 1])(bytes);
+       },
+       "00000001 03 12 25 14 30 05\r\n00000009 03 12 25 14 30 06\r\n00000010", 7, false},
+      {"avi idx1 size 5", "pal_short.avi", testing::AviIndexEntrySize(5, 5),
+       "00000001 03 12 25 14 30 05\r\n00000007 03 12 25 14 30 06\r\n00000010", 1, false},
+      {"avi idx1 size 0", "pal_short.avi", testing::AviIndexEntrySize(5, 0),
+       "00000001 03 12 25 14 30 05\r\n00000007 03 12 25 14 30 06\r\n00000010", 1, false},
+      {"avi idx1 size 40000000", "pal_short.avi", testing::AviIndexEntrySize(5, 0x40000000),
+       "00000001 03 12 25 14 30 05\r\n00000007 03 12 25 14 30 06\r\n00000010", 1, false},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -223,6 +249,178 @@ TEST(DvFileReader, DamagedFilesKeepEveryFrameInItsPlace) {
     EXPECT_EQ(hand_over.problems.unreadable_frames, 0) << sound;
     EXPECT_FALSE(hand_over.problems.numbered_by_order) << sound;
   }
+}
+
+// The frames ffprobe reads from a file (video packets with bytes, starting inside it).
+int64_t FramesFfprobeReads(const std::string& path) {
+  std::string output;
+  RunCommand("ffprobe -v error -select_streams v:0 -show_entries packet=size,pos -of csv=p=0 " +
+                 ShellQuote(path) + " 2>/dev/null",
+             &output);
+  const auto size = static_cast<int64_t>(std::filesystem::file_size(path));
+  int64_t frames = 0;
+  for (const std::string& line : SplitLines(output)) {
+    long long bytes = 0, pos = 0;
+    if (std::sscanf(line.c_str(), "%lld,%lld", &bytes, &pos) == 2 && bytes > 0 && pos < size)
+      ++frames;
+  }
+  return frames;
+}
+
+// Where ffprobe finds each video packet's data.
+std::vector<int64_t> PacketPlaces(const std::string& path) {
+  std::string output;
+  RunCommand("ffprobe -v error -select_streams v:0 -show_entries packet=pos -of csv=p=0 " +
+                 ShellQuote(path) + " 2>/dev/null",
+             &output);
+  std::vector<int64_t> places;
+  for (const std::string& line : SplitLines(output)) {
+    if (!line.empty() && line != "N/A") places.push_back(std::stoll(line));
+  }
+  return places;
+}
+
+// A copy cut short, its index in front of the frames: the list ends with the last frame
+// the file holds, as ffprobe reads it, the run tells how many the index listed, and
+// stamp's duration is that of the frames there.
+TEST(DvFileReader, ATruncatedFileEndsAfterItsLastFrame) {
+  TempDir dir;
+  const std::string fast_mov = dir.File("whole.mov");
+  ASSERT_EQ(RunCommand("ffmpeg -nostdin -loglevel error -y -i " + ShellQuote(DvFixture("pal.dv")) +
+                       " -c copy -movflags +faststart " + ShellQuote(fast_mov)),
+            0);
+  // A QuickTime file with its index first, and a type-1 AVI with its OpenDML index first
+  // (as dvgrab writes them), both cut after frame 32 of 75.
+  const struct {
+    std::string whole;
+    const char* cut;
+  } cases[] = {{fast_mov, "cut.mov"}, {DvFixture("pal_type1.avi"), "cut.avi"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cut);
+    const std::vector<int64_t> places = PacketPlaces(c.whole);
+    ASSERT_GE(places.size(), 75u);
+    const std::string cut = dir.File(c.cut);
+    testing::WriteFileBytes(cut, ReadFileBytes(c.whole).substr(0, places[31] + 144000));
+    EXPECT_EQ(FramesFfprobeReads(cut), 32);
+
+    ExtractionHandOver hand_over;
+    EXPECT_EQ(Extract(cut, dir.File("cut.dvdt"), &hand_over),
+              "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000032");
+    EXPECT_EQ(hand_over.error, nullptr);
+    EXPECT_EQ(hand_over.problems.frames_present, 32);
+    EXPECT_EQ(hand_over.problems.frames_listed, 75);
+    EXPECT_EQ(hand_over.problems.unreadable_frames, 0);
+
+    std::string out, err;
+    EXPECT_EQ(
+        RunCli("stamp -d " + ShellQuote(dir.Path().string()) + " " + ShellQuote(cut), &out, &err),
+        0)
+        << err;
+    EXPECT_THAT(err, HasSubstr(cut + ": ends after frame 32 of the 75 its index lists (file "
+                                     "truncated)"));
+    EXPECT_THAT(out, HasSubstr(" 32 "));
+    EXPECT_THAT(out, HasSubstr("0:00:01.280"));  // 32 frames at 25 a second
+  }
+}
+
+// A scan that reads no frame at all is an error naming the file, not an empty list: a
+// type-1 AVI cut within its first frame, before any index.
+TEST(DvFileReader, NoReadableFrameIsAnError) {
+  TempDir dir;
+  const std::string cut = dir.File("cut.avi");
+  testing::WriteFileBytes(cut, ReadFileBytes(DvFixture("ntsc_type1.avi")).substr(0, 78768));
+  ExtractionHandOver hand_over;
+  Extract(cut, dir.File("cut.dvdt"), &hand_over);
+  ASSERT_NE(hand_over.error, nullptr);
+  EXPECT_THAT(
+      [&] { std::rethrow_exception(hand_over.error); },
+      ThrowsMessage<SourceError>(StrEq("Cannot read file " + cut + ": no frame could be read")));
+  std::string out, err;
+  EXPECT_EQ(
+      RunCli("extract " + ShellQuote(cut) + " -o " + ShellQuote(dir.File("cli.dvdt")), &out, &err),
+      1);
+  EXPECT_THAT(err, HasSubstr("Cannot read file " + cut + ": no frame could be read"));
+}
+
+// Reading by heads with prefetching and reading the whole file in order give the same
+// list and the same problems, on every container and on damaged and cut files.
+TEST(DvFileReader, EveryReadModeGivesTheSameList) {
+  TempDir dir;
+  std::vector<std::string> inputs;
+  for (const char* fixture :
+       {"pal.dv", "pal.avi", "pal.mov", "pal.mkv", "ntsc.dv", "ntsc.avi", "ntsc.mov", "ntsc.mkv",
+        "pal_offset.mov", "ntsc_offset.mkv", "ntsc_type1.avi", "pal_type1.avi", "pal_avix.avi",
+        "ntsc_avix_odml.avi", "ntsc_type1_cut.avi", "pal_cut.avi", "pal_gap.avi", "pal_cut.dv"}) {
+    inputs.push_back(DvFixture(fixture));
+  }
+  const std::string cut = dir.File("cut.avi");
+  testing::WriteFileBytes(cut, ReadFileBytes(DvFixture("pal_type1.avi")).substr(0, 3000000));
+  inputs.push_back(cut);
+  const std::string raw = dir.File("damaged.dv");
+  testing::WriteDamaged(raw, ReadFileBytes(DvFixture("ntsc.dv")), [](std::string& bytes) {
+    testing::CutBytes(70 * 120000 + 5000, 3)(bytes);
+    testing::InsertBytes(45 * 120000 + 60000, 500)(bytes);
+    testing::CutBytes(20 * 120000 + 5000, 300)(bytes);
+  });
+  inputs.push_back(raw);
+  const std::string index = dir.File("index.avi");
+  testing::WriteDamaged(index, ReadFileBytes(DvFixture("pal_short.avi")),
+                        testing::AviIndexEntrySize(3, 0xFFFFFFFF));
+  inputs.push_back(index);
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input);
+    ExtractionHandOver heads, sequential;
+    const std::string by_heads =
+        Extract(input, dir.File("heads.dvdt"), &heads, [](const std::string& name) {
+          return media::OpenDvFileWithMode(name, media::ReadMode::kHeads);
+        });
+    const std::string in_order =
+        Extract(input, dir.File("sequential.dvdt"), &sequential, [](const std::string& name) {
+          return media::OpenDvFileWithMode(name, media::ReadMode::kSequential);
+        });
+    EXPECT_EQ(by_heads, in_order);
+    EXPECT_EQ(heads.error, nullptr);
+    EXPECT_EQ(sequential.error, nullptr);
+    EXPECT_EQ(heads.problems.unreadable_frames, sequential.problems.unreadable_frames);
+    EXPECT_EQ(heads.problems.frames_present, sequential.problems.frames_present);
+    EXPECT_EQ(heads.problems.numbered_by_order, sequential.problems.numbered_by_order);
+  }
+}
+
+TEST(DvFileReader, TheSequentialReadIsChosenByOptionOrEnvironment) {
+  const struct {
+    const char* value;  // nullptr: not set
+    media::ReadMode mode;
+  } cases[] = {
+      {nullptr, media::ReadMode::kHeads},    {"", media::ReadMode::kHeads},
+      {"0", media::ReadMode::kHeads},        {"1", media::ReadMode::kSequential},
+      {"yes", media::ReadMode::kSequential},
+  };
+  for (const auto& c : cases) {
+    if (c.value == nullptr) {
+      ::unsetenv("TEMBRIX_SEQUENTIAL_READ");
+    } else {
+      ::setenv("TEMBRIX_SEQUENTIAL_READ", c.value, 1);
+    }
+    EXPECT_EQ(media::ReadModeFromEnvironment(), c.mode) << (c.value ? c.value : "unset");
+  }
+  ::unsetenv("TEMBRIX_SEQUENTIAL_READ");
+  // The command line takes both, and lists the same.
+  TempDir dir;
+  const std::string input = ShellQuote(DvFixture("ntsc_type1.avi"));
+  std::string out;
+  ASSERT_EQ(
+      RunCli("extract -q --sequential-read " + input + " -o " + ShellQuote(dir.File("option.dvdt")),
+             &out),
+      0)
+      << out;
+  ASSERT_EQ(RunCommand("TEMBRIX_SEQUENTIAL_READ=1 " + testing::CliPath() + " extract -q " + input +
+                           " -o " + ShellQuote(dir.File("environment.dvdt")),
+                       &out),
+            0)
+      << out;
+  EXPECT_EQ(ReadFileBytes(dir.File("option.dvdt")), kNtscList);
+  EXPECT_EQ(ReadFileBytes(dir.File("environment.dvdt")), kNtscList);
 }
 
 TEST(DvFileReader, HandsOnACutLastFrameAsFarAsItGoes) {

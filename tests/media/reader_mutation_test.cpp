@@ -1,8 +1,9 @@
-// Small DV files damaged at random (bytes flipped, cut out, added, the file cut short),
-// with a fixed seed, through the extraction run. Whatever the damage, a run either fails
-// with an error that names the file, or writes a well-formed list whose frame numbers
-// strictly increase and whose end frame is not below the number of DV packets libavformat
-// reads from the same file.
+// Small DV files damaged at random (bytes flipped, cut out, added, the file cut short,
+// idx1 sizes no DV frame has), with a fixed seed, through the extraction run. Whatever
+// the damage, a run either fails with an error that names the file, or writes a
+// well-formed list whose frame numbers strictly increase and whose end frame is not below
+// the number of DV packets libavformat reads from the same file; reading the file by
+// heads and reading it in order give the same outcome.
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -168,8 +169,10 @@ struct Outcome {
   std::string message;  // the error otherwise
 };
 
-Outcome Extract(const std::string& input, const std::string& list) {
-  ExtractionRun run(media::OpenDvFile);
+Outcome Extract(const std::string& input, const std::string& list,
+                media::ReadMode mode = media::ReadMode::kHeads) {
+  ExtractionRun run(
+      [mode](const std::string& file_name) { return media::OpenDvFileWithMode(file_name, mode); });
   std::mutex mutex;
   std::condition_variable changed;
   bool finished = false;
@@ -195,7 +198,99 @@ Outcome Extract(const std::string& input, const std::string& list) {
   }
 }
 
+// Reading the whole file in order gives what reading by heads gave.
+void ExpectSameInOrder(const std::string& path, const Outcome& by_heads,
+                       const std::string& heads_list, const std::string& list) {
+  const Outcome in_order = Extract(path, list, media::ReadMode::kSequential);
+  EXPECT_EQ(in_order.ok, by_heads.ok) << in_order.message;
+  EXPECT_EQ(in_order.message, by_heads.message);
+  if (in_order.ok && by_heads.ok) EXPECT_EQ(ReadFileBytes(list), ReadFileBytes(heads_list));
+}
+
+// The sizes a damaged idx1 holds: none, past 1 GiB (libavformat refuses them), or small.
+std::string DamageIdx1Sizes(std::string& bytes, std::mt19937& random) {
+  const auto below = [&](uint32_t n) {
+    return std::uniform_int_distribution<uint32_t>(0, n - 1)(random);
+  };
+  const size_t idx1 = bytes.rfind("idx1");
+  if (idx1 == std::string::npos) return "";
+  std::vector<size_t> video;
+  for (size_t entry = idx1 + 8; entry + 16 <= bytes.size(); entry += 16) {
+    if (bytes.compare(entry, 2, "00") == 0) video.push_back(entry);
+  }
+  if (video.empty()) return "";
+  std::ostringstream damage;
+  damage << "idx1 sizes";
+  const uint32_t sizes[] = {0, 0x7FFFFFFF, 0xFFFFFFFF, 0x40000000, 1, 143999};
+  for (uint32_t i = 0, count = 1 + below(7); i < count; ++i) {
+    const size_t frame = below(static_cast<uint32_t>(video.size()));
+    const uint32_t size = below(4) == 0 ? below(0x3FFFFFFF) : sizes[below(6)];
+    for (int b = 0; b < 4; ++b) bytes[video[frame] + 12 + b] = static_cast<char>(size >> (8 * b));
+    damage << " " << frame << ":" << std::hex << size << std::dec;
+  }
+  return damage.str();
+}
+
+// Bytes cut out at a few places anywhere in the file, as a damaged copy loses them.
+std::string CutAtPlaces(std::string& bytes, std::mt19937& random) {
+  const auto below = [&](size_t n) {
+    return std::uniform_int_distribution<size_t>(0, n - 1)(random);
+  };
+  std::ostringstream damage;
+  damage << "cuts";
+  for (size_t i = 0, count = 2 + below(3); i < count; ++i) {
+    const size_t at = below(bytes.size());
+    const size_t length = std::min(1 + below(300), bytes.size() - at);
+    bytes.erase(at, length);
+    damage << " " << length << "@" << at;
+  }
+  return damage.str();
+}
+
 class MutatedDvFile : public ::testing::TestWithParam<const char*> {};
+
+// idx1 entries whose sizes no DV frame has keep their frames' places: the list of an AVI
+// ends where the sound file's does. Files with bytes cut out at a few places fail clearly
+// or list what libavformat reads; a raw DV file that extract reads is also copied into
+// Matroska (frames the demuxer rejects are left out, not the whole copy).
+TEST_P(MutatedDvFile, DamagedIndexSizesAndCutsKeepTheFramesInPlace) {
+  const std::string fixture = GetParam();
+  const std::string original = ReadFileBytes(DvFixture(fixture));
+  const std::string extension = fixture.substr(fixture.rfind('.'));
+  std::mt19937 random(20261217u + static_cast<uint32_t>(std::hash<std::string>{}(fixture) % 1000));
+  TempDir dir;
+  const std::string path = dir.File("mutant" + extension);
+  const std::string list = dir.File("mutant.dvdt");
+  const bool avi = extension == ".avi";
+  for (int i = 0; i < kMutantsPerFile; ++i) {
+    std::string bytes = original;
+    const bool sizes = avi && i % 2 == 0;
+    const std::string damage = sizes ? DamageIdx1Sizes(bytes, random) : CutAtPlaces(bytes, random);
+    SCOPED_TRACE(fixture + ": " + damage);
+    WriteFileBytes(path, bytes);
+    const int64_t packets = CountDvPackets(path);
+    const Outcome outcome = Extract(path, list);
+    if (!outcome.ok) {
+      EXPECT_NE(outcome.message.find(path), std::string::npos) << outcome.message;
+      EXPECT_FALSE(sizes) << "an index with damaged sizes made the file unreadable";
+    } else {
+      std::string problem;
+      const int64_t end_frame = CheckList(ReadFileBytes(list), problem);
+      EXPECT_GE(end_frame, 0) << problem;
+      EXPECT_GE(end_frame, packets) << "fewer frames listed than libavformat reads";
+      if (sizes) EXPECT_EQ(end_frame, 10) << "frames moved or lost";
+    }
+    ExpectSameInOrder(path, outcome, list, dir.File("in-order.dvdt"));
+    if (extension == ".dv" && outcome.ok && i % kCliEvery == 0) {
+      std::string output;
+      EXPECT_EQ(RunCommand(CliPath() + " stamp --mkv -d " + ShellQuote(dir.Path().string()) + " " +
+                               ShellQuote(path),
+                           &output),
+                0)
+          << output;
+    }
+  }
+}
 
 TEST_P(MutatedDvFile, FailsClearlyOrListsAtLeastTheFramesLibavformatReads) {
   const std::string fixture = GetParam();
@@ -221,6 +316,7 @@ TEST_P(MutatedDvFile, FailsClearlyOrListsAtLeastTheFramesLibavformatReads) {
       EXPECT_GE(end_frame, 0) << problem;
       EXPECT_GE(end_frame, packets) << "fewer frames listed than libavformat reads";
     }
+    ExpectSameInOrder(path, outcome, list, dir.File("in-order.dvdt"));
     if (i % kCliEvery == 0) {
       // The program itself: exit status 0 with a list, or 1 with a message.
       std::string output;

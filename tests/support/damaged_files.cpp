@@ -29,20 +29,32 @@ void PutBE32(std::string& bytes, size_t at, uint32_t value) {
 
 }  // namespace
 
+namespace {
+
+// The place of the idx1 entry of video frame `frame` (0-based).
+size_t Idx1VideoEntry(const std::string& bytes, int frame) {
+  const size_t idx1 = Find(bytes, "idx1");
+  const size_t end = idx1 + 8 + GetLE32(bytes, idx1 + 4);
+  int video = 0;
+  for (size_t entry = idx1 + 8; entry + 16 <= end && entry + 16 <= bytes.size(); entry += 16) {
+    const std::string_view id(bytes.data() + entry, 4);
+    if (id != "00dc" && id != "00db" && id != "00__") continue;
+    if (video++ == frame) return entry;
+  }
+  throw std::runtime_error("no idx1 entry for that frame");
+}
+
+}  // namespace
+
 Damage AviIndexEntryPastTheEnd(int frame) {
   return [frame](std::string& bytes) {
-    const size_t idx1 = Find(bytes, "idx1");
-    const size_t end = idx1 + 8 + GetLE32(bytes, idx1 + 4);
-    int video = 0;
-    for (size_t entry = idx1 + 8; entry + 16 <= end && entry + 16 <= bytes.size(); entry += 16) {
-      const std::string_view id(bytes.data() + entry, 4);
-      if (id != "00dc" && id != "00db" && id != "00__") continue;
-      if (video++ == frame) {
-        PutLE32(bytes, entry + 8, 0x7FFF0000);  // dwChunkOffset
-        return;
-      }
-    }
-    throw std::runtime_error("no idx1 entry for that frame");
+    PutLE32(bytes, Idx1VideoEntry(bytes, frame) + 8, 0x7FFF0000);  // dwChunkOffset
+  };
+}
+
+Damage AviIndexEntrySize(int frame, uint32_t size) {
+  return [frame, size](std::string& bytes) {
+    PutLE32(bytes, Idx1VideoEntry(bytes, frame) + 12, size);  // dwChunkLength
   };
 }
 

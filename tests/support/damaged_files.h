@@ -14,6 +14,8 @@ using Damage = std::function<void(std::string& bytes)>;
 
 // The idx1 entry of the video frame `frame` (0-based) points far past the end of the file.
 Damage AviIndexEntryPastTheEnd(int frame);
+// The idx1 entry of the video frame `frame` (0-based) gets the size `size`.
+Damage AviIndexEntrySize(int frame, uint32_t size);
 // The video stream header ("strh" of "vids" or "iavs") gets the start delay `start` (dwStart).
 Damage AviStreamStart(uint32_t start);
 // The big-endian 32-bit field `offset` bytes into the body of the first box `box` (its

@@ -1,0 +1,162 @@
+#include "media/input_file.h"
+
+extern "C" {
+#include <libavutil/error.h>
+#include <libavutil/mem.h>
+}
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "core/dv/frame_source.h"
+
+namespace tembrix::media {
+namespace {
+
+// Reading sequentially, the file is read in pieces of this size, one after the other, as
+// cat reads a file: the storage's readahead keeps ahead of them. (Pieces of 2 MiB were
+// slower from a cold virtual disk.)
+constexpr int64_t kWindowSize = 128 << 10;
+
+constexpr int kAvioBufferSize = 1 << 15;
+
+}  // namespace
+
+ReadMode ReadModeFromEnvironment() {
+  const char* value = std::getenv("TEMBRIX_SEQUENTIAL_READ");
+  if (value == nullptr) return ReadMode::kHeads;
+  const std::string_view text(value);
+  return text.empty() || text == "0" ? ReadMode::kHeads : ReadMode::kSequential;
+}
+
+InputFile::InputFile(std::string file_name, ReadMode mode)
+    : file_name_(std::move(file_name)), mode_(mode) {
+  fd_ = UniqueFd::Open(file_name_.c_str(), O_RDONLY);
+  if (!fd_.IsValid())
+    throw CannotOpenSource(file_name_, std::strerror(file_name_.empty() ? ENOENT : errno));
+  struct stat info {};
+  if (::fstat(fd_.Get(), &info) != 0) throw CannotOpenSource(file_name_, std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) throw CannotOpenSource(file_name_, std::strerror(EISDIR));
+  regular_ = S_ISREG(info.st_mode);
+  size_ = regular_ ? static_cast<int64_t>(info.st_size) : 0;
+  if (regular_ && mode_ == ReadMode::kSequential) {
+    ::posix_fadvise(fd_.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);  // a larger readahead window
+  }
+}
+
+int64_t InputFile::ReadAt(int64_t offset, uint8_t* bytes, int64_t length) {
+  if (mode_ == ReadMode::kSequential && length < kWindowSize)
+    return ReadThroughWindow(offset, bytes, length);
+  return ReadFromFile(offset, bytes, length);
+}
+
+int64_t InputFile::ReadThroughWindow(int64_t offset, uint8_t* bytes, int64_t length) {
+  // Windows lie end to end from the start of the file, so the storage sees one read
+  // after the other and reads ahead of them.
+  int64_t done = 0;
+  while (done < length) {
+    const int64_t at = offset + done;
+    if (at < window_start_ || at >= window_start_ + window_length_) {
+      window_.resize(static_cast<size_t>(kWindowSize));
+      window_start_ = at - at % kWindowSize;
+      window_length_ = 0;
+      window_length_ = ReadFromFile(window_start_, window_.data(), kWindowSize);
+      if (at >= window_start_ + window_length_) break;  // the end of the file
+    }
+    const int64_t part = std::min(length - done, window_start_ + window_length_ - at);
+    std::memcpy(bytes + done, window_.data() + (at - window_start_), static_cast<size_t>(part));
+    done += part;
+  }
+  return done;
+}
+
+int64_t InputFile::ReadFromFile(int64_t offset, uint8_t* bytes, int64_t length) {
+  int64_t done = 0;
+  while (done < length) {
+    const ssize_t n =
+        ::pread(fd_.Get(), bytes + done, static_cast<size_t>(length - done), offset + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw CannotReadSource(file_name_, std::strerror(errno));
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+void InputFile::StartFrameReading() {
+  if (!regular_ || frame_reading_) return;
+  frame_reading_ = true;
+  if (mode_ == ReadMode::kHeads) ::posix_fadvise(fd_.Get(), 0, 0, POSIX_FADV_RANDOM);
+}
+
+void InputFile::Prefetch(int64_t offset, int64_t length) const {
+  if (mode_ != ReadMode::kHeads || !frame_reading_ || offset >= size_ || length <= 0) return;
+  ::posix_fadvise(fd_.Get(), offset, std::min(length, size_ - offset), POSIX_FADV_WILLNEED);
+}
+
+AvInput::AvInput(std::shared_ptr<InputFile> file) : file_(std::move(file)) {
+  auto* buffer = static_cast<uint8_t*>(av_malloc(kAvioBufferSize));
+  if (buffer == nullptr) throw CannotOpenSource(file_->Name(), "out of memory");
+  context_ = avio_alloc_context(buffer, kAvioBufferSize, 0, this, &AvInput::Read, nullptr,
+                                file_->IsRegular() ? &AvInput::Seek : nullptr);
+  if (context_ == nullptr) {
+    av_free(buffer);
+    throw CannotOpenSource(file_->Name(), "out of memory");
+  }
+  context_->seekable = file_->IsRegular() ? AVIO_SEEKABLE_NORMAL : 0;
+}
+
+AvInput::~AvInput() {
+  if (context_ != nullptr) av_freep(&context_->buffer);
+  avio_context_free(&context_);
+}
+
+int AvInput::Read(void* opaque, uint8_t* data, int size) {
+  auto* self = static_cast<AvInput*>(opaque);
+  InputFile& file = *self->file_;
+  int64_t done = 0;
+  if (file.IsRegular()) {
+    try {
+      done = file.ReadAt(self->position_, data, size);
+    } catch (const SourceError&) {
+      return AVERROR(EIO);
+    }
+  } else {
+    const ssize_t n = file.fd_.Read(data, static_cast<size_t>(size));
+    if (n < 0) return AVERROR(errno);
+    done = n;
+  }
+  if (done == 0) return AVERROR_EOF;
+  self->position_ += done;
+  return static_cast<int>(done);
+}
+
+int64_t AvInput::Seek(void* opaque, int64_t offset, int whence) {
+  auto* self = static_cast<AvInput*>(opaque);
+  switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE:
+      return self->file_->Size();
+    case SEEK_SET:
+      break;
+    case SEEK_CUR:
+      offset += self->position_;
+      break;
+    case SEEK_END:
+      offset += self->file_->Size();
+      break;
+    default:
+      return AVERROR(EINVAL);
+  }
+  if (offset < 0) return AVERROR(EINVAL);
+  self->position_ = offset;
+  return offset;
+}
+
+}  // namespace tembrix::media
