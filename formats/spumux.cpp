@@ -42,7 +42,7 @@ FrameRate SpumuxFrameRate(const ScenaristSettings& settings) {
 }
 
 std::string SpumuxTime(int64_t boundary, FrameRate rate) {
-  const int64_t hundredths = std::max<int64_t>(boundary, 0) * rate.seconds * 100 / rate.frames;
+  const int64_t hundredths = std::max<int64_t>(boundary, 0) * rate.den * 100 / rate.num;
   const int64_t seconds = hundredths / 100;
   std::string text;
   text.reserve(12);

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/dv/frame_source.h"
 #include "core/list/date_time_stamp.h"
 #include "core/scenarist/scenarist_settings.h"
 #include "core/subtitles/stamp_settings.h"
@@ -27,11 +28,7 @@
 
 namespace tembrix {
 
-// Frames per `seconds` seconds: PAL 25 / 1, NTSC 30000 / 1001.
-struct FrameRate {
-  int64_t frames = 25;
-  int64_t seconds = 1;
-};
+// The program's one frame rate type (core/dv/frame_source.h): PAL 25/1, NTSC 30000/1001.
 inline constexpr FrameRate kPalFrameRate{25, 1};
 
 // The frame rate of the settings' video standard.
@@ -77,6 +74,7 @@ class SpumuxFormat : public SubtitleFormat {
   std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
                     const RecordTexts& stamp) override;
   std::string Footer() override;
+  bool TimedByFrames() const override { return true; }
 
  private:
   const StampSettings stamp_;

@@ -32,6 +32,12 @@ class SubtitleFormat {
   // Bytes written after the last entry, also when an error or a cancel stops the run
   // after the header, so that the entries kept make a whole file (empty by default).
   virtual std::string Footer() { return std::string(); }
+
+  // True for a format timed by the frame numbers (start and end times): the run then
+  // refuses a list whose frames do not increase (CheckRecordFrames) before the file is
+  // touched, since its times would end before they start. Formats that carry the frame
+  // numbers as they stand (MicroDVD, Scenarist) take any list.
+  virtual bool TimedByFrames() const { return false; }
 };
 
 // Everything the program knows about one format. Each format defines one descriptor in

@@ -16,6 +16,8 @@ struct SubtitleRunResult {
   // Frames per second of the recording as the list's one-second steps tell it
   // (MeasuredFrameRate), to be checked against the chosen video standard.
   std::optional<double> measured_frame_rate;
+  // The list has no end-frame line: its last record only ended it (UnfinishedListWarning).
+  bool list_unfinished = false;
 };
 
 // Progress and cancel of one subtitle run, shared by the thread that runs it and any
@@ -49,10 +51,11 @@ class SubtitleProgress {
   std::atomic<int64_t> records_total_{0};
 };
 
-// Loads the list (raises "Cannot open file %s"; the subtitle file is then not touched),
-// applies the stamp's record settings to it (PrepareRecords; a bad clock correction is
-// raised before the subtitle file is touched), creates the subtitle file (raises "Cannot
-// create file %s"), writes the format's header and one entry per subtitle; with
+// Loads the list (raises "Cannot open file %s", or NotADateTimeList; the subtitle file is
+// then not touched), checks the frame order for a format timed by frames (raises
+// "LIST: line N: ..."), applies the stamp's record settings to it (PrepareRecords; a bad clock
+// correction is raised before the subtitle file is touched), creates the subtitle file (raises
+// "Cannot create file %s"), writes the format's header and one entry per subtitle; with
 // UndatedFrames::kHide the subtitles of undated records are left out. An error during the loop ends
 // the run at that subtitle: the earlier entries stay, the file is closed, and the error propagates.
 // A cancel through `progress` ends it the same way before the next subtitle, raising Cancelled. A
