@@ -108,4 +108,21 @@ void CheckRecordFrames(const std::vector<std::string>& lines) {
   }
 }
 
+bool ListHoldsADate(const std::string& file_name) {
+  std::vector<std::string> lines;
+  try {
+    lines = LoadDateTimeList(file_name);
+  } catch (const Error&) {
+    return false;
+  }
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    const RecordTexts stamp = RecordStamp(lines[i]);
+    for (const std::string* word :
+         {&stamp.year, &stamp.month, &stamp.day, &stamp.hour, &stamp.minute, &stamp.second}) {
+      if (*word != "00") return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace tembrix

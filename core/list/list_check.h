@@ -58,4 +58,8 @@ std::string UnfinishedListWarning(std::string_view file_name);
 // that breaks this, or holds a frame word that is not a number.
 void CheckRecordFrames(const std::vector<std::string>& lines);
 
+// True when a record of the list file holds a date (not six "00" words). A file that
+// cannot be read or is no list holds none.
+bool ListHoldsADate(const std::string& file_name);
+
 }  // namespace tembrix
