@@ -1,6 +1,7 @@
 #include "app/subtitle_worker.h"
 
 #include <QMetaObject>
+#include <QStringList>
 #include <exception>
 
 #include "core/base/errors.h"
@@ -19,7 +20,12 @@ void SubtitleWorker::Start(SubtitleJob job) {
     QString error;
     QString warning;
     try {
-      warning = QString::fromStdString(RunSubtitleJob(job, progress.get()).standard_warning);
+      const SubtitleJobResult result = RunSubtitleJob(job, progress.get());
+      QStringList warnings;
+      if (!result.standard_warning.empty())
+        warnings << QString::fromStdString(result.standard_warning);
+      for (const std::string& text : result.warnings) warnings << QString::fromStdString(text);
+      warning = warnings.join(QLatin1Char('\n'));
     } catch (const Cancelled&) {
       return;  // the window is closing: nobody to tell
     } catch (const std::exception& e) {

@@ -31,7 +31,8 @@ class SubtitleWorker : public QObject {
 
  signals:
   // The run ended by itself: `error` holds the message when it failed, "" otherwise;
-  // `warning` the video standard warning of a completed run, or "".
+  // `warning` the warnings of a completed run (video standard, unfinished list,
+  // template), one a line, or "".
   void Finished(const QString& error, const QString& warning);
 
  private:

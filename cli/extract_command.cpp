@@ -16,6 +16,7 @@
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
 #include "core/dv/extraction_run.h"
+#include "core/list/list_check.h"
 #include "media/dv_file_reader.h"
 
 namespace tembrix::cli {
@@ -173,16 +174,22 @@ int RunExtractCommand(int argc, char** argv) {
   for (const std::string& warning : ReadProblemWarnings(problems))
     ReportWarning(options.input, warning);
   const tembrix::ExtractionStatus status = run.Status();
+  if (status.frames_read > 0 && !ListHoldsADate(hand_over.list_file)) {
+    ReportWarning(options.input, "no recording date found in any frame");
+  }
   if (!options.quiet) {
     std::string unreadable;
     if (problems.unreadable_frames > 0) {
       unreadable = ", " + std::to_string(problems.unreadable_frames) + " could not be read";
     }
-    std::fprintf(summary, "%s%s: %lld records, %lld frames%s, %.2f s\n",
-                g_interrupted ? "Stopped: " : "",
-                tembrix::ShownFileName(hand_over.list_file).c_str(),
-                static_cast<long long>(status.records),
-                static_cast<long long>(status.frames_read), unreadable.c_str(), seconds);
+    const auto records = static_cast<long long>(status.records);
+    const auto frames = static_cast<long long>(status.frames_read);
+    // The time is the scan's, not the video's length.
+    std::fprintf(summary, "%s%s: %lld record%s, %lld frame%s%s, scanned in %.2f s\n",
+                 g_interrupted ? "Stopped: " : "",
+                 tembrix::ShownFileName(hand_over.list_file).c_str(), records,
+                 records == 1 ? "" : "s", frames, frames == 1 ? "" : "s", unreadable.c_str(),
+                 seconds);
   }
   return g_interrupted ? kExitInterrupted : kExitOk;
 }

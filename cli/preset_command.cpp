@@ -56,6 +56,18 @@ std::string IndexText(int index) {
   return index == kNoListSelection ? "none" : std::to_string(index);
 }
 
+// A choice as its option takes it ("show"), or the stored number when it is none of them.
+template <size_t N>
+std::string ChoiceText(int index, const std::array<const char*, N>& names) {
+  return index >= 0 && static_cast<size_t>(index) < N ? names[static_cast<size_t>(index)]
+                                                      : IndexText(index);
+}
+
+// A palette entry as --colors takes it: 1 to 16.
+std::string ColorText(int index) {
+  return index == kNoListSelection ? "none" : std::to_string(index + 1);
+}
+
 void PrintSettings(const StampSettings& stamp, const ScenaristSettings& sst) {
   static constexpr const char* kUnits[] = {"seconds", "minutes", "hours", "ampm",
                                            "day",     "month",   "year"};
@@ -68,18 +80,25 @@ void PrintSettings(const StampSettings& stamp, const ScenaristSettings& sst) {
   std::printf("months: %s\n", Joined(stamp.month_names).c_str());
   std::printf("weekdays: %s\n", Joined(stamp.weekday_names).c_str());
   std::printf("first-day: %s\n", IndexText(stamp.first_day).c_str());
-  std::printf("undated: %s\n", IndexText(static_cast<int>(stamp.records.undated_frames)).c_str());
+  std::printf("undated: %s\n", ChoiceText(static_cast<int>(stamp.records.undated_frames),
+                                          std::array{"show", "hide", "carry"})
+                                   .c_str());
   std::printf("clock-correction: %s\n", stamp.records.clock_correction.c_str());
 
   std::printf("[Sonic Scenarist]\n");
-  std::printf("display-start: %s\n", IndexText(static_cast<int>(sst.display_start)).c_str());
-  std::printf("end-times: %s\n", IndexText(static_cast<int>(sst.end_times)).c_str());
-  std::printf("picture-size: %s\n", IndexText(static_cast<int>(sst.picture_size)).c_str());
+  std::printf(
+      "display-start: %s\n",
+      ChoiceText(static_cast<int>(sst.display_start), std::array{"non-forced", "forced"}).c_str());
+  std::printf("end-times: %s\n",
+              ChoiceText(static_cast<int>(sst.end_times), std::array{"open", "timed"}).c_str());
+  std::printf("picture-size: %s\n",
+              ChoiceText(static_cast<int>(sst.picture_size), std::array{"text-area", "full-screen"})
+                  .c_str());
   std::printf("video: %s x %s\n", sst.video_width.c_str(), sst.video_height.c_str());
   std::printf("left: %d\ntop: %d\n", sst.left, sst.top);
-  std::printf("colors (E2,E1,PA,BG, 0-based): %s,%s,%s,%s\n",
-              IndexText(sst.outer_border_color).c_str(), IndexText(sst.inner_border_color).c_str(),
-              IndexText(sst.font_color).c_str(), IndexText(sst.background_color).c_str());
+  std::printf("colors (E2,E1,PA,BG): %s,%s,%s,%s\n", ColorText(sst.outer_border_color).c_str(),
+              ColorText(sst.inner_border_color).c_str(), ColorText(sst.font_color).c_str(),
+              ColorText(sst.background_color).c_str());
   std::printf("contrasts (E2,E1,PA,BG): %d,%d,%d,%d\n", sst.outer_border_contrast,
               sst.inner_border_contrast, sst.font_contrast, sst.background_contrast);
   std::printf("inner-border: %s, size %d\n", sst.draw_inner_border ? "on" : "off",

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "core/base/errors.h"
 #include "core/list/date_time_list.h"
+#include "core/list/list_check.h"
 #include "core/list/recordings.h"
 
 namespace tembrix::cli {
@@ -27,8 +29,14 @@ std::string Usage() {
          DefaultChapterGapText() +
          ")\n"
          "  --rate FPS              frames per second of the video: 25 (default), 30000/1001\n"
+         "                          or another N or N/D from 1 to 240 (N, D up to 1000000)\n"
          "  -h, --help              show this help\n";
 }
+
+constexpr long long kMaxRateTerm = 1000000;
+constexpr long long kMaxFramesPerSecond = 240;
+// dvdauthor takes at most this many chapters a title.
+constexpr size_t kDvdauthorMaxChapters = 99;
 
 FrameRate ParseRate(const std::string& text) {
   const size_t slash = text.find('/');
@@ -44,8 +52,14 @@ FrameRate ParseRate(const std::string& text) {
   } else {
     good = good && *end == '\0';
   }
+  // Terms and rate bounded so that frame times stay exact in 64 bits and mean a video.
+  good = good && num <= kMaxRateTerm && den <= kMaxRateTerm && num >= den &&
+         num <= kMaxFramesPerSecond * den;
   if (!good)
-    throw UsageError("option --rate takes frames per second, 25 or 30000/1001, not '" + text + "'");
+    throw UsageError(
+        "option --rate takes frames per second, 25 or 30000/1001 (from 1 to 240), "
+        "not '" +
+        text + "'");
   return {num, den};
 }
 
@@ -93,8 +107,21 @@ int RunRecordingsCommand(int argc, char** argv) {
     return kExitError;
   }
   try {
-    const auto recordings = FindRecordings(LoadDateTimeList(list), options);
+    ListShape shape = ListShape::kList;
+    const std::vector<std::string> lines = LoadDateTimeList(list, &shape);
+    const auto recordings = FindRecordings(lines, options);
+    if (shape == ListShape::kUnfinished) {
+      std::fprintf(stderr, "tembrix-cli: warning: %s\n", UnfinishedListWarning(list).c_str());
+    }
+    if (format == RecordingsFormat::kDvdauthor && recordings.size() > kDvdauthorMaxChapters) {
+      std::fprintf(stderr,
+                   "tembrix-cli: warning: %zu chapters: dvdauthor takes at most %zu a title; "
+                   "split the video or raise --chapter-gap\n",
+                   recordings.size(), kDvdauthorMaxChapters);
+    }
     std::fputs(FormatRecordings(recordings, format, options.rate).c_str(), stdout);
+  } catch (const NotADateTimeList& error) {
+    return ReportError(error.what());
   } catch (const Error& error) {
     return ReportError(list + ": " + error.what());
   }

@@ -30,6 +30,7 @@
 #include "core/dv/extraction_run.h"
 #include "core/list/date_time_list.h"
 #include "core/list/recordings.h"
+#include "core/subtitles/stamp_template.h"
 #include "core/subtitles/video_standard.h"
 #include "formats/subtitle_formats.h"
 #include "media/dv_file_reader.h"
@@ -413,6 +414,11 @@ int RunStampCommand(int argc, char** argv) {
   }
   if (!options.out_dir.empty() && !fs::is_directory(options.out_dir)) {
     return ReportError("the output folder " + ShownFileName(options.out_dir) + " does not exist");
+  }
+  // Once for the batch: every file's subtitles and date track share the template.
+  if (const std::string warning = TemplateWarning(options.subtitles.stamp.template_lines);
+      !warning.empty()) {
+    std::fprintf(stderr, "tembrix-cli: warning: %s\n", warning.c_str());
   }
 
   // The files of the batch, folders opened up; names that would collide are refused.

@@ -40,6 +40,7 @@ class AssFormat : public SubtitleFormat {
         scenarist_(std::move(scenarist)),
         standard_(VideoStandardOf(scenarist_.tv_type)) {}
 
+  bool TimedByFrames() const override { return true; }
   std::string Header() override {
     const ScenaristSettings& s = scenarist_;
     const bool inner = s.draw_inner_border, outer = s.draw_outer_border;

@@ -41,8 +41,23 @@ FrameRate SpumuxFrameRate(const ScenaristSettings& settings) {
   return {standard.rate_numerator, standard.rate_denominator};
 }
 
+int64_t SpumuxHundredths(int64_t boundary, FrameRate rate) {
+  return std::max<int64_t>(boundary, 0) * rate.den * 100 / rate.num;
+}
+
+int64_t SpumuxEndHundredths(int64_t start, int64_t end) {
+  constexpr int64_t kTicksPerHundredth = 900;  // the 90 kHz clock of MPEG
+  constexpr int64_t kStopStep = 1024;          // the unit of the subpicture's stop delay
+  const int64_t ticks = (end - start) * kTicksPerHundredth;
+  const int64_t stop = (ticks + kStopStep / 2) / kStopStep * kStopStep;
+  return stop > ticks && end - start > 1 ? end - 1 : end;
+}
+
 std::string SpumuxTime(int64_t boundary, FrameRate rate) {
-  const int64_t hundredths = std::max<int64_t>(boundary, 0) * rate.seconds * 100 / rate.frames;
+  return SpumuxHundredthsText(SpumuxHundredths(boundary, rate));
+}
+
+std::string SpumuxHundredthsText(int64_t hundredths) {
   const int64_t seconds = hundredths / 100;
   std::string text;
   text.reserve(12);
@@ -118,9 +133,10 @@ std::string SpumuxSpuLine(int32_t start_frame, int32_t end_frame, FrameRate rate
   std::string line;
   line.reserve(96 + image.size());
   line += "    <spu start=\"";
-  line += SpumuxTime(int64_t{start_frame} - 1, rate);
+  const int64_t start = SpumuxHundredths(int64_t{start_frame} - 1, rate);
+  line += SpumuxHundredthsText(start);
   line += "\" end=\"";
-  line += SpumuxTime(end_frame, rate);
+  line += SpumuxHundredthsText(SpumuxEndHundredths(start, SpumuxHundredths(end_frame, rate)));
   line += "\" image=\"";
   line += image;
   line += "\" xoffset=\"";

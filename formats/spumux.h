@@ -11,8 +11,8 @@
 //   </subpictures>
 //
 // Times are exact to the frame: list frames count from 1, so a subtitle from list frame
-// s to list frame e shows from (s - 1) / rate to e / rate, and one subtitle ends where
-// the next begins (spumux itself ends a subpicture 1 ms before the next one starts).
+// s to list frame e shows from (s - 1) / rate to e / rate, its end moved back within its
+// last frame where spumux's rounding would pass the next start (SpumuxEndHundredths).
 // Pictures are named by absolute paths: spumux opens them relative to the folder it runs
 // in, not to the XML file's folder, so an absolute path works from anywhere.
 
@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/dv/frame_source.h"
 #include "core/list/date_time_stamp.h"
 #include "core/scenarist/scenarist_settings.h"
 #include "core/subtitles/stamp_settings.h"
@@ -27,11 +28,7 @@
 
 namespace tembrix {
 
-// Frames per `seconds` seconds: PAL 25 / 1, NTSC 30000 / 1001.
-struct FrameRate {
-  int64_t frames = 25;
-  int64_t seconds = 1;
-};
+// The program's one frame rate type (core/dv/frame_source.h): PAL 25/1, NTSC 30000/1001.
 inline constexpr FrameRate kPalFrameRate{25, 1};
 
 // The frame rate of the settings' video standard.
@@ -42,6 +39,17 @@ FrameRate SpumuxFrameRate(const ScenaristSettings& settings);
 // hundredths is rounded down: it then still lies after the frame before, so the
 // subpicture appears and disappears on the same frames as with the exact time.
 std::string SpumuxTime(int64_t boundary, FrameRate rate);
+// The same time in hundredths, and the text of a time in hundredths.
+int64_t SpumuxHundredths(int64_t boundary, FrameRate rate);
+std::string SpumuxHundredthsText(int64_t hundredths);
+
+// The end to write for a subpicture from `start` to `end` (hundredths). spumux turns
+// the display time into a stop delay in steps of 1024/90000 s, rounded to the nearest
+// step; rounded up, the stop passes the next subpicture's start, and dvdauthor warns
+// "Subpicture pts ... moves backwards ... please remultiplex input" for each subtitle.
+// Such an end is written one hundredth earlier: the stop then comes at most 15 ms
+// before the frame boundary, still within the subtitle's last frame (33 ms or more).
+int64_t SpumuxEndHundredths(int64_t start, int64_t end);
 
 // `text` as an XML attribute value: & < > " ' as entities, tab, line feed and carriage
 // return as character references. Raises Error "%s cannot be written into an XML file"
@@ -77,6 +85,7 @@ class SpumuxFormat : public SubtitleFormat {
   std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
                     const RecordTexts& stamp) override;
   std::string Footer() override;
+  bool TimedByFrames() const override { return true; }
 
  private:
   const StampSettings stamp_;

@@ -163,14 +163,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (reference) CheckSameReads(ini, *reference, edit_sections);
 
-  // The presets of the edited file: load, save into the file, load back.
+  // The presets of the edited file: load, save into it, load back from its bytes. The
+  // save is the merge the preset file gets, in memory: the file's atomic replacement
+  // syncs the file and its folder to the disk, which held the target to about 40 runs a
+  // second (its own tests cover it).
   Settings settings;
   if (!LoadBoth(ini, settings)) return 0;
-  const std::string file_name = fuzz::WriteScratchFile("preset.ini", ini.Bytes());
-  SavePreset(file_name, PresetItem::kSubtitles, settings.stamp, settings.scenarist);
-  SavePreset(file_name, PresetItem::kScenarist, settings.stamp, settings.scenarist);
+  IniFile saved{ini.Bytes()};
+  SavePreset(saved, PresetItem::kSubtitles, settings.stamp, settings.scenarist);
+  SavePreset(saved, PresetItem::kScenarist, settings.stamp, settings.scenarist);
+  const IniFile reread{saved.Bytes()};
   Settings loaded;
-  LoadPresetFile(file_name, loaded.stamp, loaded.scenarist);
+  for (const PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
+    if (PresetHasItem(reread, item)) LoadPreset(reread, item, loaded.stamp, loaded.scenarist);
+  }
   CheckSameSettings(settings, loaded);
   return 0;
 }

@@ -1,13 +1,17 @@
-// The list reader and the subtitle run on any list file. The first byte chooses the unit
-// of change and the template; the rest is the list. A run either writes one MicroDVD
-// line per subtitle or stops with a short, harmless message.
+// The list reader, the subtitle run and the recordings on any list file. The first byte
+// chooses the unit of change, the template and a clock correction (some of which take
+// the dates out of the two-digit-year window or the calendar); the rest is the list. A
+// run either writes one MicroDVD line per subtitle or stops with a short, harmless
+// message; recordings either cover whole frames in order or stop the same way.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/base/errors.h"
 #include "core/base/text_support.h"
 #include "core/list/date_time_list.h"
+#include "core/list/recordings.h"
 #include "core/subtitles/microdvd_format.h"
 #include "core/subtitles/subtitle_run.h"
 #include "fuzz/fuzz_support.h"
@@ -33,6 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
   }
 
+  static constexpr const char* kCorrections[] = {
+      "",
+      "+1d2h30m",
+      "-3650000d",
+      "+36500d",
+      "-1s",
+      "9999-12-31 23:59:59",
+      "1992-12-31 23:59:59",
+      "2092-12-31 23:59:59",
+  };
+  stamp.records.clock_correction = kCorrections[choice >> 5];
+
   for (const std::string& line : SplitLines(list)) {
     RecordStamp(line);
     ListWord(line, 1);
@@ -51,6 +67,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(static_cast<size_t>(result.subtitles) == lines);
     FUZZ_CHECK(written.empty() || written.ends_with("\r\n"));
+  } catch (const Error& error) {
+    fuzz::CheckMessage(error.what(), 400);
+  }
+
+  try {
+    const std::vector<std::string> lines = SplitLines(list);
+    for (const FrameRate rate : {FrameRate{25, 1}, FrameRate{30000, 1001}}) {
+      const std::vector<Recording> recordings = FindRecordings(lines, {.rate = rate});
+      int64_t next_frame = 1;
+      for (const Recording& r : recordings) {
+        FUZZ_CHECK(r.first_frame >= next_frame && r.Frames() >= 1);
+        next_frame = r.last_frame + 1;
+      }
+      for (const RecordingsFormat format :
+           {RecordingsFormat::kTable, RecordingsFormat::kCsv, RecordingsFormat::kFfmetadata,
+            RecordingsFormat::kDvdauthor}) {
+        // No duration below zero, no chapter ending before it starts.
+        FUZZ_CHECK(FormatRecordings(recordings, format, rate).find(".-") == std::string::npos);
+      }
+    }
   } catch (const Error& error) {
     fuzz::CheckMessage(error.what(), 400);
   }

@@ -53,8 +53,11 @@ RecordTexts RecordStamp(std::string_view line) {
                      std::string(words[4]), std::string(words[5]), std::string(words[6])};
 }
 
-std::vector<std::string> LoadDateTimeList(const std::string& file_name) {
-  return SplitLines(ReadWholeFile(file_name));
+std::vector<std::string> LoadDateTimeList(const std::string& file_name, ListShape* shape) {
+  std::vector<std::string> lines = SplitLines(ReadWholeFile(file_name));
+  const ListShape checked = CheckIsDateTimeList(file_name, lines);
+  if (shape) *shape = checked;
+  return lines;
 }
 
 }  // namespace tembrix

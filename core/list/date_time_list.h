@@ -10,6 +10,7 @@
 
 #include "core/base/file_sink.h"
 #include "core/list/date_time_stamp.h"
+#include "core/list/list_check.h"
 
 namespace tembrix {
 
@@ -61,8 +62,9 @@ std::string_view ListWord(std::string_view line, int n);
 RecordTexts RecordStamp(std::string_view line);
 
 // Loads a list file as lines (split as SplitLines splits them), its bytes as they are.
-// Raises "Cannot open file %s". Lines 0 to size-2 are record lines; the last line is the
-// end-frame line.
-std::vector<std::string> LoadDateTimeList(const std::string& file_name);
+// Raises "Cannot open file %s", and NotADateTimeList for a file that is not a list
+// (core/list/list_check.h). Lines 0 to size-2 are record lines; the last line is the
+// end-frame line. `shape`, when given, tells whether the list was finished.
+std::vector<std::string> LoadDateTimeList(const std::string& file_name, ListShape* shape = nullptr);
 
 }  // namespace tembrix

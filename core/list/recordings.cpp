@@ -7,6 +7,7 @@
 #include "core/base/calendar.h"
 #include "core/base/integer_text.h"
 #include "core/list/date_time_list.h"
+#include "core/list/list_check.h"
 
 namespace tembrix {
 namespace {
@@ -18,10 +19,18 @@ int64_t SecondsOf(const DvDateTime& value) {
       {FullYear(value.year), value.month, value.day, value.hour, value.minute, value.second});
 }
 
-DvDateTime RecordValue(std::string_view line) {
-  return DvDateTime{StrToInt(ListWord(line, 2)), StrToInt(ListWord(line, 3)),
-                    StrToInt(ListWord(line, 4)), StrToInt(ListWord(line, 5)),
-                    StrToInt(ListWord(line, 6)), StrToInt(ListWord(line, 7))};
+// Word `n` of line `index` as a number; raises ListLineError quoting it as the subtitle
+// run does (GB18030 converted, control characters escaped).
+int32_t NumberAt(const std::vector<std::string>& lines, size_t index, int n) {
+  const std::string_view word = ListWord(lines[index], n);
+  if (const auto value = TryStrToInt(word)) return *value;
+  throw ListLineError(index, "'" + ListWordShown(word) + "' is not a valid integer value");
+}
+
+DvDateTime RecordValue(const std::vector<std::string>& lines, size_t index) {
+  return DvDateTime{NumberAt(lines, index, 2), NumberAt(lines, index, 3),
+                    NumberAt(lines, index, 4), NumberAt(lines, index, 5),
+                    NumberAt(lines, index, 6), NumberAt(lines, index, 7)};
 }
 
 // "H:MM:SS.mmm" of a frame count.
@@ -57,15 +66,16 @@ std::vector<Recording> FindRecordings(const std::vector<std::string>& lines,
                                       const RecordingOptions& options) {
   std::vector<Recording> recordings;
   if (lines.size() < 2) return recordings;
+  CheckRecordFrames(lines);
   const size_t records = lines.size() - 1;
-  const int64_t end_frame = StrToInt(ListWord(lines.back(), 1));
+  const int64_t end_frame = NumberAt(lines, records, 1);
 
   bool have_dated = false;
   DvDateTime last_dated;
   int64_t last_dated_frame = 0;
   for (size_t i = 0; i < records; ++i) {
-    const int64_t frame = StrToInt(ListWord(lines[i], 1));
-    const DvDateTime value = RecordValue(lines[i]);
+    const int64_t frame = NumberAt(lines, i, 1);
+    const DvDateTime value = RecordValue(lines, i);
     bool starts = i == 0;
     if (IsDated(value) && have_dated) {
       const double jump = static_cast<double>(SecondsOf(value) - SecondsOf(last_dated)) -

@@ -37,8 +37,9 @@ struct RecordingOptions {
 
 // Cuts the lines of a loaded list (LoadDateTimeList) into recordings. A jump is the
 // difference of two dated records' times less the time their frames lie apart, so a
-// stretch of undated frames in between does not count as a jump. Raises ConversionError
-// for a word that is not a number. A list without records has no recordings.
+// stretch of undated frames in between does not count as a jump. Raises ListLineError
+// ("line N: ...") for a word that is not a number, and for frames that do not increase
+// (CheckRecordFrames). A list without records has no recordings.
 std::vector<Recording> FindRecordings(const std::vector<std::string>& lines,
                                       const RecordingOptions& options);
 

@@ -333,10 +333,15 @@ void SavePreset(const std::string& file_name, PresetItem item, const StampSettin
     // A file that cannot be read cannot be merged into; replacing it would lose it.
     throw UnableToWrite(file_name);
   }
+  SavePreset(ini, item, stamp, scenarist);
+  ini.Save(file_name);
+}
+
+void SavePreset(IniFile& ini, PresetItem item, const StampSettings& stamp,
+                const ScenaristSettings& scenarist) {
   for (const SectionRow& row : kSections) {
     if (HoldsSection(item, row)) SaveSection(ini, row, stamp, scenarist);
   }
-  ini.Save(file_name);
 }
 
 bool PresetHasItem(const IniFile& ini, PresetItem item) {

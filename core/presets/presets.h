@@ -32,6 +32,11 @@ void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& st
 void SavePreset(const std::string& file_name, PresetItem item, const StampSettings& stamp,
                 const ScenaristSettings& scenarist);
 
+// The same into a file already read: the item's sections merged into `ini`, nothing
+// written to disk.
+void SavePreset(IniFile& ini, PresetItem item, const StampSettings& stamp,
+                const ScenaristSettings& scenarist);
+
 // True when the file holds at least one of the item's sections. Raises "Cannot open
 // file %s" like LoadPreset.
 bool PresetHasItem(const std::string& file_name, PresetItem item);

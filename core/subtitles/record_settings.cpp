@@ -9,6 +9,7 @@
 #include "core/base/errors.h"
 #include "core/base/integer_text.h"
 #include "core/list/date_time_list.h"
+#include "core/list/list_check.h"
 
 namespace tembrix {
 namespace {
@@ -98,6 +99,25 @@ std::optional<ClockCorrection> TryFirstRecord(std::string_view text) {
   return ClockCorrection{true, SecondsSinceEpoch(time)};
 }
 
+std::string DateTimeText(const CivilTime& t) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld",
+                static_cast<long long>(t.year), static_cast<long long>(t.month),
+                static_cast<long long>(t.day), static_cast<long long>(t.hour),
+                static_cast<long long>(t.minute), static_cast<long long>(t.second));
+  return text;
+}
+
+std::string OutsideWindow(const CivilTime& recorded, const CivilTime& corrected, int start_year) {
+  if (!IsValid(corrected)) {
+    return "the clock correction takes " + DateTimeText(recorded) +
+           " beyond the calendar's years 1 to 9999";
+  }
+  return "the clock correction takes " + DateTimeText(recorded) + " to " + DateTimeText(corrected) +
+         ", outside the years " + std::to_string(start_year) + " to " +
+         std::to_string(start_year + 99) + " that two-digit years stand for";
+}
+
 }  // namespace
 
 bool IsUndated(const RecordTexts& stamp) {
@@ -168,7 +188,11 @@ void CorrectClock(std::vector<std::string>& lines, const ClockCorrection& correc
     const auto time = RecordTime(stamp, start_year);
     if (!time) continue;
     const CivilTime t = CivilFromSeconds(SecondsSinceEpoch(*time) + offset);
-    if (t.year < 0) continue;  // before the calendar: nothing sensible to show
+    // A two-digit year stands for one year of the window only: a corrected date outside
+    // it would show another century (or, past the calendar's years, nothing sensible).
+    if (t.year < start_year || t.year > start_year + 99 || !IsValid(t)) {
+      throw ListLineError(i, OutsideWindow(*time, t, start_year));
+    }
     char words[32];
     std::snprintf(words, sizeof words, " %02lld %02lld %02lld %02lld %02lld %02lld",
                   static_cast<long long>(t.year % 100), static_cast<long long>(t.month),

@@ -55,6 +55,8 @@ std::string ClockCorrectionText(const ClockCorrection& correction);
 // `start_year`; the corrected year is written back as its last two digits. Undated
 // records, and records that are not a valid date and time, stay as they are. With the
 // first-record form the offset is the first dated record's distance to the true time.
+// A corrected date outside the window (or the calendar's years 1 to 9999) raises
+// ListLineError naming the first record that leaves it; the lines are then unusable.
 void CorrectClock(std::vector<std::string>& lines, const ClockCorrection& correction,
                   int start_year);
 

@@ -291,4 +291,40 @@ std::string ExpandStampTemplate(const RecordTexts& stamp, std::string_view separ
   return result;
 }
 
+std::string TemplateWarning(const std::vector<std::string>& template_lines) {
+  std::vector<std::string> problems;
+  const auto add = [&](std::string problem) {
+    for (const std::string& known : problems) {
+      if (known == problem) return;
+    }
+    problems.push_back(std::move(problem));
+  };
+  for (const std::string& line : template_lines) {
+    for (size_t at = 0; at < line.size(); ++at) {
+      if (line[at] != '{') continue;
+      const int placeholder = PlaceholderAt(line, at);
+      if (placeholder >= 0) {
+        at += kPlaceholders[static_cast<size_t>(placeholder)].size() - 1;
+        continue;
+      }
+      const size_t close = line.find('}', at + 1);
+      const size_t next_open = line.find('{', at + 1);
+      if (close == std::string::npos) {
+        // Braces after it on the line are looked at on their own.
+        const size_t end = next_open == std::string::npos ? line.size() : next_open;
+        add("unclosed brace in '" + ShownWord(std::string_view(line).substr(at, end - at)) + "'");
+      } else if (next_open == std::string::npos || next_open > close) {
+        add("unknown placeholder " + ShownWord(std::string_view(line).substr(at, close - at + 1)));
+        at = close;
+      }
+      // Otherwise another "{" comes first: this one is a brace of the text.
+    }
+  }
+  if (problems.empty()) return {};
+  std::string warning = "the template holds ";
+  for (size_t i = 0; i < problems.size(); ++i) warning += (i == 0 ? "" : ", ") + problems[i];
+  return warning +
+         (problems.size() == 1 ? "; it is shown as written" : "; they are shown as written");
+}
+
 }  // namespace tembrix

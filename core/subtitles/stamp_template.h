@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/base/errors.h"
 #include "core/list/date_time_stamp.h"
@@ -26,5 +27,13 @@ Error StampTextTooLong(const StampSettings& settings);
 // and StampTextTooLong's error when the text would pass kMaxStampTextBytes.
 std::string ExpandStampTemplate(const RecordTexts& stamp, std::string_view separator,
                                 const StampSettings& settings);
+
+// What in the template lines is no placeholder although it looks like one: a "{name}"
+// that names none, or a "{" without a "}" after it on its line. Such text stays in the
+// subtitles as written; the front ends warn once. Returns "" when there is nothing, else
+// "the template holds unknown placeholder {Q}, unclosed brace in '{HH'; they are shown as
+// written" (each problem once, the template text quoted as ShownWord shows it). A brace
+// that is followed by a placeholder before any "}" ("{{SS}}") is a literal brace.
+std::string TemplateWarning(const std::vector<std::string>& template_lines);
 
 }  // namespace tembrix

@@ -35,6 +35,12 @@ class SubtitleFormat {
   // header, so that the entries kept make a whole file (empty by default).
   virtual std::string Footer() { return std::string(); }
 
+  // True for a format timed by the frame numbers (start and end times): the run then
+  // refuses a list whose frames do not increase (CheckRecordFrames) before the file is
+  // touched, since its times would end before they start. Formats that carry the frame
+  // numbers as they stand (MicroDVD, Scenarist) take any list.
+  virtual bool TimedByFrames() const { return false; }
+
   // Where the files a format writes beside the subtitle file (pictures) go: the run
   // sets this before Header(), and they take their names together with the subtitle
   // file. Without it (a format driven without a run), they are written under their

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "core/base/file_names.h"
+#include "core/list/list_check.h"
+#include "core/subtitles/stamp_template.h"
 #include "core/subtitles/video_standard.h"
 
 namespace tembrix {
@@ -29,6 +31,10 @@ SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, const SubtitleFormatDes
   const SubtitleRunResult run =
       RunSubtitles(job.list_file, result.subtitle_file, job.stamp, *writer, progress, job.stopped);
   result.subtitles = run.subtitles;
+  if (run.list_unfinished) result.warnings.push_back(UnfinishedListWarning(job.list_file));
+  if (std::string warning = TemplateWarning(job.stamp.template_lines); !warning.empty()) {
+    result.warnings.push_back(std::move(warning));
+  }
   result.standard_warning =
       VideoStandardWarning(run.measured_frame_rate, job.scenarist.tv_type, job.list_file);
   return result;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/base/errors.h"
 #include "core/scenarist/scenarist_settings.h"
@@ -30,6 +31,10 @@ struct SubtitleJobResult {
   // "" or the warning that the list's one-second steps contradict the video standard
   // (VideoStandardWarning); the run has gone on regardless.
   std::string standard_warning;
+  // Other things the user should know about a completed run, one message each: a list
+  // that was not finished (UnfinishedListWarning), template text that is no placeholder
+  // (TemplateWarning).
+  std::vector<std::string> warnings;
 };
 
 // The job's subtitle file names the list file itself: nothing is touched.

@@ -9,6 +9,7 @@
 #include "core/base/file_sink.h"
 #include "core/base/integer_text.h"
 #include "core/list/date_time_list.h"
+#include "core/list/list_check.h"
 #include "core/subtitles/record_settings.h"
 #include "core/subtitles/segmentation.h"
 #include "core/subtitles/video_standard.h"
@@ -97,10 +98,17 @@ SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& 
                                SubtitleProgress* progress, StoppedRun stopped) {
   // The list is loaded before the subtitle file is created, so a list that cannot be
   // read leaves an existing subtitle file as it was.
-  std::vector<std::string> lines = LoadDateTimeList(list_file);
+  ListShape shape = ListShape::kList;
+  std::vector<std::string> lines = LoadDateTimeList(list_file, &shape);
   SubtitleRunResult result;
+  result.list_unfinished = shape == ListShape::kUnfinished;
   result.measured_frame_rate = MeasuredFrameRate(lines);
-  PrepareRecords(lines, stamp.records, stamp.start_year);
+  try {
+    if (format.TimedByFrames()) CheckRecordFrames(lines);
+    PrepareRecords(lines, stamp.records, stamp.start_year);
+  } catch (const ListLineError& error) {
+    throw InListFile(list_file, error);
+  }
   if (progress) progress->SetTotal(std::max<int64_t>(static_cast<int64_t>(lines.size()) - 1, 0));
   // The subtitle file and its pictures are written under scratch names and take their
   // names together when the run is complete (or stopped): a failed run leaves the older

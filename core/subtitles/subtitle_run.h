@@ -16,6 +16,8 @@ struct SubtitleRunResult {
   // Frames per second of the recording as the list's one-second steps tell it
   // (MeasuredFrameRate), to be checked against the chosen video standard.
   std::optional<double> measured_frame_rate;
+  // The list has no end-frame line: its last record only ended it (UnfinishedListWarning).
+  bool list_unfinished = false;
 };
 
 // Progress and cancel of one subtitle run, shared by the thread that runs it and any
@@ -55,16 +57,17 @@ enum class StoppedRun {
   kDrop,  // the older file stays, as after an error
 };
 
-// Loads the list (raises "Cannot open file %s"; the subtitle file is then not touched),
-// applies the stamp's record settings to it (PrepareRecords; a bad clock correction is
-// raised before the subtitle file is touched), creates the subtitle file under its
-// scratch name (FileSink; raises "Cannot create file %s (reason)"), writes the format's
-// header and one entry per subtitle, and puts the file and its pictures under their
-// names; with UndatedFrames::kHide the subtitles of undated records are left out. An
-// error ends the run at that subtitle and propagates; the file and its pictures then
+// Loads the list (raises "Cannot open file %s", or NotADateTimeList; the subtitle file is
+// then not touched), checks the frame order for a format timed by frames (raises
+// "LIST: line N: ..."), applies the stamp's record settings to it (PrepareRecords; a bad
+// clock correction is raised before the subtitle file is touched), creates the subtitle
+// file under its scratch name (FileSink; raises "Cannot create file %s (reason)"), writes
+// the format's header and one entry per subtitle, and puts the file and its pictures under
+// their names; with UndatedFrames::kHide the subtitles of undated records are left out.
+// An error ends the run at that subtitle and propagates; the file and its pictures then
 // keep what they held before the run (or stay missing). A cancel through `progress` ends
-// the run before the next subtitle, raising Cancelled, with what `stopped` says. A
-// failed write raises "Unable to write to %s (reason)".
+// the run before the next subtitle, raising Cancelled, with what `stopped` says. A failed
+// write raises "Unable to write to %s (reason)".
 SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& subtitle_file,
                                const StampSettings& stamp, SubtitleFormat& format,
                                SubtitleProgress* progress = nullptr,

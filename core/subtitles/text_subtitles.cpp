@@ -71,6 +71,7 @@ class CueFormat : public SubtitleFormat {
   CueFormat(const CueStyle& style, StampSettings stamp, int tv_type)
       : style_(style), stamp_(std::move(stamp)), standard_(VideoStandardOf(tv_type)) {}
   std::string Header() override { return std::string(style_.header); }
+  bool TimedByFrames() const override { return true; }
   std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
                     const RecordTexts& stamp) override {
     const std::string text = SubtitleText(stamp, stamp_, style_.line_break);

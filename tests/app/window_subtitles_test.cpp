@@ -315,6 +315,40 @@ TEST_F(WindowSubtitles, NtscOnAPalListShowsTheWarningAndCompletesTheRun) {
   EXPECT_TRUE(w_.dialogs->errors.empty());
 }
 
+TEST_F(WindowSubtitles, TemplateTextThatIsNoPlaceholderShowsOneWarningAfterTheRun) {
+  w_.Find<QPlainTextEdit>("meSubStamp")->setPlainText(Q("{Q} {HH"));
+  RunFromWindow(dir_.File("window.sub"));
+  EXPECT_TRUE(w_.dialogs->errors.empty());
+  ASSERT_EQ(w_.dialogs->informations.size(), 1u);
+  EXPECT_EQ(w_.dialogs->informations[0].toStdString(),
+            "the template holds unknown placeholder {Q}, unclosed brace in '{HH'; they are shown "
+            "as written");
+  // The text stays as written, as on the command line.
+  Cli("-o " + ShellQuote(dir_.File("cli.sub")) + " --template '{Q} {HH'");
+  EXPECT_EQ(ReadFileBytes(dir_.File("window.sub")), ReadFileBytes(dir_.File("cli.sub")));
+
+  w_.dialogs->informations.clear();
+  w_.Find<QPlainTextEdit>("meSubStamp")->setPlainText(Q("{HH}:{MM}"));
+  RunFromWindow(dir_.File("window.sub"));
+  EXPECT_TRUE(w_.dialogs->informations.empty());
+}
+
+TEST_F(WindowSubtitles, ACorrectionOutOfTheYearWindowShowsTheErrorAndKeepsTheFile) {
+  WriteFileBytes(dir_.File("keep.sub"), "the user's own file");
+  w_.Find<QLineEdit>("edSubClock")->setText(Q("9999-12-31 23:59:59"));
+  w_.Find<QLineEdit>("edSubDT")->setText(Q(list_));
+  w_.Find<QLineEdit>("edSubFile")->setText(Q(dir_.File("keep.sub")));
+  auto* start = w_.Find<QPushButton>("buSubStart");
+  start->click();
+  ASSERT_TRUE(WaitUntil([&] { return start->isEnabled(); }));
+  ASSERT_EQ(w_.dialogs->errors.size(), 1u);
+  EXPECT_EQ(w_.dialogs->errors[0].toStdString(),
+            list_ +
+                ": line 1: the clock correction takes 2003-12-31 23:59:30 to 9999-12-31 "
+                "23:59:59, outside the years 1993 to 2092 that two-digit years stand for");
+  EXPECT_EQ(ReadFileBytes(dir_.File("keep.sub")), "the user's own file");
+}
+
 TEST_F(WindowSubtitles, BadClockCorrectionShowsTheErrorAndKeepsTheFile) {
   WriteFileBytes(dir_.File("keep.sub"), "the user's own file");
   w_.Find<QLineEdit>("edSubClock")->setText(Q("yesterday"));

@@ -244,7 +244,8 @@ TEST_F(CliSubtitles, PresetShowPrintsWhatTheFileYields) {
   ASSERT_EQ(RunCli("preset show " + ShellQuote(preset), &output), 0) << output;
   EXPECT_THAT(output, HasSubstr("am: 上午\n"));
   EXPECT_THAT(output, HasSubstr("left: 20\n"));
-  EXPECT_THAT(output, HasSubstr("colors (E2,E1,PA,BG, 0-based): 0,1,2,3\n"));
+  // As --colors takes them: the palette entries 1 to 16.
+  EXPECT_THAT(output, HasSubstr("colors (E2,E1,PA,BG): 1,2,3,4\n"));
 
   EXPECT_EQ(RunCli("preset show " + ShellQuote(dir_.File("none.ini")), &output), 1);
   EXPECT_THAT(output, HasSubstr("tembrix-cli: Cannot open file " + dir_.File("none.ini")));
@@ -512,7 +513,7 @@ TEST_F(CliSubtitles, PresetCarriesTvTypeAndRecordSettings) {
       RunCli("preset save " + ShellQuote(preset) + " --item scenarist --tv-type ntsc", &output), 0)
       << output;
   ASSERT_EQ(RunCli("preset show " + ShellQuote(preset), &output), 0) << output;
-  EXPECT_THAT(output, HasSubstr("undated: 1\nclock-correction: +365d\n"));
+  EXPECT_THAT(output, HasSubstr("undated: hide\nclock-correction: +365d\n"));
   EXPECT_THAT(output, HasSubstr("video: 720 x 480\n"));
   EXPECT_THAT(output, HasSubstr("top: 314\n"));
   EXPECT_THAT(output, HasSubstr("tv-type: 1\n"));

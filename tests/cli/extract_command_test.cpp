@@ -53,7 +53,8 @@ TEST(ExtractCommand, WritesTheListBesideTheInputAndSumsUp) {
   std::string out, err;
   EXPECT_EQ(RunCli("extract " + ShellQuote(input), &out, &err), 0);
   EXPECT_EQ(ReadFileBytes(dir.File("a.b/tape.dvdt")), kPalList);
-  EXPECT_THAT(out, MatchesRegex(".*a\\.b/tape\\.dvdt: 3 records, 75 frames, [0-9.]+ s\n"));
+  EXPECT_THAT(out,
+              MatchesRegex(".*a\\.b/tape\\.dvdt: 3 records, 75 frames, scanned in [0-9.]+ s\n"));
   EXPECT_EQ(err, "");  // stderr is not a terminal: no progress line
 
   EXPECT_EQ(RunCli("extract --quiet " + ShellQuote(DvFixture("pal.mov")) + " -o " +
@@ -108,13 +109,15 @@ TEST(ExtractCommand, TellsWhatItWorkedAroundInADamagedFileEvenWhenQuiet) {
   std::string out, err;
   EXPECT_EQ(RunCli("extract " + ShellQuote(avi), &out, &err), 0);
   EXPECT_THAT(
-      out, MatchesRegex(".*entry\\.dvdt: 2 records, 10 frames, 1 could not be read, [0-9.]+ s\n"));
+      out,
+      MatchesRegex(
+          ".*entry\\.dvdt: 2 records, 10 frames, 1 could not be read, scanned in [0-9.]+ s\n"));
   EXPECT_EQ(err, unreadable);
   EXPECT_EQ(RunCli("extract --quiet " + ShellQuote(avi), &out, &err), 0);
   EXPECT_EQ(out, "");
   EXPECT_EQ(err, unreadable);
   EXPECT_EQ(RunCli("extract " + ShellQuote(mov), &out, &err), 0);
-  EXPECT_THAT(out, MatchesRegex(".*times\\.dvdt: 2 records, 10 frames, [0-9.]+ s\n"));
+  EXPECT_THAT(out, MatchesRegex(".*times\\.dvdt: 2 records, 10 frames, scanned in [0-9.]+ s\n"));
   EXPECT_EQ(err, by_order);
 }
 

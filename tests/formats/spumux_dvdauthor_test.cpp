@@ -16,6 +16,7 @@ namespace {
 
 using testing::CliPath;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using testing::ReadFileBytes;
 using testing::RunCommand;
 using testing::ShellQuote;
@@ -56,8 +57,9 @@ TEST(SpumuxWithDvdauthor, SpumuxMuxesEverySubpictureAtItsTime) {
                  "00000100");
   std::filesystem::create_directory(dir.Path() / "pics");
   std::string output;
-  ASSERT_EQ(RunCommand("ffmpeg -nostdin -v error -f lavfi -i testsrc=size=720x576:rate=25 -t 4 "
-                       "-target pal-dvd -an " +
+  // The README's recipe: a DVD MPEG with its sound, as ffmpeg -target pal-dvd makes it.
+  ASSERT_EQ(RunCommand("ffmpeg -nostdin -v error -f lavfi -i testsrc=size=720x576:rate=25 "
+                       "-f lavfi -i sine=frequency=440:sample_rate=48000 -t 4 -target pal-dvd " +
                            ShellQuote(dir.File("video.mpg")),
                        &output),
             0)
@@ -94,14 +96,55 @@ TEST(SpumuxWithDvdauthor, SpumuxMuxesEverySubpictureAtItsTime) {
   for (size_t i = 0; i < std::size(subtitles); ++i) {
     // Shown from the start of its first frame (40 ms a frame, 90 kHz clock) ...
     EXPECT_EQ(std::stoll(packets[i]) - video_start, (subtitles[i].first_frame - 1) * 3600LL) << i;
-    // ... to the end of its last: the subpicture's stop time counts in steps of
-    // 1024 / 90000 s, and spumux ends it 1 ms before the next one starts.
+    // ... into its last frame, never past the next one's start: the stop time counts in
+    // steps of 1024 / 90000 s, and an end that spumux would round up is written a
+    // hundredth earlier.
     const int shown_ms = (subtitles[i].last_frame - subtitles[i].first_frame + 1) * 40;
     int end_ms = 0, rects = 0;
     ASSERT_EQ(std::sscanf(frames[i].c_str(), "%d,%d", &end_ms, &rects), 2) << frames[i];
-    EXPECT_NEAR(end_ms, shown_ms, 12) << i;
+    EXPECT_LE(end_ms, shown_ms) << i;
+    EXPECT_GE(end_ms, shown_ms - 16) << i;
     EXPECT_EQ(rects, 1) << i;
   }
+
+  // dvdauthor takes the subpictures without a warning about their order, and the
+  // chapter times of `recordings` as the title's chapters: two recordings, the second
+  // starting at frame 51 (2 s), each a chapter.
+  WriteFileBytes(dir.File("two.dvdt"),
+                 "00000001 03 06 15 10 15 58\r\n"
+                 "00000026 03 06 15 10 15 59\r\n"
+                 "00000051 03 06 15 18 00 00\r\n"
+                 "00000100");
+  std::string chapters;
+  ASSERT_EQ(RunCommand(ShellQuote(CliPath()) + " recordings " + ShellQuote(dir.File("two.dvdt")) +
+                           " --format dvdauthor 2>/dev/null",
+                       &chapters),
+            0)
+      << chapters;
+  ASSERT_EQ(chapters, "0:00:00.000,0:00:02.000\n");
+  chapters.pop_back();
+  output.clear();
+  ASSERT_EQ(RunCommand("VIDEO_FORMAT=PAL dvdauthor -o " + ShellQuote(dir.File("dvd")) + " -t -c " +
+                           ShellQuote(chapters) + " " + ShellQuote(muxed) + " 2>&1",
+                       &output),
+            0)
+      << output;
+  EXPECT_THAT(output, Not(HasSubstr("moves backwards"))) << output;
+  EXPECT_THAT(output, Not(HasSubstr("remultiplex"))) << output;
+  // dvdauthor puts each chapter on the video unit that holds its time (every 15 frames
+  // here) and lists it: one chapter a recording, the first at 0.
+  std::vector<std::string> chapter_lines;
+  for (const std::string& line : Lines(output)) {
+    if (line.starts_with("CHAPTERS: ")) chapter_lines.push_back(line);
+  }
+  ASSERT_EQ(chapter_lines.size(), 2u) << output;
+  EXPECT_EQ(chapter_lines[0], "CHAPTERS: VTS[1/1] 0.000");
+  EXPECT_NE(chapter_lines[1], chapter_lines[0]);
+  output.clear();
+  EXPECT_EQ(RunCommand("VIDEO_FORMAT=PAL dvdauthor -o " + ShellQuote(dir.File("dvd")) + " -T 2>&1",
+                       &output),
+            0)
+      << output;
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(SpumuxTime, FrameBoundariesInHoursMinutesSecondsAndHundredths) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(SpumuxTime(row.boundary, row.rate), row.text)
-        << row.boundary << " at " << row.rate.frames << "/" << row.rate.seconds;
+        << row.boundary << " at " << row.rate.num << "/" << row.rate.den;
   }
 }
 
@@ -78,8 +78,8 @@ TEST(SpumuxTime, EveryTimeLiesAfterTheFrameBeforeAndNotAfterItsOwn) {
     for (int64_t boundary = 0; boundary <= 200000; ++boundary) {
       const int64_t t = Hundredths(SpumuxTime(boundary, rate));
       // (boundary - 1) / rate < t / 100 <= boundary / rate, in whole numbers.
-      ASSERT_LE(t * rate.frames, boundary * rate.seconds * 100) << boundary;
-      ASSERT_GT(t * rate.frames, (boundary - 1) * rate.seconds * 100) << boundary;
+      ASSERT_LE(t * rate.num, boundary * rate.den * 100) << boundary;
+      ASSERT_GT(t * rate.num, (boundary - 1) * rate.den * 100) << boundary;
       ASSERT_GT(t, previous) << boundary;
       previous = t;
     }
@@ -179,16 +179,16 @@ TEST(SpumuxFormat, WritesTheXmlFileForSpumux) {
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<subpictures>\n"
               "  <stream>\n"
-              "    <spu start=\"00:00:00.00\" end=\"00:00:01.00\" image=\"" +
+              "    <spu start=\"00:00:00.00\" end=\"00:00:00.99\" image=\"" +
                   p + "021027153000.1.png\"" + row.attributes +
                   "\n"
-                  "    <spu start=\"00:00:01.00\" end=\"00:00:02.00\" image=\"" +
+                  "    <spu start=\"00:00:01.00\" end=\"00:00:01.99\" image=\"" +
                   p + "021027153001.2.png\"" + row.attributes +
                   "\n"
                   "    <spu start=\"00:00:02.00\" end=\"00:00:03.88\" image=\"" +
                   p + "021027153002.3.png\"" + row.attributes +
                   "\n"
-                  "    <spu start=\"00:00:03.88\" end=\"00:00:04.00\" image=\"" +
+                  "    <spu start=\"00:00:03.88\" end=\"00:00:03.99\" image=\"" +
                   p + "021027153003.4.png\"" + row.attributes +
                   "\n"
                   "  </stream>\n"

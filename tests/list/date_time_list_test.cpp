@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include "core/base/errors.h"
+#include "core/base/text_support.h"
 #include "core/dv/dv_date_time.h"
+#include "core/list/list_check.h"
 #include "tests/support/test_support.h"
 
 namespace tembrix {
@@ -123,6 +125,52 @@ TEST(LoadDateTimeList, ReadsAListWithoutEndLineAndNamesAMissingFile) {
   const std::string missing = dir.File("missing.dvdt");
   EXPECT_THAT([&] { LoadDateTimeList(missing); },
               ThrowsMessage<FileError>(StrEq("Cannot open file " + missing)));
+}
+
+TEST(ClassifyList, TellsAListFromOtherFiles) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    ListShape shape;
+  } rows[] = {
+      {"a list", "00000001 03 12 25 14 30 05\r\n00000002", ListShape::kList},
+      {"nothing at all", "", ListShape::kList},
+      {"a run that read no frame", "\r\n00000000", ListShape::kList},
+      {"leading spaces", "   00000001 03 12 25 14 30 05\r\n00000002", ListShape::kList},
+      {"no end-frame line", "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06",
+       ListShape::kUnfinished},
+      {"one record alone", "00000001 03 12 25 14 30 05", ListShape::kUnfinished},
+      {"a bad word further on stays the run's business", "00000001 03 1x 25 14 30 05\r\nend",
+       ListShape::kList},
+      {"a text", "Dear diary\r\n00000002", ListShape::kNotAList},
+      {"an AVI", std::string("RIFF\x10\0\0\0AVI LIST", 16), ListShape::kNotAList},
+      {"a NUL in a later line", std::string("00000001 03 12 25 14 30 05\r\n0000\0002", 33),
+       ListShape::kNotAList},
+      {"an escape", "00000001 03 12 25 14 30 05\x1B[2J\r\n00000002", ListShape::kNotAList},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(ClassifyList(SplitLines(row.bytes)), row.shape) << row.name;
+  }
+}
+
+TEST(LoadDateTimeList, RefusesAFileThatIsNoList) {
+  TempDir dir;
+  const std::string name = dir.File("tape.avi");
+  testing::WriteFileBytes(name, std::string("RIFF\x10\0\0\0AVI LIST", 16));
+  EXPECT_THAT([&] { LoadDateTimeList(name); },
+              ThrowsMessage<NotADateTimeList>(
+                  StrEq(name + " is not a date-time list (line 1: binary data, not text); "
+                               "tembrix-cli extract makes one from a DV video")));
+  // A text shows its first line, cut and escaped as any word of a file.
+  testing::WriteFileBytes(name, std::string(100, 'x') + "\r\n");
+  EXPECT_THAT([&] { LoadDateTimeList(name); },
+              ThrowsMessage<NotADateTimeList>(
+                  StrEq(name + " is not a date-time list (line 1: '" + std::string(64, 'x') +
+                        "...'); tembrix-cli extract makes one from a DV video")));
+  ListShape shape = ListShape::kList;
+  testing::WriteFileBytes(name, "00000001 03 12 25 14 30 05");
+  EXPECT_EQ(LoadDateTimeList(name, &shape).size(), 1u);
+  EXPECT_EQ(shape, ListShape::kUnfinished);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/base/errors.h"
 #include "core/base/text_support.h"
 #include "core/list/date_time_list.h"
+#include "core/list/list_check.h"
 
 namespace tembrix {
 namespace {
@@ -114,8 +115,46 @@ TEST(FindRecordings, NumbersThemAndRefusesWordsThatAreNoNumbers) {
   EXPECT_EQ(recordings[0].number, 1);
   EXPECT_EQ(recordings[1].number, 2);
   EXPECT_EQ(recordings[1].Frames(), 25);
-  EXPECT_THROW(FindRecordings(SplitLines("00000001 03 12 x5 14 30 05\r\n00000050"), {}),
-               ConversionError);
+  // The word is named with its line, as every consumer of a list names it.
+  EXPECT_THAT([] { FindRecordings(SplitLines("00000001 03 12 x5 14 30 05\r\n00000050"), {}); },
+              ::testing::ThrowsMessage<ListLineError>(
+                  ::testing::StrEq("line 1: 'x5' is not a valid integer value")));
+}
+
+// Frames that do not increase would give durations below zero and chapters that end
+// before they start: the line that breaks the order is named instead.
+TEST(FindRecordings, RefusesFramesThatDoNotIncrease) {
+  struct Case {
+    const char* name;
+    const char* list;
+    const char* message;
+  } const cases[] = {
+      {"a record at frame 0", "00000000 03 12 25 14 30 05\r\n00000050",
+       "line 1: frame 00000000: the frames of a list count from 1"},
+      {"a negative frame", "-0000001 03 12 25 14 30 05\r\n00000050",
+       "line 1: frame -0000001: the frames of a list count from 1"},
+      {"frames going back",
+       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000020 03 12 25 14 30 "
+       "07\r\n00000050",
+       "line 3: frame 00000020 does not come after frame 00000026 of line 2"},
+      {"a frame repeated", "00000001 03 12 25 14 30 05\r\n00000001 03 12 25 14 30 06\r\n00000050",
+       "line 2: frame 00000001 does not come after frame 00000001 of line 1"},
+      {"the end before the last record",
+       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000010",
+       "line 3: the end frame 00000010 is before frame 00000026 of line 2, the last record"},
+      {"a frame word in the Chinese code page", "00000001 03 12 25 14 30 05\r\n\xCA\xAE\r\n",
+       "line 2: '\xE5\x8D\x81' is not a valid integer value"},  // 十
+  };
+  for (const Case& c : cases) {
+    EXPECT_THAT([&] { FindRecordings(SplitLines(c.list), {}); },
+                ::testing::ThrowsMessage<ListLineError>(::testing::StrEq(c.message)))
+        << c.name;
+  }
+  // The end frame may be the last record's own frame: a list cut after its last record.
+  EXPECT_EQ(
+      FindRecordings(SplitLines("00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06"), {})
+          .size(),
+      1u);
 }
 
 TEST(FormatRecordings, PrintsEachFormat) {

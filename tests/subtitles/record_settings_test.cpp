@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/base/errors.h"
+#include "core/base/text_support.h"
+#include "core/list/list_check.h"
 #include "core/subtitles/microdvd_format.h"
 #include "core/subtitles/subtitle_run.h"
 #include "tests/support/test_support.h"
@@ -225,6 +227,39 @@ TEST(ClockCorrection, AppliesToTheTextInTheRunAndABadOneTouchesNothing) {
   MicroDvdFormat format(settings);
   EXPECT_THROW(RunSubtitles(dir.File("list.dvdt"), dir.File("list.sub"), settings, format), Error);
   EXPECT_EQ(ReadFileBytes(dir.File("list.sub")), "kept");
+}
+
+// A corrected date outside the two-digit-year window would show another century.
+TEST(CorrectClock, ADateThatLeavesTheYearWindowIsAnErrorNamingItsRecord) {
+  const struct {
+    const char* correction;
+    int start_year;
+    const char* message;
+  } rows[] = {
+      {"+1d", 1993,
+       "line 2: the clock correction takes 2092-12-31 12:00:00 to 2093-01-01 12:00:00, outside "
+       "the years 1993 to 2092 that two-digit years stand for"},
+      {"-1d", 1993,
+       "line 1: the clock correction takes 1993-01-01 00:00:00 to 1992-12-31 00:00:00, outside "
+       "the years 1993 to 2092 that two-digit years stand for"},
+      {"1900-01-01 00:00:00", 1993,
+       "line 1: the clock correction takes 1993-01-01 00:00:00 to 1900-01-01 00:00:00, outside "
+       "the years 1993 to 2092 that two-digit years stand for"},
+      {"+9000000d", 1993,
+       "line 1: the clock correction takes 1993-01-01 00:00:00 beyond the "
+       "calendar's years 1 to 9999"},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> lines =
+        Lines({"00000001 93 01 01 00 00 00", "00000026 92 12 31 12 00 00"}, 100);
+    EXPECT_THAT([&] { CorrectClock(lines, ParseClockCorrection(row.correction), row.start_year); },
+                ThrowsMessage<ListLineError>(StrEq(row.message)))
+        << row.correction;
+  }
+  // The window's last second still fits.
+  std::vector<std::string> lines = Lines({"00000001 92 12 31 23 59 58"}, 100);
+  CorrectClock(lines, ParseClockOffset("+1s"), 1993);
+  EXPECT_EQ(lines[0], "00000001 92 12 31 23 59 59");
 }
 
 }  // namespace

@@ -422,5 +422,31 @@ TEST(ExpandStampTemplate, NamesTheFirstBadTextInConversionOrder) {
   }
 }
 
+TEST(TemplateWarning, NamesWhatLooksLikeAPlaceholderButIsNone) {
+  const struct {
+    std::vector<std::string> lines;
+    const char* warning;
+  } rows[] = {
+      {{"{HH}:{MM}:{SS}", "{Y}.{NN}.{DD}"}, ""},
+      {{"{Q} {HH"},
+       "the template holds unknown placeholder {Q}, unclosed brace in '{HH'; they "
+       "are shown as written"},
+      {{"{Q}", "{Q}{hh}"}, "the template holds unknown placeholder {Q}; it is shown as written"},
+      {{"{}"}, "the template holds unknown placeholder {}; it is shown as written"},
+      {{"{DWx} {dw}"}, "the template holds unknown placeholder {DWx}; it is shown as written"},
+      {{"{hh"}, "the template holds unclosed brace in '{hh'; it is shown as written"},
+      // A brace that another one follows before any "}" is text: "{{SS}}" shows {58}.
+      {{"A{{SS}}B", "}{SS}{", "x}"},
+       "the template holds unclosed brace in '{'; it is shown as written"},
+      {{"{ {HH}"}, ""},
+      // Control characters are named escaped, as a word of a file is.
+      {{"{\x1B]0;x}"},
+       "the template holds unknown placeholder {\\x1B]0;x}; it is shown as written"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(TemplateWarning(row.lines), row.warning) << ::testing::PrintToString(row.lines);
+  }
+}
+
 }  // namespace
 }  // namespace tembrix

@@ -1,0 +1,65 @@
+#pragma once
+// What a loaded date-time list is, before a consumer walks it: a list, an unfinished
+// list (a capture killed before its end-frame line), or no list at all (a video, a
+// picture, any other file given by mistake). And the frame order that outputs timed by
+// the frame numbers need. Every consumer of a list asks these functions, so the same
+// file gets the same answer and the same words everywhere.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/errors.h"
+
+namespace tembrix {
+
+// A file given as a list that is not one: "%s is not a date-time list (line 1: %s);
+// tembrix-cli extract makes one from a DV video".
+class NotADateTimeList : public Error {
+ public:
+  NotADateTimeList(std::string_view file_name, std::string_view line_one);
+};
+
+// A fault at one line of a list: what() is "line N: <message>" (N counting from 1); the
+// consumer puts the file's name in front (InListFile).
+class ListLineError : public Error {
+ public:
+  ListLineError(size_t line_index, std::string_view message);
+};
+Error InListFile(std::string_view file_name, const Error& error);
+
+// A word of a list as a message quotes it: converted from GB18030 to UTF-8, control
+// characters escaped, cut to a bounded length (ShownWord).
+std::string ListWordShown(std::string_view word);
+
+enum class ListShape {
+  kList,        // record lines and an end-frame line (or nothing at all)
+  kUnfinished,  // the last line is a record: it only ends the list
+  kNotAList,
+};
+
+// The shape of a loaded list (LoadDateTimeList's lines). Not a list: the file holds a
+// NUL byte or another control character than tab, CR and LF (no text file does), or its
+// first line is not empty and its first word is not a decimal number. Only the first
+// line and the control bytes are looked at: every other word is checked where the
+// consumer needs it, as before.
+ListShape ClassifyList(const std::vector<std::string>& lines);
+
+// Raises NotADateTimeList for kNotAList; returns the shape otherwise.
+ListShape CheckIsDateTimeList(std::string_view file_name, const std::vector<std::string>& lines);
+
+// "%s was not finished (no end-frame line): its last record only ends it".
+std::string UnfinishedListWarning(std::string_view file_name);
+
+// For outputs timed by the frame numbers (SRT, WebVTT, ASS, spumux, Matroska, the
+// recordings): every record's frame is at least 1 and after the one before, and the
+// end frame is not before the last record's. Raises ListLineError for the first line
+// that breaks this, or holds a frame word that is not a number.
+void CheckRecordFrames(const std::vector<std::string>& lines);
+
+// True when a record of the list file holds a date (not six "00" words). A file that
+// cannot be read or is no list holds none.
+bool ListHoldsADate(const std::string& file_name);
+
+}  // namespace tembrix
