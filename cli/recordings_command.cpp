@@ -2,13 +2,16 @@
 // FFmpeg chapters or dvdauthor chapter times.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "core/base/errors.h"
 #include "core/list/date_time_list.h"
 #include "core/list/recordings.h"
+#include "core/subtitles/video_standard.h"
 
 namespace tembrix::cli {
 namespace {
@@ -26,7 +29,11 @@ std::string Usage() {
          "  --chapter-gap SECONDS   the gap (default " +
          DefaultChapterGapText() +
          ")\n"
-         "  --rate FPS              frames per second of the video: 25 (default), 30000/1001\n"
+         "  --tv-type auto|pal|ntsc the video standard: 25 or 30000/1001 frames per second;\n"
+         "                          auto (default): the one the list's one-second steps tell,\n"
+         "                          PAL for a list too short to tell (with a warning)\n"
+         "  --rate FPS              frames per second of the video, over --tv-type: 25,\n"
+         "                          30000/1001\n"
          "  -h, --help              show this help\n";
 }
 
@@ -55,6 +62,8 @@ int RunRecordingsCommand(int argc, char** argv) {
   std::string list;
   RecordingsFormat format = RecordingsFormat::kTable;
   RecordingOptions options;
+  bool rate_given = false;
+  int tv_type = -1;  // -1 automatic
   try {
     for (ArgumentCursor cursor(argc, argv); !cursor.Done(); cursor.Advance()) {
       const std::string option(cursor.Current());
@@ -78,6 +87,17 @@ int RunRecordingsCommand(int argc, char** argv) {
         options.gap_seconds = ParseChapterGap(cursor.Value());
       } else if (option == "--rate") {
         options.rate = ParseRate(cursor.Value());
+        rate_given = true;
+      } else if (option == "--tv-type") {
+        const std::string value = cursor.Value();
+        if (value == "auto")
+          tv_type = -1;
+        else if (value == "pal")
+          tv_type = kTvPal;
+        else if (value == "ntsc")
+          tv_type = kTvNtsc;
+        else
+          throw UsageError("option --tv-type takes auto|pal|ntsc, not '" + value + "'");
       } else if (option.size() > 1 && option[0] == '-') {
         throw UsageError("unknown option " + option);
       } else if (list.empty()) {
@@ -93,7 +113,19 @@ int RunRecordingsCommand(int argc, char** argv) {
     return kExitError;
   }
   try {
-    const auto recordings = FindRecordings(LoadDateTimeList(list), options);
+    const std::vector<std::string> lines = LoadDateTimeList(list);
+    if (!rate_given) {
+      if (tv_type < 0) {
+        const std::optional<int> measured = MeasuredTvType(MeasuredFrameRate(lines));
+        if (!measured) {
+          std::fprintf(stderr, "tembrix-cli: warning: %s\n", PalAssumedWarning(list).c_str());
+        }
+        tv_type = measured.value_or(kTvPal);
+      }
+      const VideoStandard& standard = VideoStandardOf(tv_type);
+      options.rate = {standard.rate_numerator, standard.rate_denominator};
+    }
+    const auto recordings = FindRecordings(lines, options);
     std::fputs(FormatRecordings(recordings, format, options.rate).c_str(), stdout);
   } catch (const Error& error) {
     return ReportError(list + ": " + error.what());

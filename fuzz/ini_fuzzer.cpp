@@ -53,7 +53,7 @@ bool LoadBoth(const IniFile& ini, Settings& settings) {
   try {
     LoadPreset(ini, PresetItem::kSubtitles, settings.stamp, settings.scenarist);
     LoadPreset(ini, PresetItem::kScenarist, settings.stamp, settings.scenarist);
-  } catch (const ConversionError& error) {
+  } catch (const Error& error) {  // a bad color or font size
     fuzz::CheckMessage(error.what(), 400);
     return false;
   }

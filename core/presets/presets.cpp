@@ -11,6 +11,7 @@
 #include "core/presets/font_params.h"
 #include "core/presets/ini_file.h"
 #include "core/presets/preset_values.h"
+#include "core/scenarist/subtitle_font.h"
 
 namespace tembrix {
 namespace {
@@ -152,9 +153,14 @@ const ScenaristKey kScenaristKeys[] = {
     TextKey("VideoWidth", &S::video_width, "720"),
     TextKey("VideoHeight", &S::video_height, "576"),
     ChoiceKey<&S::display_start>("DisplayStart", 2, 0),
-    ListKey("TVType", &S::tv_type, 2, 0),  // 0 PAL, 1 NTSC
+    ListKey("TVType", &S::tv_type, 2, 0),  // 0 PAL, 1 NTSC; a choice only with the next key
     ChoiceKey<&S::end_times>("SubType", 2, 0),
 };
+
+// Written after "TVType" when the user forced that standard; a preset without it leaves
+// the standard to the list (every preset made before the choice existed holds "TVType"=0).
+constexpr std::string_view kTvTypeKey = "TVType";
+constexpr std::string_view kTvTypeForcedKey = "TVTypeForced";
 
 // Applies the keys to the settings one by one, so that a bad "FontParams" leaves the
 // keys before it applied and the ones after it as they were.
@@ -170,6 +176,9 @@ void LoadScenarist(const IniFile& ini, ScenaristSettings& settings) {
         } else {
           settings.*key.number = index;
         }
+        if (key.name == kTvTypeKey) {
+          settings.tv_type_forced = ReadPresetBoolean(ini, section, kTvTypeForcedKey, false);
+        }
         break;
       }
       case KeyKind::kSpin:
@@ -182,9 +191,19 @@ void LoadScenarist(const IniFile& ini, ScenaristSettings& settings) {
       case KeyKind::kText:
         settings.*key.text = ini.Read(section, key.name, key.default_text);
         break;
-      case KeyKind::kFont:
+      case KeyKind::kFont: {
+        const int size_before = settings.font.size_points;
         DecodeFontParams(ini.Read(section, key.name, key.default_text), settings.font);
+        if (const int size = settings.font.size_points;
+            size < kMinFontPoints || size > kMaxFontPoints) {
+          settings.font.size_points = size_before;  // never a size the writers cannot take
+          throw Error(
+              "The font size " + std::to_string(size) + " of \"" + std::string(key.name) +
+              "\" is outside the sizes a subtitle can have: " + std::to_string(kMinFontPoints) +
+              " to " + std::to_string(kMaxFontPoints) + " points");
+        }
         break;
+      }
     }
   }
 }
@@ -197,6 +216,12 @@ void SaveScenarist(IniFile& ini, const ScenaristSettings& settings) {
       case KeyKind::kSpin:
         ini.Write(section, key.name,
                   PresetInteger(key.get_choice ? key.get_choice(settings) : settings.*key.number));
+        // Only a forced standard writes its mark, so an automatic one keeps the bytes
+        // presets always had; a mark already in the file is cleared.
+        if (key.name == kTvTypeKey &&
+            (settings.tv_type_forced || ini.Read(section, kTvTypeForcedKey).has_value())) {
+          ini.Write(section, kTvTypeForcedKey, PresetBoolean(settings.tv_type_forced));
+        }
         break;
       case KeyKind::kBoolean:
         ini.Write(section, key.name, PresetBoolean(settings.*key.flag));

@@ -21,8 +21,9 @@ enum class PresetItem : int {
 };
 
 // Loads one item's sections into the settings. A missing file, section or key gives
-// the defaults. Raises ConversionError for a bad "FontParams" color (the keys before
-// it applied, the ones after it untouched), and "Cannot open file %s" for a file that
+// the defaults. Raises ConversionError for a bad "FontParams" color, and an Error for a
+// "FontParams" font size outside kMinFontPoints to kMaxFontPoints (the keys before it
+// applied, the ones after it untouched), and "Cannot open file %s" for a file that
 // exists but cannot be read (nothing applied then).
 void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& stamp,
                 ScenaristSettings& scenarist);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/base/file_names.h"
+#include "core/list/date_time_list.h"
 #include "core/subtitles/video_standard.h"
 
 namespace tembrix {
@@ -24,12 +25,20 @@ SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, const SubtitleFormatDes
   if (std::filesystem::equivalent(job.list_file, result.subtitle_file, ignored)) {
     throw SubtitleFileIsTheList(result.subtitle_file);
   }
-  const std::unique_ptr<SubtitleFormat> writer = format.make_writer(job, result.subtitle_file);
+  SubtitleJob resolved = job;
+  if (!job.scenarist.tv_type_forced) {
+    // The automatic standard is known before the writer is made, from the list's steps.
+    result.standard_warning = ResolveTvType(
+        resolved.scenarist, MeasuredFrameRate(LoadDateTimeList(job.list_file)), job.list_file);
+  }
+  const std::unique_ptr<SubtitleFormat> writer = format.make_writer(resolved, result.subtitle_file);
   const SubtitleRunResult run =
       RunSubtitles(job.list_file, result.subtitle_file, job.stamp, *writer, progress);
   result.subtitles = run.subtitles;
-  result.standard_warning =
-      VideoStandardWarning(run.measured_frame_rate, job.scenarist.tv_type, job.list_file);
+  if (job.scenarist.tv_type_forced) {
+    result.standard_warning =
+        VideoStandardWarning(run.measured_frame_rate, job.scenarist.tv_type, job.list_file);
+  }
   return result;
 }
 
