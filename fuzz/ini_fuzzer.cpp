@@ -115,6 +115,7 @@ void CheckSameSettings(const Settings& saved, const Settings& loaded) {
   FUZZ_CHECK(s.draw_outer_border == t.draw_outer_border);
   FUZZ_CHECK(s.outer_border_size == t.outer_border_size);
   FUZZ_CHECK(s.tv_type == t.tv_type);
+  FUZZ_CHECK(s.tv_type_forced == t.tv_type_forced);
   FUZZ_CHECK(SavedFont(s.font) == t.font);
 }
 

@@ -197,10 +197,7 @@ void LoadScenarist(const IniFile& ini, ScenaristSettings& settings) {
         if (const int size = settings.font.size_points;
             size < kMinFontPoints || size > kMaxFontPoints) {
           settings.font.size_points = size_before;  // never a size the writers cannot take
-          throw Error(
-              "The font size " + std::to_string(size) + " of \"" + std::string(key.name) +
-              "\" is outside the sizes a subtitle can have: " + std::to_string(kMinFontPoints) +
-              " to " + std::to_string(kMaxFontPoints) + " points");
+          throw FontSizeOutOfRange(size, "");
         }
         break;
       }
@@ -337,6 +334,13 @@ void SaveSection(IniFile& ini, const SectionRow& row, const StampSettings& stamp
 
 }  // namespace
 
+FontSizeOutOfRange::FontSizeOutOfRange(int size, std::string_view file_name)
+    : Error("The font size " + std::to_string(size) + " of \"" + std::string(kFontParamsKey) +
+            "\"" + (file_name.empty() ? "" : " in " + std::string(file_name)) +
+            " is outside the sizes a subtitle can have: " + std::to_string(kMinFontPoints) +
+            " to " + std::to_string(kMaxFontPoints) + " points"),
+      size_(size) {}
+
 void LoadPreset(const IniFile& ini, PresetItem item, StampSettings& stamp,
                 ScenaristSettings& scenarist) {
   for (const SectionRow& row : kSections) {
@@ -346,7 +350,11 @@ void LoadPreset(const IniFile& ini, PresetItem item, StampSettings& stamp,
 
 void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& stamp,
                 ScenaristSettings& scenarist) {
-  LoadPreset(IniFile::Load(file_name), item, stamp, scenarist);
+  try {
+    LoadPreset(IniFile::Load(file_name), item, stamp, scenarist);
+  } catch (const FontSizeOutOfRange& error) {
+    throw FontSizeOutOfRange(error.Size(), file_name);
+  }
 }
 
 void SavePreset(const std::string& file_name, PresetItem item, const StampSettings& stamp,
@@ -377,8 +385,12 @@ bool PresetHasItem(const std::string& file_name, PresetItem item) {
 void LoadPresetFile(const std::string& file_name, StampSettings& stamp,
                     ScenaristSettings& scenarist) {
   const IniFile ini(ReadWholeFile(file_name));
-  for (const PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
-    if (PresetHasItem(ini, item)) LoadPreset(ini, item, stamp, scenarist);
+  try {
+    for (const PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
+      if (PresetHasItem(ini, item)) LoadPreset(ini, item, stamp, scenarist);
+    }
+  } catch (const FontSizeOutOfRange& error) {
+    throw FontSizeOutOfRange(error.Size(), file_name);
   }
 }
 
