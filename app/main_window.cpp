@@ -677,10 +677,12 @@ void MainWindow::ChooseSubtitleFont() {
   const std::optional<QFont> chosen = dialogs_->ChooseFont(this, DialogFont(subtitle_font_));
   if (!chosen) return;
   subtitle_font_.face_name = TruncateFaceName(Utf8(chosen->family()));
+  // Sizes as the presets and the command line take them.
   if (chosen->pointSize() > 0) {
-    subtitle_font_.size_points = chosen->pointSize();
+    subtitle_font_.size_points = std::clamp(chosen->pointSize(), kMinFontPoints, kMaxFontPoints);
   } else if (chosen->pixelSize() > 0) {
-    subtitle_font_.size_points = (chosen->pixelSize() * 72 + 48) / 96;
+    subtitle_font_.size_points =
+        std::clamp((chosen->pixelSize() * 72 + 48) / 96, kMinFontPoints, kMaxFontPoints);
   }
   subtitle_font_.style =
       FontStyle{chosen->bold(), chosen->italic(), chosen->underline(), chosen->strikeOut()};

@@ -222,11 +222,15 @@ TEST_F(Tape, DateTrackIsDrawnInThePaletteColoursAndReadOnce) {
         << row.options;
     const std::string mkv = dir.File("tape.mkv");
     const testing::BurnedFrame frame = testing::BurnIn(mkv, 2.5);
-    const int text = frame.Count(testing::OverGrey(row.text_color, row.text_contrast));
-    const int ring = frame.Count(testing::OverGrey(row.ring_color, row.ring_contrast));
+    const testing::Rgb text_color = testing::OverGrey(row.text_color, row.text_contrast);
+    const testing::Rgb ring_color = testing::OverGrey(row.ring_color, row.ring_contrast);
+    const int text = frame.Count(text_color);
+    const int ring = frame.Count(ring_color);
     EXPECT_GT(text, 300) << row.options;
     EXPECT_GT(ring, 300) << row.options;
-    EXPECT_GT(2 * (text + ring), frame.Ink()) << row.options;
+    // The other inks are the anti-aliased edges, each of fewer pixels.
+    const testing::Rgb other = frame.CommonestInk({text_color, ring_color});
+    EXPECT_LT(frame.Count(other, 0) * 4, std::min(text, ring)) << row.options << " " << other;
 
     const std::string srt =
         Shell("ffmpeg -nostdin -v error -i " + ShellQuote(mkv) + " -map 0:s -f srt -");

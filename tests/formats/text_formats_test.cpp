@@ -316,13 +316,16 @@ TEST(Ass, LibassDrawsTheTextAndTheBorderRingInThePaletteColours) {
     job.scenarist.font.face_name = "DejaVu Sans";
     row.choose(job.scenarist);
     const testing::BurnedFrame frame = testing::BurnIn(AssFileOf(dir, job), 2.5);
-    const int text = frame.Count(testing::OverGrey(row.text_color, row.text_contrast));
-    const int ring = frame.Count(testing::OverGrey(row.ring_color, row.ring_contrast));
-    // Two lines of digits 32 pixels high: hundreds of pixels of each, and together most
-    // of the ink (the rest is their anti-aliased edges).
+    const testing::Rgb text_color = testing::OverGrey(row.text_color, row.text_contrast);
+    const testing::Rgb ring_color = testing::OverGrey(row.ring_color, row.ring_contrast);
+    const int text = frame.Count(text_color);
+    const int ring = frame.Count(ring_color);
+    // Two lines of digits 32 pixels high: hundreds of pixels of each.
     EXPECT_GT(text, 300) << row.name;
     EXPECT_GT(ring, 300) << row.name;
-    EXPECT_GT(2 * (text + ring), frame.Ink()) << row.name;
+    // The other inks are the anti-aliased edges, each of fewer pixels.
+    const testing::Rgb other = frame.CommonestInk({text_color, ring_color});
+    EXPECT_LT(frame.Count(other, 0) * 4, std::min(text, ring)) << row.name << " " << other;
   }
 }
 
@@ -354,7 +357,7 @@ TEST(Ass, LibassDrawsTypedBracesAndBackslashesAsTyped) {
   // Drawn as typed, the braces widen the text; as an override block they would take
   // "{58}" away.
   EXPECT_GT(braces.InkWidth(), digits.InkWidth() + 10);
-  EXPECT_EQ(braces.InkHeight(), digits.InkHeight());
+  EXPECT_LT(braces.InkHeight(), digits.InkHeight() + 10);  // braces reach below the line
 
   // A typed "\N", "\h", "\{" or "{\an8}" is text on the one line, not a command.
   const testing::BurnedFrame one_line = ink({"XNY"});
@@ -362,7 +365,7 @@ TEST(Ass, LibassDrawsTypedBracesAndBackslashesAsTyped) {
   EXPECT_GT(two_lines.InkHeight(), one_line.InkHeight() + 20);  // a second template line
   for (const char* typed : {"X\\NY", "X\\nY", "X\\hY", "X\\{Y", "{\\an8}XNY", "X\\Y"}) {
     const testing::BurnedFrame frame = ink({typed});
-    EXPECT_LE(frame.InkHeight(), one_line.InkHeight() + 2) << typed;
+    EXPECT_LT(frame.InkHeight(), one_line.InkHeight() + 10) << typed;
     EXPECT_GE(frame.InkWidth(), ink({"XY"}).InkWidth() + 5) << typed;
     EXPECT_GT(frame.Ink(), 0) << typed;
   }

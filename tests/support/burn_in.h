@@ -8,7 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <map>
+#include <ostream>
 #include <string>
+#include <tuple>
 
 #include "core/scenarist/palette_colors.h"
 #include "tests/support/test_support.h"
@@ -22,6 +26,10 @@ struct Rgb {
   int green = 0;
   int blue = 0;
 };
+
+inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "(" << c.red << "," << c.green << "," << c.blue << ")";
+}
 
 // What a palette entry at a contrast (15 opaque ... 0 transparent) gives over the grey
 // frame, as a DVD player mixes it.
@@ -57,6 +65,34 @@ struct BurnedFrame {
       }
     }
     return count;
+  }
+  // The colour of the ink drawn on the most pixels but those within `tolerance` of the
+  // colours in `but`.
+  Rgb CommonestInk(std::initializer_list<Rgb> but = {}, int tolerance = 4) const {
+    std::map<std::tuple<int, int, int>, int> counts;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const Rgb p = At(x, y);
+        if (p.red == kBurnInGrey && p.green == kBurnInGrey && p.blue == kBurnInGrey) continue;
+        if (std::any_of(but.begin(), but.end(), [&](const Rgb& c) {
+              return std::abs(p.red - c.red) <= tolerance &&
+                     std::abs(p.green - c.green) <= tolerance &&
+                     std::abs(p.blue - c.blue) <= tolerance;
+            })) {
+          continue;
+        }
+        ++counts[{p.red, p.green, p.blue}];
+      }
+    }
+    Rgb commonest{kBurnInGrey, kBurnInGrey, kBurnInGrey};
+    int most = 0;
+    for (const auto& [color, count] : counts) {
+      if (count > most) {
+        most = count;
+        commonest = {std::get<0>(color), std::get<1>(color), std::get<2>(color)};
+      }
+    }
+    return commonest;
   }
   // Pixels that are not the grey of the frame: the subtitle's ink.
   int Ink() const { return width * height - Count({kBurnInGrey, kBurnInGrey, kBurnInGrey}, 0); }
