@@ -385,8 +385,13 @@ void MainWindow::BuildOptionPage1(QWidget* page) {
   // The video standard is one setting of the run, for every type: it lives here, where
   // each type can reach it.
   Label(tr("TV 制式"), page, 2, 160);
-  cb2TVType_ = DropDown(QStringLiteral("cb2TVType"),
-                        {QStringLiteral("PAL"), QStringLiteral("NTSC")}, kTvPal, page);
+  // Each item holds its standard, the automatic one kTvAutomatic: the list maps to the
+  // settings by these keys, never by the items' places.
+  cb2TVType_ = DropDown(QStringLiteral("cb2TVType"), {}, 0, page);
+  cb2TVType_->addItem(tr("自动"), kTvAutomatic);
+  cb2TVType_->addItem(QStringLiteral("PAL"), int{kTvPal});
+  cb2TVType_->addItem(QStringLiteral("NTSC"), int{kTvNtsc});
+  cb2TVType_->setCurrentIndex(0);
   cb2TVType_->setGeometry(160, 156, 90, 22);
 }
 
@@ -672,10 +677,12 @@ void MainWindow::ChooseSubtitleFont() {
   const std::optional<QFont> chosen = dialogs_->ChooseFont(this, DialogFont(subtitle_font_));
   if (!chosen) return;
   subtitle_font_.face_name = TruncateFaceName(Utf8(chosen->family()));
+  // Sizes as the presets and the command line take them.
   if (chosen->pointSize() > 0) {
-    subtitle_font_.size_points = chosen->pointSize();
+    subtitle_font_.size_points = std::clamp(chosen->pointSize(), kMinFontPoints, kMaxFontPoints);
   } else if (chosen->pixelSize() > 0) {
-    subtitle_font_.size_points = (chosen->pixelSize() * 72 + 48) / 96;
+    subtitle_font_.size_points =
+        std::clamp((chosen->pixelSize() * 72 + 48) / 96, kMinFontPoints, kMaxFontPoints);
   }
   subtitle_font_.style =
       FontStyle{chosen->bold(), chosen->italic(), chosen->underline(), chosen->strikeOut()};
@@ -758,8 +765,11 @@ void MainWindow::SubtitleRunFinished(const QString& error, const QString& warnin
   if (!warning.isEmpty()) dialogs_->ShowInformation(this, warning);
 }
 
-void MainWindow::TvTypeChanged(int tv_type) {
-  if (tv_type < 0) return;
+void MainWindow::TvTypeChanged(int index) {
+  const int tv_type = index < 0 ? kTvAutomatic : cb2TVType_->itemData(index).toInt();
+  // The automatic standard leaves the geometry as it is; the run moves what holds the
+  // defaults once the list has told the standard.
+  if (tv_type == kTvAutomatic) return;
   // The geometry the user kept at the old standard's defaults moves to the new one's.
   ScenaristSettings sst = ReadScenaristSettings();
   sst.tv_type = tv_type_;
@@ -815,7 +825,10 @@ ScenaristSettings MainWindow::ReadScenaristSettings() const {
   sst.inner_border_size = ud2IBSize_->value();
   sst.draw_outer_border = cb2OBDraw_->isChecked();
   sst.outer_border_size = ud2OBSize_->value();
-  sst.tv_type = cb2TVType_->currentIndex();
+  const int tv_type =
+      cb2TVType_->currentIndex() < 0 ? kTvAutomatic : cb2TVType_->currentData().toInt();
+  sst.tv_type_forced = tv_type != kTvAutomatic;
+  sst.tv_type = sst.tv_type_forced ? tv_type : tv_type_;
   sst.font = subtitle_font_;
   sst.pictures_folder = Utf8(edPicsFolder_->text());
   return sst;
@@ -862,8 +875,9 @@ void MainWindow::ApplyScenaristSettings(const ScenaristSettings& sst) {
   {
     // A loaded geometry stays as it was saved.
     const QSignalBlocker blocker(cb2TVType_);
-    cb2TVType_->setCurrentIndex(sst.tv_type);
-    tv_type_ = cb2TVType_->currentIndex();
+    cb2TVType_->setCurrentIndex(
+        cb2TVType_->findData(sst.tv_type_forced ? sst.tv_type : kTvAutomatic));
+    tv_type_ = sst.tv_type;
   }
   cb2Infinite_->setCurrentIndex(static_cast<int>(sst.end_times));
 }

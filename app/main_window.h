@@ -84,7 +84,7 @@ class MainWindow : public QWidget {
   void ShowExtractionStatus();
   void StartSubtitleRun();
   void SubtitleRunFinished(const QString& error, const QString& warning);
-  void TvTypeChanged(int tv_type);
+  void TvTypeChanged(int index);
   void ShowSubtitleProgress();
   void LoadPresetItem(int tag);
   void SavePresetItem(int tag);
@@ -107,6 +107,8 @@ class MainWindow : public QWidget {
   QString subtitle_dialog_filter_;
   SubtitleFont subtitle_font_;  // held by the font dialog fd2Font
   int tv_type_ = 0;             // the standard the geometry controls hold, for cb2TVType
+  // The key of cb2TVType's item "自动": the list's one-second steps choose the standard.
+  static constexpr int kTvAutomatic = -1;
 
   // Page 1.
   QTabWidget* pcMain_ = nullptr;

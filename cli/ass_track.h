@@ -17,8 +17,7 @@ struct AssTrack {
 
 // Runs the ASS format of the table over `job` (its list, stamp and Scenarist settings)
 // into a scratch file named after `scratch_name` and removed afterwards, and keeps each event with
-// the frames it covers (a subtitle with an outer border has two: the ring under the text). Raises
-// what RunSubtitleJob raises.
+// the frames it covers (one per subtitle). Raises what RunSubtitleJob raises.
 AssTrack MakeAssTrack(const SubtitleJob& job, const std::string& scratch_name,
                       SubtitleProgress* progress);
 

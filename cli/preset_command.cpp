@@ -105,7 +105,7 @@ void PrintSettings(const StampSettings& stamp, const ScenaristSettings& sst) {
               sst.inner_border_size);
   std::printf("outer-border: %s, size %d\n", sst.draw_outer_border ? "on" : "off",
               sst.outer_border_size);
-  std::printf("tv-type: %s\n", IndexText(sst.tv_type).c_str());
+  std::printf("tv-type: %s\n", sst.tv_type_forced ? IndexText(sst.tv_type).c_str() : "auto");
   std::printf("font: %s\n", EncodeFontParams(sst.font).c_str());
 }
 

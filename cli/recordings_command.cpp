@@ -2,6 +2,7 @@
 // FFmpeg chapters or dvdauthor chapter times.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/list/date_time_list.h"
 #include "core/list/list_check.h"
 #include "core/list/recordings.h"
+#include "core/subtitles/video_standard.h"
 
 namespace tembrix::cli {
 namespace {
@@ -28,8 +30,12 @@ std::string Usage() {
          "  --chapter-gap SECONDS   the gap (default " +
          DefaultChapterGapText() +
          ")\n"
-         "  --rate FPS              frames per second of the video: 25 (default), 30000/1001\n"
-         "                          or another N or N/D from 1 to 240 (N, D up to 1000000)\n"
+         "  --tv-type auto|pal|ntsc the video standard: 25 or 30000/1001 frames per second;\n"
+         "                          auto (default): the one the list's one-second steps tell,\n"
+         "                          PAL for a list too short to tell (with a warning)\n"
+         "  --rate FPS              frames per second of the video, over --tv-type: 25,\n"
+         "                          30000/1001 or another N or N/D from 1 to 240\n"
+         "                          (N, D up to 1000000)\n"
          "  -h, --help              show this help\n";
 }
 
@@ -69,6 +75,8 @@ int RunRecordingsCommand(int argc, char** argv) {
   std::string list;
   RecordingsFormat format = RecordingsFormat::kTable;
   RecordingOptions options;
+  bool rate_given = false;
+  int tv_type = -1;  // -1 automatic
   try {
     for (ArgumentCursor cursor(argc, argv); !cursor.Done(); cursor.Advance()) {
       const std::string option(cursor.Current());
@@ -92,6 +100,17 @@ int RunRecordingsCommand(int argc, char** argv) {
         options.gap_seconds = ParseChapterGap(cursor.Value());
       } else if (option == "--rate") {
         options.rate = ParseRate(cursor.Value());
+        rate_given = true;
+      } else if (option == "--tv-type") {
+        const std::string value = cursor.Value();
+        if (value == "auto")
+          tv_type = -1;
+        else if (value == "pal")
+          tv_type = kTvPal;
+        else if (value == "ntsc")
+          tv_type = kTvNtsc;
+        else
+          throw UsageError("option --tv-type takes auto|pal|ntsc, not '" + value + "'");
       } else if (option.size() > 1 && option[0] == '-') {
         throw UsageError("unknown option " + option);
       } else if (list.empty()) {
@@ -109,6 +128,17 @@ int RunRecordingsCommand(int argc, char** argv) {
   try {
     ListShape shape = ListShape::kList;
     const std::vector<std::string> lines = LoadDateTimeList(list, &shape);
+    if (!rate_given) {
+      if (tv_type < 0) {
+        const std::optional<int> measured = MeasuredTvType(MeasuredFrameRate(lines));
+        if (!measured) {
+          std::fprintf(stderr, "tembrix-cli: warning: %s\n", PalAssumedWarning(list).c_str());
+        }
+        tv_type = measured.value_or(kTvPal);
+      }
+      const VideoStandard& standard = VideoStandardOf(tv_type);
+      options.rate = {standard.rate_numerator, standard.rate_denominator};
+    }
     const auto recordings = FindRecordings(lines, options);
     if (shape == ListShape::kUnfinished) {
       std::fprintf(stderr, "tembrix-cli: warning: %s\n", UnfinishedListWarning(list).c_str());

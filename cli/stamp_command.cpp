@@ -75,7 +75,7 @@ std::string Usage() {
          "                          two cores even on one disk: one copy is worked on while\n"
          "                          the disk takes another's)\n"
          "  -q, --quiet             no progress, no summary unless a file failed\n"
-         "  --tv-type pal|ntsc      as below; default: the standard of each video\n"
+         "  --tv-type auto|pal|ntsc as below; auto (default): the standard of each video\n"
          "  -h, --help              show this help\n";
 }
 
@@ -91,7 +91,6 @@ struct StampOptions {
   int jobs = 1;
   bool quiet = false;
   bool help = false;
-  bool tv_type_given = false;  // else the video's own standard
   SubtitleOptions subtitles;
 };
 
@@ -159,9 +158,6 @@ StampOptions ParseArguments(int argc, char** argv) {
       options.chapter_gap = ParseChapterGap(cursor.Value());
     } else if (option == "-j") {
       options.jobs = ParseRangedInt("-j", cursor.Value(), 1, 64);
-    } else if (option == "--tv-type") {
-      options.tv_type_given = true;
-      return false;  // parsed with the other subtitle options
     } else if (option == "-o" || option == "--output") {
       throw UsageError("stamp writes beside each input or into -d DIR; it takes no " +
                        std::string(option));
@@ -285,8 +281,9 @@ void StampFile(const StampOptions& options, FileTask& task) {
   job.list_file = list_file;
   job.stamp = options.subtitles.stamp;
   job.scenarist = options.subtitles.scenarist;
-  if (!options.tv_type_given) {
+  if (!job.scenarist.tv_type_forced) {  // the video's own standard
     SetTvType(job.scenarist, rate.num == 30000 && rate.den == 1001 ? kTvNtsc : kTvPal);
+    job.scenarist.tv_type_forced = true;
   }
   size_t run_index = 0;
   for (const std::string& format_id : options.formats) {

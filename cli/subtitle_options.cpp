@@ -18,14 +18,20 @@ const char* const kSubtitleOptionsHelp =
     "                          the options below override it\n"
     "  --template LINE         a template line (repeatable; replaces the default template)\n"
     "  --template-file FILE    the template, one line per line (UTF-8; empty = no lines)\n"
+    "                          A new template line is a new subtitle line. SRT keeps the\n"
+    "                          text as typed, so SRT tags in a template (<b>, <i>,\n"
+    "                          <font color=\"#ffff00\">, {\\an8}) act in the player; WebVTT\n"
+    "                          and ASS show every character as typed\n"
     "  --unit UNIT             seconds|minutes|hours|ampm|day|month|year|none (default seconds)\n"
     "  --am TEXT, --pm TEXT    the AM and PM symbols (default AM, PM)\n"
     "  --year-from YYYY        start of the two-digit-year window, 0 to 9999 (default 1993)\n"
     "  --months-file FILE      month names, one per line, January first (UTF-8)\n"
     "  --weekdays-file FILE    weekday names, one per line (UTF-8)\n"
     "  --first-day N|none      which weekday the first name is: 0 Sunday ... 6 Saturday\n"
-    "  --tv-type pal|ntsc      video standard: 25 or 30000/1001 frames per second, and the\n"
-    "                          frame of ASS and Scenarist (default pal)\n"
+    "  --tv-type auto|pal|ntsc video standard: 25 or 30000/1001 frames per second, and the\n"
+    "                          frame of ASS and Scenarist; auto (default): the one the\n"
+    "                          list's one-second steps tell, PAL for a list too short\n"
+    "                          to tell (with a warning)\n"
     "  --undated MODE          frames without a date: show (as 2000.00.00 00:00:00),\n"
     "                          hide (no subtitle) or carry (the subtitle before goes on)\n"
     "                          (default show)\n"
@@ -180,7 +186,9 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
       const std::string value = cursor.Value();
       stamp.first_day = value == "none" ? kNoListSelection : ParseRangedInt(option, value, 0, 6);
     } else if (option == "--tv-type") {
-      SetTvType(sst, ParseChoice(option, cursor.Value(), std::array{"pal", "ntsc"}));
+      const int choice = ParseChoice(option, cursor.Value(), std::array{"auto", "pal", "ntsc"});
+      sst.tv_type_forced = choice != 0;
+      if (sst.tv_type_forced) SetTvType(sst, choice == 1 ? kTvPal : kTvNtsc);
     } else if (option == "--undated") {
       stamp.records.undated_frames = static_cast<UndatedFrames>(
           ParseChoice(option, cursor.Value(), std::array{"show", "hide", "carry"}));
@@ -213,7 +221,7 @@ SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
       sst.font.face_name = UserText(cursor.Value());
       if (sst.font.face_name.empty()) throw UsageError("option --font-face needs a name");
     } else if (option == "--font-size") {
-      sst.font.size_points = ParseRangedInt(option, cursor.Value(), 1, 1000);
+      sst.font.size_points = ParseRangedInt(option, cursor.Value(), kMinFontPoints, kMaxFontPoints);
     } else if (option == "--font-style") {
       sst.font.style = ParseFontStyle(cursor.Value());
     } else if (option == "--display-start") {

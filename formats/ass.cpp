@@ -1,14 +1,20 @@
 // Advanced SubStation Alpha (.ass), UTF-8 without BOM, CR LF: the DVD look of the
 // Scenarist pictures for mpv, VLC and FFmpeg's libass filters. The script's frame is
 // the video standard's (720 x 576 or 720 x 480); one style "Default" carries the
-// subtitle font, the palette colors and contrasts of font and inner border, and the
+// subtitle font, the palette colors and contrasts of font and border ring, and the
 // text's place as top-left alignment with margins: the text cell of the pictures,
-// (left + borders + 2, top + borders). An outer border drawn around the inner one is
-// a second event under the first, its outline as wide as both borders together.
-// Times in centiseconds, as in SRT (formats/srt.cpp).
+// (left + borders + 2, top + borders). One event per subtitle, so that readers of
+// events (FFmpeg's conversion to SRT, players' text modes, the Matroska track) show each
+// date once: an event has one outline in libass, so the inner and outer borders become
+// one ring as wide as both together, in the outer border's color and contrast when the
+// outer border is drawn (else the inner's). The text is escaped so that braces and
+// backslashes the user typed are drawn as typed. Times in centiseconds, as in SRT
+// (formats/srt.cpp).
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "core/scenarist/palette_colors.h"
 #include "core/scenarist/scenarist_script.h"
@@ -31,7 +37,49 @@ std::string AssColor(int index, int contrast) {
   return text;
 }
 
-int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
+int64_t PointsToPixels(int points) { return (int64_t{points} * 96 + 36) / 72; }
+
+// U+2060 WORD JOINER: drawn as nothing, it parts a typed backslash from the letter
+// after it, which libass would otherwise take as a line break (\N, \n), a hard space
+// (\h) or an escaped brace.
+constexpr std::string_view kWordJoiner = "\xE2\x81\xA0";
+
+// The subtitle's lines as ASS text drawn as typed: "{" and "}" (an override block)
+// escaped as "\{" and "\}", a backslash before n, N, h, { or } or after { parted
+// from it, lines joined by "\N"; a CR, which would end the event's line in the file,
+// becomes a blank.
+std::string AssText(std::string_view lines) {
+  std::string text;
+  text.reserve(lines.size() + 8);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const char c = lines[i];
+    switch (c) {
+      case '\n':
+        text += "\\N";
+        break;
+      case '\r':
+        text += ' ';
+        break;
+      case '{':
+      case '}':
+        text += '\\';
+        text += c;
+        // "{\" opens an override block for readers that do not know "\{" (FFmpeg's).
+        if (c == '{' && i + 1 < lines.size() && lines[i + 1] == '\\') text += kWordJoiner;
+        break;
+      case '\\':
+        text += c;
+        if (i + 1 < lines.size() &&
+            std::string_view("nNh{}").find(lines[i + 1]) != std::string_view::npos) {
+          text += kWordJoiner;
+        }
+        break;
+      default:
+        text += c;
+    }
+  }
+  return text;
+}
 
 class AssFormat : public SubtitleFormat {
  public:
@@ -43,14 +91,13 @@ class AssFormat : public SubtitleFormat {
   bool TimedByFrames() const override { return true; }
   std::string Header() override {
     const ScenaristSettings& s = scenarist_;
-    const bool inner = s.draw_inner_border, outer = s.draw_outer_border;
-    // The style's outline is the inner border; a lone outer border takes its place.
-    const int outline = inner ? s.inner_border_size : outer ? s.outer_border_size : 0;
-    const std::string outline_color = inner
-                                          ? AssColor(s.inner_border_color, s.inner_border_contrast)
-                                          : AssColor(s.outer_border_color, s.outer_border_contrast);
+    // One ring for both borders: their width, the outer border's color when it is drawn.
+    const int outline = BorderSum(s);
+    const std::string outline_color = s.draw_outer_border
+                                          ? AssColor(s.outer_border_color, s.outer_border_contrast)
+                                          : AssColor(s.inner_border_color, s.inner_border_contrast);
     const std::string font = AssColor(s.font_color, s.font_contrast);
-    const int borders = BorderSum(s);
+    const int borders = outline;
     const auto flag = [](bool on) { return on ? "-1" : "0"; };
     std::string text;
     text += "[Script Info]\r\n";
@@ -63,8 +110,8 @@ class AssFormat : public SubtitleFormat {
     text += "YCbCr Matrix: None\r\n";
     text += "\r\n[V4+ Styles]\r\n";
     text +=
-        "Format: Name, Fontname, Fontsize, PrimaryColor, SecondaryColor, OutlineColor, "
-        "BackColor, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
+        "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
+        "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
         "BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n";
     text += "Style: Default," + s.font.face_name + "," +
             std::to_string(PointsToPixels(s.font.size_points)) + "," + font + "," + font + "," +
@@ -75,32 +122,21 @@ class AssFormat : public SubtitleFormat {
             std::to_string(s.top + borders) + ",1\r\n";
     text += "\r\n[Events]\r\n";
     text += "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n";
-    if (inner && outer) {
-      const std::string color = AssColor(s.outer_border_color, s.outer_border_contrast);
-      outer_ring_ = "{\\bord" + std::to_string(s.inner_border_size + s.outer_border_size) +
-                    "\\1c&H" + color.substr(4) + "&\\3c&H" + color.substr(4) + "&\\1a&H" +
-                    color.substr(2, 2) + "&\\3a&H" + color.substr(2, 2) + "&}";
-    }
     return text;
   }
 
   std::string Entry(int32_t, int32_t start_frame, int32_t end_frame,
                     const RecordTexts& stamp) override {
-    const std::string text = SubtitleText(stamp, stamp_, "\\N");
-    const std::string times =
-        ClockText(FrameTime(int64_t{start_frame} - 1, 100, standard_), 100, 1, '.') + "," +
-        ClockText(FrameTime(end_frame, 100, standard_), 100, 1, '.') + ",Default,,0,0,0,,";
-    std::string entry;
-    if (!outer_ring_.empty()) entry += "Dialogue: 0," + times + outer_ring_ + text + "\r\n";
-    entry += "Dialogue: 1," + times + text + "\r\n";
-    return entry;
+    return "Dialogue: 0," +
+           ClockText(FrameTime(int64_t{start_frame} - 1, 100, standard_), 100, 1, '.') + "," +
+           ClockText(FrameTime(end_frame, 100, standard_), 100, 1, '.') + ",Default,,0,0,0,," +
+           AssText(SubtitleText(stamp, stamp_, "\n")) + "\r\n";
   }
 
  private:
   const StampSettings stamp_;
   const ScenaristSettings scenarist_;
   const VideoStandard& standard_;
-  std::string outer_ring_;  // override tags of the outer border's event, "" for none
 };
 
 std::unique_ptr<SubtitleFormat> MakeWriter(const SubtitleJob& job, const std::string&) {

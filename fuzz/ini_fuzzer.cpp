@@ -53,7 +53,7 @@ bool LoadBoth(const IniFile& ini, Settings& settings) {
   try {
     LoadPreset(ini, PresetItem::kSubtitles, settings.stamp, settings.scenarist);
     LoadPreset(ini, PresetItem::kScenarist, settings.stamp, settings.scenarist);
-  } catch (const ConversionError& error) {
+  } catch (const Error& error) {  // a bad color or font size
     fuzz::CheckMessage(error.what(), 400);
     return false;
   }
@@ -115,6 +115,7 @@ void CheckSameSettings(const Settings& saved, const Settings& loaded) {
   FUZZ_CHECK(s.draw_outer_border == t.draw_outer_border);
   FUZZ_CHECK(s.outer_border_size == t.outer_border_size);
   FUZZ_CHECK(s.tv_type == t.tv_type);
+  FUZZ_CHECK(s.tv_type_forced == t.tv_type_forced);
   FUZZ_CHECK(SavedFont(s.font) == t.font);
 }
 

@@ -3,7 +3,9 @@
 # subtitle burned in by FFmpeg's libass "subtitles" filter, on the right the same frame
 # with the Scenarist picture of the same second laid over it at its Display_Area, its
 # key colours turned into the palette colours the DVD player would show (the window's
-# defaults: white text, black inner border at contrast 12, black outer border at 9).
+# defaults: white text, black inner border at contrast 12, black outer border at 9). The
+# ASS subtitle is one event: its one ring is as wide as both borders, in the outer
+# border's black at contrast 9.
 #
 #   scripts/ass-screenshot.sh [path/to/tembrix-cli]   (default build-dev/cli/tembrix-cli)
 set -euo pipefail

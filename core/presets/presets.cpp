@@ -11,6 +11,7 @@
 #include "core/presets/font_params.h"
 #include "core/presets/ini_file.h"
 #include "core/presets/preset_values.h"
+#include "core/scenarist/subtitle_font.h"
 
 namespace tembrix {
 namespace {
@@ -152,9 +153,14 @@ const ScenaristKey kScenaristKeys[] = {
     TextKey("VideoWidth", &S::video_width, "720"),
     TextKey("VideoHeight", &S::video_height, "576"),
     ChoiceKey<&S::display_start>("DisplayStart", 2, 0),
-    ListKey("TVType", &S::tv_type, 2, 0),  // 0 PAL, 1 NTSC
+    ListKey("TVType", &S::tv_type, 2, 0),  // 0 PAL, 1 NTSC; a choice only with the next key
     ChoiceKey<&S::end_times>("SubType", 2, 0),
 };
+
+// Written after "TVType" when the user forced that standard; a preset without it leaves
+// the standard to the list (every preset made before the choice existed holds "TVType"=0).
+constexpr std::string_view kTvTypeKey = "TVType";
+constexpr std::string_view kTvTypeForcedKey = "TVTypeForced";
 
 // Applies the keys to the settings one by one, so that a bad "FontParams" leaves the
 // keys before it applied and the ones after it as they were.
@@ -170,6 +176,9 @@ void LoadScenarist(const IniFile& ini, ScenaristSettings& settings) {
         } else {
           settings.*key.number = index;
         }
+        if (key.name == kTvTypeKey) {
+          settings.tv_type_forced = ReadPresetBoolean(ini, section, kTvTypeForcedKey, false);
+        }
         break;
       }
       case KeyKind::kSpin:
@@ -182,9 +191,16 @@ void LoadScenarist(const IniFile& ini, ScenaristSettings& settings) {
       case KeyKind::kText:
         settings.*key.text = ini.Read(section, key.name, key.default_text);
         break;
-      case KeyKind::kFont:
+      case KeyKind::kFont: {
+        const int size_before = settings.font.size_points;
         DecodeFontParams(ini.Read(section, key.name, key.default_text), settings.font);
+        if (const int size = settings.font.size_points;
+            size < kMinFontPoints || size > kMaxFontPoints) {
+          settings.font.size_points = size_before;  // never a size the writers cannot take
+          throw FontSizeOutOfRange(size, "");
+        }
         break;
+      }
     }
   }
 }
@@ -197,6 +213,12 @@ void SaveScenarist(IniFile& ini, const ScenaristSettings& settings) {
       case KeyKind::kSpin:
         ini.Write(section, key.name,
                   PresetInteger(key.get_choice ? key.get_choice(settings) : settings.*key.number));
+        // Only a forced standard writes its mark, so an automatic one keeps the bytes
+        // presets always had; a mark already in the file is cleared.
+        if (key.name == kTvTypeKey &&
+            (settings.tv_type_forced || ini.Read(section, kTvTypeForcedKey).has_value())) {
+          ini.Write(section, kTvTypeForcedKey, PresetBoolean(settings.tv_type_forced));
+        }
         break;
       case KeyKind::kBoolean:
         ini.Write(section, key.name, PresetBoolean(settings.*key.flag));
@@ -312,6 +334,13 @@ void SaveSection(IniFile& ini, const SectionRow& row, const StampSettings& stamp
 
 }  // namespace
 
+FontSizeOutOfRange::FontSizeOutOfRange(int size, std::string_view file_name)
+    : Error("The font size " + std::to_string(size) + " of \"" + std::string(kFontParamsKey) +
+            "\"" + (file_name.empty() ? "" : " in " + std::string(file_name)) +
+            " is outside the sizes a subtitle can have: " + std::to_string(kMinFontPoints) +
+            " to " + std::to_string(kMaxFontPoints) + " points"),
+      size_(size) {}
+
 void LoadPreset(const IniFile& ini, PresetItem item, StampSettings& stamp,
                 ScenaristSettings& scenarist) {
   for (const SectionRow& row : kSections) {
@@ -321,7 +350,11 @@ void LoadPreset(const IniFile& ini, PresetItem item, StampSettings& stamp,
 
 void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& stamp,
                 ScenaristSettings& scenarist) {
-  LoadPreset(IniFile::Load(file_name), item, stamp, scenarist);
+  try {
+    LoadPreset(IniFile::Load(file_name), item, stamp, scenarist);
+  } catch (const FontSizeOutOfRange& error) {
+    throw FontSizeOutOfRange(error.Size(), file_name);
+  }
 }
 
 void SavePreset(const std::string& file_name, PresetItem item, const StampSettings& stamp,
@@ -357,8 +390,12 @@ bool PresetHasItem(const std::string& file_name, PresetItem item) {
 void LoadPresetFile(const std::string& file_name, StampSettings& stamp,
                     ScenaristSettings& scenarist) {
   const IniFile ini(ReadWholeFile(file_name));
-  for (const PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
-    if (PresetHasItem(ini, item)) LoadPreset(ini, item, stamp, scenarist);
+  try {
+    for (const PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
+      if (PresetHasItem(ini, item)) LoadPreset(ini, item, stamp, scenarist);
+    }
+  } catch (const FontSizeOutOfRange& error) {
+    throw FontSizeOutOfRange(error.Size(), file_name);
   }
 }
 

@@ -2,7 +2,9 @@
 // Preset files: INI files holding the subtitle text settings and the Scenarist settings.
 
 #include <string>
+#include <string_view>
 
+#include "core/base/errors.h"
 #include "core/presets/ini_file.h"
 #include "core/scenarist/scenarist_settings.h"
 #include "core/subtitles/stamp_settings.h"
@@ -20,10 +22,23 @@ enum class PresetItem : int {
   kScenarist = 20,  // "Sonic Scenarist Preset"
 };
 
+// A "FontParams" font size outside kMinFontPoints to kMaxFontPoints: "The font size %d
+// of "FontParams" in %s is outside the sizes a subtitle can have: 1 to 1000 points"
+// (without " in %s" when no file is named).
+class FontSizeOutOfRange : public Error {
+ public:
+  FontSizeOutOfRange(int size, std::string_view file_name);
+  int Size() const { return size_; }
+
+ private:
+  int size_;
+};
+
 // Loads one item's sections into the settings. A missing file, section or key gives
-// the defaults. Raises ConversionError for a bad "FontParams" color (the keys before
-// it applied, the ones after it untouched), and "Cannot open file %s" for a file that
-// exists but cannot be read (nothing applied then).
+// the defaults. Raises ConversionError for a bad "FontParams" color and
+// FontSizeOutOfRange for a size the subtitles cannot have (the keys before it applied,
+// the ones after it untouched, the size as it was), and "Cannot open file %s" for a
+// file that exists but cannot be read (nothing applied then).
 void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& stamp,
                 ScenaristSettings& scenarist);
 

@@ -21,6 +21,11 @@ struct FontStyle {
   bool operator==(const FontStyle&) const = default;
 };
 
+// Font sizes in points a subtitle can have: larger ones fill no video frame, and the
+// pixel sizes made from them must fit an int.
+inline constexpr int kMinFontPoints = 1;
+inline constexpr int kMaxFontPoints = 1000;
+
 struct SubtitleFont {
   std::string face_name = "黑体";  // at most 31 characters
   int size_points = 24;            // 32 pixels at 96 dpi

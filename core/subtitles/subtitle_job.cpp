@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/base/file_names.h"
+#include "core/list/date_time_list.h"
 #include "core/list/list_check.h"
 #include "core/subtitles/stamp_template.h"
 #include "core/subtitles/video_standard.h"
@@ -27,7 +28,13 @@ SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, const SubtitleFormatDes
   if (std::filesystem::equivalent(job.list_file, result.subtitle_file, ignored)) {
     throw SubtitleFileIsTheList(result.subtitle_file);
   }
-  const std::unique_ptr<SubtitleFormat> writer = format.make_writer(job, result.subtitle_file);
+  SubtitleJob resolved = job;
+  if (!job.scenarist.tv_type_forced) {
+    // The automatic standard is known before the writer is made, from the list's steps.
+    result.standard_warning = ResolveTvType(
+        resolved.scenarist, MeasuredFrameRate(LoadDateTimeList(job.list_file)), job.list_file);
+  }
+  const std::unique_ptr<SubtitleFormat> writer = format.make_writer(resolved, result.subtitle_file);
   const SubtitleRunResult run =
       RunSubtitles(job.list_file, result.subtitle_file, job.stamp, *writer, progress, job.stopped);
   result.subtitles = run.subtitles;
@@ -35,8 +42,10 @@ SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, const SubtitleFormatDes
   if (std::string warning = TemplateWarning(job.stamp.template_lines); !warning.empty()) {
     result.warnings.push_back(std::move(warning));
   }
-  result.standard_warning =
-      VideoStandardWarning(run.measured_frame_rate, job.scenarist.tv_type, job.list_file);
+  if (job.scenarist.tv_type_forced) {
+    result.standard_warning =
+        VideoStandardWarning(run.measured_frame_rate, job.scenarist.tv_type, job.list_file);
+  }
   return result;
 }
 

@@ -28,8 +28,9 @@ struct SubtitleJob {
 struct SubtitleJobResult {
   std::string subtitle_file;  // the file written
   int subtitles = 0;          // entries written
-  // "" or the warning that the list's one-second steps contradict the video standard
-  // (VideoStandardWarning); the run has gone on regardless.
+  // "" or the warning that the list's one-second steps contradict the forced video
+  // standard (VideoStandardWarning), or for the automatic standard that they are too
+  // few to tell it (ResolveTvType); the run has gone on regardless.
   std::string standard_warning;
   // Other things the user should know about a completed run, one message each: a list
   // that was not finished (UnfinishedListWarning), template text that is no placeholder
@@ -49,7 +50,8 @@ class SubtitleFileIsTheList : public Error {
 std::string SubtitleFileOf(const SubtitleJob& job, std::string_view extension);
 
 // Runs `job` in `format`: resolves the subtitle file, refuses the list itself (raises
-// SubtitleFileIsTheList), makes the writer from the job's settings and runs RunSubtitles,
+// SubtitleFileIsTheList), resolves the automatic video standard from the list
+// (ResolveTvType), makes the writer from the job's settings and runs RunSubtitles,
 // which see for the errors. A cancel through `progress` raises Cancelled, with the
 // entries written so far kept in the file (job.stopped).
 SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, const SubtitleFormatDescriptor& format,

@@ -73,13 +73,33 @@ std::optional<double> MeasuredFrameRate(const std::vector<std::string>& lines) {
   return sum / static_cast<double>(last - first);
 }
 
-std::string VideoStandardWarning(std::optional<double> measured_rate, int tv_type,
-                                 std::string_view list_file) {
-  if (!measured_rate) return {};
+std::optional<int> MeasuredTvType(std::optional<double> measured_rate) {
+  if (!measured_rate) return std::nullopt;
   const double rate = *measured_rate;
   // Between the two rates the nearer one wins; far from both, nothing can be told.
-  if (rate < 20 || rate > 36) return {};
-  const VideoStandard& measured = VideoStandardOf(rate < 27.5 ? kTvPal : kTvNtsc);
+  if (rate < 20 || rate > 36) return std::nullopt;
+  return rate < 27.5 ? kTvPal : kTvNtsc;
+}
+
+std::string ResolveTvType(ScenaristSettings& settings, std::optional<double> measured_rate,
+                          std::string_view list_file) {
+  if (settings.tv_type_forced) return {};
+  const std::optional<int> measured = MeasuredTvType(measured_rate);
+  SetTvType(settings, measured.value_or(kTvPal));
+  return measured ? std::string() : PalAssumedWarning(list_file);
+}
+
+std::string PalAssumedWarning(std::string_view list_file) {
+  return "the list " + std::string(list_file) +
+         " has too few one-second steps to tell its video standard: PAL is used";
+}
+
+std::string VideoStandardWarning(std::optional<double> measured_rate, int tv_type,
+                                 std::string_view list_file) {
+  const std::optional<int> measured_type = MeasuredTvType(measured_rate);
+  if (!measured_type) return {};
+  const double rate = *measured_rate;
+  const VideoStandard& measured = VideoStandardOf(*measured_type);
   const VideoStandard& chosen = VideoStandardOf(tv_type);
   if (measured.name == chosen.name) return {};
   char text[64];

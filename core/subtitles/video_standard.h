@@ -52,4 +52,18 @@ std::optional<double> MeasuredFrameRate(const std::vector<std::string>& lines);
 std::string VideoStandardWarning(std::optional<double> measured_rate, int tv_type,
                                  std::string_view list_file);
 
+// The standard a measured rate tells (the nearer of 25 and 29.97), or nullopt for no
+// rate or one far from both.
+std::optional<int> MeasuredTvType(std::optional<double> measured_rate);
+
+// "the list X has too few one-second steps to tell its video standard: PAL is used".
+std::string PalAssumedWarning(std::string_view list_file);
+
+// The automatic standard: unless the settings' standard is forced, sets the one the
+// list's one-second steps tell (SetTvType, so the geometry left at the defaults
+// follows), or PAL when they cannot tell, and returns the warning that says so
+// (PalAssumedWarning); "" otherwise. A forced standard stays as it is.
+std::string ResolveTvType(ScenaristSettings& settings, std::optional<double> measured_rate,
+                          std::string_view list_file);
+
 }  // namespace tembrix

@@ -159,7 +159,7 @@ TEST(MainWindow, ListsHaveTheirItemsAndSelection) {
       {"cb2VideoW", {"352", "704", "720"}, 2, true},
       {"cb2VideoH", {"240", "288", "480", "576", ""}, 3, true},
       {"cb2Forced", {"非强制", "强制"}, 0, false},
-      {"cb2TVType", {"PAL", "NTSC"}, 0, false},
+      {"cb2TVType", {"自动", "PAL", "NTSC"}, 0, false},
       {"cbSubUndated", {"显示", "隐藏", "沿用前一字幕"}, 0, false},
       {"cb2Infinite", {"无限的", "简单的"}, 0, false},
       {"cb2BkgColor",
@@ -213,14 +213,23 @@ TEST(MainWindow, TvTypeMovesOnlyTheGeometryLeftAtTheStandardsDefaults) {
     auto* height = w.Find<QComboBox>("cb2VideoH");
     top->setValue(c.top);
     height->setCurrentText(c.height);
-    tv_type->setCurrentIndex(1);
+    // The automatic standard (the default) leaves the geometry to the run.
+    EXPECT_FALSE(w.window->ReadScenaristSettings().tv_type_forced);
+    tv_type->setCurrentIndex(tv_type->findText("NTSC"));
     EXPECT_EQ(top->value(), c.ntsc_top);
     EXPECT_EQ(height->currentText(), c.ntsc_height);
     EXPECT_EQ(w.window->ReadScenaristSettings().tv_type, 1);
+    EXPECT_TRUE(w.window->ReadScenaristSettings().tv_type_forced);
     // Back to PAL: the same rule the other way round.
-    tv_type->setCurrentIndex(0);
+    tv_type->setCurrentIndex(tv_type->findText("PAL"));
     EXPECT_EQ(top->value(), c.top);
     EXPECT_EQ(height->currentText(), c.height);
+    EXPECT_EQ(w.window->ReadScenaristSettings().tv_type, 0);
+    // 自动 moves nothing and forces nothing; the geometry stays PAL's.
+    tv_type->setCurrentIndex(tv_type->findText("自动"));
+    EXPECT_EQ(top->value(), c.top);
+    EXPECT_EQ(height->currentText(), c.height);
+    EXPECT_FALSE(w.window->ReadScenaristSettings().tv_type_forced);
     EXPECT_EQ(w.window->ReadScenaristSettings().tv_type, 0);
   }
 }

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <filesystem>
 
+#include "core/presets/ini_file.h"
 #include "core/subtitles/video_standard.h"
 #include "tests/app/window_test_support.h"
 #include "tests/support/settings_printers.h"
@@ -150,7 +151,8 @@ TEST(WindowPresets, ScenaristPresetGoesThroughTheMenusAndComesBack) {
     w.Find<QComboBox>("cb2VideoH")->setCurrentText(Q("288"));
     w.Find<QComboBox>("cb2Forced")->setCurrentIndex(1);
     w.Find<QComboBox>("cb2Infinite")->setCurrentIndex(1);
-    w.Find<QComboBox>("cb2TVType")->setCurrentIndex(1);  // the user's top and height stay
+    auto* tv_type = w.Find<QComboBox>("cb2TVType");
+    tv_type->setCurrentIndex(tv_type->findText("NTSC"));  // the user's top and height stay
     QFont font(Q("宋体"));
     font.setPointSize(20);
     font.setBold(true);
@@ -185,6 +187,8 @@ TEST(WindowPresets, ScenaristPresetGoesThroughTheMenusAndComesBack) {
   EXPECT_EQ(loaded.end_times, EndTimes::kTimed);
   // Loaded as saved: NTSC does not move a top or height the file holds.
   EXPECT_EQ(loaded.tv_type, kTvNtsc);
+  EXPECT_TRUE(loaded.tv_type_forced);
+  EXPECT_EQ(w.Find<QComboBox>("cb2TVType")->currentText(), "NTSC");
   EXPECT_EQ(loaded.font, saved.font);
   EXPECT_EQ(loaded.font.face_name, "宋体");
   EXPECT_EQ(loaded.font.size_points, 20);
@@ -196,19 +200,49 @@ TEST(WindowPresets, AnNtscPresetKeepsTheTopAndHeightItHolds) {
   TempDir dir;
   // NTSC with the PAL defaults the user chose on purpose: loading must not move them.
   WriteFileBytes(dir.File("ntsc.ini"),
-                 "[Sonic Scenarist]\r\nSubPosTop=410\r\nVideoHeight=576\r\nTVType=1\r\n");
+                 "[Sonic Scenarist]\r\nSubPosTop=410\r\nVideoHeight=576\r\nTVType=1\r\n"
+                 "TVTypeForced=1\r\n");
   WindowUnderTest w;
   w.dialogs->file_answers = {Q(dir.File("ntsc.ini"))};
   Choose(w, "meSubOpenOptons", 20);
   EXPECT_TRUE(w.dialogs->errors.empty());
-  EXPECT_EQ(w.Find<QComboBox>("cb2TVType")->currentIndex(), 1);
+  auto* tv_type = w.Find<QComboBox>("cb2TVType");
+  EXPECT_EQ(tv_type->currentText(), "NTSC");
   EXPECT_EQ(w.Find<QSpinBox>("ud2Top")->value(), 410);
   EXPECT_EQ(w.Find<QComboBox>("cb2VideoH")->currentText(), "576");
   // The next change starts from the loaded standard: back to PAL, nothing is at NTSC's
   // defaults, so nothing moves.
-  w.Find<QComboBox>("cb2TVType")->setCurrentIndex(0);
+  tv_type->setCurrentIndex(tv_type->findText("PAL"));
   EXPECT_EQ(w.Find<QSpinBox>("ud2Top")->value(), 410);
   EXPECT_EQ(w.Find<QComboBox>("cb2VideoH")->currentText(), "576");
+}
+
+// "TVType" alone is no choice (every preset made before the choice holds "TVType"=0):
+// 自动, with the geometry as the file holds it; saving 自动 writes no mark and clears one.
+TEST(WindowPresets, TvTypeWithoutItsMarkIsAutomatic) {
+  TempDir dir;
+  for (const char* tv_type_key : {"TVType=0", "TVType=1"}) {
+    SCOPED_TRACE(tv_type_key);
+    const std::string file = dir.File("p.ini");
+    WriteFileBytes(file,
+                   "[Sonic Scenarist]\r\n" + std::string(tv_type_key) + "\r\nTVTypeForced=1\r\n");
+    WindowUnderTest w;
+    auto* tv_type = w.Find<QComboBox>("cb2TVType");
+    w.dialogs->file_answers = {Q(file)};
+    Choose(w, "meSubOpenOptons", 20);
+    EXPECT_NE(tv_type->currentText(), "自动");
+    tv_type->setCurrentIndex(tv_type->findText("自动"));
+    w.dialogs->file_answers = {Q(file)};
+    Choose(w, "meSubSaveOptons", 20);
+    EXPECT_EQ(IniFile::Load(file).Read("Sonic Scenarist", "TVTypeForced"), "0");
+
+    WriteFileBytes(file, "[Sonic Scenarist]\r\n" + std::string(tv_type_key) + "\r\n");
+    w.dialogs->file_answers = {Q(file)};
+    Choose(w, "meSubOpenOptons", 20);
+    EXPECT_TRUE(w.dialogs->errors.empty());
+    EXPECT_EQ(tv_type->currentText(), "自动");
+    EXPECT_FALSE(w.window->ReadScenaristSettings().tv_type_forced);
+  }
 }
 
 TEST(WindowPresets, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {

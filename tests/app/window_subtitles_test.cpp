@@ -296,7 +296,8 @@ TEST_F(WindowSubtitles, SrtRunWithRecordSettingsGivesTheCommandLinesBytes) {
 
 TEST_F(WindowSubtitles, NtscOnAPalListShowsTheWarningAndCompletesTheRun) {
   w_.Find<QComboBox>("cbSubType")->setCurrentIndex(SrtIndex(w_));
-  w_.Find<QComboBox>("cb2TVType")->setCurrentIndex(1);
+  auto* tv_type = w_.Find<QComboBox>("cb2TVType");
+  tv_type->setCurrentIndex(tv_type->findText("NTSC"));
   RunFromWindow(dir_.File("window.srt"));
   EXPECT_TRUE(w_.dialogs->errors.empty());
   ASSERT_EQ(w_.dialogs->informations.size(), 1u);
@@ -309,7 +310,7 @@ TEST_F(WindowSubtitles, NtscOnAPalListShowsTheWarningAndCompletesTheRun) {
 
   // The standard that agrees with the list: no box.
   w_.dialogs->informations.clear();
-  w_.Find<QComboBox>("cb2TVType")->setCurrentIndex(0);
+  tv_type->setCurrentIndex(tv_type->findText("PAL"));
   RunFromWindow(dir_.File("window.srt"));
   EXPECT_TRUE(w_.dialogs->informations.empty());
   EXPECT_TRUE(w_.dialogs->errors.empty());
@@ -347,6 +348,37 @@ TEST_F(WindowSubtitles, ACorrectionOutOfTheYearWindowShowsTheErrorAndKeepsTheFil
                 ": line 1: the clock correction takes 2003-12-31 23:59:30 to 9999-12-31 "
                 "23:59:59, outside the years 1993 to 2092 that two-digit years stand for");
   EXPECT_EQ(ReadFileBytes(dir_.File("keep.sub")), "the user's own file");
+// 自动, the default: the list's one-second steps choose, as the command line's default.
+TEST_F(WindowSubtitles, AutomaticStandardFollowsTheList) {
+  const std::string ntsc =
+      "00000001 04 05 06 07 08 09\r\n00000031 04 05 06 07 08 10\r\n"
+      "00000060 04 05 06 07 08 11\r\n00000090 04 05 06 07 08 12\r\n00000150";
+  struct Case {
+    std::string list;
+    const char* second_cue;  // the second cue's times
+    bool warned;             // too short to tell: PAL, and a box says so
+  } const cases[] = {
+      {ntsc, "00:00:01,001 --> 00:00:01,968", false},
+      {MakeList(200), "00:00:01,000 --> 00:00:02,000", false},
+      {"00000001 04 05 06 07 08 09\r\n00000002 04 05 06 07 08 19\r\n00000150",
+       "00:00:00,040 --> 00:00:06,000", true},
+  };
+  w_.Find<QComboBox>("cbSubType")->setCurrentIndex(SrtIndex(w_));
+  ASSERT_EQ(w_.Find<QComboBox>("cb2TVType")->currentText(), "自动");
+  for (const Case& c : cases) {
+    WriteFileBytes(list_, c.list);
+    w_.dialogs->informations.clear();
+    RunFromWindow(dir_.File("window.srt"));
+    EXPECT_TRUE(w_.dialogs->errors.empty());
+    const std::string window_bytes = ReadFileBytes(dir_.File("window.srt"));
+    EXPECT_NE(window_bytes.find(c.second_cue), std::string::npos) << window_bytes;
+    Cli("-o " + ShellQuote(dir_.File("cli.srt")) + " --format srt");
+    EXPECT_EQ(window_bytes, ReadFileBytes(dir_.File("cli.srt")));
+    ASSERT_EQ(w_.dialogs->informations.size(), c.warned ? 1u : 0u);
+    if (c.warned) {
+      EXPECT_TRUE(w_.dialogs->informations[0].contains(Q("PAL is used")));
+    }
+  }
 }
 
 TEST_F(WindowSubtitles, BadClockCorrectionShowsTheErrorAndKeepsTheFile) {

@@ -156,7 +156,7 @@ TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {
        "option --unit takes seconds|minutes|hours|ampm|day|month|year|none, not 'weeks'"},
       {"--format sami",
        "option --format takes microdvd|scenarist|srt|webvtt|ass|spumux, not 'sami'"},
-      {"--tv-type secam", "option --tv-type takes pal|ntsc, not 'secam'"},
+      {"--tv-type secam", "option --tv-type takes auto|pal|ntsc, not 'secam'"},
       {"--undated skip", "option --undated takes show|hide|carry, not 'skip'"},
       {"--clock-offset 1x",
        "option --clock-offset: '1x' is not a clock correction: give an offset like -1d2h30m or "
@@ -479,6 +479,128 @@ TEST_F(CliSubtitles, WarnsWhenTheListContradictsTheStandardAndGoesOn) {
   output.clear();
   ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --format webvtt", &output), 0) << output;
   EXPECT_THAT(output, ::testing::Not(HasSubstr("warning")));
+}
+
+// An NTSC tape: steps of 30 and 29 frames, 150 frames in all (5.005 s).
+constexpr const char* kNtscList =
+    "00000001 04 05 06 07 08 09\r\n00000031 04 05 06 07 08 10\r\n"
+    "00000060 04 05 06 07 08 11\r\n00000090 04 05 06 07 08 12\r\n00000150";
+
+// The cue start times FFmpeg reads from an SRT file, in milliseconds.
+std::string CueStarts(const std::string& file) {
+  std::string output;
+  EXPECT_EQ(RunCommand("ffprobe -v error -show_entries packet=pts -of csv=p=0 " + ShellQuote(file),
+                       &output),
+            0)
+      << output;
+  return output;
+}
+
+TEST_F(CliSubtitles, TheVideoStandardComesFromTheListUnlessForced) {
+  const std::string ntsc = dir_.File("ntsc.dvdt"), short_list = dir_.File("short.dvdt");
+  WriteFileBytes(ntsc, kNtscList);
+  WriteFileBytes(short_list, "00000001 04 05 06 07 08 09\r\n00000150");
+  const std::string tv1_preset = dir_.File("tv1.ini");  // "TVType"=1 alone: no choice made
+  WriteFileBytes(tv1_preset, "[Sonic Scenarist]\r\nTVType=1\r\n");
+  struct Row {
+    std::string list;
+    std::string options;
+    std::string starts;   // 0, 30, 59 and 89 frames, at the standard's rate, in ms
+    std::string warning;  // "" for none
+  } const rows[] = {
+      {ntsc, "", "0\n1001\n1968\n2969\n", ""},
+      {ntsc, "--tv-type auto", "0\n1001\n1968\n2969\n", ""},
+      {ntsc, "--tv-type pal", "0\n1200\n2360\n3560\n",
+       "which is NTSC, but the video standard is PAL"},
+      {list_, "", "0\n1000\n2000\n3000\n", ""},
+      {list_, "--preset " + ShellQuote(tv1_preset), "0\n1000\n2000\n3000\n", ""},
+      {list_, "--tv-type ntsc", "0\n834\n1668\n2502\n", "which is PAL, but the video standard"},
+      {short_list, "", "0\n",
+       "the list " + short_list +
+           " has too few one-second steps to tell its video standard: PAL is used"},
+  };
+  for (const Row& row : rows) {
+    const std::string srt = dir_.File("out.srt");
+    std::string output;
+    ASSERT_EQ(RunCli("subtitles " + ShellQuote(row.list) + " --format srt -o " + ShellQuote(srt) +
+                         " " + row.options,
+                     &output),
+              0)
+        << output;
+    EXPECT_EQ(CueStarts(srt), row.starts) << row.list << " " << row.options;
+    if (row.warning.empty()) {
+      EXPECT_THAT(output, ::testing::Not(HasSubstr("warning"))) << row.list << " " << row.options;
+    } else {
+      EXPECT_THAT(output, HasSubstr("tembrix-cli: warning: "));
+      EXPECT_THAT(output, HasSubstr(row.warning)) << row.options;
+    }
+  }
+  // The ASS frame follows the standard found: 720 x 480 with the picture's top there.
+  ASSERT_EQ(RunCli("subtitles " + ShellQuote(ntsc) + " --format ass"), 0);
+  EXPECT_THAT(ReadFileBytes(dir_.File("ntsc.ass")), HasSubstr("PlayResY: 480\r\n"));
+  EXPECT_THAT(ReadFileBytes(dir_.File("ntsc.ass")), HasSubstr(",7,114,0,316,1\r\n"));
+}
+
+TEST_F(CliSubtitles, RecordingsTakeTheStandardFromTheList) {
+  const std::string ntsc = dir_.File("ntsc.dvdt");
+  WriteFileBytes(ntsc, kNtscList);
+  struct Row {
+    std::string arguments;
+    std::string expected;
+  } const rows[] = {
+      {"--format csv", "1,1,2004-05-06 07:08:09,2004-05-06 07:08:12,5.005\n"},
+      {"--format ffmetadata", "TIMEBASE=1001/30000\nSTART=0\nEND=150\n"},
+      {"--format csv --tv-type pal", "1,1,2004-05-06 07:08:09,2004-05-06 07:08:12,6.000\n"},
+      {"--format csv --rate 25", "1,1,2004-05-06 07:08:09,2004-05-06 07:08:12,6.000\n"},
+  };
+  for (const Row& row : rows) {
+    std::string output;
+    ASSERT_EQ(RunCli("recordings " + ShellQuote(ntsc) + " " + row.arguments, &output), 0) << output;
+    EXPECT_THAT(output, HasSubstr(row.expected)) << row.arguments;
+    EXPECT_THAT(output, ::testing::Not(HasSubstr("warning"))) << row.arguments;
+  }
+  // The ffmetadata FFmpeg takes: the chapter ends at 5.005 s.
+  std::string chapters;
+  ASSERT_EQ(RunCli("recordings " + ShellQuote(ntsc) + " --format ffmetadata", &chapters), 0);
+  WriteFileBytes(dir_.File("chapters.txt"), chapters);
+  std::string output;
+  ASSERT_EQ(RunCommand("ffmpeg -nostdin -v error -f lavfi -i color=s=64x48:r=30000/1001:d=6 -i " +
+                           ShellQuote(dir_.File("chapters.txt")) +
+                           " -map 0 -map_chapters 1 -c:v ffv1 " + ShellQuote(dir_.File("c.mkv")) +
+                           " && ffprobe -v error -show_entries chapter=end_time -of csv=p=0 " +
+                           ShellQuote(dir_.File("c.mkv")),
+                       &output),
+            0)
+      << output;
+  EXPECT_EQ(output, "5.005000\n");
+
+  WriteFileBytes(ntsc, "00000001 04 05 06 07 08 09\r\n00000150");
+  ASSERT_EQ(RunCli("recordings " + ShellQuote(ntsc) + " --format csv", &output), 0);
+  EXPECT_THAT(output, HasSubstr(",6.000\n"));
+  EXPECT_THAT(output, HasSubstr("tembrix-cli: warning: the list " + ntsc +
+                                " has too few one-second steps to tell its video standard: PAL "
+                                "is used\n"));
+}
+
+TEST_F(CliSubtitles, APresetFontSizeOutsideTheSizesIsRefused) {
+  for (const char* size : {"2147483647", "0", "-5", "1001"}) {
+    const std::string preset = dir_.File("big.ini");
+    WriteFileBytes(preset, "[Sonic Scenarist]\r\nFontParams=Verdana," + std::string(size) +
+                               ",,0,clWhite,204\r\n");
+    std::string output;
+    EXPECT_EQ(
+        RunCli("subtitles " + ShellQuote(list_) + " --format ass --preset " + ShellQuote(preset),
+               &output),
+        1)
+        << size;
+    EXPECT_THAT(output, HasSubstr("tembrix-cli: The font size " + std::string(size) +
+                                  " of \"FontParams\" in " + preset +
+                                  " is outside the sizes a subtitle can have: 1 to 1000 points\n"));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("tape.ass"))) << size;
+  }
+  std::string output;
+  EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --font-size 1001", &output), 1);
+  EXPECT_THAT(output, HasSubstr("option --font-size takes a whole number from 1 to 1000"));
 }
 
 TEST_F(CliSubtitles, RecordOptionsHideUndatedFramesAndCorrectTheClock) {

@@ -12,6 +12,7 @@
 
 #include "core/base/text_support.h"
 #include "core/list/date_time_list.h"
+#include "tests/support/burn_in.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/dv_fixture_files.h"
 #include "tests/support/test_support.h"
@@ -106,18 +107,6 @@ std::string PacketChecksums(const std::string& file, const std::string& map) {
                " -c copy -f framemd5 - | grep -v '^#' | cut -d, -f5,6");
 }
 
-// Each line twice: a subtitle with an outer border is two ASS events, the ring and the text.
-std::string Twice(const std::string& lines) {
-  std::string doubled;
-  size_t pos = 0;
-  while (pos < lines.size()) {
-    const size_t end = lines.find('\n', pos) + 1;
-    doubled += lines.substr(pos, end - pos) + lines.substr(pos, end - pos);
-    pos = end;
-  }
-  return doubled;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   size_t pos = 0;
@@ -199,18 +188,59 @@ TEST_F(Tape, WritesAMatroskaFileWithTheStreamsADateTrackAndAChapterPerRecording)
   EXPECT_EQ(Shell("ffprobe -v error -select_streams s -show_entries packet=pts_time,duration_time"
                   " -of csv=p=0 " +
                   ShellQuote(mkv)),
-            Twice("0.000000,1.000000\n1.000000,1.000000\n2.000000,1.000000\n3.000000,1.000000\n"
-                  "4.000000,0.360000\n4.360000,0.040000\n4.400000,0.600000\n5.000000,1.000000\n"));
+            "0.000000,1.000000\n1.000000,1.000000\n2.000000,1.000000\n3.000000,1.000000\n"
+            "4.000000,0.360000\n4.360000,0.040000\n4.400000,0.600000\n5.000000,1.000000\n");
   const std::string events =
       Shell("ffmpeg -nostdin -v error -i " + ShellQuote(mkv) + " -map 0:s -f ass -");
   EXPECT_THAT(
       events,
-      HasSubstr("Dialogue: 1,0:00:02.00,0:00:03.00,Default,,0,0,0,,16:00:00\\N2003.12.25\r\n"));
+      HasSubstr("Dialogue: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,16:00:00\\N2003.12.25\r\n"));
 
   // Video and audio packets as they were, byte for byte.
   EXPECT_EQ(PacketChecksums(mkv, "0:v"), PacketChecksums(Fixture("tape.avi"), "0:v"));
   EXPECT_EQ(PacketChecksums(mkv, "0:a"), PacketChecksums(Fixture("tape.avi"), "0:a"));
   EXPECT_EQ(Lines(PacketChecksums(mkv, "0:v")).size(), 150u);
+}
+
+// The date track as a player draws it (libass through FFmpeg's subtitles filter) and as
+// a reader of events takes it: in the palette colours of the text and of the one border
+// ring, each date once.
+TEST_F(Tape, DateTrackIsDrawnInThePaletteColoursAndReadOnce) {
+  struct Row {
+    const char* options;
+    int text_color, text_contrast;  // palette index, 0 to 15
+    int ring_color, ring_contrast;
+  } const rows[] = {
+      {"", 3, 15, 2, 9},  // white; both borders: the outer border's black at 9
+      {"--colors 13,3,7,4 --contrasts 15,12,15,0 --inner-border off --outer-border 3", 6, 15, 12,
+       15},
+  };
+  for (const Row& row : rows) {
+    TempDir dir;
+    ASSERT_EQ(Cli("stamp -q --mkv --font-face 'DejaVu Sans' " + std::string(row.options) + " -d " +
+                  ShellQuote(dir.Path().string()) + " " + ShellQuote(Fixture("tape.dv"))),
+              0)
+        << row.options;
+    const std::string mkv = dir.File("tape.mkv");
+    const testing::BurnedFrame frame = testing::BurnIn(mkv, 2.5);
+    const testing::Rgb text_color = testing::OverGrey(row.text_color, row.text_contrast);
+    const testing::Rgb ring_color = testing::OverGrey(row.ring_color, row.ring_contrast);
+    const int text = frame.Count(text_color);
+    const int ring = frame.Count(ring_color);
+    EXPECT_GT(text, 300) << row.options;
+    EXPECT_GT(ring, 300) << row.options;
+    // The other inks are the anti-aliased edges, each of fewer pixels.
+    const testing::Rgb other = frame.CommonestInk({text_color, ring_color});
+    EXPECT_LT(frame.Count(other, 0) * 4, std::min(text, ring)) << row.options << " " << other;
+
+    const std::string srt =
+        Shell("ffmpeg -nostdin -v error -i " + ShellQuote(mkv) + " -map 0:s -f srt -");
+    size_t cues = 0;  // one a subtitle: eight
+    for (size_t at = srt.find(" --> "); at != std::string::npos; at = srt.find(" --> ", at + 1))
+      ++cues;
+    EXPECT_EQ(cues, 8u) << srt;
+    EXPECT_EQ(srt.find("16:00:00"), srt.rfind("16:00:00")) << srt;
+  }
 }
 
 TEST_F(Tape, ShowsTheDateTrackByDefaultWhenAsked) {
@@ -488,7 +518,7 @@ TEST(StampCommand, GivesEventsTheTimesOfTheirFramesInAStreamThatStartsLater) {
   EXPECT_EQ(Shell("ffprobe -v error -select_streams s -show_entries packet=pts_time,duration_time"
                   " -of csv=p=0 " +
                   ShellQuote(mkv)),
-            Twice("5.000000,1.001000\n6.001000,1.001000\n7.002000,0.968000\n"));
+            "5.000000,1.001000\n6.001000,1.001000\n7.002000,0.968000\n");
   EXPECT_EQ(Shell("ffprobe -v error -show_entries chapter=start_time,end_time:chapter_tags=title"
                   " -of csv=p=0 " +
                   ShellQuote(mkv)),

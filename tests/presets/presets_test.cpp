@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -12,6 +13,7 @@
 #include "core/presets/font_params.h"
 #include "core/presets/ini_file.h"
 #include "core/presets/preset_values.h"
+#include "core/subtitles/video_standard.h"
 #include "tests/support/settings_printers.h"
 #include "tests/support/test_support.h"
 
@@ -19,6 +21,7 @@ namespace tembrix {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using testing::ReadFileBytes;
 using ::testing::StrEq;
@@ -630,6 +633,77 @@ TEST(Presets, LoadPresetFileRefusesAMissingFile) {
   Settings settings;
   EXPECT_THAT([&] { LoadPresetFile(file, settings.stamp, settings.scenarist); },
               ThrowsMessage<FileError>(StrEq("Cannot open file " + file)));
+}
+
+// "TVType" keeps its meaning (0 PAL, 1 NTSC) but is a choice only with "TVTypeForced"=1
+// beside it: every preset made before the choice existed holds "TVType"=0 alone.
+TEST(Presets, TheVideoStandardIsForcedOnlyByItsMark) {
+  struct Case {
+    const char* keys;
+    int tv_type;
+    bool forced;
+  } const cases[] = {
+      {"TVType=0\n", kTvPal, false},
+      {"TVType=1\n", kTvNtsc, false},
+      {"TVType=1\nTVTypeForced=1\n", kTvNtsc, true},
+      {"TVType=0\nTVTypeForced=1\n", kTvPal, true},
+      {"TVType=1\nTVTypeForced=0\n", kTvNtsc, false},
+      {"TVTypeForced=1\n", kTvPal, true},
+      {"", kTvPal, false},
+  };
+  TempDir dir;
+  const std::string file = dir.File("p.ini");
+  for (const Case& c : cases) {
+    WritePresetText(file, std::string("[Sonic Scenarist]\n") + c.keys);
+    const Settings loaded = LoadBothItems(file);
+    EXPECT_EQ(loaded.scenarist.tv_type, c.tv_type) << c.keys;
+    EXPECT_EQ(loaded.scenarist.tv_type_forced, c.forced) << c.keys;
+  }
+
+  // Saved: the mark only for a forced standard, beside "TVType"; an automatic standard
+  // clears a mark the file held.
+  std::remove(file.c_str());
+  ScenaristSettings forced;
+  SetTvType(forced, kTvNtsc);
+  forced.tv_type_forced = true;
+  SavePreset(file, PresetItem::kScenarist, StampSettings{}, forced);
+  EXPECT_THAT(ReadFileBytes(file), HasSubstr("\r\nTVType=1\r\nTVTypeForced=1\r\nSubType=0\r\n"));
+  EXPECT_EQ(LoadBothItems(file).scenarist, forced);
+  ScenaristSettings automatic = forced;
+  automatic.tv_type_forced = false;
+  SavePreset(file, PresetItem::kScenarist, StampSettings{}, automatic);
+  EXPECT_THAT(ReadFileBytes(file), HasSubstr("\r\nTVType=1\r\nTVTypeForced=0\r\n"));
+  EXPECT_EQ(LoadBothItems(file).scenarist, automatic);
+  std::remove(file.c_str());
+  SavePreset(file, PresetItem::kScenarist, StampSettings{}, ScenaristSettings{});
+  EXPECT_THAT(ReadFileBytes(file), ::testing::Not(HasSubstr("TVTypeForced")));
+}
+
+TEST(Presets, AFontSizeOutsideTheSizesIsAnErrorNamingTheFile) {
+  TempDir dir;
+  const std::string file = dir.File("p.ini");
+  for (const char* size : {"2147483647", "0", "-5", "1001", "$7FFFFFFF"}) {
+    WritePresetText(file, std::string("[Sonic Scenarist]\nFontCt=7\nFontParams=Verdana,") + size +
+                              ",,0,clWhite,204\nSubPosLeft=3\n");
+    Settings settings;
+    EXPECT_THROW(LoadPresetFile(file, settings.stamp, settings.scenarist), FontSizeOutOfRange)
+        << size;
+    // The keys before it applied, the ones after it not, the size kept.
+    EXPECT_EQ(settings.scenarist.font_contrast, 7);
+    EXPECT_EQ(settings.scenarist.left, ScenaristSettings{}.left);
+    EXPECT_EQ(settings.scenarist.font.size_points, 24);
+  }
+  WritePresetText(file, "[Sonic Scenarist]\nFontParams=Verdana,1001,,0,clWhite,204\n");
+  Settings settings;
+  EXPECT_THAT([&] { LoadPresetFile(file, settings.stamp, settings.scenarist); },
+              ThrowsMessage<FontSizeOutOfRange>(
+                  StrEq("The font size 1001 of \"FontParams\" in " + file +
+                        " is outside the sizes a subtitle can have: 1 to 1000 points")));
+  for (const char* size : {"1", "1000"}) {
+    WritePresetText(
+        file, std::string("[Sonic Scenarist]\nFontParams=Verdana,") + size + ",,0,clWhite,204\n");
+    EXPECT_NO_THROW(LoadPresetFile(file, settings.stamp, settings.scenarist)) << size;
+  }
 }
 
 TEST(Presets, RecordSettingsTravelWithTheSubtitlesPresetInSectionsOfTheirOwn) {

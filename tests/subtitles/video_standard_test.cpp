@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,39 @@ TEST(ScenaristNtsc, HeaderNamesTheStandardAndTimecodesCountThirtyFrames) {
   EXPECT_EQ(FramesToTimecode(331), "00:00:13:06");
   EXPECT_EQ(ScenaristEventLine(3, 331, 360, EndTimes::kTimed, "a.bmp"),
             "3 00:00:13:06 00:00:14:10 a.bmp\r\n");
+}
+
+TEST(ResolveTvType, TheListsStepsChooseUnlessTheStandardIsForced) {
+  struct Case {
+    const char* label;
+    std::optional<double> rate;  // as MeasuredFrameRate gives it
+    int tv_type_before;
+    bool forced;
+    int tv_type;  // after
+    bool warned;
+  } const cases[] = {
+      {"PAL steps", 25.0, kTvPal, false, kTvPal, false},
+      {"NTSC steps", 29.67, kTvPal, false, kTvNtsc, false},
+      {"PAL steps after an NTSC preset", 25.0, kTvNtsc, false, kTvPal, false},
+      {"no steps: PAL, said", std::nullopt, kTvNtsc, false, kTvPal, true},
+      {"far from both: PAL, said", 50.0, kTvPal, false, kTvPal, true},
+      {"forced PAL on NTSC steps", 29.97, kTvPal, true, kTvPal, false},
+      {"forced NTSC with no steps", std::nullopt, kTvNtsc, true, kTvNtsc, false},
+  };
+  for (const Case& c : cases) {
+    ScenaristSettings settings;
+    SetTvType(settings, c.tv_type_before);
+    settings.tv_type_forced = c.forced;
+    const std::string warning = ResolveTvType(settings, c.rate, "t.dvdt");
+    EXPECT_EQ(settings.tv_type, c.tv_type) << c.label;
+    EXPECT_EQ(settings.tv_type_forced, c.forced) << c.label;
+    // The geometry left at the defaults follows the standard found.
+    EXPECT_EQ(settings.top, VideoStandardOf(c.tv_type).default_top) << c.label;
+    EXPECT_EQ(warning, c.warned ? "the list t.dvdt has too few one-second steps to tell its "
+                                  "video standard: PAL is used"
+                                : "")
+        << c.label;
+  }
 }
 
 }  // namespace

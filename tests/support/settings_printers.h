@@ -39,10 +39,10 @@ inline void PrintTo(const ScenaristSettings& s, std::ostream* out) {
        << s.inner_border_contrast << "," << s.font_contrast << "," << s.background_contrast
        << " inner=" << s.draw_inner_border << "/" << s.inner_border_size
        << " outer=" << s.draw_outer_border << "/" << s.outer_border_size << " tv_type=" << s.tv_type
-       << " font=" << s.font.face_name << "," << s.font.size_points << "," << s.font.style.bold
-       << s.font.style.italic << s.font.style.underline << s.font.style.strike_out << ","
-       << s.font.pitch << "," << s.font.color << "," << s.font.charset
-       << " pictures=" << s.pictures_folder << "}";
+       << (s.tv_type_forced ? " forced" : "") << " font=" << s.font.face_name << ","
+       << s.font.size_points << "," << s.font.style.bold << s.font.style.italic
+       << s.font.style.underline << s.font.style.strike_out << "," << s.font.pitch << ","
+       << s.font.color << "," << s.font.charset << " pictures=" << s.pictures_folder << "}";
 }
 
 }  // namespace tembrix
