@@ -151,48 +151,44 @@ StampOptions ParseArguments(int argc, char** argv) {
   // instead of showing a date of zeros.
   StampSettings defaults;
   defaults.records.undated_frames = UndatedFrames::kCarry;
-  options.subtitles = ParseSubtitleOptions(
-      argc, argv,
-      [&](ArgumentCursor& cursor) {
-        const std::string_view option = cursor.Current();
-        if (option == "-h" || option == "--help") {
-          options.help = true;
-        } else if (option == "-q" || option == "--quiet") {
-          options.quiet = true;
-        } else if (option == "--force") {
-          options.force = true;
-        } else if (option == "-d") {
-          options.out_dir = cursor.Value();
-        } else if (option == "--format") {
-          const std::string id = ParseSubtitleFormat(option, cursor.Value());
-          if (std::find(options.formats.begin(), options.formats.end(), id) ==
-              options.formats.end()) {
-            options.formats.push_back(id);
-          }
-        } else if (option == "--mkv") {
-          options.mkv = true;
-        } else if (option == "--mkv-subtitles-default") {
-          options.mkv_subtitles_default = true;
-        } else if (option == "--mkv-checksums") {
-          options.mkv_checksums = true;
-        } else if (option == "--mkv-language") {
-          options.mkv_language = cursor.Value();
-        } else if (option == "--chapter-gap") {
-          options.chapter_gap = ParseChapterGap(cursor.Value());
-        } else if (option == "-j") {
-          options.jobs = ParseRangedInt("-j", cursor.Value(), 1, 64);
-        } else if (option == "--tv-type") {
-          options.tv_type_given = true;
-          return false;  // parsed with the other subtitle options
-        } else if (option == "-o" || option == "--output") {
-          throw UsageError("stamp writes beside each input or into -d DIR; it takes no " +
-                           std::string(option));
-        } else {
-          return false;
-        }
-        return true;
-      },
-      defaults);
+  options.subtitles = ParseSubtitleOptions(defaults, argc, argv, [&](ArgumentCursor& cursor) {
+    const std::string_view option = cursor.Current();
+    if (option == "-h" || option == "--help") {
+      options.help = true;
+    } else if (option == "-q" || option == "--quiet") {
+      options.quiet = true;
+    } else if (option == "--force") {
+      options.force = true;
+    } else if (option == "-d") {
+      options.out_dir = cursor.Value();
+    } else if (option == "--format") {
+      const std::string id = ParseSubtitleFormat(option, cursor.Value());
+      if (std::find(options.formats.begin(), options.formats.end(), id) == options.formats.end()) {
+        options.formats.push_back(id);
+      }
+    } else if (option == "--mkv") {
+      options.mkv = true;
+    } else if (option == "--mkv-subtitles-default") {
+      options.mkv_subtitles_default = true;
+    } else if (option == "--mkv-checksums") {
+      options.mkv_checksums = true;
+    } else if (option == "--mkv-language") {
+      options.mkv_language = cursor.Value();
+    } else if (option == "--chapter-gap") {
+      options.chapter_gap = ParseChapterGap(cursor.Value());
+    } else if (option == "-j") {
+      options.jobs = ParseRangedInt("-j", cursor.Value(), 1, 64);
+    } else if (option == "--tv-type") {
+      options.tv_type_given = true;
+      return false;  // parsed with the other subtitle options
+    } else if (option == "-o" || option == "--output") {
+      throw UsageError("stamp writes beside each input or into -d DIR; it takes no " +
+                       std::string(option));
+    } else {
+      return false;
+    }
+    return true;
+  });
   options.inputs = options.subtitles.positional;
   if (options.formats.empty()) options.formats.push_back("microdvd");
   if (!options.help && options.inputs.empty()) throw UsageError("stamp needs at least one INPUT");

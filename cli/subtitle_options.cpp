@@ -127,8 +127,12 @@ FontStyle ParseFontStyle(std::string_view text) {
 }  // namespace
 
 SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
-                                     const std::function<bool(ArgumentCursor&)>& extra,
-                                     const StampSettings& defaults) {
+                                     const std::function<bool(ArgumentCursor&)>& extra) {
+  return ParseSubtitleOptions(StampSettings{}, argc, argv, extra);
+}
+
+SubtitleOptions ParseSubtitleOptions(const StampSettings& defaults, int argc, char** argv,
+                                     const std::function<bool(ArgumentCursor&)>& extra) {
   SubtitleOptions options;
   options.stamp = defaults;
 

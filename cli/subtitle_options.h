@@ -33,8 +33,10 @@ extern const char* const kSubtitleOptionsHelp;
 // `extra` may take command-specific options: it is called first for every option and
 // returns true when it consumed it.
 // Raises UsageError for a bad option or value, tembrix::Error for unreadable files.
+SubtitleOptions ParseSubtitleOptions(const StampSettings& defaults, int argc, char** argv,
+                                     const std::function<bool(ArgumentCursor&)>& extra = {});
+// The same from the settings' own defaults.
 SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
-                                     const std::function<bool(ArgumentCursor&)>& extra = {},
-                                     const StampSettings& defaults = {});
+                                     const std::function<bool(ArgumentCursor&)>& extra = {});
 
 }  // namespace tembrix::cli
