@@ -73,6 +73,10 @@ std::string StampRecordText(const StampRecord& record) {
     std::snprintf(line, sizeof line, "output %s %" PRId64 " ", output.digest.c_str(), output.size);
     text += line + output.name + "\n";
   }
+  for (std::string warning : record.warnings) {
+    std::replace(warning.begin(), warning.end(), '\n', ' ');
+    text += "warning " + warning + "\n";
+  }
   return text;
 }
 
@@ -97,6 +101,10 @@ std::optional<StampRecord> ParseStampRecord(std::string_view text) {
     }
     if (key == "last") {
       record.last = value;
+      continue;
+    }
+    if (key == "warning") {
+      record.warnings.emplace_back(value);
       continue;
     }
     if (key == "seconds") {

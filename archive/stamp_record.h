@@ -53,6 +53,7 @@ struct StampRecord {
   std::string first, last;  // dated records, "2003-12-25 14:30:05", or empty
   double seconds = -1.0;
   std::vector<RecordedOutput> outputs;
+  std::vector<std::string> warnings;  // what the run worked around, one line each
   bool operator==(const StampRecord&) const = default;
 };
 

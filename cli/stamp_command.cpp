@@ -364,6 +364,7 @@ void RecordOutputs(const StampOptions& options, FileTask& task,
   record.first = task.first;
   record.last = task.last;
   record.seconds = task.seconds;
+  record.warnings = task.warnings;
   for (const archive::WantedOutput& output : WantedOutputs(options, task.input)) {
     const auto made = archive::IdentifyInput(output.path);
     if (!made) return;  // not all there: nothing to record
@@ -415,6 +416,7 @@ bool UpToDate(const StampOptions& options, FileTask& task) {
   task.first = record->first;
   task.last = record->last;
   task.seconds = record->seconds;
+  task.warnings = record->warnings;  // the outputs are still what they describe
   for (const archive::WantedOutput& output : wanted) task.outputs.push_back(output.path);
   return true;
 }

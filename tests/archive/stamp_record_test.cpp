@@ -25,6 +25,7 @@ StampRecord Sample() {
   record.seconds = 6.0;
   record.outputs = {{"tape.dvdt", "0123456789abcdef", 190},
                     {"tape 2 (copy).mkv", "fedcba9876543210", 21601234}};
+  record.warnings = {"1 frame could not be read", "stream 2 (data, tmcd) is left out"};
   return record;
 }
 

@@ -655,6 +655,13 @@ TEST(StampCommand, WarnsOfAStreamLeftOutAndOfUnreadableFrames) {
                      "and attachments\n"
                      "tembrix-cli: warning: " +
                      dir.File("damaged.avi") + ": 1 frame could not be read\n");
+  // Told again when the files are up to date: their outputs are still what they tell of.
+  std::string again;
+  ASSERT_EQ(Cli("stamp -q --mkv " + ShellQuote(dir.File("timecode.mov")) + " " +
+                    ShellQuote(dir.File("damaged.avi")),
+                &out, &again),
+            0);
+  EXPECT_EQ(again, err);
   EXPECT_EQ(Shell("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " +
                   ShellQuote(dir.File("timecode.mkv"))),
             "dvvideo\npcm_s16le\nass\n");
