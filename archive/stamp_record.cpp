@@ -65,7 +65,7 @@ std::string StampRecordText(const StampRecord& record) {
   std::snprintf(line, sizeof line, "input-size %" PRId64 "\ninput-modified %" PRId64 "\n",
                 record.input.size, record.input.modified_ns);
   text += line;
-  std::snprintf(line, sizeof line, "frames %" PRId64 "\nrecordings %d\nseconds %.6f\n",
+  std::snprintf(line, sizeof line, "frames %" PRId64 "\nrecordings %d\nseconds %.17g\n",
                 record.frames, record.recordings, record.seconds);
   text += line;
   text += "first " + record.first + "\nlast " + record.last + "\n";
