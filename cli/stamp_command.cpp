@@ -14,11 +14,15 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "archive/stamp_inputs.h"
+#include "archive/stamp_record.h"
 #include "cli/ass_track.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
@@ -30,6 +34,7 @@
 #include "core/dv/extraction_run.h"
 #include "core/list/date_time_list.h"
 #include "core/list/recordings.h"
+#include "core/presets/presets.h"
 #include "core/subtitles/stamp_template.h"
 #include "core/subtitles/video_standard.h"
 #include "formats/subtitle_formats.h"
@@ -50,10 +55,15 @@ std::string Usage() {
          "\n"
          "For each DV file (a folder stands for the DV files in it, found by their content;\n"
          "- reads standard input): its date-time list, its subtitle files and, with --mkv,\n"
-         "a Matroska file with a date/time subtitle track and a chapter per recording.\n"
+         "a Matroska file with a date/time subtitle track and a chapter per recording:\n"
+         "NAME.dvdt, NAME.sub, ... and NAME.mkv, or NAME.dated.mkv for a Matroska input.\n"
          "One file that fails does not stop the others; a summary ends the run (exit\n"
          "status 1 when any file failed, 130 after Ctrl-C, which leaves the current list\n"
-         "complete and nothing half-written under a final name).\n"
+         "complete and nothing half-written under a final name). It accounts for every\n"
+         "file of a folder: other videos are passed over (\"not DV video\"), a video file\n"
+         "that cannot be read fails, the rest is counted (\"N other files ignored\").\n"
+         "A file whose outputs were all made from the same input with the same settings\n"
+         "is passed over (\"up to date\"; NAME.tembrix beside the list records them).\n"
          "\n"
          "  -d DIR                  write everything into DIR (default: beside each input)\n"
          "  --format FORMAT         " +
@@ -74,6 +84,7 @@ std::string Usage() {
          "  -j N                    read N files at once (default 1; with --mkv, -j 2 pays on\n"
          "                          two cores even on one disk: one copy is worked on while\n"
          "                          the disk takes another's)\n"
+         "  --force                 redo files that are up to date\n"
          "  -q, --quiet             no progress, no summary unless a file failed\n"
          "  --tv-type auto|pal|ntsc as below; auto (default): the standard of each video\n"
          "  -h, --help              show this help\n";
@@ -90,6 +101,7 @@ struct StampOptions {
   double chapter_gap = kDefaultChapterGapSeconds;
   int jobs = 1;
   bool quiet = false;
+  bool force = false;
   bool help = false;
   SubtitleOptions subtitles;
 };
@@ -97,9 +109,10 @@ struct StampOptions {
 // One input file of the batch, what became of it, and its progress (written by its
 // worker, read by the terminal loop).
 struct FileTask {
-  std::string input;  // as given, "-" for standard input
-  std::string error;  // set before the batch when the file cannot be taken
-  int64_t size = 1;   // weight in the batch's progress
+  std::string input;    // as given, "-" for standard input
+  std::string error;    // set before the batch when the file cannot be taken
+  std::string skipped;  // why it is passed over: "not DV video", "up to date"
+  int64_t size = 1;     // weight in the batch's progress
 
   // Progress, 0 to 1: `done` up to the Matroska copy, which then takes the rest as its
   // bytes are read.
@@ -133,12 +146,18 @@ struct FileTask {
 // Parses the arguments; raises UsageError.
 StampOptions ParseArguments(int argc, char** argv) {
   StampOptions options;
-  options.subtitles = ParseSubtitleOptions(argc, argv, [&](ArgumentCursor& cursor) {
+  // Its outputs are watched rather than edited: a dropout keeps the subtitle before it
+  // instead of showing a date of zeros.
+  StampSettings defaults;
+  defaults.records.undated_frames = UndatedFrames::kCarry;
+  options.subtitles = ParseSubtitleOptions(defaults, argc, argv, [&](ArgumentCursor& cursor) {
     const std::string_view option = cursor.Current();
     if (option == "-h" || option == "--help") {
       options.help = true;
     } else if (option == "-q" || option == "--quiet") {
       options.quiet = true;
+    } else if (option == "--force") {
+      options.force = true;
     } else if (option == "-d") {
       options.out_dir = cursor.Value();
     } else if (option == "--format") {
@@ -172,44 +191,52 @@ StampOptions ParseArguments(int argc, char** argv) {
   return options;
 }
 
-bool IsDvFile(const fs::path& path) {
-  try {
-    media::OpenDvFile(path.string());
-    return true;
-  } catch (const Error&) {
-    return false;
-  }
-}
-
-// The DV files of a folder, by name. A Matroska file named like another DV file of the
-// folder is taken for what an earlier run made of it.
-std::vector<std::string> DvFilesIn(const fs::path& folder) {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    std::error_code ignored;
-    if (entry.is_regular_file(ignored) && IsDvFile(entry.path())) files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  std::set<std::string> stems;
-  for (const fs::path& file : files) {
-    if (file.extension() != ".mkv") stems.insert(file.stem().string());
-  }
-  std::vector<std::string> names;
-  for (const fs::path& file : files) {
-    if (file.extension() == ".mkv" && stems.count(file.stem().string())) continue;
-    names.push_back(file.string());
-  }
-  return names;
-}
-
 // Where an output of `input` goes: beside it or in `out_dir`, named after it.
 std::string OutputName(const StampOptions& options, const std::string& input,
                        std::string_view extension) {
-  const std::string base = OutputBaseName(input);
-  std::string name = ReplaceExtension(base, extension);
-  if (!options.out_dir.empty())
-    name = (fs::path(options.out_dir) / fs::path(name).filename()).string();
-  return name;
+  return archive::OutputName(OutputBaseName(input), extension, options.out_dir);
+}
+
+std::string MatroskaName(const StampOptions& options, const std::string& input) {
+  return archive::MatroskaOutputName(OutputBaseName(input), options.out_dir);
+}
+
+// The extensions of every output a file may have had from a run, whatever its options.
+std::vector<std::string> OutputExtensions() {
+  std::vector<std::string> extensions = {".dvdt", std::string(archive::kStampRecordExtension)};
+  for (const SubtitleFormatDescriptor* format : SubtitleFormats())
+    extensions.emplace_back(format->extension);
+  return extensions;
+}
+
+// The settings that shape each output, as the digests the record keeps. The version is
+// part of each: a new program may read or write a file differently.
+std::string SubtitleSettingsText(const StampOptions& options) {
+  return PresetText(options.subtitles.stamp, options.subtitles.scenarist) +
+         "\npictures=" + options.subtitles.scenarist.pictures_folder +
+         "\ntv-type-given=" + (options.tv_type_given ? "1" : "0") + "\n";
+}
+
+std::vector<archive::WantedOutput> WantedOutputs(const StampOptions& options,
+                                                 const std::string& input) {
+  const std::string version = "tembrix " TEMBRIX_VERSION "\n";
+  std::vector<archive::WantedOutput> wanted;
+  wanted.push_back({OutputName(options, input, ".dvdt"), archive::SettingsDigest(version)});
+  const std::string subtitles = SubtitleSettingsText(options);
+  for (const std::string& format_id : options.formats) {
+    wanted.push_back({OutputName(options, input, FindSubtitleFormat(format_id)->extension),
+                      archive::SettingsDigest(version + "format=" + format_id + "\n" + subtitles)});
+  }
+  if (options.mkv) {
+    char mkv[256];
+    std::snprintf(mkv, sizeof mkv, "mkv\nchapter-gap=%.17g\ndefault=%d\nchecksums=%d\nlanguage=",
+                  options.chapter_gap, options.mkv_subtitles_default ? 1 : 0,
+                  options.mkv_checksums ? 1 : 0);
+    wanted.push_back(
+        {MatroskaName(options, input),
+         archive::SettingsDigest(version + mkv + options.mkv_language + "\n" + subtitles)});
+  }
+  return wanted;
 }
 
 std::string ClockText(double seconds) { return seconds < 0 ? "-" : DurationText(seconds); }
@@ -297,7 +324,7 @@ void StampFile(const StampOptions& options, FileTask& task) {
 
   // 3. The Matroska file.
   if (!options.mkv) return;
-  const std::string mkv_file = OutputName(options, task.input, ".mkv");
+  const std::string mkv_file = MatroskaName(options, task.input);
   if (standard_input) {
     throw Error("standard input is read once: --mkv needs a file (" + mkv_file + " not written)");
   }
@@ -320,8 +347,45 @@ void StampFile(const StampOptions& options, FileTask& task) {
   task.outputs.push_back(mkv_file);
 }
 
+std::string RecordName(const StampOptions& options, const std::string& input) {
+  return OutputName(options, input, archive::kStampRecordExtension);
+}
+
+// The record of a file whose outputs are all complete, for the next run to compare.
+void RecordOutputs(const StampOptions& options, FileTask& task,
+                   const archive::InputIdentity& input) {
+  archive::StampRecord record;
+  record.input = input;
+  record.frames = task.frames;
+  record.recordings = task.recordings;
+  record.first = task.first;
+  record.last = task.last;
+  record.seconds = task.seconds;
+  record.warnings = task.warnings;
+  for (const archive::WantedOutput& output : WantedOutputs(options, task.input)) {
+    const auto made = archive::IdentifyInput(output.path);
+    if (!made) return;  // not all there: nothing to record
+    record.outputs.push_back(
+        {fs::path(output.path).filename().string(), output.digest, made->size});
+  }
+  const std::string record_file = RecordName(options, task.input);
+  try {
+    archive::WriteStampRecord(record_file, record);
+  } catch (const Error& error) {
+    task.warnings.push_back(std::string(error.what()) + ": the next run will redo this file");
+  }
+}
+
 void RunTask(const StampOptions& options, FileTask& task) {
   task.started = true;
+  // Taken before the input is read: a file that changes during the run is redone.
+  std::optional<archive::InputIdentity> input;
+  if (!IsStandardInput(task.input)) {
+    input = archive::IdentifyInput(task.input);
+    // Gone before any output is touched: a run that stops half-way leaves no record.
+    std::error_code ignored;
+    fs::remove(RecordName(options, task.input), ignored);
+  }
   try {
     StampFile(options, task);
   } catch (const Cancelled&) {
@@ -329,8 +393,29 @@ void RunTask(const StampOptions& options, FileTask& task) {
   } catch (const std::exception& e) {
     task.error = e.what();
   }
+  if (input && task.error.empty() && !task.interrupted) RecordOutputs(options, task, *input);
   task.done = 1.0;
   task.finished = true;
+}
+
+// True when the file's outputs are all there, made from this input with these settings;
+// fills in the figures of its summary line from the record.
+bool UpToDate(const StampOptions& options, FileTask& task) {
+  if (IsStandardInput(task.input)) return false;
+  const auto input = archive::IdentifyInput(task.input);
+  if (!input) return false;
+  const std::string record_file = RecordName(options, task.input);
+  const auto record = archive::ReadStampRecord(record_file);
+  const std::vector<archive::WantedOutput> wanted = WantedOutputs(options, task.input);
+  if (!record || !archive::IsUpToDate(record_file, *record, *input, wanted)) return false;
+  task.frames = record->frames;
+  task.recordings = record->recordings;
+  task.first = record->first;
+  task.last = record->last;
+  task.seconds = record->seconds;
+  task.warnings = record->warnings;  // the outputs are still what they describe
+  for (const archive::WantedOutput& output : wanted) task.outputs.push_back(output.path);
+  return true;
 }
 
 void ShowProgress(const std::vector<std::unique_ptr<FileTask>>& tasks, double elapsed) {
@@ -367,7 +452,7 @@ void ShowProgress(const std::vector<std::unique_ptr<FileTask>>& tasks, double el
   std::fflush(stderr);
 }
 
-void PrintSummary(const std::vector<std::unique_ptr<FileTask>>& tasks) {
+void PrintSummary(const std::vector<std::unique_ptr<FileTask>>& tasks, size_t other_files) {
   // Names as ShownFileName shows them: a crafted name cannot steer the terminal.
   size_t width = 4;
   for (const auto& task : tasks) width = std::max(width, ShownFileName(task->input).size());
@@ -379,6 +464,10 @@ void PrintSummary(const std::vector<std::unique_ptr<FileTask>>& tasks) {
       outcome += (outcome.empty() ? "" : " ") + ShownFileName(output);
     if (!task->error.empty())
       outcome = "error: " + task->error;
+    else if (task->skipped == "up to date")
+      outcome = "up to date: " + outcome;
+    else if (!task->skipped.empty())
+      outcome = "skipped: " + task->skipped;
     else if (task->interrupted)
       outcome = "stopped; kept: " + outcome;
     else if (!task->started)
@@ -389,6 +478,9 @@ void PrintSummary(const std::vector<std::unique_ptr<FileTask>>& tasks) {
                 task->first.empty() ? "-" : task->first.c_str(),
                 task->last.empty() ? "-" : task->last.c_str(), ClockText(task->seconds).c_str(),
                 outcome.c_str());
+  }
+  if (other_files > 0) {
+    std::printf("%zu other %s ignored\n", other_files, other_files == 1 ? "file" : "files");
   }
 }
 
@@ -420,10 +512,12 @@ int RunStampCommand(int argc, char** argv) {
 
   // The files of the batch, folders opened up; names that would collide are refused.
   std::vector<std::unique_ptr<FileTask>> tasks;
-  const auto add = [&](const std::string& input, std::string error) {
+  size_t other_files = 0;
+  const auto add = [&](const std::string& input, std::string error, std::string skipped = "") {
     auto task = std::make_unique<FileTask>();
     task->input = input;
     task->error = std::move(error);
+    task->skipped = std::move(skipped);
     struct stat info {};
     if (!IsStandardInput(input) && ::stat(input.c_str(), &info) == 0) task->size = info.st_size;
     tasks.push_back(std::move(task));
@@ -431,21 +525,43 @@ int RunStampCommand(int argc, char** argv) {
   for (const std::string& input : options.inputs) {
     std::error_code ignored;
     if (!IsStandardInput(input) && fs::is_directory(input, ignored)) {
-      const std::vector<std::string> files = DvFilesIn(input);
-      if (files.empty()) add(input, "no DV files in this folder");
-      for (const std::string& file : files) add(file, "");
+      archive::FolderScan scan;
+      try {
+        scan = archive::ScanFolder(input, OutputExtensions());
+      } catch (const Error& error) {
+        add(input, error.what());
+        continue;
+      }
+      if (scan.dv_files.empty()) add(input, "no DV files in this folder");
+      // In the order of their names, whatever became of them.
+      std::vector<std::pair<std::string, std::pair<std::string, std::string>>> rows;
+      for (const std::string& file : scan.dv_files) rows.push_back({file, {"", ""}});
+      for (const std::string& file : scan.not_dv_videos)
+        rows.push_back({file, {"", "not DV video"}});
+      for (const auto& [file, reason] : scan.unreadable) rows.push_back({file, {reason, ""}});
+      std::sort(rows.begin(), rows.end());
+      for (const auto& [file, outcome] : rows) add(file, outcome.first, outcome.second);
+      other_files += scan.other_files.size();
     } else {
       add(input, "");
     }
   }
   std::map<std::string, std::string> list_owners;
   for (auto& task : tasks) {
-    if (!task->error.empty()) continue;
+    if (!task->error.empty() || !task->skipped.empty()) continue;
     const std::string list =
         fs::absolute(OutputName(options, task->input, ".dvdt")).lexically_normal().string();
     const auto [owner, fresh] = list_owners.emplace(list, task->input);
     if (!fresh) task->error = "its outputs would overwrite those of " + ShownFileName(owner->second);
     for (size_t i = 0; i <= options.formats.size(); ++i) task->subtitle_progress.emplace_back();
+    if (task->error.empty() && !options.force && UpToDate(options, *task)) {
+      task->skipped = "up to date";
+    }
+  }
+  for (auto& task : tasks) {
+    if (task->error.empty() && task->skipped.empty()) continue;
+    task->done = 1.0;
+    task->finished = true;
   }
 
   // Workers take the files in order; this thread shows the progress and turns Ctrl-C
@@ -461,7 +577,7 @@ int RunStampCommand(int argc, char** argv) {
       while (!stopping.load()) {
         const size_t i = next.fetch_add(1);
         if (i >= tasks.size()) break;
-        if (tasks[i]->error.empty()) RunTask(options, *tasks[i]);
+        if (tasks[i]->error.empty() && tasks[i]->skipped.empty()) RunTask(options, *tasks[i]);
       }
       workers_left.fetch_sub(1);
     }));
@@ -489,7 +605,7 @@ int RunStampCommand(int argc, char** argv) {
 
   bool failed = false;
   for (const auto& task : tasks) failed = failed || !task->error.empty();
-  if (!options.quiet || failed) PrintSummary(tasks);
+  if (!options.quiet || failed) PrintSummary(tasks, other_files);
   std::fflush(stdout);
   // Warnings are told even with --quiet: an output is then not what a sound file gives.
   for (const auto& task : tasks) {

@@ -34,7 +34,8 @@ const char* const kSubtitleOptionsHelp =
     "                          to tell (with a warning)\n"
     "  --undated MODE          frames without a date: show (as 2000.00.00 00:00:00),\n"
     "                          hide (no subtitle) or carry (the subtitle before goes on)\n"
-    "                          (default show)\n"
+    "                          (default show; stamp: carry; a preset decides only when it\n"
+    "                          holds the choice)\n"
     "  --clock-offset OFFSET   correct the camera clock by [+|-][Nd][Nh][Nm][Ns], e.g. -1d2h30m\n"
     "  --first-record TIME     correct it so that the first dated record is this\n"
     "                          \"YYYY-MM-DD hh:mm:ss\"; the list itself is never changed\n"
@@ -133,7 +134,13 @@ FontStyle ParseFontStyle(std::string_view text) {
 
 SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
                                      const std::function<bool(ArgumentCursor&)>& extra) {
+  return ParseSubtitleOptions(StampSettings{}, argc, argv, extra);
+}
+
+SubtitleOptions ParseSubtitleOptions(const StampSettings& defaults, int argc, char** argv,
+                                     const std::function<bool(ArgumentCursor&)>& extra) {
   SubtitleOptions options;
+  options.stamp = defaults;
 
   // The preset comes first, whatever its place, so that every other option overrides it.
   for (ArgumentCursor cursor(argc, argv); !cursor.Done(); cursor.Advance()) {

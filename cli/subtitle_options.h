@@ -27,11 +27,15 @@ std::string ParseSubtitleFormat(std::string_view option, std::string_view text);
 // Help lines for the options ParseSubtitleOptions understands.
 extern const char* const kSubtitleOptionsHelp;
 
-// Parses the arguments after the command word. A "--preset FILE.ini" is applied first
-// (its subtitle and Scenarist items, each when the file holds it); every other option
-// then overrides, in order. `extra` may take command-specific options: it is called
-// first for every option and returns true when it consumed it.
+// Parses the arguments after the command word. The settings start from `defaults`, the
+// command's own; a "--preset FILE.ini" is applied first (its subtitle and Scenarist
+// items, each when the file holds it); every other option then overrides, in order.
+// `extra` may take command-specific options: it is called first for every option and
+// returns true when it consumed it.
 // Raises UsageError for a bad option or value, tembrix::Error for unreadable files.
+SubtitleOptions ParseSubtitleOptions(const StampSettings& defaults, int argc, char** argv,
+                                     const std::function<bool(ArgumentCursor&)>& extra = {});
+// The same from the settings' own defaults.
 SubtitleOptions ParseSubtitleOptions(int argc, char** argv,
                                      const std::function<bool(ArgumentCursor&)>& extra = {});
 

@@ -70,33 +70,68 @@ std::vector<Recording> FindRecordings(const std::vector<std::string>& lines,
   const size_t records = lines.size() - 1;
   const int64_t end_frame = NumberAt(lines, records, 1);
 
+  struct Record {
+    int64_t frame;
+    DvDateTime value;
+  };
+  std::vector<Record> list;
+  list.reserve(records);
+  for (size_t i = 0; i < records; ++i)
+    list.push_back({NumberAt(lines, i, 1), RecordValue(lines, i)});
+
+  // How far a dated record lies off the line of an earlier one: the difference of their
+  // times less the time their frames lie apart. Within a recording it stays under a
+  // second either way.
+  const auto off_line = [&](const Record& record, const Record& earlier) {
+    return static_cast<double>(SecondsOf(record.value) - SecondsOf(earlier.value)) -
+           FramesToSeconds(record.frame - earlier.frame, options.rate);
+  };
+  const auto breaks_from = [&](const Record& record, const Record& earlier) {
+    return SecondsOf(record.value) < SecondsOf(earlier.value) ||
+           off_line(record, earlier) > options.gap_seconds;
+  };
+  const auto on_line_of = [&](const Record& record, const Record& earlier) {
+    return !breaks_from(record, earlier) &&
+           off_line(record, earlier) >= -std::max(options.gap_seconds, 1.0);
+  };
+  // A glitch: the records from `first` on, which break from `earlier`, span less than a
+  // second of frames before a dated record that is back on the line of `earlier`: a
+  // misread of the tape, not a press of the record button.
+  const auto glitch_end = [&](size_t first, const Record& earlier) -> size_t {
+    for (size_t k = first + 1; k < list.size(); ++k) {
+      // Shorter than a second: fewer frames than the rate gives in one.
+      if ((list[k].frame - list[first].frame) * options.rate.den >= options.rate.num) break;
+      if (IsDated(list[k].value) && on_line_of(list[k], earlier)) return k;
+    }
+    return first;
+  };
+
   bool have_dated = false;
-  DvDateTime last_dated;
-  int64_t last_dated_frame = 0;
-  for (size_t i = 0; i < records; ++i) {
-    const int64_t frame = NumberAt(lines, i, 1);
-    const DvDateTime value = RecordValue(lines, i);
+  Record last_dated{};
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Record& record = list[i];
     bool starts = i == 0;
-    if (IsDated(value) && have_dated) {
-      const double jump = static_cast<double>(SecondsOf(value) - SecondsOf(last_dated)) -
-                          FramesToSeconds(frame - last_dated_frame, options.rate);
-      const bool backwards = SecondsOf(value) < SecondsOf(last_dated);
-      starts = starts || backwards || jump > options.gap_seconds;
+    if (IsDated(record.value) && have_dated && breaks_from(record, last_dated)) {
+      const size_t back_on_line = glitch_end(i, last_dated);
+      if (back_on_line != i) {
+        i = back_on_line - 1;  // the glitch's records neither cut nor date the recording
+        continue;
+      }
+      starts = true;
     }
     if (starts) {
-      if (!recordings.empty()) recordings.back().last_frame = frame - 1;
+      if (!recordings.empty()) recordings.back().last_frame = record.frame - 1;
       Recording recording;
       recording.number = static_cast<int>(recordings.size()) + 1;
-      recording.first_frame = frame;
+      recording.first_frame = record.frame;
       recordings.push_back(recording);
     }
-    if (IsDated(value)) {
+    if (IsDated(record.value)) {
       Recording& current = recordings.back();
-      if (!IsDated(current.start)) current.start = value;
-      current.end = value;
+      if (!IsDated(current.start)) current.start = record.value;
+      current.end = record.value;
       have_dated = true;
-      last_dated = value;
-      last_dated_frame = frame;
+      last_dated = record;
     }
   }
   recordings.back().last_frame = std::max(end_frame, recordings.back().first_frame);

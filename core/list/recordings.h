@@ -1,7 +1,9 @@
 #pragma once
 // The recordings of a tape: every press of the camcorder's record button starts one. A
 // date-time list is cut into recordings where the recorded time jumps forward by more
-// than a gap or goes backwards; frames without a date (all six fields 00) never cut.
+// than a gap or goes backwards; frames without a date (all six fields 00) never cut, nor
+// does a glitch: a stretch of less than a second whose time is off the line of the
+// recording around it, when the recording goes on after it (a misread of the tape).
 
 #include <cstdint>
 #include <string>
@@ -37,8 +39,9 @@ struct RecordingOptions {
 
 // Cuts the lines of a loaded list (LoadDateTimeList) into recordings. A jump is the
 // difference of two dated records' times less the time their frames lie apart, so a
-// stretch of undated frames in between does not count as a jump. Raises ListLineError
-// ("line N: ...") for a word that is not a number, and for frames that do not increase
+// stretch of undated frames in between does not count as a jump. A glitch's records
+// neither cut a recording nor become its start or end. Raises ListLineError ("line N:
+// ...") for a word that is not a number, and for frames that do not increase
 // (CheckRecordFrames). A list without records has no recordings.
 std::vector<Recording> FindRecordings(const std::vector<std::string>& lines,
                                       const RecordingOptions& options);

@@ -387,9 +387,16 @@ bool PresetHasItem(const std::string& file_name, PresetItem item) {
   return PresetHasItem(IniFile::Load(file_name), item);
 }
 
+std::string PresetText(const StampSettings& stamp, const ScenaristSettings& scenarist) {
+  IniFile ini;
+  for (const SectionRow& row : kSections) SaveSection(ini, row, stamp, scenarist);
+  return ini.Bytes();
+}
+
 void LoadPresetFile(const std::string& file_name, StampSettings& stamp,
                     ScenaristSettings& scenarist) {
   const IniFile ini(ReadWholeFile(file_name));
+  const UndatedFrames own_default = stamp.records.undated_frames;
   try {
     for (const PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
       if (PresetHasItem(ini, item)) LoadPreset(ini, item, stamp, scenarist);
@@ -397,6 +404,7 @@ void LoadPresetFile(const std::string& file_name, StampSettings& stamp,
   } catch (const FontSizeOutOfRange& error) {
     throw FontSizeOutOfRange(error.Size(), file_name);
   }
+  if (!ini.HasSection(kUndatedSection)) stamp.records.undated_frames = own_default;
 }
 
 }  // namespace tembrix

@@ -61,10 +61,17 @@ void LoadPreset(const IniFile& ini, PresetItem item, StampSettings& stamp,
                 ScenaristSettings& scenarist);
 bool PresetHasItem(const IniFile& ini, PresetItem item);
 
+// The bytes of a preset file that holds both items of these settings, as a new file
+// gets them: every setting a preset keeps, in a fixed order.
+std::string PresetText(const StampSettings& stamp, const ScenaristSettings& scenarist);
+
 // Loads the subtitle item and then the Scenarist item of a preset file, each when the
 // file holds it; the file is read once. A file that does not exist or cannot be read
 // raises "Cannot open file %s" (a preset the user names is never silently the
-// defaults).
+// defaults). What becomes of frames without a date is decided only by a file that holds
+// the "Frames Without Date" section; without it the choice stays what `stamp` held, the
+// command's own default (a command whose output is watched rather than edited carries
+// the subtitle before over a dropout).
 void LoadPresetFile(const std::string& file_name, StampSettings& stamp,
                     ScenaristSettings& scenarist);
 

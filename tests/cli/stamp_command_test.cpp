@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@ using testing::CliPath;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
+using ::testing::Not;
 using testing::ReadFileBytes;
 using testing::ShellQuote;
 using testing::TempDir;
@@ -45,6 +47,20 @@ constexpr const char* kTapeMicroDvd =
     "{51}{75}16:00:00|2003.12.25\r\n{76}{100}16:00:01|2003.12.25\r\n"
     "{101}{109}10:00:00|2004.01.01\r\n{110}{110}00:00:00|2000.00.00\r\n"
     "{111}{125}10:00:00|2004.01.01\r\n{126}{150}10:00:01|2004.01.01\r\n";
+
+// What stamp writes by default: the subtitle before a dropout goes on over it, up to the
+// next record.
+constexpr const char* kTapeMicroDvdCarried =
+    "{1}{25}14:30:05|2003.12.25\r\n{26}{50}14:30:06|2003.12.25\r\n"
+    "{51}{75}16:00:00|2003.12.25\r\n{76}{100}16:00:01|2003.12.25\r\n"
+    "{101}{110}10:00:00|2004.01.01\r\n{111}{125}10:00:00|2004.01.01\r\n"
+    "{126}{150}10:00:01|2004.01.01\r\n";
+
+// A recording of two seconds from 2004-05-06 19:52:48 whose frames 30 and 31 read
+// 19:20:49: a misread of the tape.
+constexpr const char* kGlitchList =
+    "00000001 04 05 06 19 52 48\r\n00000026 04 05 06 19 52 49\r\n"
+    "00000030 04 05 06 19 20 49\r\n00000032 04 05 06 19 52 49\r\n00000050";
 
 std::string Shell(const std::string& command) {
   std::string output;
@@ -75,6 +91,19 @@ class Tape : public ::testing::Test {
     ASSERT_EQ(tape.size(), 150u * kFrameSize);
     tape.replace(109 * kFrameSize + 80, kFrameSize - 80, kFrameSize - 80, '\xFF');
     testing::WriteFileBytes(dir_->File("tape.dv"), tape);
+
+    for (const auto& clip :
+         {std::pair{"g", "2004-05-06T19:52:48Z"}, {"m", "2004-05-06T19:20:49Z"}}) {
+      Shell(ffmpeg +
+            "-f lavfi -i testsrc=size=720x576:rate=25 -f lavfi -i "
+            "sine=frequency=1000:sample_rate=48000"
+            " -t 2 -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -ac 2 -metadata creation_time=" +
+            clip.second + " -f dv " + clip.first + ".dv");
+    }
+    std::string glitch = ReadFileBytes(dir_->File("g.dv"));
+    glitch.replace(29 * kFrameSize, 2 * kFrameSize,
+                   ReadFileBytes(dir_->File("m.dv")).substr(0, 2 * kFrameSize));
+    testing::WriteFileBytes(dir_->File("glitch.dv"), glitch);
     Shell(ffmpeg + "-i tape.dv -c copy tape.avi");
     testing::WriteFileBytes(dir_->File("notes.avi"), "These are not DV frames.\n");
   }
@@ -123,7 +152,7 @@ TEST_F(Tape, StampsEveryFileAndSumsUpWithTheFailures) {
   fs::create_directory(dir.Path() / "folder");
   CopyInto(dir, {"tape.dv", "notes.avi"});
   fs::copy_file(Fixture("tape.avi"), dir.Path() / "folder/tape2.avi");
-  fs::copy_file(Fixture("notes.avi"), dir.Path() / "folder/notes.avi");  // skipped: not DV
+  fs::copy_file(Fixture("notes.avi"), dir.Path() / "folder/notes.avi");  // a video that fails
   std::string out, err;
   EXPECT_EQ(Cli("stamp " + ShellQuote(dir.File("tape.dv")) + " " +
                     ShellQuote(dir.File("notes.avi")) + " " + ShellQuote(dir.File("folder")),
@@ -131,14 +160,14 @@ TEST_F(Tape, StampsEveryFileAndSumsUpWithTheFailures) {
             1);
 
   EXPECT_EQ(ReadFileBytes(dir.File("tape.dvdt")), kTapeList);
-  EXPECT_EQ(ReadFileBytes(dir.File("tape.sub")), kTapeMicroDvd);
+  EXPECT_EQ(ReadFileBytes(dir.File("tape.sub")), kTapeMicroDvdCarried);
   EXPECT_EQ(ReadFileBytes(dir.File("folder/tape2.dvdt")), kTapeList);
-  EXPECT_EQ(ReadFileBytes(dir.File("folder/tape2.sub")), kTapeMicroDvd);
+  EXPECT_EQ(ReadFileBytes(dir.File("folder/tape2.sub")), kTapeMicroDvdCarried);
   EXPECT_FALSE(fs::exists(dir.File("notes.dvdt")));
   EXPECT_FALSE(fs::exists(dir.File("folder/notes.dvdt")));
 
   const auto lines = Lines(out);
-  ASSERT_EQ(lines.size(), 4u) << out;
+  ASSERT_EQ(lines.size(), 5u) << out;
   EXPECT_THAT(lines[0],
               MatchesRegex("file +frames +recordings +first +last +duration +outputs / error"));
   EXPECT_THAT(lines[1],
@@ -147,7 +176,9 @@ TEST_F(Tape, StampsEveryFileAndSumsUpWithTheFailures) {
   EXPECT_THAT(lines[2],
               MatchesRegex(".*notes\\.avi +- +- +- +- +- +error: Cannot open file .*notes\\.avi: "
                            "not a media file.*"));
-  EXPECT_THAT(lines[3], MatchesRegex(".*folder/tape2\\.avi +150 +3 .*tape2\\.sub"));
+  EXPECT_THAT(lines[3], MatchesRegex(".*folder/notes\\.avi +- +- +- +- +- +error: Cannot open file "
+                                     ".*folder/notes\\.avi: not a media file.*"));
+  EXPECT_THAT(lines[4], MatchesRegex(".*folder/tape2\\.avi +150 +3 .*tape2\\.sub"));
   EXPECT_THAT(err, HasSubstr("notes.avi: Cannot open file"));
 }
 
@@ -165,12 +196,13 @@ TEST_F(Tape, WritesAMatroskaFileWithTheStreamsADateTrackAndAChapterPerRecording)
       << err;
   const std::string mkv = dir.File("out/tape.mkv");
   EXPECT_EQ(ReadFileBytes(dir.File("out/tape.dvdt")), kTapeList);
-  EXPECT_EQ(ReadFileBytes(dir.File("out/tape.sub")), kTapeMicroDvd);
+  EXPECT_EQ(ReadFileBytes(dir.File("out/tape.sub")), kTapeMicroDvdCarried);
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir.File("out")))
     names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_THAT(names, ElementsAre("tape.dvdt", "tape.mkv", "tape.sub"));  // no scratch files left
+  // No scratch files left; the record of what was made, for the next run.
+  EXPECT_THAT(names, ElementsAre("tape.dvdt", "tape.mkv", "tape.sub", "tape.tembrix"));
 
   EXPECT_EQ(Shell("ffprobe -v error -show_entries stream=codec_name:stream_tags=language,title"
                   ":stream_disposition=default -of compact=p=0 " +
@@ -189,7 +221,7 @@ TEST_F(Tape, WritesAMatroskaFileWithTheStreamsADateTrackAndAChapterPerRecording)
                   " -of csv=p=0 " +
                   ShellQuote(mkv)),
             "0.000000,1.000000\n1.000000,1.000000\n2.000000,1.000000\n3.000000,1.000000\n"
-            "4.000000,0.360000\n4.360000,0.040000\n4.400000,0.600000\n5.000000,1.000000\n");
+            "4.000000,0.400000\n4.400000,0.600000\n5.000000,1.000000\n");
   const std::string events =
       Shell("ffmpeg -nostdin -v error -i " + ShellQuote(mkv) + " -map 0:s -f ass -");
   EXPECT_THAT(
@@ -312,16 +344,22 @@ TEST_F(Tape, WritesMatroskaChecksumsWhenAsked) {
   }
 }
 
-TEST_F(Tape, NeverWritesOverTheInput) {
+TEST_F(Tape, AMatroskaInputGetsADatedMatroskaFileAndStaysAsItWas) {
   TempDir dir;
   Shell("ffmpeg -nostdin -v error -i " + ShellQuote(Fixture("tape.dv")) + " -c copy " +
         ShellQuote(dir.File("tape.mkv")));
   const std::string before = ReadFileBytes(dir.File("tape.mkv"));
   std::string out, err;
-  EXPECT_EQ(Cli("stamp -q --mkv " + ShellQuote(dir.File("tape.mkv")), &out, &err), 1);
-  EXPECT_THAT(err, HasSubstr("the Matroska file " + dir.File("tape.mkv") + " is the input itself"));
+  EXPECT_EQ(Cli("stamp -q --mkv " + ShellQuote(dir.File("tape.mkv")), &out, &err), 0) << err;
   EXPECT_EQ(ReadFileBytes(dir.File("tape.mkv")), before);
-  EXPECT_EQ(ReadFileBytes(dir.File("tape.dvdt")), kTapeList);  // the rest is done
+  EXPECT_EQ(ReadFileBytes(dir.File("tape.dvdt")), kTapeList);
+  const std::string dated = dir.File("tape.dated.mkv");
+  EXPECT_EQ(Shell("ffprobe -v error -show_entries chapter=start_time:chapter_tags=title"
+                  " -of csv=p=0 " +
+                  ShellQuote(dated)),
+            "0.000000,2003-12-25 14:30:05\n2.000000,2003-12-25 16:00:00\n"
+            "4.000000,2004-01-01 10:00:00\n");
+  EXPECT_EQ(PacketChecksums(dated, "0:v"), PacketChecksums(dir.File("tape.mkv"), "0:v"));
 }
 
 TEST_F(Tape, KeepsTheOldMatroskaFileWhenTheNewOneCannotBeWritten) {
@@ -419,7 +457,7 @@ TEST_F(Tape, ReadsStandardInputAndSeveralFilesAtOnce) {
       Cli("stamp -q - -d " + ShellQuote(dir.File("a")) + " < " + ShellQuote(dir.File("tape.dv"))),
       0);
   EXPECT_EQ(ReadFileBytes(dir.File("a/stdin.dvdt")), kTapeList);
-  EXPECT_EQ(ReadFileBytes(dir.File("a/stdin.sub")), kTapeMicroDvd);
+  EXPECT_EQ(ReadFileBytes(dir.File("a/stdin.sub")), kTapeMicroDvdCarried);
   std::string out;
   EXPECT_EQ(
       Cli("stamp -j 2 -d " + ShellQuote(dir.File("b")) + " " + ShellQuote(dir.File("tape.dv")) +
@@ -428,10 +466,10 @@ TEST_F(Tape, ReadsStandardInputAndSeveralFilesAtOnce) {
       1);  // the two lists would be one file
   EXPECT_THAT(out, HasSubstr("its outputs would overwrite those of " + dir.File("tape.dv")));
   fs::rename(dir.File("tape.avi"), dir.File("tape2.avi"));
-  EXPECT_EQ(
-      Cli("stamp -q -j 2 --format scenarist --format microdvd -d " + ShellQuote(dir.File("b")) +
-          " " + ShellQuote(dir.File("tape.dv")) + " " + ShellQuote(dir.File("tape2.avi"))),
-      0);
+  EXPECT_EQ(Cli("stamp -q -j 2 --undated show --format scenarist --format microdvd -d " +
+                ShellQuote(dir.File("b")) + " " + ShellQuote(dir.File("tape.dv")) + " " +
+                ShellQuote(dir.File("tape2.avi"))),
+            0);
   for (const char* name : {"b/tape.dvdt", "b/tape2.dvdt"})
     EXPECT_EQ(ReadFileBytes(dir.File(name)), kTapeList);
   for (const char* name : {"b/tape.sub", "b/tape2.sub"})
@@ -439,6 +477,176 @@ TEST_F(Tape, ReadsStandardInputAndSeveralFilesAtOnce) {
   EXPECT_EQ(ReadFileBytes(dir.File("b/tape.sst")), ReadFileBytes(dir.File("b/tape2.sst")));
   EXPECT_THAT(ReadFileBytes(dir.File("b/tape.sst")),
               HasSubstr("\r\n6 00:00:04:10 --:--:--:-- 000000000000.6.bmp\r\n"));
+}
+
+// The inode of a file: outputs are renamed into place, so a redone output has a new one.
+ino_t Inode(const std::string& file) {
+  struct stat info {};
+  EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+  return info.st_ino;
+}
+
+// A folder as a user has it: a DV AVI, a DV capture kept in Matroska, a phone's clip,
+// random bytes named .avi, notes. Every file is accounted for; a second run redoes
+// nothing unless the input or the settings changed, or --force says so.
+TEST_F(Tape, StampsAFolderAccountingForEveryFileAndRedoesOnlyWhatChanged) {
+  TempDir dir;
+  const fs::path folder = dir.Path() / "tapes";
+  fs::create_directory(folder);
+  const auto in = [&](const char* name) { return (folder / name).string(); };
+  fs::copy_file(Fixture("tape.avi"), folder / "tape.avi");
+  Shell("ffmpeg -nostdin -v error -i " + ShellQuote(Fixture("tape.dv")) + " -c copy " +
+        ShellQuote(in("cam.mkv")));
+  Shell("ffmpeg -nostdin -v error -f lavfi -i testsrc=size=160x120:rate=25 -t 1 -c:v mpeg4 " +
+        ShellQuote(in("phone.mp4")));
+  std::string noise(5000, '\0');
+  uint32_t state = 12345;
+  for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+  testing::WriteFileBytes(in("broken.avi"), noise);
+  testing::WriteFileBytes(in("notes.txt"), "tape 1: Christmas 2003\n");
+
+  const std::string stamp = "stamp --mkv " + ShellQuote(folder.string());
+  std::string out, err;
+  EXPECT_EQ(Cli(stamp, &out, &err), 1);
+  auto lines = Lines(out);
+  ASSERT_EQ(lines.size(), 6u) << out;
+  EXPECT_THAT(lines[1], MatchesRegex(".*/broken\\.avi +- +- +- +- +- +error: Cannot open file "
+                                     ".*/broken\\.avi: not a media file.*"));
+  EXPECT_THAT(lines[2], MatchesRegex(".*/cam\\.mkv +150 +3 +2003-12-25 14:30:05 +2004-01-01 "
+                                     "10:00:01 +0:00:06\\.000 +.*/cam\\.dvdt .*/cam\\.sub "
+                                     ".*/cam\\.dated\\.mkv"));
+  EXPECT_THAT(lines[3], MatchesRegex(".*/phone\\.mp4 +- +- +- +- +- +skipped: not DV video"));
+  EXPECT_THAT(lines[4], MatchesRegex(".*/tape\\.avi +150 +3 .*/tape\\.dvdt .*/tape\\.sub "
+                                     ".*/tape\\.mkv"));
+  EXPECT_EQ(lines[5], "1 other file ignored");
+  EXPECT_THAT(err, HasSubstr("broken.avi: Cannot open file"));
+  EXPECT_EQ(Shell("ffprobe -v error -show_entries chapter=start_time:chapter_tags=title"
+                  " -of csv=p=0 " +
+                  ShellQuote(in("cam.dated.mkv"))),
+            "0.000000,2003-12-25 14:30:05\n2.000000,2003-12-25 16:00:00\n"
+            "4.000000,2004-01-01 10:00:00\n");
+  EXPECT_EQ(ReadFileBytes(in("cam.sub")), kTapeMicroDvdCarried);
+
+  // Again: both DV files are up to date, with their figures; their outputs are untouched
+  // and the outputs of the first run are not counted as other files.
+  const ino_t cam_sub = Inode(in("cam.sub")), tape_mkv = Inode(in("tape.mkv"));
+  EXPECT_EQ(Cli(stamp, &out, &err), 1);
+  lines = Lines(out);
+  ASSERT_EQ(lines.size(), 6u) << out;
+  EXPECT_THAT(lines[2], MatchesRegex(".*/cam\\.mkv +150 +3 +2003-12-25 14:30:05 +2004-01-01 "
+                                     "10:00:01 +0:00:06\\.000 +up to date: .*/cam\\.dvdt "
+                                     ".*/cam\\.sub .*/cam\\.dated\\.mkv"));
+  EXPECT_THAT(lines[4], MatchesRegex(".*/tape\\.avi +150 +3 .* up to date: .*/tape\\.dvdt.*"));
+  EXPECT_EQ(lines[5], "1 other file ignored");
+  EXPECT_EQ(Inode(in("cam.sub")), cam_sub);
+  EXPECT_EQ(Inode(in("tape.mkv")), tape_mkv);
+
+  // An output time set to the recording date changes nothing; a changed template redoes
+  // both files, and so does --force.
+  fs::last_write_time(in("cam.sub"), fs::file_time_type{});
+  EXPECT_EQ(Cli(stamp + " --template '{HH}h{MM}'", &out), 1);
+  EXPECT_THAT(out, Not(HasSubstr("up to date")));
+  EXPECT_THAT(ReadFileBytes(in("cam.sub")), ::testing::StartsWith("{1}{25}14h30\r\n"));
+  EXPECT_NE(Inode(in("tape.mkv")), tape_mkv);
+  const ino_t redone = Inode(in("tape.mkv"));
+  EXPECT_EQ(Cli(stamp + " --template '{HH}h{MM}'", &out), 1);
+  EXPECT_THAT(out, HasSubstr("up to date"));
+  EXPECT_EQ(Cli(stamp + " --template '{HH}h{MM}' --force", &out), 1);
+  EXPECT_THAT(out, Not(HasSubstr("up to date")));
+  EXPECT_NE(Inode(in("tape.mkv")), redone);
+
+  // An input with the same size and a new modification time is redone.
+  const ino_t cam_mkv = Inode(in("cam.dated.mkv"));
+  fs::last_write_time(in("cam.mkv"), fs::file_time_type::clock::now());
+  EXPECT_EQ(Cli(stamp + " --template '{HH}h{MM}'", &out), 1);
+  EXPECT_THAT(Lines(out)[2], Not(HasSubstr("up to date")));
+  EXPECT_THAT(Lines(out)[4], HasSubstr("up to date"));
+  EXPECT_NE(Inode(in("cam.dated.mkv")), cam_mkv);
+}
+
+// A two-frame misread inside a recording: one recording and one chapter, while the
+// subtitles show what the two frames hold.
+TEST_F(Tape, AMisreadOfTwoFramesIsNeitherARecordingNorAChapter) {
+  TempDir dir;
+  CopyInto(dir, {"glitch.dv"});
+  std::string out, err;
+  ASSERT_EQ(Cli("stamp -q --mkv " + ShellQuote(dir.File("glitch.dv")), &out, &err), 0) << err;
+  ASSERT_EQ(ReadFileBytes(dir.File("glitch.dvdt")), kGlitchList);
+  const std::string mkv = dir.File("glitch.mkv");
+  EXPECT_EQ(Shell("ffprobe -v error -show_entries chapter=start_time,end_time:chapter_tags=title"
+                  " -of csv=p=0 " +
+                  ShellQuote(mkv)),
+            "0.000000,2.000000,2004-05-06 19:52:48\n");
+  const std::string srt =
+      Shell("ffmpeg -nostdin -v error -i " + ShellQuote(mkv) + " -map 0:s -f srt -");
+  EXPECT_THAT(srt, MatchesRegex("(.|\n)*00:00:01,160 --> 00:00:01,240\n[^\n]*19:20:49(.|\n)*"));
+
+  const std::string list = ShellQuote(dir.File("glitch.dvdt"));
+  EXPECT_EQ(Cli("recordings " + list, &out), 0);
+  EXPECT_EQ(out,
+            "  #  first frame  start                end                  duration\n"
+            "  1            1  2004-05-06 19:52:48  2004-05-06 19:52:49  0:00:02.000\n");
+  EXPECT_EQ(Cli("recordings " + list + " --format dvdauthor", &out), 0);
+  EXPECT_EQ(out, "0:00:00.000\n");
+  EXPECT_EQ(Cli("recordings " + list + " --format ffmetadata", &out), 0);
+  testing::WriteFileBytes(dir.File("chapters.txt"), out);
+  Shell("ffmpeg -nostdin -v error -i " + ShellQuote(dir.File("glitch.dv")) + " -i " +
+        ShellQuote(dir.File("chapters.txt")) + " -map 0 -map_chapters 1 -c copy " +
+        ShellQuote(dir.File("c.mkv")));
+  EXPECT_EQ(Shell("ffprobe -v error -show_entries chapter=start_time,end_time -of csv=p=0 " +
+                  ShellQuote(dir.File("c.mkv"))),
+            "0.000000,2.000000\n");
+}
+
+// A dropout (frame 110) in the date track of the Matroska file, as a player reads it:
+// stamp carries the subtitle before over it unless a preset that holds the choice, or
+// the option, says otherwise; subtitles keeps showing it by default.
+TEST_F(Tape, StampCarriesTheSubtitleBeforeOverADropoutUnlessToldOtherwise) {
+  TempDir dir;
+  CopyInto(dir, {"tape.dv"});
+  const std::string plain = ShellQuote(dir.File("plain.ini")),
+                    show = ShellQuote(dir.File("show.ini")),
+                    hide = ShellQuote(dir.File("hide.ini"));
+  // Subtitle presets without the choice, with "show" (as a file from elsewhere may hold
+  // it) and with "hide".
+  ASSERT_EQ(Cli("preset save " + plain + " --am '*AM*'"), 0);
+  ASSERT_EQ(Cli("preset save " + show), 0);
+  testing::WriteFileBytes(dir.File("show.ini"),
+                          ReadFileBytes(dir.File("show.ini")) + "\r\n[Frames Without Date]\r\nV=0");
+  ASSERT_EQ(Cli("preset save " + hide + " --undated hide"), 0);
+  enum Dropout { kCarried, kShown, kHidden };
+  const struct {
+    std::string options;
+    Dropout dropout;
+  } cases[] = {
+      {"", kCarried},
+      {"--preset " + plain, kCarried},
+      {"--preset " + show, kShown},
+      {"--preset " + hide, kHidden},
+      {"--undated show", kShown},
+      {"--preset " + show + " --undated carry", kCarried},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    std::string err;
+    ASSERT_EQ(
+        Cli("stamp -q --mkv " + c.options + " " + ShellQuote(dir.File("tape.dv")), nullptr, &err),
+        0)
+        << err;
+    const std::string srt = Shell("ffmpeg -nostdin -v error -i " +
+                                  ShellQuote(dir.File("tape.mkv")) + " -map 0:s -f srt -");
+    const auto has = [&](const char* text) { return srt.find(text) != std::string::npos; };
+    EXPECT_EQ(has("2000.00.00"), c.dropout == kShown) << srt;
+    EXPECT_EQ(has("00:00:04,360 --> 00:00:04,400"), c.dropout == kShown);
+    EXPECT_EQ(has("00:00:04,000 --> 00:00:04,400"), c.dropout == kCarried);
+    EXPECT_EQ(has("00:00:04,000 --> 00:00:04,360"), c.dropout != kCarried);
+    EXPECT_TRUE(has("00:00:04,400 --> 00:00:05,000"));
+  }
+  ASSERT_EQ(Cli("subtitles " + ShellQuote(dir.File("tape.dvdt")) + " --format srt -o " +
+                ShellQuote(dir.File("tape.srt"))),
+            0);
+  EXPECT_THAT(ReadFileBytes(dir.File("tape.srt")),
+              HasSubstr("00:00:04,360 --> 00:00:04,400\r\n00:00:00\r\n2000.00.00\r\n"));
 }
 
 // Ctrl-C while a capture is piped in: the list is complete up to where it stopped, and no
@@ -514,7 +722,7 @@ TEST(StampCommand, GivesEventsTheTimesOfTheirFramesInAStreamThatStartsLater) {
   const std::string input = testing::DvFixture("ntsc_offset.mkv");
   ASSERT_EQ(Cli("stamp -q --mkv -d " + ShellQuote(dir.Path().string()) + " " + ShellQuote(input)),
             0);
-  const std::string mkv = dir.File("ntsc_offset.mkv");
+  const std::string mkv = dir.File("ntsc_offset.dated.mkv");  // a Matroska input's name
   EXPECT_EQ(Shell("ffprobe -v error -select_streams s -show_entries packet=pts_time,duration_time"
                   " -of csv=p=0 " +
                   ShellQuote(mkv)),
@@ -549,6 +757,13 @@ TEST(StampCommand, WarnsOfAStreamLeftOutAndOfUnreadableFrames) {
                      "and attachments\n"
                      "tembrix-cli: warning: " +
                      dir.File("damaged.avi") + ": 1 frame could not be read\n");
+  // Told again when the files are up to date: their outputs are still what they tell of.
+  std::string again;
+  ASSERT_EQ(Cli("stamp -q --mkv " + ShellQuote(dir.File("timecode.mov")) + " " +
+                    ShellQuote(dir.File("damaged.avi")),
+                &out, &again),
+            0);
+  EXPECT_EQ(again, err);
   EXPECT_EQ(Shell("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " +
                   ShellQuote(dir.File("timecode.mkv"))),
             "dvvideo\npcm_s16le\nass\n");

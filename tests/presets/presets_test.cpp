@@ -739,5 +739,32 @@ TEST(Presets, RecordSettingsTravelWithTheSubtitlesPresetInSectionsOfTheirOwn) {
   EXPECT_EQ(old.records.clock_correction, "");
 }
 
+// A command whose own default differs (stamp carries the subtitle before over a dropout)
+// keeps it unless the file holds the choice.
+TEST(Presets, LoadPresetFileLeavesFramesWithoutADateToTheCommandUnlessTheFileHoldsThem) {
+  TempDir dir;
+  const std::string file = dir.File("p.ini");
+  const struct {
+    const char* text;
+    UndatedFrames own_default;
+    UndatedFrames expected;
+  } cases[] = {
+      {"[AM Symbol]\nV=*AM*\n", UndatedFrames::kCarry, UndatedFrames::kCarry},
+      {"[AM Symbol]\nV=*AM*\n", UndatedFrames::kShow, UndatedFrames::kShow},
+      {"[Sonic Scenarist]\nTVType=1\n", UndatedFrames::kCarry, UndatedFrames::kCarry},
+      {"[AM Symbol]\nV=*AM*\n[Frames Without Date]\nV=0\n", UndatedFrames::kCarry,
+       UndatedFrames::kShow},
+      {"[Frames Without Date]\nV=1\n", UndatedFrames::kCarry, UndatedFrames::kHide},
+      {"[Frames Without Date]\nV=9\n", UndatedFrames::kCarry, UndatedFrames::kShow},
+  };
+  for (const auto& c : cases) {
+    WritePresetText(file, c.text);
+    Settings settings;
+    settings.stamp.records.undated_frames = c.own_default;
+    LoadPresetFile(file, settings.stamp, settings.scenarist);
+    EXPECT_EQ(settings.stamp.records.undated_frames, c.expected) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace tembrix
