@@ -214,7 +214,7 @@ std::vector<std::string> OutputExtensions() {
 std::string SubtitleSettingsText(const StampOptions& options) {
   return PresetText(options.subtitles.stamp, options.subtitles.scenarist) +
          "\npictures=" + options.subtitles.scenarist.pictures_folder +
-         "\ntv-type-given=" + (options.tv_type_given ? "1" : "0") + "\n";
+         "\ntv-type-forced=" + (options.subtitles.scenarist.tv_type_forced ? "1" : "0") + "\n";
 }
 
 std::vector<archive::WantedOutput> WantedOutputs(const StampOptions& options,

@@ -348,6 +348,8 @@ TEST_F(WindowSubtitles, ACorrectionOutOfTheYearWindowShowsTheErrorAndKeepsTheFil
                 ": line 1: the clock correction takes 2003-12-31 23:59:30 to 9999-12-31 "
                 "23:59:59, outside the years 1993 to 2092 that two-digit years stand for");
   EXPECT_EQ(ReadFileBytes(dir_.File("keep.sub")), "the user's own file");
+}
+
 // 自动, the default: the list's one-second steps choose, as the command line's default.
 TEST_F(WindowSubtitles, AutomaticStandardFollowsTheList) {
   const std::string ntsc =
