@@ -167,11 +167,10 @@ int RunExtractCommand(int argc, char** argv) {
     if (problems.unreadable_frames > 0) {
       unreadable = ", " + std::to_string(problems.unreadable_frames) + " could not be read";
     }
-    std::fprintf(summary, "%s%s: %lld records, %lld frames%s, %.2f s\n",
-                g_interrupted ? "Stopped: " : "",
-                tembrix::ShownFileName(hand_over.list_file).c_str(),
-                static_cast<long long>(status.records),
-                static_cast<long long>(status.frames_read), unreadable.c_str(), seconds);
+    std::fprintf(
+        summary, "%s%s: %lld records, %lld frames%s, %.2f s\n", g_interrupted ? "Stopped: " : "",
+        tembrix::ShownFileName(hand_over.list_file).c_str(), static_cast<long long>(status.records),
+        static_cast<long long>(status.frames_read), unreadable.c_str(), seconds);
   }
   return g_interrupted ? kExitInterrupted : kExitOk;
 }

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "cli/cli_support.h"
-#include "cli/standard_input.h"
 #include "cli/commands.h"
+#include "cli/standard_input.h"
 #include "cli/subtitle_options.h"
 #include "core/base/errors.h"
 #include "formats/subtitle_formats.h"
@@ -150,8 +150,8 @@ int RunSubtitlesCommand(int argc, char** argv) {
   if (!result.standard_warning.empty()) {
     std::fprintf(stderr, "tembrix-cli: warning: %s\n", result.standard_warning.c_str());
   }
-  std::fprintf(summary, "%d subtitle%s written to %s\n", result.subtitles,
-               Plural(result.subtitles), ShownFileName(result.subtitle_file).c_str());
+  std::fprintf(summary, "%d subtitle%s written to %s\n", result.subtitles, Plural(result.subtitles),
+               ShownFileName(result.subtitle_file).c_str());
   return kExitOk;
 }
 
