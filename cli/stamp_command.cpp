@@ -473,7 +473,8 @@ void PrintSummary(const std::vector<std::unique_ptr<FileTask>>& tasks, size_t ot
     else if (!task->started)
       outcome = "not started";
     std::printf("%-*s  %8s  %10s  %-19s  %-19s  %12s  %s\n", static_cast<int>(width),
-                ShownFileName(task->input).c_str(), task->frames < 0 ? "-" : std::to_string(task->frames).c_str(),
+                ShownFileName(task->input).c_str(),
+                task->frames < 0 ? "-" : std::to_string(task->frames).c_str(),
                 task->recordings < 0 ? "-" : std::to_string(task->recordings).c_str(),
                 task->first.empty() ? "-" : task->first.c_str(),
                 task->last.empty() ? "-" : task->last.c_str(), ClockText(task->seconds).c_str(),
@@ -552,7 +553,8 @@ int RunStampCommand(int argc, char** argv) {
     const std::string list =
         fs::absolute(OutputName(options, task->input, ".dvdt")).lexically_normal().string();
     const auto [owner, fresh] = list_owners.emplace(list, task->input);
-    if (!fresh) task->error = "its outputs would overwrite those of " + ShownFileName(owner->second);
+    if (!fresh)
+      task->error = "its outputs would overwrite those of " + ShownFileName(owner->second);
     for (size_t i = 0; i <= options.formats.size(); ++i) task->subtitle_progress.emplace_back();
     if (task->error.empty() && !options.force && UpToDate(options, *task)) {
       task->skipped = "up to date";

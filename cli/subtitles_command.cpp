@@ -10,8 +10,8 @@
 #include <string>
 
 #include "cli/cli_support.h"
-#include "cli/standard_input.h"
 #include "cli/commands.h"
+#include "cli/standard_input.h"
 #include "cli/subtitle_options.h"
 #include "core/base/errors.h"
 #include "formats/subtitle_formats.h"

@@ -51,14 +51,14 @@ struct MatroskaProgress {
 // their frames ((first - 1) / rate to last / rate, from the DV stream's start) and the
 // chapters the same way. The file is written as every output is (FileSink): under a
 // scratch name in the output's folder and renamed when it is complete, so an existing
-// file is replaced only by a complete one; a device is written in place. Raises tembrix::SourceError for an input that cannot be read,
-// tembrix::FileError for an output that cannot be written ("Cannot create file %s",
-// "Unable to write to %s"), tembrix::Error when the output is the input itself, and
-// tembrix::Cancelled after a cancel; the temporary file is removed on every failure.
-// Streams Matroska cannot hold (data streams such as a QuickTime timecode track) are
-// left out; the result tells of each, "stream 2 (data, tmcd) is left out: ...". Packets
-// the demuxer rejects (frames of a damaged raw DV file) are left out and counted in the
-// result: "3 damaged frames left out of the copy ...".
+// file is replaced only by a complete one; a device is written in place. Raises
+// tembrix::SourceError for an input that cannot be read, tembrix::FileError for an output that
+// cannot be written ("Cannot create file %s", "Unable to write to %s"), tembrix::Error when the
+// output is the input itself, and tembrix::Cancelled after a cancel; the temporary file is removed
+// on every failure. Streams Matroska cannot hold (data streams such as a QuickTime timecode track)
+// are left out; the result tells of each, "stream 2 (data, tmcd) is left out: ...". Packets the
+// demuxer rejects (frames of a damaged raw DV file) are left out and counted in the result: "3
+// damaged frames left out of the copy ...".
 std::vector<std::string> WriteMatroska(const MatroskaJob& job,
                                        MatroskaProgress* progress = nullptr);
 

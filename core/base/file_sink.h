@@ -26,12 +26,12 @@ namespace tembrix {
 
 // Where the bytes of an output go.
 struct OutputTarget {
-  std::string name;      // as given; messages name the output by it
-  std::string target;    // the file that is replaced: `name`, or what its links name
-  bool in_place = false;   // written where it is, never renamed
-  bool exists = false;     // a regular file is there now
-  mode_t mode = 0;         // permissions of the new file
-  uid_t owner = 0;         // the older file's owner and group, when it exists
+  std::string name;       // as given; messages name the output by it
+  std::string target;     // the file that is replaced: `name`, or what its links name
+  bool in_place = false;  // written where it is, never renamed
+  bool exists = false;    // a regular file is there now
+  mode_t mode = 0;        // permissions of the new file
+  uid_t owner = 0;        // the older file's owner and group, when it exists
   gid_t group = 0;
 };
 

@@ -68,9 +68,10 @@ class ExtractionRun {
 
   // Starts a run ("开始"). Opens the source first (raises SourceError; the list is then
   // not touched), then creates the list under its scratch name (DateTimeListWriter;
-  // raises "Cannot create file %s (reason)"; the source stays open, stopped), then runs. `on_finished` is called once on the worker thread
-  // when the run ends by itself (end of stream, a read or write failure); the consumer
-  // must then call Stop() from its own thread, not from inside the call.
+  // raises "Cannot create file %s (reason)"; the source stays open, stopped), then runs.
+  // `on_finished` is called once on the worker thread when the run ends by itself (end of stream, a
+  // read or write failure); the consumer must then call Stop() from its own thread, not from inside
+  // the call.
   void Start(const std::string& input_file, const std::string& list_file,
              std::function<void()> on_finished);
 

@@ -12,8 +12,8 @@
 namespace tembrix {
 
 SubtitleFileIsTheList::SubtitleFileIsTheList(std::string_view subtitle_file)
-    : Error("the subtitle file " + ShownFileName(subtitle_file) +
-            " is the date-time list itself") {}
+    : Error("the subtitle file " + ShownFileName(subtitle_file) + " is the date-time list itself") {
+}
 
 std::string SubtitleFileOf(const SubtitleJob& job, std::string_view extension) {
   return job.subtitle_file.empty() ? ReplaceExtension(job.list_file, extension) : job.subtitle_file;

@@ -179,7 +179,8 @@ TEST_F(WindowSubtitles, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {
   const Case cases[] = {
       {dir_.File("missing.dvdt"), dir_.File("keep.sub"),
        "Cannot open file " + dir_.File("missing.dvdt")},
-      {list_, missing_folder, "Cannot create file " + missing_folder + " (No such file or directory)"},
+      {list_, missing_folder,
+       "Cannot create file " + missing_folder + " (No such file or directory)"},
       {list_, "/dev/full", "Unable to write to /dev/full (No space left on device)"},
       {dir_.File("bad.dvdt"), dir_.File("bad.sub"), "'0x' is not a valid integer value"},
       {list_, list_, "the subtitle file " + list_ + " is the date-time list itself"},
@@ -219,7 +220,8 @@ TEST_F(WindowSubtitles, AFailedScenaristRunLeavesTheScriptAndItsPicturesByteForB
   const auto folder_bytes = [](const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(folder)) {
-      if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadFileBytes(entry.path());
+      if (entry.is_regular_file())
+        files[entry.path().filename().string()] = ReadFileBytes(entry.path());
     }
     return files;
   };

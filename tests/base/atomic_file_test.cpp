@@ -94,8 +94,9 @@ TEST(ReplaceFileAtomically, RefusedWriteLeavesTheOldFileAsItWas) {
       {""s, "No such file or directory"},
   };
   for (const auto& [name, reason] : cases) {
-    EXPECT_THAT([&] { ReplaceFileAtomically(name, "new"); },
-                ThrowsMessage<FileError>(StrEq("Unable to write to " + name + " (" + reason + ")")));
+    EXPECT_THAT(
+        [&] { ReplaceFileAtomically(name, "new"); },
+        ThrowsMessage<FileError>(StrEq("Unable to write to " + name + " (" + reason + ")")));
   }
   EXPECT_EQ(ReadFileBytes(read_only), old_bytes);
   EXPECT_EQ(ModeOf(read_only), 0444u);

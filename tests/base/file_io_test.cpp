@@ -67,14 +67,14 @@ TEST(OutputFile, AFullDiskIsReportedAsUnableToWrite) {
   // /dev/full refuses every write with ENOSPC.
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   OutputFile file("/dev/full", OutputFile::Buffering::kNone);
-  EXPECT_THAT([&] { file.Write("x"); },
-              ThrowsMessage<FileError>(
-                  StrEq("Unable to write to /dev/full (No space left on device)")));
+  EXPECT_THAT(
+      [&] { file.Write("x"); },
+      ThrowsMessage<FileError>(StrEq("Unable to write to /dev/full (No space left on device)")));
   OutputFile buffered("/dev/full", OutputFile::Buffering::kBlock);
   buffered.Write("x");
-  EXPECT_THAT([&] { buffered.Close(); },
-              ThrowsMessage<FileError>(
-                  StrEq("Unable to write to /dev/full (No space left on device)")));
+  EXPECT_THAT(
+      [&] { buffered.Close(); },
+      ThrowsMessage<FileError>(StrEq("Unable to write to /dev/full (No space left on device)")));
 }
 
 }  // namespace

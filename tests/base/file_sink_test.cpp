@@ -25,10 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
-using ::testing::ThrowsMessage;
 using testing::ReadFileBytes;
+using ::testing::StartsWith;
 using testing::TempDir;
+using ::testing::ThrowsMessage;
 using testing::WriteFileBytes;
 
 std::vector<std::string> FolderNames(const fs::path& folder) {
@@ -146,7 +146,8 @@ TEST(FileSink, RefusesWhatCannotBeWrittenWithTheReason) {
   } const cases[] = {
       {dir.File("no/such/folder/x.sub"),
        "Cannot create file " + dir.File("no/such/folder/x.sub") + " (No such file or directory)"},
-      {dir.File("folder.sub"), "Cannot create file " + dir.File("folder.sub") + " (Is a directory)"},
+      {dir.File("folder.sub"),
+       "Cannot create file " + dir.File("folder.sub") + " (Is a directory)"},
       {read_only, "Cannot create file " + read_only + " (Permission denied)"},
       {"", "Cannot create file  (No such file or directory)"},
   };
@@ -228,9 +229,9 @@ TEST(TemporaryFile, ANewScratchFileRemovesOnlyTheStaleOnesOfItsOutput) {
     bool old;
     bool stale;
   } const cases[] = {
-      {mark + host + "-" + boot + "-" + gone + "-2", false, true},  // its process is gone
-      {mark + host + "-00000000-" + alive + "-0", false, true},     // from an earlier boot
-      {mark + host + "-" + boot + "-" + alive + "-0", false, false},  // still being written
+      {mark + host + "-" + boot + "-" + gone + "-2", false, true},     // its process is gone
+      {mark + host + "-00000000-" + alive + "-0", false, true},        // from an earlier boot
+      {mark + host + "-" + boot + "-" + alive + "-0", false, false},   // still being written
       {mark + "elsewhere-" + boot + "-" + gone + "-0", false, false},  // another machine's
       {mark + "elsewhere-" + boot + "-" + gone + "-1", true, true},    // ... a day old
       {mark + "14360-2", false, false},                                // older versions'
@@ -245,9 +246,9 @@ TEST(TemporaryFile, ANewScratchFileRemovesOnlyTheStaleOnesOfItsOutput) {
   SetScratchNotice(CollectNotice);
   {
     TemporaryFile scratch(dir.File("big.mkv"));
-    EXPECT_EQ(scratch.Name(), dir.File(mark + host + "-" + boot + "-" +
-                                       std::to_string(::getpid()) + "-") +
-                                  scratch.Name().substr(scratch.Name().rfind('-') + 1));
+    EXPECT_EQ(scratch.Name(),
+              dir.File(mark + host + "-" + boot + "-" + std::to_string(::getpid()) + "-") +
+                  scratch.Name().substr(scratch.Name().rfind('-') + 1));
   }
   SetScratchNotice(nullptr);
   size_t stale = 0;
@@ -256,7 +257,7 @@ TEST(TemporaryFile, ANewScratchFileRemovesOnlyTheStaleOnesOfItsOutput) {
     if (!c.stale) continue;
     ++stale;
     EXPECT_THAT(g_notices, ::testing::Contains(HasSubstr("removed the stale scratch file " +
-                                                      dir.File(c.name) + " (")));
+                                                         dir.File(c.name) + " (")));
   }
   EXPECT_EQ(g_notices.size(), stale);
 }
@@ -280,10 +281,14 @@ TEST(ShownFileName, EscapesControlCharactersAndBytesThatAreNotUtf8) {
       {"/录像/磁带.dv", "/录像/磁带.dv"},
       {"tape\033[2J\033]0;pwned\007.dv", "tape\\x1B[2J\\x1B]0;pwned\\x07.dv"},
       {"a\nb\rc\x7F", "a\\x0Ab\\x0Dc\\x7F"},
-      {"csi\xC2\x9B" "2J", "csi\\u009B2J"},    // C1 control as UTF-8
-      {"raw\x9B" "2J", "raw\\x9B2J"},          // a lone byte, taken as C1 by some terminals
+      {"csi\xC2\x9B"
+       "2J",
+       "csi\\u009B2J"},  // C1 control as UTF-8
+      {"raw\x9B"
+       "2J",
+       "raw\\x9B2J"},  // a lone byte, taken as C1 by some terminals
       {"\xB7\xD6\xD6\xD3.dv", "\\xB7\\xD6\\xD6\\xD3.dv"},  // GB18030 bytes, not UTF-8
-      {std::string(300, 'a'), std::string(300, 'a')},  // never cut
+      {std::string(300, 'a'), std::string(300, 'a')},      // never cut
   };
   for (const Case& c : cases) EXPECT_EQ(ShownFileName(c.name), c.shown) << c.shown;
   EXPECT_EQ(std::string(UnableToWrite("x\033y", ENOSPC).what()),

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <sys/stat.h>
-
 #include <chrono>
-#include <map>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "tests/support/test_support.h"
@@ -361,8 +360,8 @@ TEST_F(CliSubtitles, AFailedRunLeavesTheOutputAndItsPicturesByteForByte) {
                  "00000001 03 06 15 10 15 58\r\n00000026 03 06 15 10 15 59\r\n"
                  "00000051 03 06 15 1O 16 00\r\n00000100");
   const std::string video = dir_.File("tape.avi");
-  WriteFileBytes(video, std::string("RIFF\x10\0\0\0AVI LIST\0\x01\x02\xFF\r\n", 22) +
-                            std::string(500, '\0'));
+  WriteFileBytes(
+      video, std::string("RIFF\x10\0\0\0AVI LIST\0\x01\x02\xFF\r\n", 22) + std::string(500, '\0'));
   const std::string long_list = dir_.File("long.dvdt");
   WriteFileBytes(long_list, SecondsRecords(3000) + "\r\n00003000");
   testing::SmallDisk disk(512);
@@ -370,12 +369,13 @@ TEST_F(CliSubtitles, AFailedRunLeavesTheOutputAndItsPicturesByteForByte) {
   struct Case {
     const char* format;
     const char* extension;
-  } const formats[] = {{"microdvd", ".sub"}, {"srt", ".srt"}, {"scenarist", ".sst"},
-                       {"spumux", ".xml"}};
+  } const formats[] = {
+      {"microdvd", ".sub"}, {"srt", ".srt"}, {"scenarist", ".sst"}, {"spumux", ".xml"}};
   for (const Case& f : formats) {
     SCOPED_TRACE(f.format);
     const bool on_disk = disk.Mounted();
-    const std::string folder = on_disk ? disk.File("out") : dir_.File(std::string("out-") + f.format);
+    const std::string folder =
+        on_disk ? disk.File("out") : dir_.File(std::string("out-") + f.format);
     std::filesystem::create_directories(folder);
     const std::string output = folder + "/keep" + f.extension;
     const std::string pictures = folder + "/pics";
@@ -393,11 +393,11 @@ TEST_F(CliSubtitles, AFailedRunLeavesTheOutputAndItsPicturesByteForByte) {
       std::string message;
     };
     std::vector<Failure> failures = {
-        {RunCliCommand("subtitles " + ShellQuote(bad_word) + options),
-         "'1O'"},
+        {RunCliCommand("subtitles " + ShellQuote(bad_word) + options), "'1O'"},
         {RunCliCommand("subtitles " + ShellQuote(video) + options), "tembrix-cli: "},
         // dash counts the limit in blocks of 512 bytes; SIGXFSZ ignored makes it EFBIG.
-        {"ulimit -f 4; trap '' XFSZ; " + RunCliCommand("subtitles " + ShellQuote(long_list) + options),
+        {"ulimit -f 4; trap '' XFSZ; " +
+             RunCliCommand("subtitles " + ShellQuote(long_list) + options),
          "(File too large)\n"},
     };
     for (const Failure& failure : failures) {
@@ -433,9 +433,9 @@ TEST_F(CliSubtitles, ALinkAFifoAndStandardOutputAtTheOutputsNameKeepWorking) {
   WriteFileBytes(dir_.File("real/tape.sub"), "older");
   std::filesystem::create_symlink("real/tape.sub", dir_.File("link.sub"));
   std::string log;
-  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " -o " + ShellQuote(dir_.File("link.sub")),
-                   &log),
-            0)
+  ASSERT_EQ(
+      RunCli("subtitles " + ShellQuote(list_) + " -o " + ShellQuote(dir_.File("link.sub")), &log),
+      0)
       << log;
   EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("link.sub")));
   EXPECT_EQ(ReadFileBytes(dir_.File("real/tape.sub")), expected);

@@ -134,8 +134,9 @@ TEST(ExtractCommand, AKilledRunLeavesTheOlderListAndALaterRunRemovesItsScratchFi
   const std::string list = dir.File("tape.dvdt");
   testing::WriteFileBytes(list, kPalList);
   const std::string frames = ReadFileBytes(DvFixture("pal.dv")).substr(0, 40 * 144000);
-  testing::InterruptPipedCli({"extract", "--quiet", "/dev/stdin", "-o", list}, frames,
-                             [&] { return ScratchHasGrown(list); }, SIGKILL);
+  testing::InterruptPipedCli(
+      {"extract", "--quiet", "/dev/stdin", "-o", list}, frames,
+      [&] { return ScratchHasGrown(list); }, SIGKILL);
   EXPECT_EQ(ReadFileBytes(list), kPalList);
   const std::string scratch = ScratchOf(list);
   ASSERT_NE(scratch, "");
@@ -143,8 +144,7 @@ TEST(ExtractCommand, AKilledRunLeavesTheOlderListAndALaterRunRemovesItsScratchFi
 
   // The next run of the same list removes the killed run's scratch file and says so.
   std::string out, err;
-  EXPECT_EQ(RunCli("extract --quiet " + ShellQuote(DvFixture("pal.dv")) + " -o " +
-                       ShellQuote(list),
+  EXPECT_EQ(RunCli("extract --quiet " + ShellQuote(DvFixture("pal.dv")) + " -o " + ShellQuote(list),
                    &out, &err),
             0);
   EXPECT_THAT(err, MatchesRegex("tembrix-cli: removed the stale scratch file .*tape\\.dvdt\\.part-"
@@ -160,9 +160,9 @@ TEST(ExtractCommand, AFullDiskLeavesTheOlderList) {
   testing::WriteFileBytes(list, kPalList);
   disk.Fill();
   std::string out, err;
-  EXPECT_EQ(RunCli("extract " + ShellQuote(DvFixture("pal.dv")) + " -o " + ShellQuote(list), &out,
-                   &err),
-            1);
+  EXPECT_EQ(
+      RunCli("extract " + ShellQuote(DvFixture("pal.dv")) + " -o " + ShellQuote(list), &out, &err),
+      1);
   EXPECT_EQ(err, "tembrix-cli: Unable to write to " + list + " (No space left on device)\n");
   EXPECT_EQ(ReadFileBytes(list), kPalList);
   EXPECT_EQ(ScratchOf(list), "");
@@ -215,12 +215,10 @@ TEST_P(InterruptedExtraction, StopsWithACompleteListAndStatus130) {
   const std::string frames = ReadFileBytes(DvFixture("pal.dv")).substr(0, 40 * 144000);
   // The first record, readable under the scratch name while the list grows, shows that
   // the run is going; then it waits for more frames. The older list stays meanwhile.
-  EXPECT_EQ(testing::InterruptPipedCli({"extract", "--quiet", "/dev/stdin", "-o", list}, frames,
-                                       [&] {
-                                         return ScratchHasGrown(list) &&
-                                                ReadFileBytes(list) == "an older list";
-                                       },
-                                       GetParam()),
+  EXPECT_EQ(testing::InterruptPipedCli(
+                {"extract", "--quiet", "/dev/stdin", "-o", list}, frames,
+                [&] { return ScratchHasGrown(list) && ReadFileBytes(list) == "an older list"; },
+                GetParam()),
             130);
   EXPECT_EQ(ScratchOf(list), "");  // renamed into place
   const auto lines = LoadDateTimeList(list);

@@ -390,9 +390,9 @@ TEST_F(Tape, LinksAndDevicesAtTheOutputsNamesAreWrittenThroughNotReplaced) {
   fs::create_symlink("real/tape.dvdt", dir.File("tape.dvdt"));
   fs::create_symlink("/dev/null", dir.File("tape.sub"));
   std::string out, err;
-  ASSERT_EQ(Cli("stamp -q --format microdvd --format srt " + ShellQuote(dir.File("tape.dv")), &out,
-                &err),
-            0)
+  ASSERT_EQ(
+      Cli("stamp -q --format microdvd --format srt " + ShellQuote(dir.File("tape.dv")), &out, &err),
+      0)
       << err;
   EXPECT_TRUE(fs::is_symlink(dir.File("tape.dvdt")));
   EXPECT_EQ(ReadFileBytes(dir.File("real/tape.dvdt")), kTapeList);
@@ -666,8 +666,8 @@ TEST_F(Tape, AnInterruptLeavesACompleteListAndNothingHalfWritten) {
     }
     return false;
   };
-  EXPECT_EQ(testing::InterruptPipedCli({"stamp", "--quiet", "-", "-d", dir.Path().string()},
-                                       frames, list_has_grown, SIGINT),
+  EXPECT_EQ(testing::InterruptPipedCli({"stamp", "--quiet", "-", "-d", dir.Path().string()}, frames,
+                                       list_has_grown, SIGINT),
             130);
   const auto lines = LoadDateTimeList(list);
   ASSERT_GE(lines.size(), 4u);

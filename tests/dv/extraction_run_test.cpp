@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -319,9 +319,9 @@ TEST(ExtractionRun, AFailedWriteEndsTheRunAndIsReported) {
   finished.Wait();  // the run ends by itself at the first record
   const ExtractionHandOver hand_over = run.Stop(".sub");
   ASSERT_NE(hand_over.error, nullptr);
-  EXPECT_THAT([&] { std::rethrow_exception(hand_over.error); },
-              ThrowsMessage<FileError>(
-                  StrEq("Unable to write to /dev/full (No space left on device)")));
+  EXPECT_THAT(
+      [&] { std::rethrow_exception(hand_over.error); },
+      ThrowsMessage<FileError>(StrEq("Unable to write to /dev/full (No space left on device)")));
   EXPECT_EQ(run.Status().frames_read, 1);
   EXPECT_FALSE(run.IsRunning());
 }

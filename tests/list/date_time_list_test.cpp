@@ -2,9 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "core/base/errors.h"
 #include "core/base/text_support.h"
@@ -93,9 +93,9 @@ TEST(DateTimeListWriter, FailuresNameTheFile) {
                   StrEq("Cannot create file " + name + " (No such file or directory)")));
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   DateTimeListWriter full("/dev/full");
-  EXPECT_THAT([&] { full.WriteRecord("", 1, kChristmas); },
-              ThrowsMessage<FileError>(
-                  StrEq("Unable to write to /dev/full (No space left on device)")));
+  EXPECT_THAT(
+      [&] { full.WriteRecord("", 1, kChristmas); },
+      ThrowsMessage<FileError>(StrEq("Unable to write to /dev/full (No space left on device)")));
 }
 
 TEST(ListWord, SplitsOnRunsOfSpacesOnly) {

@@ -536,15 +536,16 @@ TEST(Presets, RefusedSaveLeavesTheOldFileByteForByte) {
   const std::string old_bytes = ReadFileBytes(file);
   ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
   for (const PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
-    EXPECT_THAT([&] { SavePreset(file, item, StampSettings{}, ChangedScenarist()); },
-                ThrowsMessage<FileError>(StrEq("Unable to write to " + file + " (Permission denied)")));
+    EXPECT_THAT(
+        [&] { SavePreset(file, item, StampSettings{}, ChangedScenarist()); },
+        ThrowsMessage<FileError>(StrEq("Unable to write to " + file + " (Permission denied)")));
   }
   EXPECT_EQ(ReadFileBytes(file), old_bytes);
 
   const std::string in_missing_folder = dir.File("missing/p.ini");
   EXPECT_THAT([&] { SavePreset(in_missing_folder, PresetItem::kAm, {}, {}); },
-              ThrowsMessage<FileError>(
-                  StrEq("Unable to write to " + in_missing_folder + " (No such file or directory)")));
+              ThrowsMessage<FileError>(StrEq("Unable to write to " + in_missing_folder +
+                                             " (No such file or directory)")));
   const std::string folder = dir.Path().string();
   EXPECT_THAT([&] { SavePreset(folder, PresetItem::kAm, {}, {}); },
               ThrowsMessage<FileError>(StrEq("Unable to write to " + folder)));
