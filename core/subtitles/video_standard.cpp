@@ -65,12 +65,18 @@ std::optional<double> MeasuredFrameRate(const std::vector<std::string>& lines) {
     previous_frame = frame;
   }
   if (steps.empty()) return std::nullopt;
-  // The mean of the middle half: NTSC steps alternate between 29 and 30 frames.
+  // The mean of the steps near the median: NTSC steps alternate between 29 and 30
+  // frames, and a step across a cut or a dropout (47 frames for a second) says nothing.
   std::sort(steps.begin(), steps.end());
-  const size_t first = steps.size() / 4, last = steps.size() - steps.size() / 4;
+  const int64_t median = steps[steps.size() / 2];
   double sum = 0;
-  for (size_t i = first; i < last; ++i) sum += static_cast<double>(steps[i]);
-  return sum / static_cast<double>(last - first);
+  size_t count = 0;
+  for (const int64_t step : steps) {
+    if (step < median - 2 || step > median + 2) continue;
+    sum += static_cast<double>(step);
+    ++count;
+  }
+  return sum / static_cast<double>(count);
 }
 
 std::optional<int> MeasuredTvType(std::optional<double> measured_rate) {

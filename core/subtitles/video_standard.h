@@ -41,8 +41,9 @@ int64_t FrameTime(int64_t frame, int64_t units_per_second, const VideoStandard& 
 struct ScenaristSettings;
 void SetTvType(ScenaristSettings& settings, int tv_type);
 
-// Frames per second of the list's recording, from its one-second steps: the median
-// distance in frames between records whose time goes up by exactly one second.
+// Frames per second of the list's recording, from its one-second steps: the mean of
+// the distances in frames between records whose time goes up by exactly one second,
+// taking those within 2 frames of their median.
 // Looks at the first few thousand steps; no steps (or undated records only) give
 // nullopt. Record lines as LoadDateTimeList gives them.
 std::optional<double> MeasuredFrameRate(const std::vector<std::string>& lines);

@@ -275,6 +275,21 @@ TEST_F(Tape, DateTrackIsDrawnInThePaletteColoursAndReadOnce) {
   }
 }
 
+// What the user typed reaches the track escaped as in the .ass file, so that libass draws
+// it as typed (the .ass file's drawing is tested with the format).
+TEST_F(Tape, DateTrackEscapesTypedBracesAndBackslashesAsTheAssFileDoes) {
+  TempDir dir;
+  ASSERT_EQ(Cli("stamp -q --mkv --format ass --unit none --template 'A{{SS}}B\\N{\\an8}' -d " +
+                ShellQuote(dir.Path().string()) + " " + ShellQuote(Fixture("tape.dv"))),
+            0);
+  const std::string ass = ReadFileBytes(dir.File("tape.ass"));
+  const std::string text = "A\\{05\\}B\\\u2060N\\{\u2060\\an8\\}";
+  EXPECT_THAT(ass, HasSubstr(",Default,,0,0,0,," + text + "\r\n"));
+  EXPECT_THAT(Shell("ffmpeg -nostdin -v error -i " + ShellQuote(dir.File("tape.mkv")) +
+                    " -map 0:s -f ass -"),
+              HasSubstr(",Default,,0,0,0,," + text + "\r\n"));
+}
+
 TEST_F(Tape, ShowsTheDateTrackByDefaultWhenAsked) {
   TempDir dir;
   CopyInto(dir, {"tape.dv"});

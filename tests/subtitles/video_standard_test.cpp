@@ -67,6 +67,11 @@ TEST(MeasuredFrameRate, TellsPalFromNtscByTheOneSecondSteps) {
   EXPECT_NEAR(*measured, 30.0, 0.1);
   EXPECT_FALSE(
       MeasuredFrameRate({"00000001 00 00 00 00 00 00", "00000002 00 00 00 00 00 00", "00000003"}));
+  // A short PAL list whose last second runs across a cut: still PAL, not the 32 frames
+  // the three steps make on average.
+  const auto cut = MeasuredFrameRate(ListWithSteps({25, 25, 47}));
+  ASSERT_TRUE(cut);
+  EXPECT_DOUBLE_EQ(*cut, 25.0);
 }
 
 TEST(VideoStandardWarning, WarnsOnlyWhenTheStepsContradictTheStandard) {
