@@ -27,14 +27,28 @@ using namespace tembrix;
 
 constexpr std::string_view kEditsMark = "#edits\n";
 
+// Every look-up of the reference scans the file from the top, so reading every key of a
+// large file is cubic: a 16 KiB file of 2000 keys took a third of a second, and such
+// inputs held the target to a few dozen runs a second. The first and last names of a
+// long list stand for the rest; the whole list is still compared.
+constexpr size_t kNamesLookedUp = 16;
+
+std::vector<std::string> NamesToLookUp(std::vector<std::string> names) {
+  if (names.size() > 2 * kNamesLookedUp) {
+    names.erase(names.begin() + kNamesLookedUp, names.end() - kNamesLookedUp);
+  }
+  return names;
+}
+
 void CheckSameReads(const IniFile& ini, const fuzz::ReferenceIni& reference,
                     const std::vector<std::string>& extra_sections) {
-  std::vector<std::string> sections = reference.SectionNames();
+  std::vector<std::string> sections = NamesToLookUp(reference.SectionNames());
   sections.insert(sections.end(), extra_sections.begin(), extra_sections.end());
   for (const std::string& section : sections) {
     FUZZ_CHECK(ini.HasSection(section) == reference.HasSection(section));
-    std::vector<std::string> keys = reference.KeyNames(section);
-    FUZZ_CHECK(ini.KeyNames(section) == keys);
+    const std::vector<std::string> all_keys = reference.KeyNames(section);
+    FUZZ_CHECK(ini.KeyNames(section) == all_keys);
+    std::vector<std::string> keys = NamesToLookUp(all_keys);
     keys.push_back("L0");
     keys.push_back("v");
     for (const std::string& key : keys)

@@ -14,9 +14,17 @@ namespace {
 
 bool IsDated(const DvDateTime& value) { return !(value == DvDateTime{}); }
 
+// The full year of the default two-digit-year window (FullYear), in 64 bits: a word of a
+// hand-edited list may hold any 32-bit number.
+int64_t WindowYear(int32_t year) {
+  constexpr int64_t kStartYear = 1993;
+  const int64_t full = kStartYear / 100 * 100 + int64_t{year};
+  return full < kStartYear ? full + 100 : full;
+}
+
 int64_t SecondsOf(const DvDateTime& value) {
   return SecondsSinceEpoch(
-      {FullYear(value.year), value.month, value.day, value.hour, value.minute, value.second});
+      {WindowYear(value.year), value.month, value.day, value.hour, value.minute, value.second});
 }
 
 // Word `n` of line `index` as a number; raises ListLineError quoting it as the subtitle
@@ -57,8 +65,9 @@ std::string DurationText(double seconds) {
 std::string RecordingDateTimeText(const DvDateTime& value) {
   if (!IsDated(value)) return "--";
   char text[48];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", FullYear(value.year),
-                value.month, value.day, value.hour, value.minute, value.second);
+  std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d:%02d",
+                static_cast<long long>(WindowYear(value.year)), value.month, value.day, value.hour,
+                value.minute, value.second);
   return text;
 }
 

@@ -86,6 +86,27 @@ TEST(SpumuxTime, EveryTimeLiesAfterTheFrameBeforeAndNotAfterItsOwn) {
   }
 }
 
+// spumux rounds a subpicture's display time to the nearest 1024/90000 s: the end written
+// must neither let that stop pass the next subtitle's start (dvdauthor warns then) nor
+// leave the subtitle's last frame.
+TEST(SpumuxEndHundredths, TheStopNeverPassesTheNextStartNorLeavesTheLastFrame) {
+  constexpr FrameRate kNtsc{30000, 1001};
+  for (const FrameRate rate : {kPalFrameRate, kNtsc}) {
+    for (int64_t first = 1; first < 400; first += 7) {
+      for (int64_t frames = 1; frames < 120; ++frames) {
+        const int64_t start = SpumuxHundredths(first - 1, rate);
+        const int64_t next_start = SpumuxHundredths(first - 1 + frames, rate);
+        const int64_t last_frame_start = SpumuxHundredths(first - 2 + frames, rate);
+        const int64_t end = SpumuxEndHundredths(start, next_start);
+        const int64_t ticks = (end - start) * 900;
+        const int64_t stop = (ticks + 512) / 1024 * 1024;
+        EXPECT_LE(start * 900 + stop, next_start * 900) << first << "+" << frames;
+        EXPECT_GT(end, last_frame_start) << first << "+" << frames;
+      }
+    }
+  }
+}
+
 TEST(XmlAttributeText, EscapesMarkupAndKeepsUtf8) {
   struct Row {
     std::string_view text, xml;
