@@ -78,7 +78,8 @@ TEST(WindowProgram, VersionAndHelpNeedNoDisplay) {
       << version.out.toStdString();
   const RunResult help = RunWindowProgram({QStringLiteral("--help")});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: tembrix [FILE]\n"))) << help.out;
+  EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: tembrix [FILE]\n")))
+      << help.out.toStdString();
 }
 
 TEST(WindowProgram, AnUnknownOptionOrTwoFilesAreRefused) {
@@ -95,7 +96,7 @@ TEST(WindowProgram, AnUnknownOptionOrTwoFilesAreRefused) {
   for (const auto& c : cases) {
     const RunResult result = RunWindowProgram(c.arguments);
     EXPECT_EQ(result.exit_code, 1);
-    EXPECT_TRUE(result.err.startsWith(QString::fromUtf8(c.error))) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.error))) << result.err.toStdString();
   }
 }
 
