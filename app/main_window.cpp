@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -694,6 +695,19 @@ void MainWindow::ProposeListFile() {
 
 void MainWindow::ProposeSubtitleFile() {
   edSubFile_->setText(Utf8(ReplaceExtension(Utf8(edSubDT_->text()), Utf8(current_extension_))));
+}
+
+void MainWindow::OpenFile(const QString& file_name) {
+  const QString path = QFileInfo(file_name).absoluteFilePath();
+  if (path.endsWith(QStringLiteral(".dvdt"), Qt::CaseInsensitive)) {
+    edSubDT_->setText(path);
+    ProposeSubtitleFile();
+    pcMain_->setCurrentIndex(1);
+  } else {
+    edDVAVI_->setText(path);
+    ProposeListFile();
+    pcMain_->setCurrentIndex(0);
+  }
 }
 
 void MainWindow::StartExtraction() {

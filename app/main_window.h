@@ -54,6 +54,11 @@ class MainWindow : public QWidget {
   QString SubtitleExtension() const { return current_extension_; }
   QString HelpText() const { return help_text_; }
 
+  // A file given to the program: a date-time list (.dvdt) fills page 2's list box and
+  // shows page 2, anything else fills page 1's DV file box and shows page 1; the name of
+  // the file to write next is proposed as the browse dialogs do.
+  void OpenFile(const QString& file_name);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -27,6 +27,11 @@ constexpr const char* kUsage =
     "  tembrix-cli <command> --help        options of one command\n"
     "  tembrix-cli --version               the program's version\n";
 
+constexpr const char* kLicenseNotice =
+    "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,7 +47,8 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   if (command == "--version") {
-    std::printf("tembrix-cli %s\n", TEMBRIX_VERSION);
+    std::printf("tembrix-cli %s\nCopyright (C) %s\n%s", TEMBRIX_VERSION, TEMBRIX_COPYRIGHT,
+                kLicenseNotice);
     return kExitOk;
   }
   if (command == "extract") return RunExtractCommand(argc - 1, argv + 1);
