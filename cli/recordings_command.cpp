@@ -129,18 +129,20 @@ int RunRecordingsCommand(int argc, char** argv) {
   try {
     ListShape shape = ListShape::kList;
     const std::vector<std::string> lines = LoadDateTimeList(list, &shape);
+    std::string standard_warning;  // told once the list has proved good
     if (!rate_given) {
       if (tv_type < 0) {
         const std::optional<int> measured = MeasuredTvType(MeasuredFrameRate(lines));
-        if (!measured) {
-          std::fprintf(stderr, "tembrix-cli: warning: %s\n", PalAssumedWarning(list).c_str());
-        }
+        if (!measured) standard_warning = PalAssumedWarning(list);
         tv_type = measured.value_or(kTvPal);
       }
       const VideoStandard& standard = VideoStandardOf(tv_type);
       options.rate = {standard.rate_numerator, standard.rate_denominator};
     }
     const auto recordings = FindRecordings(lines, options);
+    if (!standard_warning.empty()) {
+      std::fprintf(stderr, "tembrix-cli: warning: %s\n", standard_warning.c_str());
+    }
     if (shape == ListShape::kUnfinished) {
       std::fprintf(stderr, "tembrix-cli: warning: %s\n", UnfinishedListWarning(list).c_str());
     }

@@ -10,7 +10,7 @@ _tembrix_cli_values() {
     "subtitles --format" | "stamp --format")
       echo "microdvd scenarist srt webvtt ass spumux" ;;
     "recordings --format") echo "table csv ffmetadata dvdauthor" ;;
-    *" --tv-type") echo "pal ntsc" ;;
+    *" --tv-type") echo "auto pal ntsc" ;;
     *" --unit") echo "seconds minutes hours ampm day month year none" ;;
     *" --undated") echo "show hide carry" ;;
     *" --picture-size") echo "text-area full-screen" ;;

@@ -74,12 +74,15 @@ TEST_F(CliListChecks, AListWithoutItsEndFrameLineWarnsAndItsLastRecordEndsIt) {
                               " was not finished (no end-frame line): its last record only "
                               "ends it\n";
   std::string out, err;
-  EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_), &out, &err), 0) << err;
+  // (the standard is given: two records are too few to tell it, which would warn too)
+  EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --tv-type pal", &out, &err), 0) << err;
   EXPECT_EQ(err, warning);
   EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")), "{1}{26}10:15:58|2003.06.15\r\n");
   out.clear();
   err.clear();
-  EXPECT_EQ(RunCli("recordings " + ShellQuote(list_) + " --format csv", &out, &err), 0) << err;
+  EXPECT_EQ(RunCli("recordings " + ShellQuote(list_) + " --format csv --tv-type pal", &out, &err),
+            0)
+      << err;
   EXPECT_EQ(err, warning);
   EXPECT_EQ(out,
             "number,first_frame,start,end,duration_seconds\n"
@@ -311,14 +314,18 @@ TEST_F(CliListChecks, DvdauthorChaptersPastNinetyNineWarn) {
   list += "00002500";
   WriteFileBytes(list_, list);
   std::string out, err;
-  EXPECT_EQ(RunCli("recordings " + ShellQuote(list_) + " --format dvdauthor", &out, &err), 0);
+  EXPECT_EQ(
+      RunCli("recordings " + ShellQuote(list_) + " --format dvdauthor --tv-type pal", &out, &err),
+      0);
   EXPECT_EQ(err,
             "tembrix-cli: warning: 100 chapters: dvdauthor takes at most 99 a title; split the "
             "video or raise --chapter-gap\n");
   EXPECT_THAT(out, HasSubstr(",0:01:39.000\n"));
   WriteFileBytes(list_, list.substr(0, list.find("00002476")) + "00002475");
   err.clear();
-  EXPECT_EQ(RunCli("recordings " + ShellQuote(list_) + " --format dvdauthor", &out, &err), 0);
+  EXPECT_EQ(
+      RunCli("recordings " + ShellQuote(list_) + " --format dvdauthor --tv-type pal", &out, &err),
+      0);
   EXPECT_EQ(err, "");
 }
 

@@ -136,6 +136,12 @@ std::string PacketChecksums(const std::string& file, const std::string& map) {
                " -c copy -f framemd5 - | grep -v '^#' | cut -d, -f5,6");
 }
 
+std::vector<std::string> Keys(const std::map<std::string, std::string>& files) {
+  std::vector<std::string> keys;
+  for (const auto& [name, bytes] : files) keys.push_back(name);
+  return keys;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   size_t pos = 0;
@@ -267,10 +273,10 @@ TEST_F(Tape, DateTrackIsDrawnInThePaletteColoursAndReadOnce) {
 
     const std::string srt =
         Shell("ffmpeg -nostdin -v error -i " + ShellQuote(mkv) + " -map 0:s -f srt -");
-    size_t cues = 0;  // one a subtitle: eight
+    size_t cues = 0;  // one a subtitle: seven, the dropout carried as stamp does by default
     for (size_t at = srt.find(" --> "); at != std::string::npos; at = srt.find(" --> ", at + 1))
       ++cues;
-    EXPECT_EQ(cues, 8u) << srt;
+    EXPECT_EQ(cues, 7u) << srt;
     EXPECT_EQ(srt.find("16:00:00"), srt.rfind("16:00:00")) << srt;
   }
 }
@@ -429,7 +435,10 @@ TEST_F(Tape, AFailedSubtitleRunLeavesTheOlderScriptAndPictures) {
   std::map<std::string, std::string> before;
   for (const auto& entry : fs::directory_iterator(dir.Path()))
     before[entry.path().filename()] = ReadFileBytes(entry.path());
-  ASSERT_EQ(before.size(), 11u);  // the video, the list, the script and 8 pictures
+  // The video, the list, the script, 7 pictures (the dropout carried) and the up-to-date
+  // record, which a run removes before it works on the file: it is no output of the user's.
+  ASSERT_EQ(before.size(), 11u);
+  ASSERT_EQ(before.erase("tape.tembrix"), 1u);
   // Files may grow to 4 KiB: the list does, the pictures do not (EFBIG, not a signal).
   std::string err;
   EXPECT_EQ(testing::RunCommand("trap '' XFSZ; ulimit -f 8; " + CliPath() +
@@ -441,7 +450,9 @@ TEST_F(Tape, AFailedSubtitleRunLeavesTheOlderScriptAndPictures) {
   std::map<std::string, std::string> after;
   for (const auto& entry : fs::directory_iterator(dir.Path()))
     after[entry.path().filename()] = ReadFileBytes(entry.path());
-  EXPECT_EQ(after, before);
+  after.erase("tape.tembrix");
+  EXPECT_EQ(Keys(after), Keys(before));
+  for (const auto& [name, bytes] : before) EXPECT_TRUE(after[name] == bytes) << name;
 }
 
 TEST_F(Tape, TheSummaryShowsFileNamesEscaped) {

@@ -57,7 +57,8 @@ std::string Extract(const std::string& input, const std::string& list,
   }
   const ExtractionHandOver result = run.Stop(".sub");
   if (hand_over) *hand_over = result;
-  return ReadFileBytes(list);
+  // A run that fails leaves no list of its own (an older one would stay).
+  return result.error && !std::filesystem::exists(list) ? std::string() : ReadFileBytes(list);
 }
 
 TEST(DvFileReader, EveryContainerGivesTheSameList) {
@@ -330,8 +331,10 @@ TEST(DvFileReader, NoReadableFrameIsAnError) {
   const std::string cut = dir.File("cut.avi");
   testing::WriteFileBytes(cut, ReadFileBytes(DvFixture("ntsc_type1.avi")).substr(0, 78768));
   ExtractionHandOver hand_over;
+  testing::WriteFileBytes(dir.File("cut.dvdt"), "an older list");
   Extract(cut, dir.File("cut.dvdt"), &hand_over);
   ASSERT_NE(hand_over.error, nullptr);
+  EXPECT_EQ(ReadFileBytes(dir.File("cut.dvdt")), "an older list");
   EXPECT_THAT(
       [&] { std::rethrow_exception(hand_over.error); },
       ThrowsMessage<SourceError>(StrEq("Cannot read file " + cut + ": no frame could be read")));
