@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which files of a folder an archive run stamps, and what it names their outputs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record an archive run leaves beside a file's date-time list, NAME.tembrix, so that
 // a second run can tell a file whose outputs are all there, made from the same input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "-" as an input file stands for standard input, as an output file for standard output,
 // as with GNU tools.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tembrix-cli subtitles LIST [options]: a date-time list becomes subtitles in one of the
 // formats of the table (MicroDVD, a Sonic Scenarist script with its pictures, SRT, ...).
 #include <unistd.h>
@@ -153,8 +154,8 @@ int RunSubtitlesCommand(int argc, char** argv) {
   for (const std::string& warning : result.warnings) {
     std::fprintf(stderr, "tembrix-cli: warning: %s\n", warning.c_str());
   }
-  std::fprintf(summary, "%d subtitle%s written to %s\n", result.subtitles,
-               Plural(result.subtitles), ShownFileName(result.subtitle_file).c_str());
+  std::fprintf(summary, "%d subtitle%s written to %s\n", result.subtitles, Plural(result.subtitles),
+               ShownFileName(result.subtitle_file).c_str());
   return kExitOk;
 }
 

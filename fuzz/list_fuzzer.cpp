@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list reader, the subtitle run and the recordings on any list file. The first byte
 // chooses the unit of change, the template and a clock correction (some of which take
 // the dates out of the two-digit-year window or the calendar); the rest is the list. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record an archive run finds beside a list, which anything may have written: it is
 // either refused or read into a record whose text reads back as the same record.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A DV file as the frame readers and libavformat read it: one descriptor, read at
 // explicit offsets, under one of two ways of asking the storage for the bytes.

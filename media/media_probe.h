@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a file holds as media, for a batch that has to say why it passed a file over.
 

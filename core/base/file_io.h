@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The thin layer that touches the disk. Every failure raises the user's message with
 // the file name and the system's reason: "Cannot open file %s (reason)", "Cannot create

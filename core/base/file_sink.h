@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How every output reaches the disk: the subtitle files and their pictures, the
 // date-time list, the Matroska copy, the presets.

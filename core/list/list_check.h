@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a loaded date-time list is, before a consumer walks it: a list, an unfinished
 // list (a capture killed before its end-frame line), or no list at all (a video, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which files of a folder an archive run stamps and how it names their outputs, over
 // real files: DV in several containers, an MPEG-4 video, a text named .avi, notes.
 #include "archive/stamp_inputs.h"

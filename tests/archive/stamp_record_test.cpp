@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record an archive run keeps beside a file's list, and the up-to-date rule over it.
 #include "archive/stamp_record.h"
 

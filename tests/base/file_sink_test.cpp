@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outputs written under scratch names and renamed when complete; devices, FIFOs and
 // standard output written in place; stale scratch files removed; names shown escaped.
 #include "core/base/file_sink.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What tembrix-cli tells about the lists, templates and options it is given, run as a
 // user would run it, and what the programs that read its outputs make of them.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Matroska copy of `stamp --mkv` on damaged input, checked with ffprobe.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Subtitles as a viewer sees them: FFmpeg's "subtitles" filter (libass) burns a file's
 // subtitles onto a mid-grey frame, and the test reads the frame's pixels.
