@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's dialogs behind one small interface: the program shows Qt's own, the tests
 // answer them from a script.

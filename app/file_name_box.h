@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file-name or folder box: a line edit with a browse button at its right end. The
 // browse button opens the dialog through the window's dialog seam; a file dropped from a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: every setting is the value of one of its controls. Its handlers read
 // the controls into the core's settings, start the core's runs and show what they report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The palette color lists of the Scenarist page: 16 entries, each drawn as a framed
 // color swatch followed by its number, in the open list and in the closed face alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tembrix-screenshots DIR: shows the window on the current display and saves a picture
 // of each page into DIR (run by scripts/screenshots.sh under Xvfb).
 #include <QAbstractButton>

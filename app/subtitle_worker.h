@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs one subtitle job off the window's thread. The window polls the progress on its
 // timer and gets the end as a queued call; the worker never waits for the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One hour of Scenarist subtitles (3600, one a second) through the whole subtitle run:
 // pictures per second and peak memory. Also prints the pictures' geometry, so that a
 // script can make comparable pictures with other tools. The spumux modes write the

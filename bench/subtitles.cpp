@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes a date-time list of N records (default 1,000,000; one record per second, 25
 // frames each) and times the subtitle run that turns it into a MicroDVD file, or into
 // another text format of the table (srt, webvtt, ass).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_window: the window's start-up time to its first paint, and extraction runs
 // started from the window's "开始" on a DV file, timed to their queued end.
 //   bench_window startup

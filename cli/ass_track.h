@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The date-time subtitle track of a Matroska file, made by an ASS writer of the table of
 // formats from a date-time list.

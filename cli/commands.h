@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands of tembrix-cli. Each takes its own arguments with argv[0] being the
 // command's name, prints its own output and errors, and returns the exit status.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tembrix-cli extract: scans a DV file and writes its date-time list.
 #include <signal.h>
 #include <unistd.h>

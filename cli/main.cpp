@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tembrix-cli: the command-line front end over the Tembrix core.
 #include <cstdio>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tembrix-cli preset save|show FILE.ini: writes the settings given as options into a
 // preset file, or prints the settings a preset file yields.
 #include <array>

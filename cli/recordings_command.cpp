@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tembrix-cli recordings LIST: the recordings of a date-time list, as a table, CSV,
 // FFmpeg chapters or dvdauthor chapter times.
 #include <cstdio>

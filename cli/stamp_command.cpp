@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tembrix-cli stamp INPUT... : from DV files to their date-time lists, subtitle files and
 // (with --mkv) Matroska files with a date-time track and a chapter per recording.
 #include <sys/stat.h>

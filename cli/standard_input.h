@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "-" as an input file stands for standard input, as with GNU tools.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tembrix-cli subtitles LIST [options]: a date-time list becomes subtitles in one of the
 // formats of the table (MicroDVD, a Sonic Scenarist script with its pictures, SRT, ...).
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Advanced SubStation Alpha (.ass), UTF-8 without BOM, CR LF: the DVD look of the
 // Scenarist pictures for mpv, VLC and FFmpeg's libass filters. The script's frame is
 // the video standard's (720 x 576 or 720 x 480); one style "Default" carries the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MicroDVD: one "{start}{end}text" line per subtitle (core/subtitles/microdvd_format.h).
 #include "core/subtitles/microdvd_format.h"
 #include "core/subtitles/subtitle_job.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sonic Scenarist scripts with one four-color picture per subtitle
 // (pictures/scenarist_format.h).
 #include "core/subtitles/subtitle_job.h"

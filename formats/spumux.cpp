@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dvdauthor's spumux: an XML file and one PNG picture per subtitle (formats/spumux.h).
 #include "formats/spumux.h"
 

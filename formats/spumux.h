@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // dvdauthor's spumux: an XML file of subpictures, each a PNG picture shown from a start
 // to an end time at a position of the video frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SubRip (.srt): numbered cues with millisecond times, UTF-8 without BOM, CR LF.
 // Times are exact to the frame of the video standard: list frames s to e show from
 // (s - 1) / rate to e / rate, truncated to the millisecond, so cues meet without gap

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The subtitle formats the program writes, in the order of the window's type list
 // ("MicroDVD (*.sub)" first). Everything that offers a choice of format reads this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WebVTT (.vtt), the subtitles of HTML5 video: a "WEBVTT" line, then numbered cues with
 // millisecond times, UTF-8 without BOM, LF. Times as in SRT (formats/srt.cpp). The
 // text's "&", "<" and ">" are escaped: the cue text is markup.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The container reader on any file (AVI, raw DV, QuickTime, Matroska, or none): opening
 // either succeeds or names the file, and every frame it hands on has the bytes it claims.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target over files, without libFuzzer: each argument is a file or a folder
 // of files, and each file is one input. Lets the regression corpus run as a plain test
 // with any compiler. Each input is copied into a buffer of exactly its size, so that a

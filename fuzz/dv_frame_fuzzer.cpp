@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DV frame decoder on any bytes: never reads past the frame, gives all zeros or a
 // plausible date and time, and deciding from the head agrees with the whole frame.
 #include <algorithm>

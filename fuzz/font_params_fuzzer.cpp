@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font parameters string on any text: decoding either applies it or stops with the
 // color's message; a decoded font encodes to a string that decodes to the same font;
 // color texts and face names keep their rules.

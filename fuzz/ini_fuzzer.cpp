@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI layer and the preset load and save on any file.
 //
 // Input: the INI file, then optionally a line "#edits" and one edit a line: "W" section

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list reader and the subtitle run on any list file. The first byte chooses the unit
 // of change and the template; the rest is the list. A run either writes one MicroDVD
 // line per subtitle or stops with a short, harmless message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The INI rules in their plainest form, as a reference for the fuzz target: a flat list
 // of lines, every look-up a scan from the top. Quadratic, and only for small inputs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Template expansion against a plain reference of the rule: every template line appended
 // in turn, then each of the 25 placeholders replaced over the whole text so far, in
 // their order. The values are worked out here afresh from the record (the weekday with

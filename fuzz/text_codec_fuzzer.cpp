@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text codec and the quoting of words in messages on any bytes: GB18030 decodes to
 // valid UTF-8, valid UTF-8 survives the trip through GB18030, and a quoted word is short
 // and holds no control character.

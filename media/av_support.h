@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small helpers over libavformat shared by the frame reader and the Matroska writer:
 // owners of its contexts and packets, its error texts, the DV stream of a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DV files as frame sources, read with libavformat: AVI type 1 ("iavs") and type 2
 // ("vids"/"dvsd"), OpenDML AVI, raw DV (.dv, .dif), QuickTime (.mov) and Matroska (.mkv).

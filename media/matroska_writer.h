@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A DV file copied into Matroska with libavformat's muxer: every stream of the input
 // unchanged, a date-time subtitle track (ASS) and a chapter per recording.

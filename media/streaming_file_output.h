@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file a long sequential write from libavformat goes into, such as a whole tape
 // copied into Matroska. Every 8 MiB written is handed to the disk at once

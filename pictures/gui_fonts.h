@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt Gui without a window: the application object fonts need, and the subtitle font as
 // a QFont that draws solid glyphs.

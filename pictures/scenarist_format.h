@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sonic Scenarist scripts: a 13-line header, then one event line per subtitle, each
 // with a four-color BMP picture drawn and saved before its line is returned.

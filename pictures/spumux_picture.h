@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Subtitle pictures for dvdauthor's spumux: the Scenarist picture (same size, text,
 // borders), its four key colors replaced by the palette colors and contrasts of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Subtitle pictures: the text drawn in solid black on white, an inner and an outer
 // border grown around the glyphs pixel by pixel, saved as a 4-bit BMP.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replacing a whole file so that a reader, a crash or a refused write never sees or
 // leaves half of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The proleptic Gregorian calendar: dates and times as seconds since 1970-01-01 00:00:00
 // and back, days of the week, and the two-digit years DV records keep.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors carry the message the user reads. Commands raise them; the window and the
 // command line show what() as it stands.

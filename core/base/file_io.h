@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The thin layer that touches the disk. Every failure raises the user's message with
 // the file name: "Cannot open file %s", "Cannot create file %s", "Unable to write to %s".

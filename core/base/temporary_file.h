@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file written under a scratch name beside its final name, so that the final name only
 // ever holds a complete file.

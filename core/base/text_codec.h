@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text inside Tembrix is UTF-8. Files are written and read in the Chinese code page,
 // GB18030, a superset of GBK: every GBK byte sequence stays the same, ASCII stays ASCII.

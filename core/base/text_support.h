@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers over UTF-8 and byte texts that several modules share: lines, words split at
 // spaces, UTF-8 character boundaries, printf into a string.

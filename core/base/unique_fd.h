@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One owner for a file descriptor, and the loops every reader and writer of one needs:
 // a call interrupted by a signal (EINTR) is made again, a short write goes on with the

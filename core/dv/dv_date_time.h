@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The recording date and time stored inside every compressed DV frame (rec date and rec
 // time packs of the VAUX and subcode areas, IEC 61834 / SMPTE 314M).

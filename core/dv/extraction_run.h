@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The extraction run: a DV file is read frame by frame on a worker thread, every frame's
 // recording date and time is decoded, and each change is written to a date-time list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the extraction run gets its frames from: a reader that hands out whole compressed
 // DV frames in stream order, and the source that runs it on a worker thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/list/date_time_list.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The date-time list (".dvdt"): record lines "%.8d %.2d %.2d %.2d %.2d %.2d %.2d" and one
 // end-frame line, with CR LF in front of every line but the first and no break after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One record of a date-time list as text: the six date-time words exactly as they stand
 // in the list ("03", "12", ...), in the list's code page (GB18030). Consumers convert the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The recordings of a tape: every press of the camcorder's record button starts one. A
 // date-time list is cut into recordings where the recorded time jumps forward by more

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The font parameters string: the subtitle font as one text value of a preset file,
 // "name,size,style,pitch,color,charset" (for example "Verdana,24,,0,clWhite,204").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small INI file layer that keeps a file's layout: lines it does not change stay byte
 // for byte, a written key replaces its value in place, and the file is saved in one

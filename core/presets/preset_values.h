@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The value encodings and list sections of preset files, below LoadPreset and SavePreset.
 

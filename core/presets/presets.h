@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Preset files: INI files holding the subtitle text settings and the Scenarist settings.
 

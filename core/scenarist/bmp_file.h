@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Uncompressed Windows BMP files with 4 bits per pixel and the standard 16-color table.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture whose pixels are indexes into the standard 16-color table: what a 4-bit
 // BMP holds, one byte per pixel while it is being drawn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 16 entries of the palette color lists, numbered from 1 (index = number - 1): the
 // colors the lists show, and the colors a DVD player gives the key colors of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/scenarist/scenarist_script.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of a Sonic Scenarist script: PAL timecodes, the 13-line header with the
 // picture geometry, the event lines and the names of their pictures. Pure functions;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The subtitle font of Scenarist pictures, as the font dialog holds it and as presets
 // carry it in the font parameters string.

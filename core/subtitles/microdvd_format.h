@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MicroDVD subtitles: "{start}{end}text\r\n" per subtitle, "|" between template lines.
 

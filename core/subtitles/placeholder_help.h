@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The placeholder help that the help button of option pages 1 and 2 shows, one entry
 // per line of the message.

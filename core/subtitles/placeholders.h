@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The placeholders of a subtitle template and the replace-all that fills them in.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a run does with the records of a list before their subtitles are made: frames
 // whose date and time could not be read, and a camera clock that was set wrong. The

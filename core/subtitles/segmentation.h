@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a subtitle ends: the next record whose date and time differ from the subtitle's
 // first record in the chosen unit of change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The subtitle text settings of option pages 1 and 2, as plain data. The window reads its
 // controls into this; presets load and save it; the command line fills it from options.

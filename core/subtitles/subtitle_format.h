@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A subtitle format: the steps that give a subtitle file its bytes, and the descriptor
 // that names the format for the command line and the window. The run creates the file,

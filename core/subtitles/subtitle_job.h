@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One subtitle job as the command line and the window fill it: which list, which file,
 // which format, with which settings. A plain value: copy it to a worker thread and run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pieces shared by the text subtitle formats of today's players (SRT, WebVTT, ASS):
 // clock texts and the subtitle's lines.

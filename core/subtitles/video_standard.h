@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The video standard of a run, PAL or NTSC: frame rate, frame size and the timecode
 // rate of DVD tools, and the times at which frames begin.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's controls and small behaviours, driven through real widgets found by their
 // object names.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The palette color lists: swatch, frame and number pixels of rendered items, and the
 // closed face drawn by the same routine.
 #include "app/palette_list.h"

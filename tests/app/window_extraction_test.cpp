@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extraction runs started from the window on real DV files: the worker, the status the
 // window polls, the queued end of stream, stopping and closing in mid-file, and the
 // error boxes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file the window is started with (as a file manager starts it from the desktop entry)
 // and the program's own options.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presets from the two menu buttons, with the dialogs answered by the test.
 #include <gtest/gtest.h>
 

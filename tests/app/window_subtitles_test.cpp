@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Subtitle runs started from the window: the same bytes as tembrix-cli with the same
 // settings, the start button while the run goes on, the error boxes, and closing the
 // window in mid-run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window tests share: the application object, dialogs answered from a script,
 // controls found by object name, and waiting for the event loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UniqueFd with its system calls scripted: interrupted and short writes, interrupted
 // reads, failing closes.
 #include "tests/support/posix_mock.h"

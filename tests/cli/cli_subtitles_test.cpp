@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tembrix-cli subtitles and preset, run as a user would run them.
 #include <fcntl.h>
 #include <gmock/gmock.h>

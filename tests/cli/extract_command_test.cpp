@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tembrix-cli extract, run as a separate process on real DV files.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tembrix-cli stamp and recordings, run as separate processes on real DV files: a tape of
 // three recordings with an unreadable frame, checked with ffprobe and ffmpeg.
 #include <gmock/gmock.h>

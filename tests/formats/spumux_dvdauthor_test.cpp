@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spumux output as dvdauthor's users take it: tembrix-cli writes the XML file and
 // its pictures, the real spumux muxes them into an MPEG-2 program stream made by
 // ffmpeg, and ffprobe finds every subpicture at its time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SRT, WebVTT and ASS: their bytes, and what FFmpeg reads back from them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

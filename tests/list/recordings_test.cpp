@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cutting a date-time list into recordings, and the four ways of printing them.
 #include "core/list/recordings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small DV files damaged at random (bytes flipped, cut out, added, the file cut short),
 // with a fixed seed, through the extraction run. Whatever the damage, a run either fails
 // with an error that names the file, or writes a well-formed list whose frame numbers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Damage done to the bytes of a DV file, as damaged captures and copies have it: for the
 // tests of the reader on hostile input. Each function raises std::runtime_error when the

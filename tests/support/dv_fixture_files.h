@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Real DV files for the end-to-end tests, made with the ffmpeg command line (and our own
 // writer for the type-1 AVIs, which ffmpeg cannot write) the first time a test asks for

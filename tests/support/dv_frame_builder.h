@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds compressed DV frames by hand for the decoder and run tests: every byte 0xFF, as
 // DV fills pack positions that carry no pack, with rec date and rec time packs placed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A frame reader for tests: frames come from a function, and a gate can hold the worker
 // before a chosen frame so that a test can look at a run in its middle.

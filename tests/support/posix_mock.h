@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stand-ins for the system calls of core/base/unique_fd.cpp. A test includes this
 // header and then that source file, whose calls then come here: each call takes the

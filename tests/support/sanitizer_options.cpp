@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sanitizer settings of every test program and of the tembrix-cli runs the tests start,
 // so that a plain ctest run is as strict as test.sh: leaks inside system libraries
 // (fontconfig, FreeType, D-Bus) are suppressed, undefined behaviour fails the test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Readable GoogleTest output for the settings structs, so a failed whole-struct
 // comparison shows which field differs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes a DV type-1 AVI ("iavs": one interleaved stream carrying the whole DV frames) from a
 // raw DV file, laid out as DV capture programs write them: an idx1 index, and optionally the
