@@ -12,6 +12,7 @@
 #include "core/base/errors.h"
 #include "core/presets/font_params.h"
 #include "core/presets/presets.h"
+#include "core/subtitles/video_standard.h"
 
 namespace tembrix::cli {
 namespace {
@@ -106,7 +107,10 @@ void PrintSettings(const StampSettings& stamp, const ScenaristSettings& sst) {
               sst.inner_border_size);
   std::printf("outer-border: %s, size %d\n", sst.draw_outer_border ? "on" : "off",
               sst.outer_border_size);
-  std::printf("tv-type: %s\n", sst.tv_type_forced ? IndexText(sst.tv_type).c_str() : "auto");
+  // As --tv-type takes it.
+  std::printf("tv-type: %s\n", !sst.tv_type_forced      ? "auto"
+                               : sst.tv_type == kTvNtsc ? "ntsc"
+                                                        : "pal");
   std::printf("font: %s\n", EncodeFontParams(sst.font).c_str());
 }
 

@@ -639,7 +639,7 @@ TEST_F(CliSubtitles, PresetCarriesTvTypeAndRecordSettings) {
   EXPECT_THAT(output, HasSubstr("undated: hide\nclock-correction: +365d\n"));
   EXPECT_THAT(output, HasSubstr("video: 720 x 480\n"));
   EXPECT_THAT(output, HasSubstr("top: 314\n"));
-  EXPECT_THAT(output, HasSubstr("tv-type: 1\n"));
+  EXPECT_THAT(output, HasSubstr("tv-type: ntsc\n"));  // as --tv-type takes it
 }
 
 }  // namespace
