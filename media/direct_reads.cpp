@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <liburing.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,11 +39,11 @@ struct DirectReads::Slot {
   bool in_flight = false;
 };
 
-std::unique_ptr<DirectReads> DirectReads::Open(const std::string& file_name, int64_t file_size,
-                                               int depth) {
+std::unique_ptr<DirectReads> DirectReads::Open(const std::string& file_name, int cached_fd,
+                                               int64_t file_size, int depth) {
   const int fd = ::open(file_name.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  std::unique_ptr<DirectReads> reads(new DirectReads(fd, file_size, depth));
+  std::unique_ptr<DirectReads> reads(new DirectReads(fd, cached_fd, file_size, depth));
   if (io_uring_queue_init(static_cast<unsigned>(depth), &reads->ring_->ring, 0) != 0) {
     reads->ring_.reset();
     return nullptr;
@@ -56,8 +57,9 @@ std::unique_ptr<DirectReads> DirectReads::Open(const std::string& file_name, int
   return reads;
 }
 
-DirectReads::DirectReads(int fd, int64_t file_size, int depth)
+DirectReads::DirectReads(int fd, int cached_fd, int64_t file_size, int depth)
     : fd_(fd),
+      cached_fd_(cached_fd),
       file_size_(file_size),
       depth_(depth),
       ring_(std::make_unique<Ring>()),
@@ -89,11 +91,21 @@ void DirectReads::Ask(int64_t offset, int64_t length) {
   slot->length = end - start;
   slot->wanted_offset = offset;
   slot->wanted_length = length;
-  if (!Submit(*slot)) {
+  if (!CopyFromCache(*slot) && !Submit(*slot)) {
     free_.push_back(slot);
     return;
   }
   asked_.push_back(slot);
+}
+
+bool DirectReads::CopyFromCache(Slot& slot) {
+  const int64_t length = std::min(slot.wanted_length, file_size_ - slot.wanted_offset);
+  iovec piece{slot.buffer + (slot.wanted_offset - slot.start), static_cast<size_t>(length)};
+  const ssize_t n = ::preadv2(cached_fd_, &piece, 1, slot.wanted_offset, RWF_NOWAIT);
+  if (n != length) return false;  // not all in memory (EAGAIN), or not possible here
+  slot.result = slot.wanted_offset - slot.start + n;
+  slot.in_flight = false;
+  return true;
 }
 
 bool DirectReads::Submit(Slot& slot) {

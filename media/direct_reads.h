@@ -7,6 +7,9 @@
 // have arrived. On a fast virtual disk this took a third of the time of asking the page
 // cache for the same pages with posix_fadvise(WILLNEED), 64 or 256 ahead.
 //
+// A piece already in the page cache (a file read or written a moment ago) is copied from
+// there when asked for (preadv2 with RWF_NOWAIT), never read again from the storage.
+//
 // Pieces are asked for in the order they will be taken. A piece taken is copied out of
 // its read once that read is complete; pieces passed over are dropped.
 
@@ -21,8 +24,9 @@ class DirectReads {
  public:
   // nullptr when this system or file system cannot do it (no io_uring, or O_DIRECT is
   // refused, as on tmpfs): the caller reads the usual way.
-  static std::unique_ptr<DirectReads> Open(const std::string& file_name, int64_t file_size,
-                                           int depth);
+  // `cached_fd` reads the same file through the page cache.
+  static std::unique_ptr<DirectReads> Open(const std::string& file_name, int cached_fd,
+                                           int64_t file_size, int depth);
   ~DirectReads();
   DirectReads(const DirectReads&) = delete;
   DirectReads& operator=(const DirectReads&) = delete;
@@ -42,12 +46,14 @@ class DirectReads {
 
  private:
   struct Slot;
-  DirectReads(int fd, int64_t file_size, int depth);
+  DirectReads(int fd, int cached_fd, int64_t file_size, int depth);
+  bool CopyFromCache(Slot& slot);
   bool Submit(Slot& slot);
   void WaitFor(Slot& slot);
   void Release(Slot& slot);
 
   int fd_;
+  int cached_fd_;
   int64_t file_size_;
   int depth_;
   struct Ring;

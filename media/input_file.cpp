@@ -106,7 +106,7 @@ void InputFile::StartFrameReading() {
   if (mode_ != ReadMode::kHeads) return;
   ::posix_fadvise(fd_.Get(), 0, 0, POSIX_FADV_RANDOM);
   if (std::getenv("TEMBRIX_NO_DIRECT_READ") == nullptr)
-    direct_ = DirectReads::Open(file_name_, size_, kDirectPrefetchFrames);
+    direct_ = DirectReads::Open(file_name_, fd_.Get(), size_, kDirectPrefetchFrames);
 }
 
 void InputFile::Prefetch(int64_t offset, int64_t length) {

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/direct_reads.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "core/base/unique_fd.h"
 #include "tests/support/test_support.h"
 
 namespace tembrix {
@@ -29,7 +32,12 @@ TEST(DirectReads, HandsOutThePiecesAskedForAndLeavesTheRestToTheCaller) {
   const int64_t size = 1'000'003;
   const std::string path = MakeFile(dir, size);
   const std::string bytes = testing::ReadFileBytes(path);
-  auto reads = media::DirectReads::Open(path, size, 8);
+  // The file just written is in the page cache: drop it, so that the reads go to the disk.
+  const UniqueFd cached = UniqueFd::Open(path.c_str(), O_RDONLY);
+  ASSERT_TRUE(cached.IsValid());
+  ::fdatasync(cached.Get());
+  ::posix_fadvise(cached.Get(), 0, 0, POSIX_FADV_DONTNEED);
+  auto reads = media::DirectReads::Open(path, cached.Get(), size, 8);
   if (reads == nullptr) GTEST_SKIP() << "io_uring or O_DIRECT is not available here";
 
   // More pieces asked for than reads in flight: the oldest are given up, not lost.
@@ -62,7 +70,9 @@ TEST(DirectReads, HandsOutThePiecesAskedForAndLeavesTheRestToTheCaller) {
     std::vector<uint8_t> piece(static_cast<size_t>(c.taken_length));
     const int64_t n = reads->Take(c.offset, piece.data(), c.taken_length);
     EXPECT_EQ(n, c.expected) << c.offset;
-    if (n > 0) EXPECT_EQ(std::string(piece.begin(), piece.begin() + n), bytes.substr(c.offset, n));
+    if (n > 0) {
+      EXPECT_EQ(std::string(piece.begin(), piece.begin() + n), bytes.substr(c.offset, n));
+    }
   }
   // Passing over pieces asked for drops them; one never asked for is not handed out.
   reads->Ask(200'000, 100);
@@ -71,6 +81,16 @@ TEST(DirectReads, HandsOutThePiecesAskedForAndLeavesTheRestToTheCaller) {
   EXPECT_EQ(reads->Take(300'000, piece.data(), 100), 100);
   EXPECT_EQ(reads->Take(200'000, piece.data(), 100), -1);
   EXPECT_EQ(reads->Take(400'000, piece.data(), 100), -1);
+
+  // With the file in memory again, the pieces are copied from there: the same bytes.
+  ASSERT_EQ(testing::ReadFileBytes(path), bytes);
+  for (int64_t offset : {int64_t{500'001}, int64_t{600'000}, size - 10}) {
+    reads->Ask(offset, 480);
+    std::vector<uint8_t> again(480);
+    const int64_t n = reads->Take(offset, again.data(), 480);
+    ASSERT_EQ(n, std::min<int64_t>(480, size - offset));
+    EXPECT_EQ(std::string(again.begin(), again.begin() + n), bytes.substr(offset, n));
+  }
 }
 
 }  // namespace
