@@ -3,7 +3,7 @@
 
 #include <fcntl.h>
 #include <liburing.h>
-#include <sys/uio.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +44,8 @@ std::unique_ptr<DirectReads> DirectReads::Open(const std::string& file_name, int
   const int fd = ::open(file_name.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
   if (fd < 0) return nullptr;
   std::unique_ptr<DirectReads> reads(new DirectReads(fd, cached_fd, file_size, depth));
+  void* map = ::mmap(nullptr, static_cast<size_t>(file_size), PROT_READ, MAP_SHARED, cached_fd, 0);
+  if (map != MAP_FAILED) reads->map_ = static_cast<const uint8_t*>(map);
   if (io_uring_queue_init(static_cast<unsigned>(depth), &reads->ring_->ring, 0) != 0) {
     reads->ring_.reset();
     return nullptr;
@@ -71,6 +73,7 @@ DirectReads::~DirectReads() {
     io_uring_queue_exit(&ring_->ring);
   }
   for (size_t i = 0; i < static_cast<size_t>(depth_); ++i) std::free(slots_[i].buffer);
+  if (map_ != nullptr) ::munmap(const_cast<uint8_t*>(map_), static_cast<size_t>(file_size_));
   ::close(fd_);
 }
 
@@ -99,10 +102,20 @@ void DirectReads::Ask(int64_t offset, int64_t length) {
 }
 
 bool DirectReads::CopyFromCache(Slot& slot) {
+  if (map_ == nullptr || kAlignment % ::sysconf(_SC_PAGESIZE) != 0) return false;
+  unsigned char in_memory[kSlotSize / kAlignment * 16] = {};
+  if (::mincore(const_cast<uint8_t*>(map_ + slot.start), static_cast<size_t>(slot.length),
+                in_memory) != 0)
+    return false;
+  const auto pages =
+      static_cast<size_t>((slot.length + ::sysconf(_SC_PAGESIZE) - 1) / ::sysconf(_SC_PAGESIZE));
+  for (size_t i = 0; i < pages; ++i) {
+    if ((in_memory[i] & 1) == 0) return false;
+  }
   const int64_t length = std::min(slot.wanted_length, file_size_ - slot.wanted_offset);
-  iovec piece{slot.buffer + (slot.wanted_offset - slot.start), static_cast<size_t>(length)};
-  const ssize_t n = ::preadv2(cached_fd_, &piece, 1, slot.wanted_offset, RWF_NOWAIT);
-  if (n != length) return false;  // not all in memory (EAGAIN), or not possible here
+  const ssize_t n = ::pread(cached_fd_, slot.buffer + (slot.wanted_offset - slot.start),
+                            static_cast<size_t>(length), slot.wanted_offset);
+  if (n != length) return false;
   slot.result = slot.wanted_offset - slot.start + n;
   slot.in_flight = false;
   return true;

@@ -8,7 +8,7 @@
 // cache for the same pages with posix_fadvise(WILLNEED), 64 or 256 ahead.
 //
 // A piece already in the page cache (a file read or written a moment ago) is copied from
-// there when asked for (preadv2 with RWF_NOWAIT), never read again from the storage.
+// there when asked for (mincore tells), never read again from the storage.
 //
 // Pieces are asked for in the order they will be taken. A piece taken is copied out of
 // its read once that read is complete; pieces passed over are dropped.
@@ -54,6 +54,7 @@ class DirectReads {
 
   int fd_;
   int cached_fd_;
+  const uint8_t* map_ = nullptr;  // the file, mapped only to ask which pages are in memory
   int64_t file_size_;
   int depth_;
   struct Ring;
