@@ -96,10 +96,6 @@ bool IsDvFrameSize(int64_t size) {
   return false;
 }
 
-// How many frames ahead of the decoder the heads are asked for. Enough to keep a disk's
-// or a network share's queue full; each costs a page or two of memory while it waits.
-constexpr int64_t kPrefetchFrames = 64;
-
 // A cut leaves the first frame past the end of a file within this many frame sizes of
 // the last one there (the sound between them included).
 constexpr int64_t kCutTailReach = 4;
@@ -141,7 +137,8 @@ class FrameFile {
     return file_->ReadAt(offset, bytes, length);
   }
   // The head of a frame to come, asked for now.
-  void Prefetch(int64_t start, int64_t head) const { file_->Prefetch(start, head); }
+  void Prefetch(int64_t start, int64_t head) { file_->Prefetch(start, head); }
+  int64_t PrefetchFrames() const { return file_->PrefetchFrames(); }
 
  private:
   void ReadUpTo(int64_t end, int32_t& loaded) {
@@ -300,7 +297,7 @@ class IndexedFrameReader final : public FrameReader {
   }
   // Asks for the heads of the next frames, so that they are on their way when read.
   void PrefetchAhead(int32_t head) {
-    const int until = static_cast<int>(std::min<int64_t>(entries_, next_ + kPrefetchFrames));
+    const int until = static_cast<int>(std::min<int64_t>(entries_, next_ + file_.PrefetchFrames()));
     for (prefetched_ = std::max(prefetched_, next_); prefetched_ < until; ++prefetched_) {
       const AVIndexEntry* entry = avformat_index_get_entry(stream_, prefetched_);
       if (entry == nullptr || entry->pos < 0 || entry->pos >= file_.Size()) continue;
@@ -398,7 +395,7 @@ class RawFrameReader final : public FrameReader {
   // resync the frames ahead move with the frame found.
   void PrefetchAhead(int64_t head) {
     if (prefetched_ <= next_ || (prefetched_ - next_) % frame_size_ != 0) prefetched_ = next_;
-    const int64_t until = std::min(file_.Size(), next_ + kPrefetchFrames * frame_size_);
+    const int64_t until = std::min(file_.Size(), next_ + file_.PrefetchFrames() * frame_size_);
     for (; prefetched_ < until; prefetched_ += frame_size_) file_.Prefetch(prefetched_, head);
   }
   // The first frame start at or after `from`, or the end of the file.

@@ -28,6 +28,11 @@ constexpr int64_t kWindowSize = 128 << 10;
 
 constexpr int kAvioBufferSize = 1 << 15;
 
+// Reading by heads, the frames whose heads are on their way: through the page cache, more
+// than 64 was no faster; read directly, 256 took half the time of 64 (a virtual disk).
+constexpr int64_t kCachedPrefetchFrames = 64;
+constexpr int kDirectPrefetchFrames = 256;
+
 }  // namespace
 
 ReadMode ReadModeFromEnvironment() {
@@ -53,6 +58,10 @@ InputFile::InputFile(std::string file_name, ReadMode mode)
 }
 
 int64_t InputFile::ReadAt(int64_t offset, uint8_t* bytes, int64_t length) {
+  if (direct_ != nullptr) {
+    const int64_t taken = direct_->Take(offset, bytes, length);
+    if (taken >= 0) return taken;
+  }
   if (mode_ == ReadMode::kSequential && length < kWindowSize)
     return ReadThroughWindow(offset, bytes, length);
   return ReadFromFile(offset, bytes, length);
@@ -94,12 +103,20 @@ int64_t InputFile::ReadFromFile(int64_t offset, uint8_t* bytes, int64_t length) 
 void InputFile::StartFrameReading() {
   if (!regular_ || frame_reading_) return;
   frame_reading_ = true;
-  if (mode_ == ReadMode::kHeads) ::posix_fadvise(fd_.Get(), 0, 0, POSIX_FADV_RANDOM);
+  if (mode_ != ReadMode::kHeads) return;
+  ::posix_fadvise(fd_.Get(), 0, 0, POSIX_FADV_RANDOM);
+  if (std::getenv("TEMBRIX_NO_DIRECT_READ") == nullptr)
+    direct_ = DirectReads::Open(file_name_, fd_.Get(), size_, kDirectPrefetchFrames);
 }
 
-void InputFile::Prefetch(int64_t offset, int64_t length) const {
+void InputFile::Prefetch(int64_t offset, int64_t length) {
   if (mode_ != ReadMode::kHeads || !frame_reading_ || offset >= size_ || length <= 0) return;
+  if (direct_ != nullptr) return direct_->Ask(offset, length);
   ::posix_fadvise(fd_.Get(), offset, std::min(length, size_ - offset), POSIX_FADV_WILLNEED);
+}
+
+int64_t InputFile::PrefetchFrames() const {
+  return direct_ != nullptr ? direct_->Depth() : kCachedPrefetchFrames;
 }
 
 AvInput::AvInput(std::shared_ptr<InputFile> file) : file_(std::move(file)) {

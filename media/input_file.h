@@ -7,8 +7,10 @@
 // piece pulls a readahead window from the storage and waits for it before the next is
 // asked for, so a cold scan takes as long as reading the whole file. Read by heads, the
 // file is opened for random access (no readahead) and the heads of the frames ahead are
-// asked for before they are needed (posix_fadvise WILLNEED), so the storage works on many
-// of them at once and delivers little more than the pages that hold them. A rotating
+// asked for before they are needed, so the storage works on many of them at once and
+// delivers little more than the pages that hold them: read straight from the storage
+// through io_uring where the system allows it (DirectReads), else through the page cache
+// with posix_fadvise(WILLNEED). A rotating
 // disk may pay more for a seek per frame than for reading everything in order: the
 // sequential way reads the whole file front to back in large pieces, as cat does.
 
@@ -22,6 +24,7 @@ extern "C" {
 #include <vector>
 
 #include "core/base/unique_fd.h"
+#include "media/direct_reads.h"
 
 namespace tembrix::media {
 
@@ -57,8 +60,10 @@ class InputFile {
   // been read): reading by heads turns the storage's readahead off.
   void StartFrameReading();
   // Reading by heads, asks the storage for these bytes now, without waiting for them: a
-  // read of them later finds them in memory or on their way.
-  void Prefetch(int64_t offset, int64_t length) const;
+  // read of them later finds them in memory or on their way. Asked for at rising offsets.
+  void Prefetch(int64_t offset, int64_t length);
+  // How many frames' heads are best kept on their way.
+  int64_t PrefetchFrames() const;
 
  private:
   friend class AvInput;
@@ -71,6 +76,7 @@ class InputFile {
   int64_t size_ = 0;
   bool regular_ = false;
   bool frame_reading_ = false;
+  std::unique_ptr<DirectReads> direct_;  // reading by heads, where the system can
   // Reading sequentially: the last large piece read.
   std::vector<uint8_t> window_;
   int64_t window_start_ = 0;

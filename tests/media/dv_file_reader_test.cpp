@@ -382,7 +382,17 @@ TEST(DvFileReader, EveryReadModeGivesTheSameList) {
         Extract(input, dir.File("sequential.dvdt"), &sequential, [](const std::string& name) {
           return media::OpenDvFileWithMode(name, media::ReadMode::kSequential);
         });
+    // By heads through the page cache, as where O_DIRECT or io_uring is refused.
+    ::setenv("TEMBRIX_NO_DIRECT_READ", "1", 1);
+    ExtractionHandOver cached;
+    const std::string through_cache =
+        Extract(input, dir.File("cached.dvdt"), &cached, [](const std::string& name) {
+          return media::OpenDvFileWithMode(name, media::ReadMode::kHeads);
+        });
+    ::unsetenv("TEMBRIX_NO_DIRECT_READ");
     EXPECT_EQ(by_heads, in_order);
+    EXPECT_EQ(through_cache, in_order);
+    EXPECT_EQ(cached.problems.unreadable_frames, sequential.problems.unreadable_frames);
     EXPECT_EQ(heads.error, nullptr);
     EXPECT_EQ(sequential.error, nullptr);
     EXPECT_EQ(heads.problems.unreadable_frames, sequential.problems.unreadable_frames);

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "media/direct_reads.h"
+
+#include <fcntl.h>
+#include <liburing.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace tembrix::media {
+namespace {
+
+// O_DIRECT reads start and end on the storage's block boundaries; a page is a multiple
+// of every block size a file system here uses.
+constexpr int64_t kAlignment = 4096;
+// The largest piece one read brings (a frame's head and the page after it).
+constexpr int64_t kSlotSize = 4 * kAlignment;
+
+int64_t AlignDown(int64_t value) { return value - value % kAlignment; }
+int64_t AlignUp(int64_t value) { return AlignDown(value + kAlignment - 1); }
+
+}  // namespace
+
+struct DirectReads::Ring {
+  io_uring ring{};
+};
+
+struct DirectReads::Slot {
+  uint8_t* buffer = nullptr;
+  int64_t start = 0;  // of the aligned read
+  int64_t length = 0;
+  int64_t wanted_offset = 0;  // the piece asked for
+  int64_t wanted_length = 0;
+  int64_t result = 0;  // bytes read, or -errno
+  bool in_flight = false;
+};
+
+std::unique_ptr<DirectReads> DirectReads::Open(const std::string& file_name, int cached_fd,
+                                               int64_t file_size, int depth) {
+  const int fd = ::open(file_name.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  std::unique_ptr<DirectReads> reads(new DirectReads(fd, cached_fd, file_size, depth));
+  void* map = ::mmap(nullptr, static_cast<size_t>(file_size), PROT_READ, MAP_SHARED, cached_fd, 0);
+  if (map != MAP_FAILED) reads->map_ = static_cast<const uint8_t*>(map);
+  if (io_uring_queue_init(static_cast<unsigned>(depth), &reads->ring_->ring, 0) != 0) {
+    reads->ring_.reset();
+    return nullptr;
+  }
+  for (size_t i = 0; i < static_cast<size_t>(depth); ++i) {
+    void* buffer = nullptr;
+    if (::posix_memalign(&buffer, kAlignment, kSlotSize) != 0) return nullptr;
+    reads->slots_[i].buffer = static_cast<uint8_t*>(buffer);
+    reads->free_.push_back(&reads->slots_[i]);
+  }
+  return reads;
+}
+
+DirectReads::DirectReads(int fd, int cached_fd, int64_t file_size, int depth)
+    : fd_(fd),
+      cached_fd_(cached_fd),
+      file_size_(file_size),
+      depth_(depth),
+      ring_(std::make_unique<Ring>()),
+      slots_(std::make_unique<Slot[]>(static_cast<size_t>(depth))) {}
+
+DirectReads::~DirectReads() {
+  if (ring_ != nullptr) {
+    for (Slot* slot : asked_) WaitFor(*slot);  // the kernel writes into the buffers
+    io_uring_queue_exit(&ring_->ring);
+  }
+  for (size_t i = 0; i < static_cast<size_t>(depth_); ++i) std::free(slots_[i].buffer);
+  if (map_ != nullptr) ::munmap(const_cast<uint8_t*>(map_), static_cast<size_t>(file_size_));
+  ::close(fd_);
+}
+
+void DirectReads::Ask(int64_t offset, int64_t length) {
+  if (length <= 0 || offset < 0 || offset >= file_size_) return;
+  const int64_t start = AlignDown(offset);
+  const int64_t end = AlignUp(std::min(offset + length, file_size_));
+  if (end - start > kSlotSize) return;  // taken the usual way
+  if (!asked_.empty() && offset < asked_.back()->wanted_offset) return;
+  if (free_.empty()) {
+    Slot* oldest = asked_.front();
+    asked_.pop_front();
+    Release(*oldest);
+  }
+  Slot* slot = free_.front();
+  free_.pop_front();
+  slot->start = start;
+  slot->length = end - start;
+  slot->wanted_offset = offset;
+  slot->wanted_length = length;
+  if (!CopyFromCache(*slot) && !Submit(*slot)) {
+    free_.push_back(slot);
+    return;
+  }
+  asked_.push_back(slot);
+}
+
+bool DirectReads::CopyFromCache(Slot& slot) {
+  if (map_ == nullptr || kAlignment % ::sysconf(_SC_PAGESIZE) != 0) return false;
+  unsigned char in_memory[kSlotSize / kAlignment * 16] = {};
+  if (::mincore(const_cast<uint8_t*>(map_ + slot.start), static_cast<size_t>(slot.length),
+                in_memory) != 0)
+    return false;
+  const auto pages =
+      static_cast<size_t>((slot.length + ::sysconf(_SC_PAGESIZE) - 1) / ::sysconf(_SC_PAGESIZE));
+  for (size_t i = 0; i < pages; ++i) {
+    if ((in_memory[i] & 1) == 0) return false;
+  }
+  const int64_t length = std::min(slot.wanted_length, file_size_ - slot.wanted_offset);
+  const ssize_t n = ::pread(cached_fd_, slot.buffer + (slot.wanted_offset - slot.start),
+                            static_cast<size_t>(length), slot.wanted_offset);
+  if (n != length) return false;
+  slot.result = slot.wanted_offset - slot.start + n;
+  slot.in_flight = false;
+  return true;
+}
+
+bool DirectReads::Submit(Slot& slot) {
+  io_uring_sqe* entry = io_uring_get_sqe(&ring_->ring);
+  if (entry == nullptr) return false;
+  io_uring_prep_read(entry, fd_, slot.buffer, static_cast<unsigned>(slot.length),
+                     static_cast<uint64_t>(slot.start));
+  io_uring_sqe_set_data(entry, &slot);
+  if (io_uring_submit(&ring_->ring) < 1) return false;
+  slot.in_flight = true;
+  return true;
+}
+
+void DirectReads::WaitFor(Slot& slot) {
+  while (slot.in_flight) {
+    io_uring_cqe* completion = nullptr;
+    const int error = io_uring_wait_cqe(&ring_->ring, &completion);
+    if (error == -EINTR) continue;
+    if (error != 0) {  // should not happen; give every read up
+      for (Slot* asked : asked_) asked->in_flight = false, asked->result = error;
+      slot.in_flight = false;
+      slot.result = error;
+      return;
+    }
+    auto* done = static_cast<Slot*>(io_uring_cqe_get_data(completion));
+    done->result = completion->res;
+    done->in_flight = false;
+    io_uring_cqe_seen(&ring_->ring, completion);
+  }
+}
+
+void DirectReads::Release(Slot& slot) {
+  WaitFor(slot);
+  free_.push_back(&slot);
+}
+
+int64_t DirectReads::Take(int64_t offset, uint8_t* bytes, int64_t length) {
+  while (!asked_.empty() && asked_.front()->wanted_offset < offset) {
+    Slot* passed = asked_.front();
+    asked_.pop_front();
+    Release(*passed);
+  }
+  if (asked_.empty()) return -1;
+  Slot& slot = *asked_.front();
+  if (slot.wanted_offset != offset || length > slot.wanted_length) return -1;
+  asked_.pop_front();
+  WaitFor(slot);
+  int64_t taken = -1;
+  if (slot.result >= 0) {
+    const int64_t available = slot.result - (offset - slot.start);
+    // A short read before the end of the file: leave it to the usual read.
+    if (available >= length || slot.start + slot.result >= file_size_) {
+      taken = std::clamp<int64_t>(available, 0, length);
+      std::memcpy(bytes, slot.buffer + (offset - slot.start), static_cast<size_t>(taken));
+    }
+  }
+  free_.push_back(&slot);
+  return taken;
+}
+
+}  // namespace tembrix::media
