@@ -68,9 +68,9 @@ AssTrack MakeAssTrack(const SubtitleJob& job, const std::string& scratch_name,
   SubtitleJob ass_job = job;
   ass_job.subtitle_file = scratch.Name();
   ass_job.format_id = "ass";
-  if (!ass_job.scenarist.tv_type_forced) {
-    ResolveTvType(ass_job.scenarist, MeasuredFrameRate(LoadDateTimeList(job.list_file)),
-                  job.list_file);
+  if (!ass_job.tv_type.forced) {
+    ResolveTvType(ass_job.tv_type, ass_job.scenarist,
+                  MeasuredFrameRate(LoadDateTimeList(job.list_file)), job.list_file);
   }
   CapturingFormat capture(SubtitleFormatOf(ass_job).make_writer(ass_job, scratch.Name()), track);
   RunSubtitles(job.list_file, scratch.Name(), job.stamp, capture, progress);

@@ -213,9 +213,10 @@ std::vector<std::string> OutputExtensions() {
 // The settings that shape each output, as the digests the record keeps. The version is
 // part of each: a new program may read or write a file differently.
 std::string SubtitleSettingsText(const StampOptions& options) {
-  return PresetText(options.subtitles.stamp, options.subtitles.scenarist) +
+  return PresetText(options.subtitles.stamp, options.subtitles.scenarist,
+                    options.subtitles.tv_type) +
          "\npictures=" + options.subtitles.scenarist.pictures_folder +
-         "\ntv-type-forced=" + (options.subtitles.scenarist.tv_type_forced ? "1" : "0") + "\n";
+         "\ntv-type-forced=" + (options.subtitles.tv_type.forced ? "1" : "0") + "\n";
 }
 
 std::vector<archive::WantedOutput> WantedOutputs(const StampOptions& options,
@@ -309,9 +310,10 @@ void StampFile(const StampOptions& options, FileTask& task) {
   job.list_file = list_file;
   job.stamp = options.subtitles.stamp;
   job.scenarist = options.subtitles.scenarist;
-  if (!job.scenarist.tv_type_forced) {  // the video's own standard
-    SetTvType(job.scenarist, rate.num == 30000 && rate.den == 1001 ? kTvNtsc : kTvPal);
-    job.scenarist.tv_type_forced = true;
+  job.tv_type = options.subtitles.tv_type;
+  if (!job.tv_type.forced) {  // the video's own standard
+    SetTvType(job.tv_type, job.scenarist, rate.num == 30000 && rate.den == 1001 ? kTvNtsc : kTvPal);
+    job.tv_type.forced = true;
   }
   size_t run_index = 0;
   for (const std::string& format_id : options.formats) {
