@@ -29,6 +29,7 @@
 #include "app/dialogs.h"
 #include "app/file_name_box.h"
 #include "app/palette_list.h"
+#include "app/subtitle_file_dialog.h"
 #include "app/subtitle_worker.h"
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
@@ -657,8 +658,9 @@ void MainWindow::ApplySubtitleType() {
     buOptions3_->hide();
     if (pcOptions_->currentIndex() == kScenaristPageTag) buOptions1_->click();
   }
-  subtitle_dialog_title_ = Text(format.save_title);
-  subtitle_dialog_filter_ = Text(format.save_filter);
+  const app::SubtitleFileDialogTexts dialog = app::SubtitleFileDialog(format.id);
+  subtitle_dialog_title_ = dialog.title;
+  subtitle_dialog_filter_ = dialog.filter;
 }
 
 void MainWindow::StartYearChanged(const QString& text) {
@@ -766,6 +768,7 @@ void MainWindow::StartSubtitleRun() {
   job.format_id = std::string(SubtitleFormat().id);
   job.stamp = ReadStampSettings();
   job.scenarist = ReadScenaristSettings();
+  job.tv_type = ReadTvType();
   buSubStart_->setEnabled(false);
   subtitle_clock_.start();
   subtitle_worker_->Start(std::move(job));
@@ -787,8 +790,8 @@ void MainWindow::TvTypeChanged(int index) {
   if (tv_type == kTvAutomatic) return;
   // The geometry the user kept at the old standard's defaults moves to the new one's.
   ScenaristSettings sst = ReadScenaristSettings();
-  sst.tv_type = tv_type_;
-  SetTvType(sst, tv_type);
+  TvTypeChoice choice{.type = tv_type_};
+  SetTvType(choice, sst, tv_type);
   tv_type_ = tv_type;
   ud2Top_->setValue(sst.top);
   cb2VideoH_->setCurrentText(Utf8(sst.video_height));
@@ -840,13 +843,18 @@ ScenaristSettings MainWindow::ReadScenaristSettings() const {
   sst.inner_border_size = ud2IBSize_->value();
   sst.draw_outer_border = cb2OBDraw_->isChecked();
   sst.outer_border_size = ud2OBSize_->value();
-  const int tv_type =
-      cb2TVType_->currentIndex() < 0 ? kTvAutomatic : cb2TVType_->currentData().toInt();
-  sst.tv_type_forced = tv_type != kTvAutomatic;
-  sst.tv_type = sst.tv_type_forced ? tv_type : tv_type_;
   sst.font = subtitle_font_;
   sst.pictures_folder = Utf8(edPicsFolder_->text());
   return sst;
+}
+
+TvTypeChoice MainWindow::ReadTvType() const {
+  const int tv_type =
+      cb2TVType_->currentIndex() < 0 ? kTvAutomatic : cb2TVType_->currentData().toInt();
+  TvTypeChoice choice;
+  choice.forced = tv_type != kTvAutomatic;
+  choice.type = choice.forced ? tv_type : tv_type_;
+  return choice;
 }
 
 void MainWindow::ApplyStampSettings(const StampSettings& stamp, PresetItem item) {
@@ -867,7 +875,7 @@ void MainWindow::ApplyStampSettings(const StampSettings& stamp, PresetItem item)
   if (all || item == PresetItem::kPm) edPM_->setText(Utf8(stamp.pm_symbol));
 }
 
-void MainWindow::ApplyScenaristSettings(const ScenaristSettings& sst) {
+void MainWindow::ApplyScenaristSettings(const ScenaristSettings& sst, const TvTypeChoice& tv_type) {
   cb2BkgColor_->setCurrentIndex(sst.background_color);
   ud2BkgContrast_->setValue(sst.background_contrast);
   cb2IBColor_->setCurrentIndex(sst.inner_border_color);
@@ -890,9 +898,8 @@ void MainWindow::ApplyScenaristSettings(const ScenaristSettings& sst) {
   {
     // A loaded geometry stays as it was saved.
     const QSignalBlocker blocker(cb2TVType_);
-    cb2TVType_->setCurrentIndex(
-        cb2TVType_->findData(sst.tv_type_forced ? sst.tv_type : kTvAutomatic));
-    tv_type_ = sst.tv_type;
+    cb2TVType_->setCurrentIndex(cb2TVType_->findData(tv_type.forced ? tv_type.type : kTvAutomatic));
+    tv_type_ = tv_type.type;
   }
   cb2Infinite_->setCurrentIndex(static_cast<int>(sst.end_times));
 }
@@ -920,15 +927,16 @@ void MainWindow::LoadPresetItem(int tag) {
   const auto item = static_cast<PresetItem>(tag);
   StampSettings stamp = ReadStampSettings();
   ScenaristSettings sst = ReadScenaristSettings();
+  TvTypeChoice tv_type = ReadTvType();
   QString error;
   try {
-    LoadPreset(Utf8(*file), item, stamp, sst);
+    LoadPreset(Utf8(*file), item, stamp, sst, tv_type);
   } catch (const std::exception& e) {
     // What was loaded before the failing key stays applied.
     error = QString::fromStdString(e.what());
   }
   if (item == PresetItem::kScenarist) {
-    ApplyScenaristSettings(sst);
+    ApplyScenaristSettings(sst, tv_type);
   } else {
     ApplyStampSettings(stamp, item);
   }
@@ -942,7 +950,7 @@ void MainWindow::SavePresetItem(int tag) {
   if (!file) return;
   try {
     SavePreset(Utf8(*file), static_cast<PresetItem>(tag), ReadStampSettings(),
-               ReadScenaristSettings());
+               ReadScenaristSettings(), ReadTvType());
   } catch (const std::exception& e) {
     ShowError(QString::fromStdString(e.what()));
   }

@@ -50,6 +50,7 @@ class MainWindow : public QWidget {
   // The settings as the controls hold them now.
   StampSettings ReadStampSettings() const;
   ScenaristSettings ReadScenaristSettings() const;
+  TvTypeChoice ReadTvType() const;  // the job's video standard (cb2TVType)
 
   // The values that live beside the controls and are never shown.
   QString SubtitleExtension() const { return current_extension_; }
@@ -96,7 +97,7 @@ class MainWindow : public QWidget {
   void SavePresetItem(int tag);
 
   void ApplyStampSettings(const StampSettings& stamp, PresetItem item);
-  void ApplyScenaristSettings(const ScenaristSettings& scenarist);
+  void ApplyScenaristSettings(const ScenaristSettings& scenarist, const TvTypeChoice& tv_type);
   void ShowError(const QString& text);
 
   std::shared_ptr<Dialogs> dialogs_;

@@ -11,6 +11,7 @@
 #include "archive/stamp_record.h"
 #include "core/list/recordings.h"
 #include "core/scenarist/scenarist_settings.h"
+#include "core/subtitles/video_standard.h"
 #include "core/subtitles/stamp_settings.h"
 
 namespace tembrix::archive {
@@ -35,9 +36,9 @@ struct ArchivePlan {
   // where the recorded time jumps forward by more than this, or goes back.
   double chapter_gap = kDefaultChapterGapSeconds;
   StampSettings stamp = ArchiveStampSettings();
-  // The Scenarist settings; with tv_type_forced false each file gets its video's own
-  // standard.
   ScenaristSettings scenarist;
+  // The video standard; when not forced, each file gets its video's own.
+  TvTypeChoice tv_type;
   int jobs = 1;        // files worked on at once
   bool force = false;  // redo files whose outputs are up to date
 

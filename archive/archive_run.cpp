@@ -172,6 +172,7 @@ void ArchiveRun::RunFile(File& file) {
                 .rate = {},
                 .recordings = {},
                 .scenarist = plan_.scenarist,
+                .tv_type = plan_.tv_type,
                 .facts = {}};
   work.publish = [&] { file.Publish(work.facts); };
   // Taken before the input is read: a file that changes during the run is redone.

@@ -34,8 +34,9 @@ const std::string kVersion = "tembrix " TEMBRIX_VERSION "\n";
 
 // The settings that shape each subtitle file and the date-time track.
 std::string SubtitleSettingsText(const ArchivePlan& plan) {
-  return PresetText(plan.stamp, plan.scenarist) + "\npictures=" + plan.scenarist.pictures_folder +
-         "\ntv-type-forced=" + (plan.scenarist.tv_type_forced ? "1" : "0") + "\n";
+  return PresetText(plan.stamp, plan.scenarist, plan.tv_type) +
+         "\npictures=" + plan.scenarist.pictures_folder +
+         "\ntv-type-forced=" + (plan.tv_type.forced ? "1" : "0") + "\n";
 }
 
 // 1. The date-time list, and what it tells of the video: frames, recordings, dates.
@@ -84,9 +85,11 @@ void WriteList(FileWork& work, Progress& progress) {
   }
   facts.seconds = FramesToSeconds(facts.frames, work.rate);
   work.scenarist = work.plan.scenarist;
-  if (!work.scenarist.tv_type_forced) {  // the video's own standard
-    SetTvType(work.scenarist, work.rate.num == 30000 && work.rate.den == 1001 ? kTvNtsc : kTvPal);
-    work.scenarist.tv_type_forced = true;
+  work.tv_type = work.plan.tv_type;
+  if (!work.tv_type.forced) {  // the video's own standard
+    SetTvType(work.tv_type, work.scenarist,
+              work.rate.num == 30000 && work.rate.den == 1001 ? kTvNtsc : kTvPal);
+    work.tv_type.forced = true;
   }
   work.publish();
 }
@@ -101,6 +104,7 @@ void WriteSubtitles(FileWork& work, Progress& progress, const std::string& forma
   job.format_id = format_id;
   job.stamp = work.plan.stamp;
   job.scenarist = work.scenarist;
+  job.tv_type = work.tv_type;
   job.stopped = StoppedRun::kDrop;
   RunSubtitleJob(job, &progress);
   work.facts.outputs.push_back(subtitle_file);
@@ -132,7 +136,7 @@ void WriteMatroskaCopy(FileWork& work, Progress& progress, const std::string& mk
   {
     // The track's share of the step is small: it follows the step's cancel only.
     Progress track_progress(&progress);
-    const std::unique_ptr<SubtitleEventFormat> ass = MakeAssEvents(plan.stamp, work.scenarist);
+    const std::unique_ptr<SubtitleEventFormat> ass = MakeAssEvents(plan.stamp, work.scenarist, work.tv_type.type);
     TrackEvents events(mkv.events);
     RunSubtitleEvents(work.list_file, plan.stamp, *ass, events, &track_progress);
     mkv.ass_header = ass->Header();

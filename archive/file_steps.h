@@ -40,6 +40,7 @@ struct FileWork {
   FrameRate rate;         // the video's frames per second
   std::vector<Recording> recordings;
   ScenaristSettings scenarist;  // the plan's, with the video's own standard when automatic
+  TvTypeChoice tv_type;
   FileFacts facts;              // the figures of its row; steps add outputs and warnings
   // Shows `facts` in the file's row (ArchiveRun::Row); steps call it when an output is done.
   std::function<void()> publish = [] {};

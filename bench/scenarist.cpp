@@ -6,6 +6,8 @@
 //
 //   bench_scenarist [spumux-]text-area|[spumux-]full-screen OUTPUT_FOLDER [SUBTITLES]
 
+#include "formats/scenarist.h"
+
 #include <sys/resource.h>
 
 #include <chrono>
@@ -20,7 +22,6 @@
 #include "core/subtitles/subtitle_run.h"
 #include "formats/spumux.h"
 #include "pictures/gui_fonts.h"
-#include "pictures/scenarist_format.h"
 #include "pictures/stamp_box.h"
 
 namespace {
@@ -80,8 +81,8 @@ int main(int argc, char** argv) {
   const auto start = Clock::now();
   tembrix::EnsureGuiApplication();
   const auto gui_ready = Clock::now();
-  tembrix::ScenaristFormat scenarist_format(stamp, scenarist, script);
-  tembrix::SpumuxFormat spumux_format(stamp, scenarist, script);
+  tembrix::ScenaristFormat scenarist_format(stamp, scenarist, tembrix::kTvPal, script);
+  tembrix::SpumuxFormat spumux_format(stamp, scenarist, tembrix::kTvPal, script);
   tembrix::SubtitleFormat& format =
       spumux ? static_cast<tembrix::SubtitleFormat&>(spumux_format) : scenarist_format;
   const tembrix::SubtitleRunResult result = tembrix::RunSubtitles(list_file, script, stamp, format);

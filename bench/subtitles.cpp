@@ -23,10 +23,10 @@
 
 #include "core/dv/dv_date_time.h"
 #include "core/list/date_time_list.h"
-#include "core/subtitles/microdvd_format.h"
 #include "core/subtitles/subtitle_job.h"
 #include "core/subtitles/subtitle_run.h"
 #include "core/subtitles/video_standard.h"
+#include "formats/microdvd.h"
 #include "formats/subtitle_formats.h"
 
 namespace {
@@ -85,8 +85,9 @@ int main(int argc, char** argv) {
   }
   tembrix::SubtitleJob job;
   job.stamp = settings;
-  tembrix::SetTvType(job.scenarist, argc > 5 && std::string(argv[5]) == "ntsc" ? tembrix::kTvNtsc
-                                                                               : tembrix::kTvPal);
+  tembrix::SetTvType(
+      job.tv_type, job.scenarist,
+      argc > 5 && std::string(argv[5]) == "ntsc" ? tembrix::kTvNtsc : tembrix::kTvPal);
   const auto writer = descriptor->make_writer(job, subtitles);
   tembrix::SubtitleFormat& format = *writer;
   const std::clock_t cpu_start = std::clock();

@@ -70,7 +70,8 @@ std::string ColorText(int index) {
   return index == kNoListSelection ? "none" : std::to_string(index + 1);
 }
 
-void PrintSettings(const StampSettings& stamp, const ScenaristSettings& sst) {
+void PrintSettings(const StampSettings& stamp, const ScenaristSettings& sst,
+                   const TvTypeChoice& tv_type) {
   static constexpr const char* kUnits[] = {"seconds", "minutes", "hours", "ampm",
                                            "day",     "month",   "year"};
   std::printf("[Subtitles]\n");
@@ -108,9 +109,7 @@ void PrintSettings(const StampSettings& stamp, const ScenaristSettings& sst) {
   std::printf("outer-border: %s, size %d\n", sst.draw_outer_border ? "on" : "off",
               sst.outer_border_size);
   // As --tv-type takes it.
-  std::printf("tv-type: %s\n", !sst.tv_type_forced      ? "auto"
-                               : sst.tv_type == kTvNtsc ? "ntsc"
-                                                        : "pal");
+  std::printf("tv-type: %s\n", !tv_type.forced ? "auto" : tv_type.type == kTvNtsc ? "ntsc" : "pal");
   std::printf("font: %s\n", EncodeFontParams(sst.font).c_str());
 }
 
@@ -123,7 +122,8 @@ int Save(int argc, char** argv) {
   });
   if (options.positional.size() != 1) throw UsageError("preset save takes one preset file");
   const std::string& file_name = options.positional.front();
-  SavePreset(file_name, item.value_or(PresetItem::kSubtitles), options.stamp, options.scenarist);
+  SavePreset(file_name, item.value_or(PresetItem::kSubtitles), options.stamp, options.scenarist,
+             options.tv_type);
   return kExitOk;
 }
 
@@ -132,8 +132,9 @@ int Show(int argc, char** argv) {
   const std::string file_name = argv[1];
   StampSettings stamp;
   ScenaristSettings scenarist;
-  LoadPresetFile(file_name, stamp, scenarist);
-  PrintSettings(stamp, scenarist);
+  TvTypeChoice tv_type;
+  LoadPresetFile(file_name, stamp, scenarist, tv_type);
+  PrintSettings(stamp, scenarist, tv_type);
   return kExitOk;
 }
 

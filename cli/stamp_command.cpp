@@ -120,6 +120,7 @@ StampOptions ParseArguments(int argc, char** argv) {
   plan.inputs = subtitles.positional;
   plan.stamp = subtitles.stamp;
   plan.scenarist = subtitles.scenarist;
+  plan.tv_type = subtitles.tv_type;
   if (plan.formats.empty()) plan.formats.push_back("microdvd");
   if (!options.help && plan.inputs.empty()) throw UsageError("stamp needs at least one INPUT");
   return options;

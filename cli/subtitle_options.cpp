@@ -146,7 +146,7 @@ SubtitleOptions ParseSubtitleOptions(const StampSettings& defaults, int argc, ch
   // The preset comes first, whatever its place, so that every other option overrides it.
   for (ArgumentCursor cursor(argc, argv); !cursor.Done(); cursor.Advance()) {
     if (cursor.Current() == "--preset") {
-      LoadPresetFile(cursor.Value(), options.stamp, options.scenarist);
+      LoadPresetFile(cursor.Value(), options.stamp, options.scenarist, options.tv_type);
     }
   }
 
@@ -195,8 +195,8 @@ SubtitleOptions ParseSubtitleOptions(const StampSettings& defaults, int argc, ch
       stamp.first_day = value == "none" ? kNoListSelection : ParseRangedInt(option, value, 0, 6);
     } else if (option == "--tv-type") {
       const int choice = ParseChoice(option, cursor.Value(), std::array{"auto", "pal", "ntsc"});
-      sst.tv_type_forced = choice != 0;
-      if (sst.tv_type_forced) SetTvType(sst, choice == 1 ? kTvPal : kTvNtsc);
+      options.tv_type.forced = choice != 0;
+      if (options.tv_type.forced) SetTvType(options.tv_type, sst, choice == 1 ? kTvPal : kTvNtsc);
     } else if (option == "--undated") {
       stamp.records.undated_frames = static_cast<UndatedFrames>(
           ParseChoice(option, cursor.Value(), std::array{"show", "hide", "carry"}));

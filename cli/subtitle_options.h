@@ -9,12 +9,14 @@
 #include "cli/cli_support.h"
 #include "core/scenarist/scenarist_settings.h"
 #include "core/subtitles/stamp_settings.h"
+#include "core/subtitles/video_standard.h"
 
 namespace tembrix::cli {
 
 struct SubtitleOptions {
   StampSettings stamp;
   ScenaristSettings scenarist;
+  TvTypeChoice tv_type;                 // --tv-type
   std::string format_id = "microdvd";   // --format, an id of the table of formats
   std::string output;                   // -o
   std::vector<std::string> positional;  // arguments that are not options

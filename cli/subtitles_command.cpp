@@ -86,6 +86,7 @@ int RunSubtitlesCommand(int argc, char** argv) {
     job.format_id = options.format_id;
     job.stamp = std::move(options.stamp);
     job.scenarist = std::move(options.scenarist);
+    job.tv_type = options.tv_type;
   } catch (const UsageError& error) {
     ReportError(error.what());
     std::fputs("Try 'tembrix-cli subtitles --help'.\n", stderr);

@@ -22,8 +22,8 @@
 #include "core/scenarist/palette_colors.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/subtitle_job.h"
-#include "core/subtitles/text_subtitles.h"
 #include "core/subtitles/video_standard.h"
+#include "formats/text_subtitles.h"
 
 namespace tembrix {
 namespace {
@@ -91,10 +91,10 @@ std::string EventFieldsAfterTimes(const SubtitleEvent& event) {
 
 class AssFormat : public SubtitleEventFormat {
  public:
-  AssFormat(StampSettings stamp, ScenaristSettings scenarist)
+  AssFormat(StampSettings stamp, ScenaristSettings scenarist, int tv_type)
       : stamp_(std::move(stamp)),
         scenarist_(std::move(scenarist)),
-        standard_(VideoStandardOf(scenarist_.tv_type)) {}
+        standard_(VideoStandardOf(tv_type)) {}
 
   bool TimedByFrames() const override { return true; }
   std::string Header() override {
@@ -152,14 +152,15 @@ class AssFormat : public SubtitleEventFormat {
 };
 
 std::unique_ptr<SubtitleFormat> MakeWriter(const SubtitleJob& job, const std::string&) {
-  return std::make_unique<AssFormat>(job.stamp, job.scenarist);
+  return std::make_unique<AssFormat>(job.stamp, job.scenarist, job.tv_type.type);
 }
 
 }  // namespace
 
 std::unique_ptr<SubtitleEventFormat> MakeAssEvents(const StampSettings& stamp,
-                                                   const ScenaristSettings& scenarist) {
-  return std::make_unique<AssFormat>(stamp, scenarist);
+                                                   const ScenaristSettings& scenarist,
+                                                   int tv_type) {
+  return std::make_unique<AssFormat>(stamp, scenarist, tv_type);
 }
 
 std::string AssEventFields(const SubtitleEvent& event) {
@@ -170,8 +171,6 @@ extern const SubtitleFormatDescriptor kAssDescriptor = {
     .id = "ass",
     .caption = "Advanced SubStation Alpha (*.ass)",
     .extension = ".ass",
-    .save_title = "Save Subtitle file",
-    .save_filter = "Advanced SubStation Alpha (*.ass)|*.ass|All files (*.*)|*.*",
     .has_scenarist_page = true,
     .make_writer = MakeWriter,
 };

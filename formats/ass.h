@@ -13,9 +13,9 @@
 namespace tembrix {
 
 // The ASS format's writer, as a maker of events (its Header() is the script up to and
-// including the [Events] Format line). The video standard is scenarist.tv_type's.
+// including the [Events] Format line), for the video standard `tv_type` (TvType).
 std::unique_ptr<SubtitleEventFormat> MakeAssEvents(const StampSettings& stamp,
-                                                   const ScenaristSettings& scenarist);
+                                                   const ScenaristSettings& scenarist, int tv_type);
 
 // An event as a container keeps ASS events, without its read order and its times:
 // "Layer,Style,Name,MarginL,MarginR,MarginV,Effect,Text" ("0,Default,,0,0,0,,text").

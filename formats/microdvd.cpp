@@ -1,9 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// MicroDVD: one "{start}{end}text" line per subtitle (core/subtitles/microdvd_format.h).
-#include "core/subtitles/microdvd_format.h"
+// MicroDVD: one "{start}{end}text" line per subtitle, in GB18030 bytes.
+#include "formats/microdvd.h"
+
+#include <charconv>
+
+#include "core/base/text_codec.h"
+#include "core/subtitles/stamp_template.h"
 #include "core/subtitles/subtitle_job.h"
 
 namespace tembrix {
+namespace {
+
+void AppendInteger(std::string& text, int32_t value) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  text.append(digits, end);
+}
+
+}  // namespace
+
+std::string MicroDvdFormat::Entry(int32_t /*counter*/, int32_t start_frame, int32_t end_frame,
+                                  const RecordTexts& stamp) {
+  // Expanded first: a conversion error leaves nothing of this subtitle.
+  const std::string text = ExpandStampTemplate(stamp, "|", settings_);
+  std::string line;
+  line.reserve(text.size() + 32);
+  line += '{';
+  AppendInteger(line, start_frame);
+  line += "}{";
+  AppendInteger(line, end_frame);
+  line += '}';
+  line += text;
+  line += "\r\n";
+  return Utf8ToLocal(line);
+}
+
 namespace {
 
 std::unique_ptr<SubtitleFormat> MakeWriter(const SubtitleJob& job, const std::string&) {
@@ -16,8 +47,6 @@ extern const SubtitleFormatDescriptor kMicroDvdDescriptor = {
     .id = "microdvd",
     .caption = "MicroDVD (*.sub)",
     .extension = ".sub",
-    .save_title = "Save Subtitle file",
-    .save_filter = "MicroDVD Subtitles (*.sub)|*.sub|All files (*.*)|*.*",
     .has_scenarist_page = false,
     .make_writer = MakeWriter,
 };

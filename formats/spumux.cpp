@@ -32,13 +32,13 @@ void AppendInteger(std::string& text, int64_t value) {
 
 std::unique_ptr<SubtitleFormat> MakeWriter(const SubtitleJob& job,
                                            const std::string& subtitle_file) {
-  return std::make_unique<SpumuxFormat>(job.stamp, job.scenarist, subtitle_file);
+  return std::make_unique<SpumuxFormat>(job.stamp, job.scenarist, job.tv_type.type, subtitle_file);
 }
 
 }  // namespace
 
-FrameRate SpumuxFrameRate(const ScenaristSettings& settings) {
-  const VideoStandard& standard = VideoStandardOf(settings.tv_type);
+FrameRate SpumuxFrameRate(int tv_type) {
+  const VideoStandard& standard = VideoStandardOf(tv_type);
   return {standard.rate_numerator, standard.rate_denominator};
 }
 
@@ -154,12 +154,12 @@ std::string SpumuxPictureName(const RecordTexts& stamp, int32_t counter) {
   return name;
 }
 
-SpumuxFormat::SpumuxFormat(StampSettings stamp, ScenaristSettings scenarist,
+SpumuxFormat::SpumuxFormat(StampSettings stamp, ScenaristSettings scenarist, int tv_type,
                            std::string xml_file_name)
     : stamp_(std::move(stamp)),
       scenarist_(std::move(scenarist)),
       xml_file_name_(std::move(xml_file_name)),
-      rate_(SpumuxFrameRate(scenarist_)) {}
+      rate_(SpumuxFrameRate(tv_type)) {}
 
 SpumuxFormat::~SpumuxFormat() = default;
 
@@ -208,8 +208,6 @@ extern const SubtitleFormatDescriptor kSpumuxDescriptor = {
     .id = "spumux",
     .caption = "dvdauthor spumux (*.xml)",
     .extension = ".xml",
-    .save_title = "Save spumux file",
-    .save_filter = "spumux Subtitles (*.xml)|*.xml|All files (*.*)|*.*",
     .has_scenarist_page = true,
     .make_writer = MakeWriter,
 };

@@ -32,8 +32,8 @@ namespace tembrix {
 // The program's one frame rate type (core/dv/frame_source.h): PAL 25/1, NTSC 30000/1001.
 inline constexpr FrameRate kPalFrameRate{25, 1};
 
-// The frame rate of the settings' video standard.
-FrameRate SpumuxFrameRate(const ScenaristSettings& settings);
+// The frame rate of a video standard (TvType).
+FrameRate SpumuxFrameRate(int tv_type);
 
 // spumux's "hh:mm:ss.cc" for the time of frame boundary `boundary` (boundary / rate
 // seconds; 0 and below give 0). Hours have at least two digits. A time between two
@@ -78,7 +78,9 @@ inline constexpr int32_t kSpumuxMaxHeight = 576;
 // folder, or the XML file's own folder when that is empty.
 class SpumuxFormat : public SubtitleFormat {
  public:
-  SpumuxFormat(StampSettings stamp, ScenaristSettings scenarist, std::string xml_file_name);
+  // `tv_type` is the video standard (TvType) of the times.
+  SpumuxFormat(StampSettings stamp, ScenaristSettings scenarist, int tv_type,
+               std::string xml_file_name);
   ~SpumuxFormat() override;
   // Raises Error for a picture larger than spumux reads (it would skip every one) and
   // for a pictures folder that cannot be named in XML.

@@ -3,11 +3,45 @@
 // Times are exact to the frame of the video standard: list frames s to e show from
 // (s - 1) / rate to e / rate, truncated to the millisecond, so cues meet without gap
 // or overlap.
+#include "formats/srt.h"
+
 #include "core/subtitles/subtitle_job.h"
-#include "core/subtitles/text_subtitles.h"
+#include "core/subtitles/video_standard.h"
+#include "formats/text_subtitles.h"
 
 namespace tembrix {
 namespace {
+
+class CueFormat : public SubtitleFormat {
+ public:
+  CueFormat(const CueStyle& style, StampSettings stamp, int tv_type)
+      : style_(style), stamp_(std::move(stamp)), standard_(VideoStandardOf(tv_type)) {}
+  std::string Header() override { return std::string(style_.header); }
+  bool TimedByFrames() const override { return true; }
+  std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
+                    const RecordTexts& stamp) override {
+    const std::string text = SubtitleText(stamp, stamp_, style_.line_break);
+    std::string entry;
+    entry.reserve(text.size() + 48);
+    entry += std::to_string(counter);
+    entry += style_.line_break;
+    entry += ClockText(FrameTime(int64_t{start_frame} - 1, 1000, standard_), 1000, 2,
+                       style_.millisecond_separator);
+    entry += " --> ";
+    entry +=
+        ClockText(FrameTime(end_frame, 1000, standard_), 1000, 2, style_.millisecond_separator);
+    entry += style_.line_break;
+    style_.append_text(entry, text);
+    entry += style_.line_break;
+    entry += style_.line_break;
+    return entry;
+  }
+
+ private:
+  const CueStyle style_;
+  const StampSettings stamp_;
+  const VideoStandard& standard_;
+};
 
 void AppendPlain(std::string& entry, std::string_view text) { entry += text; }
 
@@ -19,17 +53,20 @@ constexpr CueStyle kSrtCues = {
 };
 
 std::unique_ptr<SubtitleFormat> MakeWriter(const SubtitleJob& job, const std::string&) {
-  return MakeCueFormat(kSrtCues, job.stamp, job.scenarist.tv_type);
+  return MakeCueFormat(kSrtCues, job.stamp, job.tv_type.type);
 }
 
 }  // namespace
+
+std::unique_ptr<SubtitleFormat> MakeCueFormat(const CueStyle& style, StampSettings stamp,
+                                              int tv_type) {
+  return std::make_unique<CueFormat>(style, std::move(stamp), tv_type);
+}
 
 extern const SubtitleFormatDescriptor kSrtDescriptor = {
     .id = "srt",
     .caption = "SubRip (*.srt)",
     .extension = ".srt",
-    .save_title = "Save Subtitle file",
-    .save_filter = "SubRip Subtitles (*.srt)|*.srt|All files (*.*)|*.*",
     .has_scenarist_page = false,
     .make_writer = MakeWriter,
 };

@@ -3,10 +3,12 @@
 // The subtitle formats the program writes, in the order of the window's type list
 // ("MicroDVD (*.sub)" first). Everything that offers a choice of format reads this
 // table: the command line's --format, its help and default file name, and the window's
-// type list, save dialog and Scenarist page.
+// type list and Scenarist page (the save dialog's texts are the window's own:
+// app/subtitle_file_dialog.cpp).
 //
-// A new format is one file in this folder defining its SubtitleFormatDescriptor (see
-// microdvd.cpp) and one line in the table of subtitle_formats.cpp.
+// A new format is one file in this folder holding its writer and defining its
+// SubtitleFormatDescriptor (see microdvd.cpp), and one line in the table of
+// subtitle_formats.cpp.
 
 #include <span>
 #include <string>

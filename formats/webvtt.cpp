@@ -3,7 +3,7 @@
 // millisecond times, UTF-8 without BOM, LF. Times as in SRT (formats/srt.cpp). The
 // text's "&", "<" and ">" are escaped: the cue text is markup.
 #include "core/subtitles/subtitle_job.h"
-#include "core/subtitles/text_subtitles.h"
+#include "formats/srt.h"
 
 namespace tembrix {
 namespace {
@@ -34,7 +34,7 @@ constexpr CueStyle kWebVttCues = {
 };
 
 std::unique_ptr<SubtitleFormat> MakeWriter(const SubtitleJob& job, const std::string&) {
-  return MakeCueFormat(kWebVttCues, job.stamp, job.scenarist.tv_type);
+  return MakeCueFormat(kWebVttCues, job.stamp, job.tv_type.type);
 }
 
 }  // namespace
@@ -43,8 +43,6 @@ extern const SubtitleFormatDescriptor kWebVttDescriptor = {
     .id = "webvtt",
     .caption = "WebVTT (*.vtt)",
     .extension = ".vtt",
-    .save_title = "Save Subtitle file",
-    .save_filter = "WebVTT Subtitles (*.vtt)|*.vtt|All files (*.*)|*.*",
     .has_scenarist_page = false,
     .make_writer = MakeWriter,
 };

@@ -60,14 +60,15 @@ void CheckSameReads(const IniFile& ini, const fuzz::ReferenceIni& reference,
 struct Settings {
   StampSettings stamp;
   ScenaristSettings scenarist;
+  TvTypeChoice tv_type;
 };
 
 // Loads both items as the window would, each whatever the file holds. False when the
 // file's "FontParams" stops the load.
 bool LoadBoth(const IniFile& ini, Settings& settings) {
   try {
-    LoadPreset(ini, PresetItem::kSubtitles, settings.stamp, settings.scenarist);
-    LoadPreset(ini, PresetItem::kScenarist, settings.stamp, settings.scenarist);
+    LoadPreset(ini, PresetItem::kSubtitles, settings.stamp, settings.scenarist, settings.tv_type);
+    LoadPreset(ini, PresetItem::kScenarist, settings.stamp, settings.scenarist, settings.tv_type);
   } catch (const Error& error) {  // a bad color or font size
     fuzz::CheckMessage(error.what(), 400);
     return false;
@@ -129,9 +130,8 @@ void CheckSameSettings(const Settings& saved, const Settings& loaded) {
   FUZZ_CHECK(s.inner_border_size == t.inner_border_size);
   FUZZ_CHECK(s.draw_outer_border == t.draw_outer_border);
   FUZZ_CHECK(s.outer_border_size == t.outer_border_size);
-  FUZZ_CHECK(s.tv_type == t.tv_type);
-  FUZZ_CHECK(s.tv_type_forced == t.tv_type_forced);
   FUZZ_CHECK(SavedFont(s.font) == t.font);
+  FUZZ_CHECK(saved.tv_type == loaded.tv_type);
 }
 
 }  // namespace
@@ -186,12 +186,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Settings settings;
   if (!LoadBoth(ini, settings)) return 0;
   IniFile saved{ini.Bytes()};
-  SavePreset(saved, PresetItem::kSubtitles, settings.stamp, settings.scenarist);
-  SavePreset(saved, PresetItem::kScenarist, settings.stamp, settings.scenarist);
+  SavePreset(saved, PresetItem::kSubtitles, settings.stamp, settings.scenarist, settings.tv_type);
+  SavePreset(saved, PresetItem::kScenarist, settings.stamp, settings.scenarist, settings.tv_type);
   const IniFile reread{saved.Bytes()};
   Settings loaded;
   for (const PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
-    if (PresetHasItem(reread, item)) LoadPreset(reread, item, loaded.stamp, loaded.scenarist);
+    if (PresetHasItem(reread, item))
+      LoadPreset(reread, item, loaded.stamp, loaded.scenarist, loaded.tv_type);
   }
   CheckSameSettings(settings, loaded);
   return 0;

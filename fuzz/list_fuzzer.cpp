@@ -13,8 +13,8 @@
 #include "core/base/text_support.h"
 #include "core/list/date_time_list.h"
 #include "core/list/recordings.h"
-#include "core/subtitles/microdvd_format.h"
 #include "core/subtitles/subtitle_run.h"
+#include "formats/microdvd.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -79,7 +79,8 @@ bool HoldsSection(PresetItem item, const SectionRow& row) {
 }
 
 // The keys of "Sonic Scenarist", in the order they are written and read.
-enum class KeyKind { kListIndex, kSpin, kBoolean, kText, kFont };
+// kTvType is the job's video standard (TvTypeChoice), kept in this section.
+enum class KeyKind { kListIndex, kSpin, kBoolean, kText, kFont, kTvType };
 
 struct ScenaristKey {
   std::string_view name;
@@ -154,18 +155,18 @@ const ScenaristKey kScenaristKeys[] = {
     TextKey("VideoWidth", &S::video_width, "720"),
     TextKey("VideoHeight", &S::video_height, "576"),
     ChoiceKey<&S::display_start>("DisplayStart", 2, 0),
-    ListKey("TVType", &S::tv_type, 2, 0),  // 0 PAL, 1 NTSC; a choice only with the next key
+    // 0 PAL, 1 NTSC; a choice only with the "TVTypeForced" key after it.
+    {"TVType", KeyKind::kTvType, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 1, 0, {}},
     ChoiceKey<&S::end_times>("SubType", 2, 0),
 };
 
 // Written after "TVType" when the user forced that standard; a preset without it leaves
 // the standard to the list (every preset made before the choice existed holds "TVType"=0).
-constexpr std::string_view kTvTypeKey = "TVType";
 constexpr std::string_view kTvTypeForcedKey = "TVTypeForced";
 
 // Applies the keys to the settings one by one, so that a bad "FontParams" leaves the
 // keys before it applied and the ones after it as they were.
-void LoadScenarist(const IniFile& ini, ScenaristSettings& settings) {
+void LoadScenarist(const IniFile& ini, ScenaristSettings& settings, TvTypeChoice& tv_type) {
   const std::string_view section = kScenaristSection;
   for (const ScenaristKey& key : kScenaristKeys) {
     switch (key.kind) {
@@ -177,11 +178,13 @@ void LoadScenarist(const IniFile& ini, ScenaristSettings& settings) {
         } else {
           settings.*key.number = index;
         }
-        if (key.name == kTvTypeKey) {
-          settings.tv_type_forced = ReadPresetBoolean(ini, section, kTvTypeForcedKey, false);
-        }
         break;
       }
+      case KeyKind::kTvType:
+        tv_type.type =
+            ListIndex(ReadPresetInteger(ini, section, key.name, key.default_number), key.high + 1);
+        tv_type.forced = ReadPresetBoolean(ini, section, kTvTypeForcedKey, false);
+        break;
       case KeyKind::kSpin:
         settings.*key.number = std::clamp(
             ReadPresetInteger(ini, section, key.name, key.default_number), key.low, key.high);
@@ -206,7 +209,7 @@ void LoadScenarist(const IniFile& ini, ScenaristSettings& settings) {
   }
 }
 
-void SaveScenarist(IniFile& ini, const ScenaristSettings& settings) {
+void SaveScenarist(IniFile& ini, const ScenaristSettings& settings, const TvTypeChoice& tv_type) {
   const std::string_view section = kScenaristSection;
   for (const ScenaristKey& key : kScenaristKeys) {
     switch (key.kind) {
@@ -214,11 +217,13 @@ void SaveScenarist(IniFile& ini, const ScenaristSettings& settings) {
       case KeyKind::kSpin:
         ini.Write(section, key.name,
                   PresetInteger(key.get_choice ? key.get_choice(settings) : settings.*key.number));
+        break;
+      case KeyKind::kTvType:
+        ini.Write(section, key.name, PresetInteger(tv_type.type));
         // Only a forced standard writes its mark, so an automatic one keeps the bytes
         // presets always had; a mark already in the file is cleared.
-        if (key.name == kTvTypeKey &&
-            (settings.tv_type_forced || ini.Read(section, kTvTypeForcedKey).has_value())) {
-          ini.Write(section, kTvTypeForcedKey, PresetBoolean(settings.tv_type_forced));
+        if (tv_type.forced || ini.Read(section, kTvTypeForcedKey).has_value()) {
+          ini.Write(section, kTvTypeForcedKey, PresetBoolean(tv_type.forced));
         }
         break;
       case KeyKind::kBoolean:
@@ -240,7 +245,7 @@ std::string ReadSymbol(const IniFile& ini, std::string_view section,
 }
 
 void LoadSection(const IniFile& ini, const SectionRow& row, StampSettings& stamp,
-                 ScenaristSettings& scenarist) {
+                 ScenaristSettings& scenarist, TvTypeChoice& tv_type) {
   const std::string_view name = row.name;
   switch (row.section) {
     case Section::kFormat:
@@ -269,7 +274,7 @@ void LoadSection(const IniFile& ini, const SectionRow& row, StampSettings& stamp
       stamp.pm_symbol = ReadSymbol(ini, name, "PM");
       break;
     case Section::kScenarist:
-      LoadScenarist(ini, scenarist);
+      LoadScenarist(ini, scenarist, tv_type);
       break;
     case Section::kUndated: {
       // A choice outside the list gives the default: there is always one.
@@ -286,7 +291,7 @@ void LoadSection(const IniFile& ini, const SectionRow& row, StampSettings& stamp
 }
 
 void SaveSection(IniFile& ini, const SectionRow& row, const StampSettings& stamp,
-                 const ScenaristSettings& scenarist) {
+                 const ScenaristSettings& scenarist, const TvTypeChoice& tv_type) {
   const std::string_view name = row.name;
   switch (row.section) {
     case Section::kFormat:
@@ -312,7 +317,7 @@ void SaveSection(IniFile& ini, const SectionRow& row, const StampSettings& stamp
       ini.Write(name, kValueKey, WrapPresetText(stamp.pm_symbol));
       break;
     case Section::kScenarist:
-      SaveScenarist(ini, scenarist);
+      SaveScenarist(ini, scenarist, tv_type);
       break;
     // The record settings are written only when they differ from the default, so that a
     // preset of the other settings keeps the bytes it always had.
@@ -343,23 +348,23 @@ FontSizeOutOfRange::FontSizeOutOfRange(int size, std::string_view file_name)
       size_(size) {}
 
 void LoadPreset(const IniFile& ini, PresetItem item, StampSettings& stamp,
-                ScenaristSettings& scenarist) {
+                ScenaristSettings& scenarist, TvTypeChoice& tv_type) {
   for (const SectionRow& row : kSections) {
-    if (HoldsSection(item, row)) LoadSection(ini, row, stamp, scenarist);
+    if (HoldsSection(item, row)) LoadSection(ini, row, stamp, scenarist, tv_type);
   }
 }
 
 void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& stamp,
-                ScenaristSettings& scenarist) {
+                ScenaristSettings& scenarist, TvTypeChoice& tv_type) {
   try {
-    LoadPreset(IniFile::Load(file_name), item, stamp, scenarist);
+    LoadPreset(IniFile::Load(file_name), item, stamp, scenarist, tv_type);
   } catch (const FontSizeOutOfRange& error) {
     throw FontSizeOutOfRange(error.Size(), file_name);
   }
 }
 
 void SavePreset(const std::string& file_name, PresetItem item, const StampSettings& stamp,
-                const ScenaristSettings& scenarist) {
+                const ScenaristSettings& scenarist, const TvTypeChoice& tv_type) {
   IniFile ini;
   try {
     ini = IniFile::Load(file_name);
@@ -367,14 +372,14 @@ void SavePreset(const std::string& file_name, PresetItem item, const StampSettin
     // A file that cannot be read cannot be merged into; replacing it would lose it.
     throw UnableToWrite(file_name);
   }
-  SavePreset(ini, item, stamp, scenarist);
+  SavePreset(ini, item, stamp, scenarist, tv_type);
   ini.Save(file_name);
 }
 
 void SavePreset(IniFile& ini, PresetItem item, const StampSettings& stamp,
-                const ScenaristSettings& scenarist) {
+                const ScenaristSettings& scenarist, const TvTypeChoice& tv_type) {
   for (const SectionRow& row : kSections) {
-    if (HoldsSection(item, row)) SaveSection(ini, row, stamp, scenarist);
+    if (HoldsSection(item, row)) SaveSection(ini, row, stamp, scenarist, tv_type);
   }
 }
 
@@ -388,19 +393,20 @@ bool PresetHasItem(const std::string& file_name, PresetItem item) {
   return PresetHasItem(IniFile::Load(file_name), item);
 }
 
-std::string PresetText(const StampSettings& stamp, const ScenaristSettings& scenarist) {
+std::string PresetText(const StampSettings& stamp, const ScenaristSettings& scenarist,
+                       const TvTypeChoice& tv_type) {
   IniFile ini;
-  for (const SectionRow& row : kSections) SaveSection(ini, row, stamp, scenarist);
+  for (const SectionRow& row : kSections) SaveSection(ini, row, stamp, scenarist, tv_type);
   return ini.Bytes();
 }
 
 void LoadPresetFile(const std::string& file_name, StampSettings& stamp,
-                    ScenaristSettings& scenarist) {
+                    ScenaristSettings& scenarist, TvTypeChoice& tv_type) {
   const IniFile ini(ReadWholeFile(file_name));
   const UndatedFrames own_default = stamp.records.undated_frames;
   try {
     for (const PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
-      if (PresetHasItem(ini, item)) LoadPreset(ini, item, stamp, scenarist);
+      if (PresetHasItem(ini, item)) LoadPreset(ini, item, stamp, scenarist, tv_type);
     }
   } catch (const FontSizeOutOfRange& error) {
     throw FontSizeOutOfRange(error.Size(), file_name);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Preset files: INI files holding the subtitle text settings and the Scenarist settings.
+// Preset files: INI files holding the subtitle text settings and the Scenarist settings,
+// with the job's video standard (TvTypeChoice) in the Scenarist section.
 
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "core/presets/ini_file.h"
 #include "core/scenarist/scenarist_settings.h"
 #include "core/subtitles/stamp_settings.h"
+#include "core/subtitles/video_standard.h"
 
 namespace tembrix {
 
@@ -41,17 +43,17 @@ class FontSizeOutOfRange : public Error {
 // the ones after it untouched, the size as it was), and "Cannot open file %s" for a
 // file that exists but cannot be read (nothing applied then).
 void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& stamp,
-                ScenaristSettings& scenarist);
+                ScenaristSettings& scenarist, TvTypeChoice& tv_type);
 
 // Saves one item's sections into the file, merging with what the file holds, in one
 // atomic replacement. Raises "Unable to write to %s"; the old file is then unchanged.
 void SavePreset(const std::string& file_name, PresetItem item, const StampSettings& stamp,
-                const ScenaristSettings& scenarist);
+                const ScenaristSettings& scenarist, const TvTypeChoice& tv_type);
 
 // The same into a file already read: the item's sections merged into `ini`, nothing
 // written to disk.
 void SavePreset(IniFile& ini, PresetItem item, const StampSettings& stamp,
-                const ScenaristSettings& scenarist);
+                const ScenaristSettings& scenarist, const TvTypeChoice& tv_type);
 
 // True when the file holds at least one of the item's sections. Raises "Cannot open
 // file %s" like LoadPreset.
@@ -59,12 +61,13 @@ bool PresetHasItem(const std::string& file_name, PresetItem item);
 
 // The same over a file already read, so that a command reads and parses it once.
 void LoadPreset(const IniFile& ini, PresetItem item, StampSettings& stamp,
-                ScenaristSettings& scenarist);
+                ScenaristSettings& scenarist, TvTypeChoice& tv_type);
 bool PresetHasItem(const IniFile& ini, PresetItem item);
 
 // The bytes of a preset file that holds both items of these settings, as a new file
 // gets them: every setting a preset keeps, in a fixed order.
-std::string PresetText(const StampSettings& stamp, const ScenaristSettings& scenarist);
+std::string PresetText(const StampSettings& stamp, const ScenaristSettings& scenarist,
+                       const TvTypeChoice& tv_type);
 
 // Loads the subtitle item and then the Scenarist item of a preset file, each when the
 // file holds it; the file is read once. A file that does not exist or cannot be read
@@ -74,6 +77,6 @@ std::string PresetText(const StampSettings& stamp, const ScenaristSettings& scen
 // command's own default (a command whose output is watched rather than edited carries
 // the subtitle before over a dropout).
 void LoadPresetFile(const std::string& file_name, StampSettings& stamp,
-                    ScenaristSettings& scenarist);
+                    ScenaristSettings& scenarist, TvTypeChoice& tv_type);
 
 }  // namespace tembrix

@@ -83,7 +83,8 @@ std::string_view DisplayStartKeyword(DisplayStart display_start) {
   return "";
 }
 
-std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeometry& geometry) {
+std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeometry& geometry,
+                            int tv_type) {
   std::string text;
   const auto line = [&text](std::string_view piece) {
     text += piece;
@@ -91,7 +92,7 @@ std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeom
   };
   line("st_format 2");
   line("Display_Start " + std::string(DisplayStartKeyword(settings.display_start)));
-  if (settings.tv_type == kTvNtsc) {
+  if (tv_type == kTvNtsc) {
     // Timecodes count 30 frames per timecode second without dropping labels: frame n is
     // timecode n in base 30, so the authoring tool puts each subtitle on exactly the
     // frame of the list.

@@ -56,7 +56,8 @@ std::string_view DisplayStartKeyword(DisplayStart display_start);
 // The whole header, CR LF after each of its 13 lines, in the local code page (GB18030).
 // The Directory line holds the pictures folder exactly as typed. For NTSC (tv_type
 // kTvNtsc) "TV_Type NTSC" and "Tape_Type NON_DROP" follow the Display_Start line.
-std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeometry& geometry);
+std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeometry& geometry,
+                            int tv_type);
 
 // Picture names are made of a record's texts: this raises ConversionError (quoting the
 // word as the list shows it) unless all six are numbers, before any becomes part of a

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings of the Scenarist options page and the pictures folder, as plain data.
+// The video standard is the job's, for every format (SubtitleJob::tv_type).
 
 #include <string>
 
@@ -59,10 +60,6 @@ struct ScenaristSettings {
   int inner_border_size = 1;
   bool draw_outer_border = true;
   int outer_border_size = 1;
-  int tv_type = 0;  // video standard: 0 PAL, 1 NTSC (see video_standard.h)
-  // The user chose tv_type; else the list's one-second steps choose (ResolveTvType) and
-  // tv_type is only the standard the geometry's defaults are those of.
-  bool tv_type_forced = false;
   SubtitleFont font;            // the subtitle font of the pictures
   std::string pictures_folder;  // as typed; empty: the script's own folder
 

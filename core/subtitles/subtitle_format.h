@@ -63,12 +63,10 @@ class SubtitleFormat {
 // its own file; the table of formats (formats/subtitle_formats.h) lists them in the order
 // of the window's type list.
 struct SubtitleFormatDescriptor {
-  std::string_view id;           // stable name: the --format keyword, SubtitleJob::format
-  std::string_view caption;      // item of the type list, "MicroDVD (*.sub)"
-  std::string_view extension;    // ".sub": the default subtitle file is the list's name with it
-  std::string_view save_title;   // title of the save dialog of the subtitle file
-  std::string_view save_filter;  // its filter, "Name (*.ext)|*.ext|All files (*.*)|*.*"
-  bool has_scenarist_page;       // the window shows the Scenarist options page for it
+  std::string_view id;         // stable name: the --format keyword, SubtitleJob::format
+  std::string_view caption;    // item of the type list, "MicroDVD (*.sub)"
+  std::string_view extension;  // ".sub": the default subtitle file is the list's name with it
+  bool has_scenarist_page;     // the window shows the Scenarist options page for it
   // Makes the writer for one run of `job` (settings copied in, the subtitle file's name
   // already resolved in `subtitle_file`).
   std::unique_ptr<SubtitleFormat> (*make_writer)(const SubtitleJob& job,

@@ -30,10 +30,11 @@ SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, const SubtitleFormatDes
     throw SubtitleFileIsTheList(result.subtitle_file);
   }
   SubtitleJob resolved = job;
-  if (!job.scenarist.tv_type_forced) {
+  if (!job.tv_type.forced) {
     // The automatic standard is known before the writer is made, from the list's steps.
-    result.standard_warning = ResolveTvType(
-        resolved.scenarist, MeasuredFrameRate(LoadDateTimeList(job.list_file)), job.list_file);
+    result.standard_warning =
+        ResolveTvType(resolved.tv_type, resolved.scenarist,
+                      MeasuredFrameRate(LoadDateTimeList(job.list_file)), job.list_file);
   }
   const std::unique_ptr<SubtitleFormat> writer = format.make_writer(resolved, result.subtitle_file);
   const SubtitleRunResult run =
@@ -43,9 +44,9 @@ SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, const SubtitleFormatDes
   if (std::string warning = TemplateWarning(job.stamp.template_lines); !warning.empty()) {
     result.warnings.push_back(std::move(warning));
   }
-  if (job.scenarist.tv_type_forced) {
+  if (job.tv_type.forced) {
     result.standard_warning =
-        VideoStandardWarning(run.measured_frame_rate, job.scenarist.tv_type, job.list_file);
+        VideoStandardWarning(run.measured_frame_rate, job.tv_type.type, job.list_file);
   }
   return result;
 }

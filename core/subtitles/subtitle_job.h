@@ -13,6 +13,7 @@
 #include "core/subtitles/stamp_settings.h"
 #include "core/subtitles/subtitle_format.h"
 #include "core/subtitles/subtitle_run.h"
+#include "core/subtitles/video_standard.h"
 
 namespace tembrix {
 
@@ -21,8 +22,8 @@ struct SubtitleJob {
   std::string subtitle_file;           // "" = the list's name with the format's extension
   std::string format_id = "microdvd";  // a SubtitleFormatDescriptor::id
   StampSettings stamp;
-  ScenaristSettings scenarist;             // read by formats with a Scenarist page only,
-                                           // but for tv_type: the video standard of every format
+  ScenaristSettings scenarist;             // read by formats with a Scenarist page only
+  TvTypeChoice tv_type;                    // the video standard of every format
   StoppedRun stopped = StoppedRun::kKeep;  // what a cancelled run leaves
 };
 

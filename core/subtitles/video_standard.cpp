@@ -40,14 +40,14 @@ int64_t FrameTime(int64_t frame, int64_t units_per_second, const VideoStandard& 
   return frame * units_per_second * standard.rate_denominator / standard.rate_numerator;
 }
 
-void SetTvType(ScenaristSettings& settings, int tv_type) {
-  const VideoStandard& from = VideoStandardOf(settings.tv_type);
+void SetTvType(TvTypeChoice& choice, ScenaristSettings& geometry, int tv_type) {
+  const VideoStandard& from = VideoStandardOf(choice.type);
   const VideoStandard& to = VideoStandardOf(tv_type);
-  settings.tv_type = tv_type;
-  if (settings.video_height == std::to_string(from.frame_height)) {
-    settings.video_height = std::to_string(to.frame_height);
+  choice.type = tv_type;
+  if (geometry.video_height == std::to_string(from.frame_height)) {
+    geometry.video_height = std::to_string(to.frame_height);
   }
-  if (settings.top == from.default_top) settings.top = to.default_top;
+  if (geometry.top == from.default_top) geometry.top = to.default_top;
 }
 
 std::optional<double> MeasuredFrameRate(const std::vector<std::string>& lines) {
@@ -88,11 +88,11 @@ std::optional<int> MeasuredTvType(std::optional<double> measured_rate) {
   return rate < 27.5 ? kTvPal : kTvNtsc;
 }
 
-std::string ResolveTvType(ScenaristSettings& settings, std::optional<double> measured_rate,
-                          std::string_view list_file) {
-  if (settings.tv_type_forced) return {};
+std::string ResolveTvType(TvTypeChoice& choice, ScenaristSettings& geometry,
+                          std::optional<double> measured_rate, std::string_view list_file) {
+  if (choice.forced) return {};
   const std::optional<int> measured = MeasuredTvType(measured_rate);
-  SetTvType(settings, measured.value_or(kTvPal));
+  SetTvType(choice, geometry, measured.value_or(kTvPal));
   return measured ? std::string() : PalAssumedWarning(list_file);
 }
 

@@ -11,10 +11,21 @@
 
 namespace tembrix {
 
-// The video standard as ScenaristSettings::tv_type and presets ("TVType") hold it.
+// The video standard as TvTypeChoice::type and presets ("TVType") hold it.
 enum TvType : int {
   kTvPal = 0,
   kTvNtsc = 1,
+};
+
+// The video standard of a subtitle job, the same for every format: the one the user
+// chose (forced), or else the one the list's one-second steps tell, found when the job
+// runs (ResolveTvType); until then `type` is only the standard whose defaults the
+// Scenarist geometry holds. Presets keep it in their Scenarist section.
+struct TvTypeChoice {
+  int type = kTvPal;  // TvType
+  bool forced = false;
+
+  bool operator==(const TvTypeChoice&) const = default;
 };
 
 struct VideoStandard {
@@ -37,10 +48,11 @@ const VideoStandard& VideoStandardOf(int tv_type);
 // FrameTime(s - 1) to FrameTime(e): subtitles meet without gap or overlap.
 int64_t FrameTime(int64_t frame, int64_t units_per_second, const VideoStandard& standard);
 
-// Sets the TV system and moves the picture geometry that still holds the other
-// standard's defaults (video height, top) to this standard's: what the user set stays.
+// Sets the TV system and moves the picture geometry that still holds the defaults of
+// the standard `choice` had (video height, top) to this standard's: what the user set
+// stays.
 struct ScenaristSettings;
-void SetTvType(ScenaristSettings& settings, int tv_type);
+void SetTvType(TvTypeChoice& choice, ScenaristSettings& geometry, int tv_type);
 
 // Frames per second of the list's recording, from its one-second steps: the mean of
 // the distances in frames between records whose time goes up by exactly one second,
@@ -61,11 +73,11 @@ std::optional<int> MeasuredTvType(std::optional<double> measured_rate);
 // "the list X has too few one-second steps to tell its video standard: PAL is used".
 std::string PalAssumedWarning(std::string_view list_file);
 
-// The automatic standard: unless the settings' standard is forced, sets the one the
-// list's one-second steps tell (SetTvType, so the geometry left at the defaults
-// follows), or PAL when they cannot tell, and returns the warning that says so
-// (PalAssumedWarning); "" otherwise. A forced standard stays as it is.
-std::string ResolveTvType(ScenaristSettings& settings, std::optional<double> measured_rate,
-                          std::string_view list_file);
+// The automatic standard: unless `choice` is forced, sets the one the list's
+// one-second steps tell (SetTvType, so the geometry left at the defaults follows), or
+// PAL when they cannot tell, and returns the warning that says so (PalAssumedWarning);
+// "" otherwise. A forced standard stays as it is.
+std::string ResolveTvType(TvTypeChoice& choice, ScenaristSettings& geometry,
+                          std::optional<double> measured_rate, std::string_view list_file);
 
 }  // namespace tembrix

@@ -215,23 +215,23 @@ TEST(MainWindow, TvTypeMovesOnlyTheGeometryLeftAtTheStandardsDefaults) {
     top->setValue(c.top);
     height->setCurrentText(c.height);
     // The automatic standard (the default) leaves the geometry to the run.
-    EXPECT_FALSE(w.window->ReadScenaristSettings().tv_type_forced);
+    EXPECT_FALSE(w.window->ReadTvType().forced);
     tv_type->setCurrentIndex(tv_type->findText("NTSC"));
     EXPECT_EQ(top->value(), c.ntsc_top);
     EXPECT_EQ(height->currentText(), c.ntsc_height);
-    EXPECT_EQ(w.window->ReadScenaristSettings().tv_type, 1);
-    EXPECT_TRUE(w.window->ReadScenaristSettings().tv_type_forced);
+    EXPECT_EQ(w.window->ReadTvType().type, 1);
+    EXPECT_TRUE(w.window->ReadTvType().forced);
     // Back to PAL: the same rule the other way round.
     tv_type->setCurrentIndex(tv_type->findText("PAL"));
     EXPECT_EQ(top->value(), c.top);
     EXPECT_EQ(height->currentText(), c.height);
-    EXPECT_EQ(w.window->ReadScenaristSettings().tv_type, 0);
+    EXPECT_EQ(w.window->ReadTvType().type, 0);
     // 自动 moves nothing and forces nothing; the geometry stays PAL's.
     tv_type->setCurrentIndex(tv_type->findText("自动"));
     EXPECT_EQ(top->value(), c.top);
     EXPECT_EQ(height->currentText(), c.height);
-    EXPECT_FALSE(w.window->ReadScenaristSettings().tv_type_forced);
-    EXPECT_EQ(w.window->ReadScenaristSettings().tv_type, 0);
+    EXPECT_FALSE(w.window->ReadTvType().forced);
+    EXPECT_EQ(w.window->ReadTvType().type, 0);
   }
 }
 
@@ -327,23 +327,39 @@ TEST(MainWindow, SubtitleTypeChangeSwapsTheExtensionAndTheScenaristButton) {
 }
 
 TEST(MainWindow, SubtitleFileDialogTitleFilterAndExtensionFollowTheType) {
+  struct Row {
+    const char* title;
+    const char* filter;
+    const char* suffix;
+  } const rows[] = {
+      {"Save Subtitle file", "MicroDVD Subtitles (*.sub)|*.sub|All files (*.*)|*.*", "sub"},
+      {"Save Subtitle script", "Sonic Scenarist Script (*.sst)|*.sst|All files (*.*)|*.*", "sst"},
+      {"Save Subtitle file", "SubRip Subtitles (*.srt)|*.srt|All files (*.*)|*.*", "srt"},
+      {"Save Subtitle file", "WebVTT Subtitles (*.vtt)|*.vtt|All files (*.*)|*.*", "vtt"},
+      {"Save Subtitle file", "Advanced SubStation Alpha (*.ass)|*.ass|All files (*.*)|*.*", "ass"},
+      {"Save spumux file", "spumux Subtitles (*.xml)|*.xml|All files (*.*)|*.*", "xml"},
+  };
   WindowUnderTest w;
   auto* file = w.Find<app::FileNameBox>("edSubFile");
-  w.dialogs->file_answers = {std::nullopt, QStringLiteral("/out/b.sst")};
-  file->Browse();
-  w.Find<QComboBox>("cbSubType")->setCurrentIndex(1);
-  file->Browse();
-  ASSERT_EQ(w.dialogs->save_requests.size(), 2u);
-  const auto& microdvd = w.dialogs->save_requests[0];
-  EXPECT_EQ(microdvd.title, "Save Subtitle file");
-  EXPECT_EQ(microdvd.filter, "MicroDVD Subtitles (*.sub)|*.sub|All files (*.*)|*.*");
-  EXPECT_EQ(microdvd.default_suffix, "sub");
-  EXPECT_TRUE(microdvd.confirm_overwrite);
-  const auto& scenarist = w.dialogs->save_requests[1];
-  EXPECT_EQ(scenarist.title, "Save Subtitle script");
-  EXPECT_EQ(scenarist.filter, "Sonic Scenarist Script (*.sst)|*.sst|All files (*.*)|*.*");
-  EXPECT_EQ(scenarist.default_suffix, "sst");
-  EXPECT_EQ(file->text(), "/out/b.sst");
+  auto* type = w.Find<QComboBox>("cbSubType");
+  ASSERT_EQ(type->count(), static_cast<int>(std::size(rows)));
+  w.dialogs->file_answers = {std::nullopt, QStringLiteral("/out/b.sst"),
+                             std::nullopt, std::nullopt,
+                             std::nullopt, std::nullopt};
+  for (int i = 0; i < type->count(); ++i) {
+    type->setCurrentIndex(i);
+    file->Browse();
+  }
+  ASSERT_EQ(w.dialogs->save_requests.size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const auto& request = w.dialogs->save_requests[i];
+    EXPECT_EQ(request.title, rows[i].title) << i;
+    EXPECT_EQ(request.filter, rows[i].filter) << i;
+    EXPECT_EQ(request.default_suffix, rows[i].suffix) << i;
+    EXPECT_TRUE(request.confirm_overwrite) << i;
+  }
+  // The answer of the Scenarist type's dialog, its extension following each later type.
+  EXPECT_EQ(file->text(), "/out/b.xml");
 }
 
 TEST(MainWindow, OptionButtonsSetThePageTheHelpTextAndTheMenuItems) {

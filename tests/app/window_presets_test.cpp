@@ -187,8 +187,8 @@ TEST(WindowPresets, ScenaristPresetGoesThroughTheMenusAndComesBack) {
   EXPECT_EQ(loaded.display_start, DisplayStart::kForced);
   EXPECT_EQ(loaded.end_times, EndTimes::kTimed);
   // Loaded as saved: NTSC does not move a top or height the file holds.
-  EXPECT_EQ(loaded.tv_type, kTvNtsc);
-  EXPECT_TRUE(loaded.tv_type_forced);
+  EXPECT_EQ(w.window->ReadTvType().type, kTvNtsc);
+  EXPECT_TRUE(w.window->ReadTvType().forced);
   EXPECT_EQ(w.Find<QComboBox>("cb2TVType")->currentText(), "NTSC");
   EXPECT_EQ(loaded.font, saved.font);
   EXPECT_EQ(loaded.font.face_name, "宋体");
@@ -242,7 +242,7 @@ TEST(WindowPresets, TvTypeWithoutItsMarkIsAutomatic) {
     Choose(w, "meSubOpenOptons", 20);
     EXPECT_TRUE(w.dialogs->errors.empty());
     EXPECT_EQ(tv_type->currentText(), "自动");
-    EXPECT_FALSE(w.window->ReadScenaristSettings().tv_type_forced);
+    EXPECT_FALSE(w.window->ReadTvType().forced);
   }
 }
 

@@ -58,11 +58,11 @@ TEST(AssEvents, AreTheEventsOfTheAssFileOfTheSameListAndSettings) {
     job.format_id = "ass";
     job.stamp.records.undated_frames = c.undated;
     if (!c.template_lines.empty()) job.stamp.template_lines = c.template_lines;
-    SetTvType(job.scenarist, kTvPal);
-    job.scenarist.tv_type_forced = true;
+    SetTvType(job.tv_type, job.scenarist, kTvPal);
+    job.tv_type.forced = true;
     const std::string file = ReadFileBytes(RunSubtitleJob(job).subtitle_file);
 
-    const auto ass = MakeAssEvents(job.stamp, job.scenarist);
+    const auto ass = MakeAssEvents(job.stamp, job.scenarist, job.tv_type.type);
     Collect sink;
     Progress progress;
     const SubtitleRunResult result = RunSubtitleEvents(list, job.stamp, *ass, sink, &progress);
@@ -99,7 +99,7 @@ TEST(AssEvents, ABadListIsRefusedAsTheFileRunRefusesIt) {
       file_error = error.what();
     }
     ASSERT_FALSE(file_error.empty()) << bytes;
-    const auto ass = MakeAssEvents(job.stamp, job.scenarist);
+    const auto ass = MakeAssEvents(job.stamp, job.scenarist, job.tv_type.type);
     Collect sink;
     try {
       RunSubtitleEvents(list, job.stamp, *ass, sink);

@@ -23,21 +23,15 @@ using testing::WriteFileBytes;
 
 TEST(SubtitleFormats, TypeListHoldsTheFormatsInItsOrder) {
   struct Row {
-    std::string_view id, caption, extension, save_title, save_filter;
+    std::string_view id, caption, extension;
     bool has_scenarist_page;
   } const rows[] = {
-      {"microdvd", "MicroDVD (*.sub)", ".sub", "Save Subtitle file",
-       "MicroDVD Subtitles (*.sub)|*.sub|All files (*.*)|*.*", false},
-      {"scenarist", "Sonic Scenarist NT, ReelDVD (*.sst)", ".sst", "Save Subtitle script",
-       "Sonic Scenarist Script (*.sst)|*.sst|All files (*.*)|*.*", true},
-      {"srt", "SubRip (*.srt)", ".srt", "Save Subtitle file",
-       "SubRip Subtitles (*.srt)|*.srt|All files (*.*)|*.*", false},
-      {"webvtt", "WebVTT (*.vtt)", ".vtt", "Save Subtitle file",
-       "WebVTT Subtitles (*.vtt)|*.vtt|All files (*.*)|*.*", false},
-      {"ass", "Advanced SubStation Alpha (*.ass)", ".ass", "Save Subtitle file",
-       "Advanced SubStation Alpha (*.ass)|*.ass|All files (*.*)|*.*", true},
-      {"spumux", "dvdauthor spumux (*.xml)", ".xml", "Save spumux file",
-       "spumux Subtitles (*.xml)|*.xml|All files (*.*)|*.*", true},
+      {"microdvd", "MicroDVD (*.sub)", ".sub", false},
+      {"scenarist", "Sonic Scenarist NT, ReelDVD (*.sst)", ".sst", true},
+      {"srt", "SubRip (*.srt)", ".srt", false},
+      {"webvtt", "WebVTT (*.vtt)", ".vtt", false},
+      {"ass", "Advanced SubStation Alpha (*.ass)", ".ass", true},
+      {"spumux", "dvdauthor spumux (*.xml)", ".xml", true},
   };
   const auto formats = SubtitleFormats();
   ASSERT_EQ(formats.size(), std::size(rows));
@@ -46,8 +40,6 @@ TEST(SubtitleFormats, TypeListHoldsTheFormatsInItsOrder) {
     EXPECT_EQ(format.id, rows[i].id) << i;
     EXPECT_EQ(format.caption, rows[i].caption) << i;
     EXPECT_EQ(format.extension, rows[i].extension) << i;
-    EXPECT_EQ(format.save_title, rows[i].save_title) << i;
-    EXPECT_EQ(format.save_filter, rows[i].save_filter) << i;
     EXPECT_EQ(format.has_scenarist_page, rows[i].has_scenarist_page) << i;
     EXPECT_EQ(FindSubtitleFormat(rows[i].id), &format) << i;
   }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/subtitles/text_subtitles.h"
 #include "core/subtitles/video_standard.h"
 #include "formats/subtitle_formats.h"
+#include "formats/text_subtitles.h"
 #include "tests/support/burn_in.h"
 #include "tests/support/test_support.h"
 
@@ -41,8 +41,8 @@ std::string WorkedList() { return ReadFileBytes(DataFile("worked_example.dvdt"))
 // A job whose video standard is forced, whatever the list's steps tell.
 SubtitleJob Forced(int tv_type) {
   SubtitleJob job;
-  SetTvType(job.scenarist, tv_type);
-  job.scenarist.tv_type_forced = true;
+  SetTvType(job.tv_type, job.scenarist, tv_type);
+  job.tv_type.forced = true;
   return job;
 }
 

@@ -44,11 +44,12 @@ void WritePresetText(const std::string& name, std::string_view utf8_text) {
 struct Settings {
   StampSettings stamp;
   ScenaristSettings scenarist;
+  TvTypeChoice tv_type;
 };
 
 Settings LoadBothItems(const std::string& file, Settings settings = {}) {
-  LoadPreset(file, PresetItem::kSubtitles, settings.stamp, settings.scenarist);
-  LoadPreset(file, PresetItem::kScenarist, settings.stamp, settings.scenarist);
+  LoadPreset(file, PresetItem::kSubtitles, settings.stamp, settings.scenarist, settings.tv_type);
+  LoadPreset(file, PresetItem::kScenarist, settings.stamp, settings.scenarist, settings.tv_type);
   return settings;
 }
 
@@ -90,7 +91,6 @@ ScenaristSettings ChangedScenarist() {
       .inner_border_size = 5,
       .draw_outer_border = false,
       .outer_border_size = 4,
-      .tv_type = 0,
       .font = SubtitleFont{"宋体", 12, {.bold = true, .strike_out = true}, 2, 0x00ABCDEF, 134},
       .pictures_folder = "/not/in/presets"};
 }
@@ -100,6 +100,7 @@ using Take = std::function<void(StampSettings&, ScenaristSettings&)>;
 TEST(Presets, EveryItemLoadsBackWhatWasSavedAndNothingElse) {
   const StampSettings stamp = ChangedStamp();
   ScenaristSettings scenarist = ChangedScenarist();
+  const TvTypeChoice ntsc{.type = kTvNtsc, .forced = true};
   const struct {
     PresetItem item;
     Take take;  // what the item carries from the saved settings
@@ -129,15 +130,18 @@ TEST(Presets, EveryItemLoadsBackWhatWasSavedAndNothingElse) {
     SCOPED_TRACE(static_cast<int>(c.item));
     TempDir dir;
     const std::string file = dir.File("preset.ini");
-    SavePreset(file, c.item, stamp, scenarist);
+    SavePreset(file, c.item, stamp, scenarist, ntsc);
     StampSettings loaded_stamp;
     ScenaristSettings loaded_scenarist;
-    LoadPreset(file, c.item, loaded_stamp, loaded_scenarist);
+    TvTypeChoice loaded_tv_type;
+    LoadPreset(file, c.item, loaded_stamp, loaded_scenarist, loaded_tv_type);
     StampSettings expected_stamp;
     ScenaristSettings expected_scenarist;
     c.take(expected_stamp, expected_scenarist);
     EXPECT_EQ(loaded_stamp, expected_stamp);
     EXPECT_EQ(loaded_scenarist, expected_scenarist);
+    // The job's video standard travels with the Scenarist item alone.
+    EXPECT_EQ(loaded_tv_type, c.item == PresetItem::kScenarist ? ntsc : TvTypeChoice{});
   }
 }
 
@@ -157,8 +161,8 @@ TEST(Presets, SavedFileHasExactlyTheseBytes) {
   scenarist.draw_outer_border = false;
   TempDir dir;
   const std::string file = dir.File("preset.ini");
-  SavePreset(file, PresetItem::kSubtitles, stamp, scenarist);
-  SavePreset(file, PresetItem::kScenarist, stamp, scenarist);
+  SavePreset(file, PresetItem::kSubtitles, stamp, scenarist, TvTypeChoice{});
+  SavePreset(file, PresetItem::kScenarist, stamp, scenarist, TvTypeChoice{});
   EXPECT_EQ(ReadFileBytes(file),
             ReadFileBytes(testing::GoldenFile("preset_subtitles_then_scenarist.ini")));
 }
@@ -201,7 +205,6 @@ TEST(Presets, ReadsAPresetMadeOnWindows) {
       .inner_border_size = 2,
       .draw_outer_border = true,
       .outer_border_size = 3,
-      .tv_type = 0,
       .font = SubtitleFont{"宋体", 18, {.bold = true, .italic = true}, 2, 0x00FF8000, 134},
       .pictures_folder = ""};
 
@@ -223,7 +226,8 @@ TEST(Presets, MissingFileOrSectionsGiveTheDefaults) {
   for (const std::string& file : {only_scenarist, dir.File("missing.ini")}) {
     StampSettings stamp = ChangedStamp();
     ScenaristSettings scenarist;
-    LoadPreset(file, PresetItem::kSubtitles, stamp, scenarist);
+    TvTypeChoice tv_type;
+    LoadPreset(file, PresetItem::kSubtitles, stamp, scenarist, tv_type);
     EXPECT_THAT(stamp.template_lines, IsEmpty());
     EXPECT_THAT(stamp.month_names, IsEmpty());
     EXPECT_THAT(stamp.weekday_names, IsEmpty());
@@ -237,11 +241,13 @@ TEST(Presets, MissingFileOrSectionsGiveTheDefaults) {
   // but for the font.
   ScenaristSettings scenarist = ChangedScenarist();
   StampSettings stamp;
-  LoadPreset(dir.File("missing.ini"), PresetItem::kScenarist, stamp, scenarist);
+  TvTypeChoice tv_type{.type = kTvNtsc, .forced = true};
+  LoadPreset(dir.File("missing.ini"), PresetItem::kScenarist, stamp, scenarist, tv_type);
   ScenaristSettings expected;
   expected.font = SubtitleFont{"Verdana", 24, {}, 0, 0x00FFFFFF, 204};
   expected.pictures_folder = scenarist.pictures_folder;
   EXPECT_EQ(scenarist, expected);
+  EXPECT_EQ(tv_type, TvTypeChoice{});
 }
 
 TEST(Presets, MissingFontParamsGivesVerdana24White) {
@@ -250,8 +256,9 @@ TEST(Presets, MissingFontParamsGivesVerdana24White) {
   WritePresetText(file, "[Sonic Scenarist]\nBackCl=5\n");
   StampSettings stamp;
   ScenaristSettings scenarist;
+  TvTypeChoice tv_type;
   scenarist.font = SubtitleFont{"宋体", 12, {true, true, true, true}, 2, 0x123, 134};
-  LoadPreset(file, PresetItem::kScenarist, stamp, scenarist);
+  LoadPreset(file, PresetItem::kScenarist, stamp, scenarist, tv_type);
   EXPECT_EQ(scenarist.font, (SubtitleFont{"Verdana", 24, {}, 0, 0x00FFFFFF, 204}));
   EXPECT_EQ(scenarist.background_color, 5);
 }
@@ -265,7 +272,8 @@ TEST(Presets, BadFontColorStopsTheLoadAtFontParams) {
                   "SubPosLeft=5\nSubType=1\n");
   StampSettings stamp;
   ScenaristSettings scenarist = ChangedScenarist();
-  EXPECT_THAT([&] { LoadPreset(file, PresetItem::kScenarist, stamp, scenarist); },
+  TvTypeChoice tv_type;
+  EXPECT_THAT([&] { LoadPreset(file, PresetItem::kScenarist, stamp, scenarist, tv_type); },
               ThrowsMessage<ConversionError>(StrEq("'notacolor' is not a valid integer value")));
   ScenaristSettings expected = ChangedScenarist();
   // Keys before FontParams, missing ones included, have their loaded values.
@@ -303,7 +311,8 @@ TEST(Presets, ValuesTypedByHandLoseTheirFirstAndLastCharacter) {
     WritePresetText(file, std::string("[AM Symbol]\nV=") + c.stored + "\n");
     StampSettings stamp;
     ScenaristSettings scenarist;
-    LoadPreset(file, PresetItem::kAm, stamp, scenarist);
+    TvTypeChoice tv_type;
+    LoadPreset(file, PresetItem::kAm, stamp, scenarist, tv_type);
     EXPECT_EQ(stamp.am_symbol, c.loaded) << "stored \"" << c.stored << "\"";
   }
 }
@@ -377,9 +386,6 @@ TEST(Presets, OutOfRangeValuesAreClampedOrLeaveNoSelection) {
        kNoListSelection},
       {"Sonic Scenarist", "DisplayStart", "-3",
        [](auto&, auto& c) { return Index(c.display_start); }, kNoListSelection},
-      {"Sonic Scenarist", "TVType", "1", [](auto&, auto& c) { return c.tv_type; }, 1},  // NTSC
-      {"Sonic Scenarist", "TVType", "2", [](auto&, auto& c) { return c.tv_type; },
-       kNoListSelection},
       {"Frames Without Date", "V", "2",
        [](auto& s, auto&) { return static_cast<int>(s.records.undated_frames); }, 2},
       {"Frames Without Date", "V", "3",  // no such choice: the default, there is always one
@@ -407,8 +413,8 @@ TEST(Presets, NoSelectionIsSavedAsMinusOneAndLoadsBack) {
   scenarist.picture_size = PictureSize::kNoSelection;
   TempDir dir;
   const std::string file = dir.File("p.ini");
-  SavePreset(file, PresetItem::kSubtitles, stamp, scenarist);
-  SavePreset(file, PresetItem::kScenarist, stamp, scenarist);
+  SavePreset(file, PresetItem::kSubtitles, stamp, scenarist, TvTypeChoice{});
+  SavePreset(file, PresetItem::kScenarist, stamp, scenarist, TvTypeChoice{});
   const IniFile ini = IniFile::Load(file);
   EXPECT_EQ(ini.Read("Days Of Week List", "FD"), "-1");
   EXPECT_EQ(ini.Read("Next Sub On Next DVDT", "V"), "-1");
@@ -430,7 +436,7 @@ TEST(Presets, ListsKeepTheirLimits) {
   stamp.template_lines.assign(40, "{HH}");
   TempDir dir;
   const std::string file = dir.File("p.ini");
-  SavePreset(file, PresetItem::kSubtitles, stamp, ScenaristSettings{});
+  SavePreset(file, PresetItem::kSubtitles, stamp, ScenaristSettings{}, TvTypeChoice{});
   const IniFile ini = IniFile::Load(file);
   EXPECT_THAT(ini.KeyNames("Month List"), ElementsAre("L0", "L1", "L2", "L3", "L4", "L5", "L6",
                                                       "L7", "L8", "L9", "L10", "L11"));
@@ -441,7 +447,8 @@ TEST(Presets, ListsKeepTheirLimits) {
 
   StampSettings loaded;
   ScenaristSettings scenarist;
-  LoadPreset(file, PresetItem::kSubtitles, loaded, scenarist);
+  TvTypeChoice tv_type;
+  LoadPreset(file, PresetItem::kSubtitles, loaded, scenarist, tv_type);
   EXPECT_EQ(loaded.month_names,
             std::vector<std::string>(stamp.month_names.begin(), stamp.month_names.begin() + 12));
   EXPECT_THAT(loaded.weekday_names, ElementsAre("1", "2", "3", "4", "5", "6", "7"));
@@ -459,7 +466,7 @@ TEST(Presets, ListSaveReplacesTheWholeSection) {
 
   StampSettings stamp;
   stamp.template_lines = {"a", "b"};
-  SavePreset(file, PresetItem::kFormat, stamp, ScenaristSettings{});
+  SavePreset(file, PresetItem::kFormat, stamp, ScenaristSettings{}, TvTypeChoice{});
   IniFile ini = IniFile::Load(file);
   EXPECT_THAT(ini.KeyNames("Subtitles Fomat"), ElementsAre("L0", "L1"));
   EXPECT_EQ(ini.Read("AM Symbol", "V"), "*上午*");
@@ -467,8 +474,8 @@ TEST(Presets, ListSaveReplacesTheWholeSection) {
   stamp.template_lines.clear();
   stamp.weekday_names.clear();
   stamp.first_day = 4;
-  SavePreset(file, PresetItem::kFormat, stamp, ScenaristSettings{});
-  SavePreset(file, PresetItem::kWeekdays, stamp, ScenaristSettings{});
+  SavePreset(file, PresetItem::kFormat, stamp, ScenaristSettings{}, TvTypeChoice{});
+  SavePreset(file, PresetItem::kWeekdays, stamp, ScenaristSettings{}, TvTypeChoice{});
   ini = IniFile::Load(file);
   EXPECT_FALSE(ini.HasSection("Subtitles Fomat"));
   EXPECT_THAT(ini.KeyNames("Days Of Week List"), ElementsAre("FD"));
@@ -477,8 +484,9 @@ TEST(Presets, ListSaveReplacesTheWholeSection) {
 
   StampSettings loaded;
   ScenaristSettings scenarist;
-  LoadPreset(file, PresetItem::kFormat, loaded, scenarist);
-  LoadPreset(file, PresetItem::kWeekdays, loaded, scenarist);
+  TvTypeChoice tv_type;
+  LoadPreset(file, PresetItem::kFormat, loaded, scenarist, tv_type);
+  LoadPreset(file, PresetItem::kWeekdays, loaded, scenarist, tv_type);
   EXPECT_THAT(loaded.template_lines, IsEmpty());
   EXPECT_THAT(loaded.weekday_names, IsEmpty());
   EXPECT_EQ(loaded.first_day, 4);
@@ -492,7 +500,8 @@ TEST(Presets, ListLinesAreReadByIndexNotByName) {
                   "[Days Of Week List]\nfd=1\nL0=*Mon*\nL1=*Tue*\n");
   StampSettings stamp;
   ScenaristSettings scenarist;
-  LoadPreset(file, PresetItem::kSubtitles, stamp, scenarist);
+  TvTypeChoice tv_type;
+  LoadPreset(file, PresetItem::kSubtitles, stamp, scenarist, tv_type);
   EXPECT_THAT(stamp.month_names, ElementsAre("Jan", ""));
   EXPECT_THAT(stamp.weekday_names, ElementsAre("Mon", "Tue"));
   EXPECT_EQ(stamp.first_day, 1);
@@ -506,24 +515,26 @@ TEST(Presets, ListCountsEveryKeyLineOfItsSection) {
   WritePresetText(file, "[Month List]\nL0=*Jan*\nl0=*again*\n; note\n\nL1=*Feb*\nstray line\n");
   StampSettings stamp;
   ScenaristSettings scenarist;
-  LoadPreset(file, PresetItem::kSubtitles, stamp, scenarist);
+  TvTypeChoice tv_type;
+  LoadPreset(file, PresetItem::kSubtitles, stamp, scenarist, tv_type);
   EXPECT_THAT(stamp.month_names, ElementsAre("Jan", "Feb", "", ""));
 }
 
 TEST(Presets, ScenaristSaveKeepsTheSubtitleSections) {
   TempDir dir;
   const std::string file = dir.File("p.ini");
-  SavePreset(file, PresetItem::kSubtitles, ChangedStamp(), ScenaristSettings{});
+  SavePreset(file, PresetItem::kSubtitles, ChangedStamp(), ScenaristSettings{}, TvTypeChoice{});
   const std::string subtitle_bytes = ReadFileBytes(file);
-  SavePreset(file, PresetItem::kScenarist, StampSettings{}, ChangedScenarist());
+  SavePreset(file, PresetItem::kScenarist, StampSettings{}, ChangedScenarist(), TvTypeChoice{});
   EXPECT_EQ(ReadFileBytes(file).substr(0, subtitle_bytes.size()), subtitle_bytes);
 
   StampSettings stamp;
   ScenaristSettings scenarist;
-  LoadPreset(file, PresetItem::kSubtitles, stamp, scenarist);
+  TvTypeChoice tv_type;
+  LoadPreset(file, PresetItem::kSubtitles, stamp, scenarist, tv_type);
   EXPECT_EQ(stamp, ChangedStamp());
   EXPECT_EQ(scenarist, ScenaristSettings{});  // untouched by a subtitle load
-  LoadPreset(file, PresetItem::kScenarist, stamp, scenarist);
+  LoadPreset(file, PresetItem::kScenarist, stamp, scenarist, tv_type);
   EXPECT_EQ(stamp, ChangedStamp());
   ScenaristSettings expected = ChangedScenarist();
   expected.pictures_folder = "";
@@ -533,26 +544,27 @@ TEST(Presets, ScenaristSaveKeepsTheSubtitleSections) {
 TEST(Presets, RefusedSaveLeavesTheOldFileByteForByte) {
   TempDir dir;
   const std::string file = dir.File("read-only.ini");
-  SavePreset(file, PresetItem::kSubtitles, ChangedStamp(), ScenaristSettings{});
+  SavePreset(file, PresetItem::kSubtitles, ChangedStamp(), ScenaristSettings{}, TvTypeChoice{});
   const std::string old_bytes = ReadFileBytes(file);
   ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
   for (const PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
     EXPECT_THAT(
-        [&] { SavePreset(file, item, StampSettings{}, ChangedScenarist()); },
+        [&] { SavePreset(file, item, StampSettings{}, ChangedScenarist(), TvTypeChoice{}); },
         ThrowsMessage<FileError>(StrEq("Unable to write to " + file + " (Permission denied)")));
   }
   EXPECT_EQ(ReadFileBytes(file), old_bytes);
 
   const std::string in_missing_folder = dir.File("missing/p.ini");
-  EXPECT_THAT([&] { SavePreset(in_missing_folder, PresetItem::kAm, {}, {}); },
+  EXPECT_THAT([&] { SavePreset(in_missing_folder, PresetItem::kAm, {}, {}, TvTypeChoice{}); },
               ThrowsMessage<FileError>(StrEq("Unable to write to " + in_missing_folder +
                                              " (No such file or directory)")));
   const std::string folder = dir.Path().string();
-  EXPECT_THAT([&] { SavePreset(folder, PresetItem::kAm, {}, {}); },
+  EXPECT_THAT([&] { SavePreset(folder, PresetItem::kAm, {}, {}, TvTypeChoice{}); },
               ThrowsMessage<FileError>(StrEq("Unable to write to " + folder)));
   StampSettings stamp;
   ScenaristSettings scenarist;
-  EXPECT_THAT([&] { LoadPreset(folder, PresetItem::kAm, stamp, scenarist); },
+  TvTypeChoice tv_type;
+  EXPECT_THAT([&] { LoadPreset(folder, PresetItem::kAm, stamp, scenarist, tv_type); },
               ThrowsMessage<FileError>(StrEq("Cannot open file " + folder)));
 }
 
@@ -588,13 +600,13 @@ TEST(Presets, HugeListSectionLoadsAndSavesWhole) {
   WriteFileBytes(file, text);
 
   Settings settings;
-  LoadPresetFile(file, settings.stamp, settings.scenarist);
+  LoadPresetFile(file, settings.stamp, settings.scenarist, settings.tv_type);
   ASSERT_EQ(settings.stamp.template_lines.size(), size_t{kKeys});
   EXPECT_EQ(settings.stamp.template_lines.front(), "0");
   EXPECT_EQ(settings.stamp.template_lines.back(), std::to_string(kKeys - 1));
 
   // Saving the lines back over the file gives the same section.
-  SavePreset(file, PresetItem::kFormat, settings.stamp, settings.scenarist);
+  SavePreset(file, PresetItem::kFormat, settings.stamp, settings.scenarist, settings.tv_type);
   EXPECT_EQ(ReadFileBytes(file), text);
 }
 
@@ -606,7 +618,7 @@ TEST(Presets, SaveOverManyCopiesOfASectionErasesThemAll) {
   WriteFileBytes(file, text);
   StampSettings stamp;
   stamp.template_lines = {"{D}"};
-  SavePreset(file, PresetItem::kFormat, stamp, ScenaristSettings());
+  SavePreset(file, PresetItem::kFormat, stamp, ScenaristSettings(), TvTypeChoice{});
   EXPECT_EQ(ReadFileBytes(file), "[Keep]\r\nk=v\r\n\r\n[Subtitles Fomat]\r\nL0=*{D}*\r\n");
 }
 
@@ -616,13 +628,13 @@ TEST(Presets, MegabytesOfBlankLinesLoadAndKeepTheirPlace) {
   const std::string blanks(5 << 20, '\n');
   WriteFileBytes(file, "[Subtitles Fomat]\r\n" + blanks + "[AM Symbol]\r\nV=*am*\r\n" + blanks);
   Settings settings;
-  LoadPresetFile(file, settings.stamp, settings.scenarist);
+  LoadPresetFile(file, settings.stamp, settings.scenarist, settings.tv_type);
   EXPECT_THAT(settings.stamp.template_lines, IsEmpty());
   EXPECT_EQ(settings.stamp.am_symbol, "am");
 
   // A line added to the first section goes before its blank lines.
   settings.stamp.template_lines = {"x"};
-  SavePreset(file, PresetItem::kFormat, settings.stamp, settings.scenarist);
+  SavePreset(file, PresetItem::kFormat, settings.stamp, settings.scenarist, settings.tv_type);
   std::string crlf_blanks(2 * blanks.size(), '\n');
   for (size_t i = 0; i < crlf_blanks.size(); i += 2) crlf_blanks[i] = '\r';
   EXPECT_EQ(ReadFileBytes(file), "[Subtitles Fomat]\r\nL0=*x*\r\n" + crlf_blanks +
@@ -633,7 +645,7 @@ TEST(Presets, LoadPresetFileRefusesAMissingFile) {
   TempDir dir;
   const std::string file = dir.File("missing.ini");
   Settings settings;
-  EXPECT_THAT([&] { LoadPresetFile(file, settings.stamp, settings.scenarist); },
+  EXPECT_THAT([&] { LoadPresetFile(file, settings.stamp, settings.scenarist, settings.tv_type); },
               ThrowsMessage<FileError>(StrEq("Cannot open file " + file)));
 }
 
@@ -652,32 +664,35 @@ TEST(Presets, TheVideoStandardIsForcedOnlyByItsMark) {
       {"TVType=1\nTVTypeForced=0\n", kTvNtsc, false},
       {"TVTypeForced=1\n", kTvPal, true},
       {"", kTvPal, false},
+      {"TVType=2\n", kNoListSelection, false},  // no such standard: no selection
   };
   TempDir dir;
   const std::string file = dir.File("p.ini");
   for (const Case& c : cases) {
     WritePresetText(file, std::string("[Sonic Scenarist]\n") + c.keys);
     const Settings loaded = LoadBothItems(file);
-    EXPECT_EQ(loaded.scenarist.tv_type, c.tv_type) << c.keys;
-    EXPECT_EQ(loaded.scenarist.tv_type_forced, c.forced) << c.keys;
+    EXPECT_EQ(loaded.tv_type.type, c.tv_type) << c.keys;
+    EXPECT_EQ(loaded.tv_type.forced, c.forced) << c.keys;
   }
 
   // Saved: the mark only for a forced standard, beside "TVType"; an automatic standard
   // clears a mark the file held.
   std::remove(file.c_str());
-  ScenaristSettings forced;
-  SetTvType(forced, kTvNtsc);
-  forced.tv_type_forced = true;
-  SavePreset(file, PresetItem::kScenarist, StampSettings{}, forced);
+  ScenaristSettings scenarist;
+  TvTypeChoice forced;
+  SetTvType(forced, scenarist, kTvNtsc);
+  forced.forced = true;
+  SavePreset(file, PresetItem::kScenarist, StampSettings{}, scenarist, forced);
   EXPECT_THAT(ReadFileBytes(file), HasSubstr("\r\nTVType=1\r\nTVTypeForced=1\r\nSubType=0\r\n"));
-  EXPECT_EQ(LoadBothItems(file).scenarist, forced);
-  ScenaristSettings automatic = forced;
-  automatic.tv_type_forced = false;
-  SavePreset(file, PresetItem::kScenarist, StampSettings{}, automatic);
+  EXPECT_EQ(LoadBothItems(file).scenarist, scenarist);
+  EXPECT_EQ(LoadBothItems(file).tv_type, forced);
+  TvTypeChoice automatic = forced;
+  automatic.forced = false;
+  SavePreset(file, PresetItem::kScenarist, StampSettings{}, scenarist, automatic);
   EXPECT_THAT(ReadFileBytes(file), HasSubstr("\r\nTVType=1\r\nTVTypeForced=0\r\n"));
-  EXPECT_EQ(LoadBothItems(file).scenarist, automatic);
+  EXPECT_EQ(LoadBothItems(file).tv_type, automatic);
   std::remove(file.c_str());
-  SavePreset(file, PresetItem::kScenarist, StampSettings{}, ScenaristSettings{});
+  SavePreset(file, PresetItem::kScenarist, StampSettings{}, ScenaristSettings{}, TvTypeChoice{});
   EXPECT_THAT(ReadFileBytes(file), ::testing::Not(HasSubstr("TVTypeForced")));
 }
 
@@ -688,7 +703,8 @@ TEST(Presets, AFontSizeOutsideTheSizesIsAnErrorNamingTheFile) {
     WritePresetText(file, std::string("[Sonic Scenarist]\nFontCt=7\nFontParams=Verdana,") + size +
                               ",,0,clWhite,204\nSubPosLeft=3\n");
     Settings settings;
-    EXPECT_THROW(LoadPresetFile(file, settings.stamp, settings.scenarist), FontSizeOutOfRange)
+    EXPECT_THROW(LoadPresetFile(file, settings.stamp, settings.scenarist, settings.tv_type),
+                 FontSizeOutOfRange)
         << size;
     // The keys before it applied, the ones after it not, the size kept.
     EXPECT_EQ(settings.scenarist.font_contrast, 7);
@@ -697,14 +713,15 @@ TEST(Presets, AFontSizeOutsideTheSizesIsAnErrorNamingTheFile) {
   }
   WritePresetText(file, "[Sonic Scenarist]\nFontParams=Verdana,1001,,0,clWhite,204\n");
   Settings settings;
-  EXPECT_THAT([&] { LoadPresetFile(file, settings.stamp, settings.scenarist); },
+  EXPECT_THAT([&] { LoadPresetFile(file, settings.stamp, settings.scenarist, settings.tv_type); },
               ThrowsMessage<FontSizeOutOfRange>(
                   StrEq("The font size 1001 of \"FontParams\" in " + file +
                         " is outside the sizes a subtitle can have: 1 to 1000 points")));
   for (const char* size : {"1", "1000"}) {
     WritePresetText(
         file, std::string("[Sonic Scenarist]\nFontParams=Verdana,") + size + ",,0,clWhite,204\n");
-    EXPECT_NO_THROW(LoadPresetFile(file, settings.stamp, settings.scenarist)) << size;
+    EXPECT_NO_THROW(LoadPresetFile(file, settings.stamp, settings.scenarist, settings.tv_type))
+        << size;
   }
 }
 
@@ -715,9 +732,9 @@ TEST(Presets, RecordSettingsTravelWithTheSubtitlesPresetInSectionsOfTheirOwn) {
   stamp.records.undated_frames = UndatedFrames::kCarry;
   stamp.records.clock_correction = "2004-05-06 07:08:09";
   ScenaristSettings scenarist;
-  scenarist.tv_type = 1;
-  SavePreset(file, PresetItem::kSubtitles, stamp, scenarist);
-  SavePreset(file, PresetItem::kScenarist, stamp, scenarist);
+  const TvTypeChoice tv_type{.type = kTvNtsc};
+  SavePreset(file, PresetItem::kSubtitles, stamp, scenarist, tv_type);
+  SavePreset(file, PresetItem::kScenarist, stamp, scenarist, tv_type);
   const IniFile ini = IniFile::Load(file);
   EXPECT_EQ(ini.Read("Frames Without Date", "V"), "2");
   EXPECT_EQ(ini.Read("Clock Correction", "V"), "2004-05-06 07:08:09");
@@ -725,10 +742,10 @@ TEST(Presets, RecordSettingsTravelWithTheSubtitlesPresetInSectionsOfTheirOwn) {
   const Settings loaded = LoadBothItems(file);
   EXPECT_EQ(loaded.stamp.records.undated_frames, UndatedFrames::kCarry);
   EXPECT_EQ(loaded.stamp.records.clock_correction, "2004-05-06 07:08:09");
-  EXPECT_EQ(loaded.scenarist.tv_type, 1);
+  EXPECT_EQ(loaded.tv_type.type, kTvNtsc);
 
   // Back to the defaults: the sections go, and the file is what it was before them.
-  SavePreset(file, PresetItem::kSubtitles, StampSettings{}, scenarist);
+  SavePreset(file, PresetItem::kSubtitles, StampSettings{}, scenarist, tv_type);
   EXPECT_FALSE(IniFile::Load(file).HasSection("Frames Without Date"));
   EXPECT_FALSE(IniFile::Load(file).HasSection("Clock Correction"));
 
@@ -736,7 +753,8 @@ TEST(Presets, RecordSettingsTravelWithTheSubtitlesPresetInSectionsOfTheirOwn) {
   WritePresetText(file, "[AM Symbol]\nV=*AM*\n");
   StampSettings old = stamp;
   ScenaristSettings old_scenarist;
-  LoadPreset(file, PresetItem::kSubtitles, old, old_scenarist);
+  TvTypeChoice old_tv_type;
+  LoadPreset(file, PresetItem::kSubtitles, old, old_scenarist, old_tv_type);
   EXPECT_EQ(old.records.undated_frames, UndatedFrames::kShow);
   EXPECT_EQ(old.records.clock_correction, "");
 }
@@ -763,7 +781,7 @@ TEST(Presets, LoadPresetFileLeavesFramesWithoutADateToTheCommandUnlessTheFileHol
     WritePresetText(file, c.text);
     Settings settings;
     settings.stamp.records.undated_frames = c.own_default;
-    LoadPresetFile(file, settings.stamp, settings.scenarist);
+    LoadPresetFile(file, settings.stamp, settings.scenarist, settings.tv_type);
     EXPECT_EQ(settings.stamp.records.undated_frames, c.expected) << c.text;
   }
 }

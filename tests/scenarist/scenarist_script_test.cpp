@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "core/base/errors.h"
+#include "core/subtitles/video_standard.h"
 #include "tests/support/test_support.h"
 
 namespace tembrix {
@@ -35,7 +36,7 @@ TEST(FramesToTimecode, CountsPalFramesSecondsMinutesAndUnlimitedHours) {
 
 TEST(ScenaristHeader, FullScreen720x576WithTheWindowDefaults) {
   const ScenaristSettings settings;
-  EXPECT_EQ(ScenaristHeader(settings, FullScreenGeometry("720", "576")),
+  EXPECT_EQ(ScenaristHeader(settings, FullScreenGeometry("720", "576"), kTvPal),
             ReadFileBytes(GoldenFile("scenarist_header_full_720x576.sst")));
 }
 
@@ -49,15 +50,16 @@ TEST(ScenaristHeader, FullScreen352x288ForcedWithLastPaletteEntriesAndChineseFol
   settings.font_contrast = 2;
   settings.background_contrast = 15;
   settings.pictures_folder = "D:\\video\\字幕图片\\";  // written in GB18030, as typed
-  EXPECT_EQ(ScenaristHeader(settings, FullScreenGeometry("352", "288")),
+  EXPECT_EQ(ScenaristHeader(settings, FullScreenGeometry("352", "288"), kTvPal),
             ReadFileBytes(GoldenFile("scenarist_header_full_352x288.sst")));
 }
 
 TEST(ScenaristHeader, TextAreaWithAKnownBox) {
   ScenaristSettings settings;
   settings.pictures_folder = "/home/user/pictures";
-  EXPECT_EQ(ScenaristHeader(settings, TextAreaGeometry(169, 90, settings.left, settings.top)),
-            ReadFileBytes(GoldenFile("scenarist_header_text_area.sst")));
+  EXPECT_EQ(
+      ScenaristHeader(settings, TextAreaGeometry(169, 90, settings.left, settings.top), kTvPal),
+      ReadFileBytes(GoldenFile("scenarist_header_text_area.sst")));
 }
 
 TEST(DisplayStartKeyword, GivesTheKeywordsTheAuthoringToolsAccept) {

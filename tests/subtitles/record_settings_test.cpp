@@ -10,8 +10,8 @@
 #include "core/base/errors.h"
 #include "core/base/text_support.h"
 #include "core/list/list_check.h"
-#include "core/subtitles/microdvd_format.h"
 #include "core/subtitles/subtitle_run.h"
+#include "formats/microdvd.h"
 #include "tests/support/test_support.h"
 
 namespace tembrix {

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "core/base/errors.h"
-#include "core/subtitles/microdvd_format.h"
+#include "formats/microdvd.h"
 #include "tests/support/test_support.h"
 
 namespace tembrix {

@@ -90,25 +90,27 @@ TEST(VideoStandardWarning, WarnsOnlyWhenTheStepsContradictTheStandard) {
 
 TEST(SetTvType, MovesTheDefaultGeometryAndKeepsWhatTheUserSet) {
   ScenaristSettings settings;
-  SetTvType(settings, kTvNtsc);
-  EXPECT_EQ(settings.tv_type, kTvNtsc);
+  TvTypeChoice choice;
+  SetTvType(choice, settings, kTvNtsc);
+  EXPECT_EQ(choice.type, kTvNtsc);
   EXPECT_EQ(settings.video_height, "480");
   EXPECT_EQ(settings.top, 314);
-  SetTvType(settings, kTvPal);
+  SetTvType(choice, settings, kTvPal);
   EXPECT_EQ(settings.video_height, "576");
   EXPECT_EQ(settings.top, 410);
 
   settings.video_height = "288";
   settings.top = 200;
-  SetTvType(settings, kTvNtsc);
+  SetTvType(choice, settings, kTvNtsc);
   EXPECT_EQ(settings.video_height, "288");
   EXPECT_EQ(settings.top, 200);
 }
 
 TEST(ScenaristNtsc, HeaderNamesTheStandardAndTimecodesCountThirtyFrames) {
   ScenaristSettings settings;
-  SetTvType(settings, kTvNtsc);
-  const std::string header = ScenaristHeader(settings, FullScreenGeometry("720", "480"));
+  TvTypeChoice choice;
+  SetTvType(choice, settings, kTvNtsc);
+  const std::string header = ScenaristHeader(settings, FullScreenGeometry("720", "480"), kTvNtsc);
   EXPECT_EQ(header.substr(0, header.find("Color")),
             "st_format 2\r\nDisplay_Start non_forced\r\nTV_Type NTSC\r\nTape_Type NON_DROP\r\n"
             "Pixel_Area (2 478)\r\nDisplay_Area (0 2 719 478)\r\n");
@@ -143,11 +145,12 @@ TEST(ResolveTvType, TheListsStepsChooseUnlessTheStandardIsForced) {
   };
   for (const Case& c : cases) {
     ScenaristSettings settings;
-    SetTvType(settings, c.tv_type_before);
-    settings.tv_type_forced = c.forced;
-    const std::string warning = ResolveTvType(settings, c.rate, "t.dvdt");
-    EXPECT_EQ(settings.tv_type, c.tv_type) << c.label;
-    EXPECT_EQ(settings.tv_type_forced, c.forced) << c.label;
+    TvTypeChoice choice;
+    SetTvType(choice, settings, c.tv_type_before);
+    choice.forced = c.forced;
+    const std::string warning = ResolveTvType(choice, settings, c.rate, "t.dvdt");
+    EXPECT_EQ(choice.type, c.tv_type) << c.label;
+    EXPECT_EQ(choice.forced, c.forced) << c.label;
     // The geometry left at the defaults follows the standard found.
     EXPECT_EQ(settings.top, VideoStandardOf(c.tv_type).default_top) << c.label;
     EXPECT_EQ(warning, c.warned ? "the list t.dvdt has too few one-second steps to tell its "

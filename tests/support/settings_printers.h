@@ -9,6 +9,7 @@
 
 #include "core/scenarist/scenarist_settings.h"
 #include "core/subtitles/stamp_settings.h"
+#include "core/subtitles/video_standard.h"
 
 namespace tembrix {
 
@@ -39,11 +40,15 @@ inline void PrintTo(const ScenaristSettings& s, std::ostream* out) {
        << "," << s.background_color << " contrasts=" << s.outer_border_contrast << ","
        << s.inner_border_contrast << "," << s.font_contrast << "," << s.background_contrast
        << " inner=" << s.draw_inner_border << "/" << s.inner_border_size
-       << " outer=" << s.draw_outer_border << "/" << s.outer_border_size << " tv_type=" << s.tv_type
-       << (s.tv_type_forced ? " forced" : "") << " font=" << s.font.face_name << ","
-       << s.font.size_points << "," << s.font.style.bold << s.font.style.italic
-       << s.font.style.underline << s.font.style.strike_out << "," << s.font.pitch << ","
-       << s.font.color << "," << s.font.charset << " pictures=" << s.pictures_folder << "}";
+       << " outer=" << s.draw_outer_border << "/" << s.outer_border_size
+       << " font=" << s.font.face_name << "," << s.font.size_points << "," << s.font.style.bold
+       << s.font.style.italic << s.font.style.underline << s.font.style.strike_out << ","
+       << s.font.pitch << "," << s.font.color << "," << s.font.charset
+       << " pictures=" << s.pictures_folder << "}";
+}
+
+inline void PrintTo(const TvTypeChoice& c, std::ostream* out) {
+  *out << "{type=" << c.type << (c.forced ? " forced" : "") << "}";
 }
 
 }  // namespace tembrix

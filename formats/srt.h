@@ -1,24 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Pieces shared by the text subtitle formats of today's players (SRT, WebVTT, ASS):
-// clock texts and the subtitle's lines.
+// The numbered cues of SubRip, which WebVTT writes as well in its own style
+// (formats/webvtt.cpp).
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "core/list/date_time_stamp.h"
 #include "core/subtitles/stamp_settings.h"
 #include "core/subtitles/subtitle_format.h"
-#include "core/subtitles/video_standard.h"
 
 namespace tembrix {
-
-// "hh:mm:ss<separator>fff" for a time in 1/units_per_second seconds (10, 100 or 1000),
-// hours with at least `hour_digits` digits: (3723456, 1000, 2, ',') gives
-// "01:02:03,456", (372345, 100, 1, '.') gives "1:02:03.45".
-std::string ClockText(int64_t units, int64_t units_per_second, int hour_digits, char separator);
 
 // How SRT and WebVTT write their numbered cues: the number, "start --> end" in
 // milliseconds, the text and a blank line, each line ended by `line_break`.
@@ -35,11 +27,5 @@ struct CueStyle {
 // gap or overlap.
 std::unique_ptr<SubtitleFormat> MakeCueFormat(const CueStyle& style, StampSettings stamp,
                                               int tv_type);
-
-// The record's text, template lines joined by `line_break`. A line that is empty or
-// all blanks becomes one no-break space (U+00A0): a blank line would end the cue in
-// SRT and WebVTT. Raises ConversionError like ExpandStampTemplate.
-std::string SubtitleText(const RecordTexts& stamp, const StampSettings& settings,
-                         std::string_view line_break);
 
 }  // namespace tembrix

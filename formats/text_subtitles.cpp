@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/subtitles/text_subtitles.h"
+#include "formats/text_subtitles.h"
 
 #include "core/subtitles/stamp_template.h"
-#include "core/subtitles/video_standard.h"
 
 namespace tembrix {
 
@@ -63,46 +62,6 @@ std::string SubtitleText(const RecordTexts& stamp, const StampSettings& settings
     pos = end + 1;
   }
   return text;
-}
-
-namespace {
-
-class CueFormat : public SubtitleFormat {
- public:
-  CueFormat(const CueStyle& style, StampSettings stamp, int tv_type)
-      : style_(style), stamp_(std::move(stamp)), standard_(VideoStandardOf(tv_type)) {}
-  std::string Header() override { return std::string(style_.header); }
-  bool TimedByFrames() const override { return true; }
-  std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
-                    const RecordTexts& stamp) override {
-    const std::string text = SubtitleText(stamp, stamp_, style_.line_break);
-    std::string entry;
-    entry.reserve(text.size() + 48);
-    entry += std::to_string(counter);
-    entry += style_.line_break;
-    entry += ClockText(FrameTime(int64_t{start_frame} - 1, 1000, standard_), 1000, 2,
-                       style_.millisecond_separator);
-    entry += " --> ";
-    entry +=
-        ClockText(FrameTime(end_frame, 1000, standard_), 1000, 2, style_.millisecond_separator);
-    entry += style_.line_break;
-    style_.append_text(entry, text);
-    entry += style_.line_break;
-    entry += style_.line_break;
-    return entry;
-  }
-
- private:
-  const CueStyle style_;
-  const StampSettings stamp_;
-  const VideoStandard& standard_;
-};
-
-}  // namespace
-
-std::unique_ptr<SubtitleFormat> MakeCueFormat(const CueStyle& style, StampSettings stamp,
-                                              int tv_type) {
-  return std::make_unique<CueFormat>(style, std::move(stamp), tv_type);
 }
 
 }  // namespace tembrix

@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pictures/scenarist_format.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +11,8 @@
 #include "core/base/errors.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/subtitle_run.h"
+#include "core/subtitles/video_standard.h"
+#include "formats/scenarist.h"
 #include "pictures/gui_fonts.h"
 #include "pictures/stamp_box.h"
 #include "tests/support/test_support.h"
@@ -86,7 +86,7 @@ struct ScriptRun {
 
   SubtitleRunResult Go(std::string_view list) {
     WriteFileBytes(dir.File("list.dvdt"), list);
-    ScenaristFormat format(stamp, scenarist, Script());
+    ScenaristFormat format(stamp, scenarist, kTvPal, Script());
     return RunSubtitles(dir.File("list.dvdt"), Script(), stamp, format);
   }
 };
@@ -97,11 +97,12 @@ TEST(ScenaristFormat, TextAreaRunWritesHeaderEventsAndKeyColorPictures) {
 
   const int b = 2;
   const StampBox box = MeasureStampBox(run.scenarist.font, b, run.stamp);
-  EXPECT_EQ(ReadFileBytes(run.Script()),
-            ScenaristHeader(run.scenarist, TextAreaGeometry(box.width, box.height, 110, 410)) +
-                "1 00:00:00:01 --:--:--:-- 021027153000.1.bmp\r\n"
-                "2 00:00:01:01 --:--:--:-- 021027153001.2.bmp\r\n"
-                "3 00:00:02:01 --:--:--:-- 021027153002.3.bmp\r\n");
+  EXPECT_EQ(
+      ReadFileBytes(run.Script()),
+      ScenaristHeader(run.scenarist, TextAreaGeometry(box.width, box.height, 110, 410), kTvPal) +
+          "1 00:00:00:01 --:--:--:-- 021027153000.1.bmp\r\n"
+          "2 00:00:01:01 --:--:--:-- 021027153001.2.bmp\r\n"
+          "3 00:00:02:01 --:--:--:-- 021027153002.3.bmp\r\n");
   EXPECT_EQ(
       FilesIn(run.Picture("")),
       (std::set<std::string>{"021027153000.1.bmp", "021027153001.2.bmp", "021027153002.3.bmp"}));
@@ -145,7 +146,7 @@ TEST(ScenaristFormat, FullScreenRunDrawsAtLeftAndTopWithTimedEnds) {
   run.Go(kThreeSeconds);
 
   EXPECT_EQ(ReadFileBytes(run.Script()),
-            ScenaristHeader(run.scenarist, FullScreenGeometry("352", "288")) +
+            ScenaristHeader(run.scenarist, FullScreenGeometry("352", "288"), kTvPal) +
                 "1 00:00:00:01 00:00:01:00 021027153000.1.bmp\r\n"
                 "2 00:00:01:01 00:00:02:00 021027153001.2.bmp\r\n"
                 "3 00:00:02:01 00:00:04:00 021027153002.3.bmp\r\n");

@@ -14,8 +14,9 @@ namespace tembrix {
 class ScenaristFormat : public SubtitleFormat {
  public:
   // `script_file_name` is the script being written; an empty pictures folder means the
-  // script's own folder.
-  ScenaristFormat(StampSettings stamp, ScenaristSettings scenarist, std::string script_file_name);
+  // script's own folder. `tv_type` is the video standard (TvType) of the timecodes.
+  ScenaristFormat(StampSettings stamp, ScenaristSettings scenarist, int tv_type,
+                  std::string script_file_name);
   ~ScenaristFormat() override;
   std::string Header() override;
   std::string Entry(int32_t counter, int32_t start_frame, int32_t end_frame,
@@ -24,6 +25,7 @@ class ScenaristFormat : public SubtitleFormat {
  private:
   const StampSettings stamp_;
   const ScenaristSettings scenarist_;
+  const int tv_type_;
   std::string script_file_name_;
   int picture_width_ = 0;
   int picture_height_ = 0;
