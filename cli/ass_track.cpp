@@ -61,19 +61,18 @@ std::string MatroskaEventFields(std::string_view line) {
   return std::string(line.substr(0, layer_end)) + std::string(line.substr(end_end));
 }
 
-AssTrack MakeAssTrack(const SubtitleJob& job, const std::string& scratch_name,
-                      SubtitleProgress* progress) {
+AssTrack MakeAssTrack(const SubtitleJob& job, const DateTimeList& list,
+                      const std::string& scratch_name, SubtitleProgress* progress) {
   AssTrack track;
   const TemporaryFile scratch(scratch_name);
   SubtitleJob ass_job = job;
   ass_job.subtitle_file = scratch.Name();
   ass_job.format_id = "ass";
   if (!ass_job.scenarist.tv_type_forced) {
-    ResolveTvType(ass_job.scenarist, MeasuredFrameRate(LoadDateTimeList(job.list_file)),
-                  job.list_file);
+    ResolveTvType(ass_job.scenarist, MeasuredFrameRate(list), job.list_file);
   }
   CapturingFormat capture(SubtitleFormatOf(ass_job).make_writer(ass_job, scratch.Name()), track);
-  RunSubtitles(job.list_file, scratch.Name(), job.stamp, capture, progress);
+  RunSubtitles(list, job.list_file, scratch.Name(), job.stamp, capture, progress);
   return track;
 }
 

@@ -243,10 +243,11 @@ std::vector<archive::WantedOutput> WantedOutputs(const StampOptions& options,
 std::string ClockText(double seconds) { return seconds < 0 ? "-" : DurationText(seconds); }
 
 // A finished subtitle file takes its name; a cancelled or failed one leaves the older.
-void RunSubtitleFile(SubtitleJob job, const std::string& final_name, SubtitleProgress* progress) {
+void RunSubtitleFile(SubtitleJob job, const DateTimeList& list, const std::string& final_name,
+                     SubtitleProgress* progress) {
   job.subtitle_file = final_name;
   job.stopped = StoppedRun::kDrop;
-  RunSubtitleJob(job, progress);
+  RunSubtitleJob(job, list, SubtitleFormatOf(job), progress);
 }
 
 // Everything for one file, on a worker thread. Errors land in task.error.
@@ -286,8 +287,9 @@ void StampFile(const StampOptions& options, FileTask& task) {
   // A failed scan leaves the older list (or none): there is nothing of this run to read.
   if (hand_over.error) std::rethrow_exception(hand_over.error);
   task.outputs.push_back(list_file);
-  const std::vector<std::string> lines = LoadDateTimeList(list_file);
-  task.frames = lines.empty() ? 0 : TryStrToInt(ListWord(lines.back(), 1)).value_or(0);
+  // Read once: the recordings, every subtitle file and the Matroska track take it.
+  const DateTimeList lines = DateTimeList::Load(list_file);
+  task.frames = lines.LineCount() == 0 || !lines.EndLine().IsNumber(1) ? 0 : lines.EndLine().frame;
   task.warnings = ReadProblemWarnings(hand_over.problems);
   if (task.cancelled.load()) {
     task.interrupted = true;
@@ -318,7 +320,7 @@ void StampFile(const StampOptions& options, FileTask& task) {
     job.format_id = format_id;
     const std::string subtitle_file =
         OutputName(options, task.input, FindSubtitleFormat(format_id)->extension);
-    RunSubtitleFile(job, subtitle_file, &task.subtitle_progress[run_index++]);
+    RunSubtitleFile(job, lines, subtitle_file, &task.subtitle_progress[run_index++]);
     task.outputs.push_back(subtitle_file);
     task.done = task.done + subtitle_share / double(options.formats.size());
   }
@@ -332,7 +334,7 @@ void StampFile(const StampOptions& options, FileTask& task) {
   media::MatroskaJob mkv;
   mkv.input = task.input;
   mkv.output = mkv_file;
-  AssTrack track = MakeAssTrack(job, mkv_file + ".ass", &task.subtitle_progress[run_index]);
+  AssTrack track = MakeAssTrack(job, lines, mkv_file + ".ass", &task.subtitle_progress[run_index]);
   mkv.ass_header = std::move(track.header);
   mkv.events = std::move(track.events);
   for (const Recording& r : recordings) {

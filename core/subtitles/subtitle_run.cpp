@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "core/base/errors.h"
 #include "core/base/file_sink.h"
-#include "core/base/integer_text.h"
 #include "core/list/date_time_list.h"
 #include "core/list/list_check.h"
 #include "core/subtitles/record_settings.h"
@@ -19,33 +17,34 @@ namespace tembrix {
 namespace {
 
 // Frame number of a line (its first word).
-int32_t FrameOf(std::string_view line) { return LocalStrToInt(ListWord(line, 1)); }
+int32_t FrameOf(const DateTimeList& lines, int64_t index) {
+  return lines.Number(static_cast<size_t>(index), 1);
+}
 
 // Walks the record lines and writes one entry per subtitle. Returns the entries written.
 // A cancel asked for through `progress` stops the walk before the next subtitle.
 // With `hide_undated` a subtitle never spans the edge between dated and undated records,
 // and the subtitles of undated ones are left out.
-int WriteEntries(const std::vector<std::string>& lines, UnitOfChange unit, bool hide_undated,
+int WriteEntries(const DateTimeList& lines, UnitOfChange unit, bool hide_undated,
                  SubtitleFormat& format, FileSink& file, SubtitleProgress* progress) {
   // Lines 0 to count-2 are records; the last line is the end-frame line.
-  const int64_t count = static_cast<int64_t>(lines.size());
+  const int64_t count = static_cast<int64_t>(lines.LineCount());
   int64_t index = 0;
   int32_t counter = 1;
   // The frame of the line at `index` when the subtitle before has already read it.
   std::optional<int32_t> known_frame;
   while (index <= count - 2) {
     if (progress && progress->IsCancelled()) throw Cancelled();
-    const std::string& line = lines[static_cast<size_t>(index)];
-    const int32_t start_frame = known_frame ? *known_frame : FrameOf(line);
-    const RecordTexts stamp = RecordStamp(line);
+    const int32_t start_frame = known_frame ? *known_frame : FrameOf(lines, index);
+    const RecordTexts stamp = lines.Texts(static_cast<size_t>(index));
     int32_t end_frame;
     int next = 0;
     bool found = FindNextChange(lines, static_cast<int>(index), stamp, unit, &next);
-    const bool undated = hide_undated && IsUndated(stamp);
+    const bool undated = hide_undated && lines.Line(static_cast<size_t>(index)).IsUndated();
     if (hide_undated) {
       const int64_t limit = found ? next : count - 1;
       for (int64_t k = index + 1; k < limit; ++k) {
-        if (IsUndated(RecordStamp(lines[static_cast<size_t>(k)])) != undated) {
+        if (lines.Line(static_cast<size_t>(k)).IsUndated() != undated) {
           next = static_cast<int>(k);
           found = true;
           break;
@@ -54,11 +53,11 @@ int WriteEntries(const std::vector<std::string>& lines, UnitOfChange unit, bool 
     }
     if (found) {
       // One frame before the next subtitle; frame arithmetic wraps at 32 bits.
-      known_frame = FrameOf(lines[static_cast<size_t>(next)]);
+      known_frame = FrameOf(lines, next);
       end_frame = static_cast<int32_t>(static_cast<uint32_t>(*known_frame) - 1u);
       index = next;
     } else {
-      end_frame = FrameOf(lines[static_cast<size_t>(count - 1)]);
+      end_frame = FrameOf(lines, count - 1);
       index = count - 1;
     }
     if (undated) {
@@ -99,18 +98,30 @@ SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& 
                                SubtitleProgress* progress, StoppedRun stopped) {
   // The list is loaded before the subtitle file is created, so a list that cannot be
   // read leaves an existing subtitle file as it was.
-  ListShape shape = ListShape::kList;
-  std::vector<std::string> lines = LoadDateTimeList(list_file, &shape);
+  return RunSubtitles(DateTimeList::Load(list_file), list_file, subtitle_file, stamp, format,
+                      progress, stopped);
+}
+
+SubtitleRunResult RunSubtitles(const DateTimeList& list, const std::string& list_file,
+                               const std::string& subtitle_file, const StampSettings& stamp,
+                               SubtitleFormat& format, SubtitleProgress* progress,
+                               StoppedRun stopped) {
   SubtitleRunResult result;
-  result.list_unfinished = shape == ListShape::kUnfinished;
-  result.measured_frame_rate = MeasuredFrameRate(lines);
+  result.list_unfinished = list.Shape() == ListShape::kUnfinished;
+  result.measured_frame_rate = MeasuredFrameRate(list);
+  // The record settings work on a copy; without them the list is read as it is.
+  std::optional<DateTimeList> prepared;
   try {
-    if (format.TimedByFrames()) CheckRecordFrames(lines);
-    PrepareRecords(lines, stamp.records, stamp.start_year);
+    if (format.TimedByFrames()) CheckRecordFrames(list);
+    if (NeedsPreparing(stamp.records)) {
+      prepared = list;
+      PrepareRecords(*prepared, stamp.records, stamp.start_year);
+    }
   } catch (const ListLineError& error) {
     throw InListFile(list_file, error);
   }
-  if (progress) progress->SetTotal(std::max<int64_t>(static_cast<int64_t>(lines.size()) - 1, 0));
+  const DateTimeList& lines = prepared ? *prepared : list;
+  if (progress) progress->SetTotal(static_cast<int64_t>(lines.RecordCount()));
   // The subtitle file and its pictures are written under scratch names and take their
   // names together when the run is complete (or stopped): a failed run leaves the older
   // files, matching each other.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/list/date_time_list.h"
 #include "core/subtitles/stamp_settings.h"
 #include "core/subtitles/subtitle_format.h"
 
@@ -72,6 +73,11 @@ enum class StoppedRun {
 SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& subtitle_file,
                                const StampSettings& stamp, SubtitleFormat& format,
                                SubtitleProgress* progress = nullptr,
+                               StoppedRun stopped = StoppedRun::kKeep);
+// The same over a list already loaded from `list_file` (named in the messages).
+SubtitleRunResult RunSubtitles(const DateTimeList& list, const std::string& list_file,
+                               const std::string& subtitle_file, const StampSettings& stamp,
+                               SubtitleFormat& format, SubtitleProgress* progress = nullptr,
                                StoppedRun stopped = StoppedRun::kKeep);
 
 }  // namespace tembrix
