@@ -11,8 +11,8 @@
 #include "archive/stamp_record.h"
 #include "core/list/recordings.h"
 #include "core/scenarist/scenarist_settings.h"
-#include "core/subtitles/video_standard.h"
 #include "core/subtitles/stamp_settings.h"
+#include "core/subtitles/video_standard.h"
 
 namespace tembrix::archive {
 

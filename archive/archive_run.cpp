@@ -171,6 +171,7 @@ void ArchiveRun::RunFile(File& file) {
                 .list_file = OutputNameOf(plan_, file.input, ".dvdt"),
                 .rate = {},
                 .recordings = {},
+                .list = {},
                 .scenarist = plan_.scenarist,
                 .tv_type = plan_.tv_type,
                 .facts = {}};

@@ -39,6 +39,12 @@ std::string SubtitleSettingsText(const ArchivePlan& plan) {
          "\ntv-type-forced=" + (plan.tv_type.forced ? "1" : "0") + "\n";
 }
 
+// The file's date-time list, read when a step first needs it.
+const DateTimeList& ListOf(FileWork& work) {
+  if (!work.list) work.list = DateTimeList::Load(work.list_file);
+  return *work.list;
+}
+
 // 1. The date-time list, and what it tells of the video: frames, recordings, dates.
 void WriteList(FileWork& work, Progress& progress) {
   ExtractionRun run([&](const std::string& file_name) {
@@ -68,8 +74,10 @@ void WriteList(FileWork& work, Progress& progress) {
   if (hand_over.error) std::rethrow_exception(hand_over.error);
   FileFacts& facts = work.facts;
   facts.outputs.push_back(work.list_file);
-  const std::vector<std::string> lines = LoadDateTimeList(work.list_file);
-  facts.frames = lines.empty() ? 0 : TryStrToInt(ListWord(lines.back(), 1)).value_or(0);
+  // Read once: the recordings, every subtitle file and the Matroska track take it.
+  work.list.reset();
+  const DateTimeList& lines = ListOf(work);
+  facts.frames = lines.LineCount() == 0 || !lines.EndLine().IsNumber(1) ? 0 : lines.EndLine().frame;
   facts.warnings = ReadProblemWarnings(hand_over.problems);
   work.publish();
   // A stopped scan leaves its list complete, and nothing more.
@@ -106,7 +114,7 @@ void WriteSubtitles(FileWork& work, Progress& progress, const std::string& forma
   job.scenarist = work.scenarist;
   job.tv_type = work.tv_type;
   job.stopped = StoppedRun::kDrop;
-  RunSubtitleJob(job, &progress);
+  RunSubtitleJob(job, ListOf(work), SubtitleFormatOf(job), &progress);
   work.facts.outputs.push_back(subtitle_file);
   work.publish();
 }
@@ -136,9 +144,10 @@ void WriteMatroskaCopy(FileWork& work, Progress& progress, const std::string& mk
   {
     // The track's share of the step is small: it follows the step's cancel only.
     Progress track_progress(&progress);
-    const std::unique_ptr<SubtitleEventFormat> ass = MakeAssEvents(plan.stamp, work.scenarist, work.tv_type.type);
+    const std::unique_ptr<SubtitleEventFormat> ass =
+        MakeAssEvents(plan.stamp, work.scenarist, work.tv_type.type);
     TrackEvents events(mkv.events);
-    RunSubtitleEvents(work.list_file, plan.stamp, *ass, events, &track_progress);
+    RunSubtitleEvents(ListOf(work), work.list_file, plan.stamp, *ass, events, &track_progress);
     mkv.ass_header = ass->Header();
   }
   for (const Recording& r : work.recordings) {

@@ -10,6 +10,7 @@
 // (core/base/file_sink.h), reading what the steps before left in FileWork.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "archive/stamp_record.h"
 #include "core/base/progress.h"
 #include "core/dv/frame_source.h"
+#include "core/list/date_time_list.h"
 #include "core/list/recordings.h"
 
 namespace tembrix::archive {
@@ -39,9 +41,11 @@ struct FileWork {
   std::string list_file;  // its date-time list, complete once the first step is done
   FrameRate rate;         // the video's frames per second
   std::vector<Recording> recordings;
+  // The list, read once for every step that needs it (ListOf).
+  std::optional<DateTimeList> list;
   ScenaristSettings scenarist;  // the plan's, with the video's own standard when automatic
   TvTypeChoice tv_type;
-  FileFacts facts;              // the figures of its row; steps add outputs and warnings
+  FileFacts facts;  // the figures of its row; steps add outputs and warnings
   // Shows `facts` in the file's row (ArchiveRun::Row); steps call it when an output is done.
   std::function<void()> publish = [] {};
 };

@@ -128,8 +128,7 @@ int RunRecordingsCommand(int argc, char** argv) {
     return kExitError;
   }
   try {
-    ListShape shape = ListShape::kList;
-    const std::vector<std::string> lines = LoadDateTimeList(list, &shape);
+    const DateTimeList lines = DateTimeList::Load(list);
     std::string standard_warning;  // told once the list has proved good
     if (!rate_given) {
       if (tv_type < 0) {
@@ -144,7 +143,7 @@ int RunRecordingsCommand(int argc, char** argv) {
     if (!standard_warning.empty()) {
       std::fprintf(stderr, "tembrix-cli: warning: %s\n", standard_warning.c_str());
     }
-    if (shape == ListShape::kUnfinished) {
+    if (lines.Shape() == ListShape::kUnfinished) {
       std::fprintf(stderr, "tembrix-cli: warning: %s\n", UnfinishedListWarning(list).c_str());
     }
     if (format == RecordingsFormat::kDvdauthor && recordings.size() > kDvdauthorMaxChapters) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/base/errors.h"
-#include "core/base/text_support.h"
+#include "core/base/integer_text.h"
 #include "core/list/date_time_list.h"
 #include "core/list/recordings.h"
 #include "core/subtitles/subtitle_run.h"
@@ -50,9 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   stamp.records.clock_correction = kCorrections[choice >> 5];
 
-  for (const std::string& line : SplitLines(list)) {
-    RecordStamp(line);
-    ListWord(line, 1);
+  const DateTimeList read = DateTimeList::FromBytes(std::string(list));
+  for (size_t i = 0; i < read.LineCount(); ++i) {
+    // Every word lies inside its line, and a number is what the word says.
+    const std::string_view line = read.LineText(i);
+    for (int n = 1; n <= 7; ++n) {
+      const std::string_view word = read.Word(i, n);
+      FUZZ_CHECK(word.empty() || (word.data() >= line.data() && word.end() <= line.end() &&
+                                  word.find(' ') == std::string_view::npos));
+      FUZZ_CHECK(read.Line(i).IsNumber(n) == TryStrToInt(word).has_value());
+      if (read.Line(i).IsNumber(n)) FUZZ_CHECK(read.Number(i, n) == *TryStrToInt(word));
+    }
   }
 
   const std::string list_file = fuzz::WriteScratchFile("list.dvdt", list);
@@ -73,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   try {
-    const std::vector<std::string> lines = SplitLines(list);
+    const DateTimeList& lines = read;
     for (const FrameRate rate : {FrameRate{25, 1}, FrameRate{30000, 1001}}) {
       const std::vector<Recording> recordings = FindRecordings(lines, {.rate = rate});
       int64_t next_frame = 1;

@@ -2,9 +2,15 @@
 #include "core/list/date_time_list.h"
 
 #include <cstdio>
+#include <optional>
 
+#include "core/base/errors.h"
+#include "core/base/file_io.h"
+#include "core/base/integer_text.h"
+#include "core/base/text_codec.h"
 #include "core/base/text_support.h"
 #include "core/dv/dv_date_time.h"
+#include "core/list/list_check.h"
 
 namespace tembrix {
 
@@ -37,27 +43,190 @@ void DateTimeListWriter::WriteEndFrame(int64_t end_frame) { file_.Write(EndFrame
 
 void DateTimeListWriter::Finish() { file_.Commit(); }
 
-std::string_view ListWord(std::string_view line, int n) {
-  size_t pos = 0;
-  for (int word = 1;; ++word) {
-    const std::string_view text = NextSpaceWord(line, pos);
-    if (text.empty() || word == n) return text;
+namespace {
+
+// The largest list the reader takes: offsets into its bytes are 32 bits.
+constexpr size_t kMaxListBytes = size_t{UINT32_MAX} - 65536;
+
+bool IsSixZeroWords(const std::string_view (&words)[7]) {
+  for (int n = 1; n < 7; ++n) {
+    if (words[n] != "00") return false;
   }
+  return true;
 }
 
-RecordTexts RecordStamp(std::string_view line) {
-  // One pass over the line rather than six ListWord scans.
+bool IsControlByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F;
+}
+
+}  // namespace
+
+ListRecord DateTimeList::ReadLine(uint32_t offset, uint32_t length, uint32_t line_number) const {
+  const std::string_view line(bytes_.data() + offset, length);
+  ListRecord record;
+  record.line_offset = offset;
+  record.line_length = length;
+  record.line_number = line_number;
   std::string_view words[7];
   size_t pos = 0;
   for (auto& word : words) word = NextSpaceWord(line, pos);
-  return RecordTexts{std::string(words[1]), std::string(words[2]), std::string(words[3]),
-                     std::string(words[4]), std::string(words[5]), std::string(words[6])};
+  int32_t numbers[7] = {};
+  for (int n = 0; n < 7; ++n) {
+    if (const std::optional<int32_t> number = TryStrToInt(words[n])) {
+      numbers[n] = *number;
+      record.numbers = static_cast<uint8_t>(record.numbers | (1u << n));
+    }
+    const size_t start = static_cast<size_t>(words[n].data() - line.data());
+    if (start + words[n].size() > 255) {
+      record.flags |= ListRecord::kLongLine;
+    } else {
+      record.word_start[n] = static_cast<uint8_t>(start);
+      record.word_length[n] = static_cast<uint8_t>(words[n].size());
+    }
+  }
+  record.frame = numbers[0];
+  record.value = {numbers[1], numbers[2], numbers[3], numbers[4], numbers[5], numbers[6]};
+  if (IsSixZeroWords(words)) record.flags |= ListRecord::kUndated;
+  return record;
 }
 
-std::vector<std::string> LoadDateTimeList(const std::string& file_name, ListShape* shape) {
-  std::vector<std::string> lines = SplitLines(ReadWholeFile(file_name));
-  const ListShape checked = CheckIsDateTimeList(file_name, lines);
-  if (shape) *shape = checked;
+void DateTimeList::AddLine(uint32_t offset, uint32_t length, uint32_t line_number) {
+  lines_.push_back(ReadLine(offset, length, line_number));
+}
+
+DateTimeList DateTimeList::FromBytes(std::string bytes) {
+  if (bytes.size() > kMaxListBytes) throw Error("a date-time list of over 4 GB is not taken");
+  DateTimeList list;
+  list.bytes_ = std::move(bytes);
+  // Lines end at CR LF, a lone CR or a lone LF; a break at the very end adds no line.
+  const std::string_view text = list.bytes_;
+  const size_t size = text.size();
+  list.lines_.reserve(size / 27 + 1);
+  size_t start = 0;
+  size_t i = 0;
+  uint32_t line_number = 0;
+  bool control_bytes = false;
+  while (i < size) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      list.AddLine(static_cast<uint32_t>(start), static_cast<uint32_t>(i - start), ++line_number);
+      i += (c == '\r' && i + 1 < size && text[i + 1] == '\n') ? size_t{2} : size_t{1};
+      start = i;
+    } else {
+      control_bytes = control_bytes || IsControlByte(c);
+      ++i;
+    }
+  }
+  if (start < size) {
+    list.AddLine(static_cast<uint32_t>(start), static_cast<uint32_t>(size - start), ++line_number);
+  }
+  list.Notice(control_bytes);
+  return list;
+}
+
+void DateTimeList::Notice(bool control_bytes) {
+  shape_ = ListShape::kList;
+  frame_order_fault_ = -1;
+  record_past_end_ = false;
+  if (lines_.empty()) return;
+  // A binary file shows its control bytes; a list's first line is empty or starts with
+  // its frame number.
+  const ListRecord& first = lines_.front();
+  if (control_bytes || (first.line_length > 0 && !first.IsNumber(1))) {
+    shape_ = ListShape::kNotAList;
+  } else if (!WordOf(lines_.back(), 2).empty()) {
+    // A record line has date words after its frame; the end-frame line has none.
+    shape_ = ListShape::kUnfinished;
+  }
+  NoticeFrames();
+}
+
+void DateTimeList::NoticeFrames() {
+  frame_order_fault_ = -1;
+  record_past_end_ = false;
+  if (lines_.size() < 2) return;
+  const size_t end_line = lines_.size() - 1;
+  int64_t previous = 0;
+  for (size_t i = 0; i < end_line; ++i) {
+    const ListRecord& record = lines_[i];
+    if (!record.IsNumber(1) || record.frame < 1 || (i > 0 && record.frame <= previous)) {
+      frame_order_fault_ = static_cast<int64_t>(i);
+      return;
+    }
+    previous = record.frame;
+  }
+  const ListRecord& end = lines_[end_line];
+  if (!end.IsNumber(1) || end.frame < previous) frame_order_fault_ = static_cast<int64_t>(end_line);
+  record_past_end_ = end.IsNumber(1) && end.frame < previous;
+}
+
+DateTimeList DateTimeList::Load(const std::string& file_name) {
+  DateTimeList list = FromBytes(ReadWholeFile(file_name));
+  CheckIsDateTimeList(file_name, list);
+  return list;
+}
+
+std::string_view DateTimeList::WordOf(const ListRecord& line, int n) const {
+  if (line.flags & ListRecord::kLongLine) {
+    const std::string_view text(bytes_.data() + line.line_offset, line.line_length);
+    size_t pos = 0;
+    for (int word = 1;; ++word) {
+      const std::string_view found = NextSpaceWord(text, pos);
+      if (found.empty() || word == n) return found;
+    }
+  }
+  return std::string_view(bytes_.data() + line.line_offset + line.word_start[n - 1],
+                          line.word_length[n - 1]);
+}
+
+std::string_view DateTimeList::LineText(size_t index) const {
+  const ListRecord& line = lines_[index];
+  return std::string_view(bytes_.data() + line.line_offset, line.line_length);
+}
+
+RecordTexts DateTimeList::Texts(size_t index) const {
+  const ListRecord& line = lines_[index];
+  return RecordTexts{std::string(WordOf(line, 2)), std::string(WordOf(line, 3)),
+                     std::string(WordOf(line, 4)), std::string(WordOf(line, 5)),
+                     std::string(WordOf(line, 6)), std::string(WordOf(line, 7))};
+}
+
+int32_t DateTimeList::Number(size_t index, int n) const {
+  const ListRecord& line = lines_[index];
+  if (!line.IsNumber(n)) throw ConversionError(LocalToUtf8(WordOf(line, n)));
+  if (n == 1) return line.frame;
+  const int32_t* values = &line.value.year;
+  return values[n - 2];
+}
+
+bool DateTimeList::HoldsADate() const {
+  for (size_t i = 0; i < RecordCount(); ++i) {
+    if (!lines_[i].IsUndated()) return true;
+  }
+  return false;
+}
+
+void DateTimeList::SetDateTime(size_t index, const DvDateTime& value) {
+  ListRecord& line = lines_[index];
+  const std::string frame_word(WordOf(line, 1));
+  char words[96];
+  const int n = std::snprintf(words, sizeof words, " %02d %02d %02d %02d %02d %02d", value.year,
+                              value.month, value.day, value.hour, value.minute, value.second);
+  if (bytes_.size() + frame_word.size() + static_cast<size_t>(n) > size_t{UINT32_MAX}) {
+    throw Error("a date-time list of over 4 GB is not taken");
+  }
+  // The new words go after the loaded bytes; the line points there from now on.
+  const auto offset = static_cast<uint32_t>(bytes_.size());
+  bytes_ += frame_word;
+  bytes_.append(words, static_cast<size_t>(n));
+  line = ReadLine(offset, static_cast<uint32_t>(bytes_.size() - offset), line.line_number);
+}
+
+std::vector<std::string> DateTimeList::Lines() const {
+  std::vector<std::string> lines;
+  lines.reserve(lines_.size());
+  for (size_t i = 0; i < lines_.size(); ++i) lines.emplace_back(LineText(i));
   return lines;
 }
 

@@ -4,18 +4,17 @@
 // end-frame line, with CR LF in front of every line but the first and no break after
 // the last. This file is the one place that knows the format, for writing and reading.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/base/file_sink.h"
+#include "core/dv/dv_date_time.h"
 #include "core/list/date_time_stamp.h"
-#include "core/list/list_check.h"
 
 namespace tembrix {
-
-struct DvDateTime;
 
 // ---- Writing -------------------------------------------------------------------------
 
@@ -55,17 +54,106 @@ class DateTimeListWriter {
 
 // ---- Reading -------------------------------------------------------------------------
 
-// Word `n` (1-based) of a line: words are runs of characters other than the space;
-// only the space separates (a tab is part of a word). A missing word is empty text.
-std::string_view ListWord(std::string_view line, int n);
+// One line of a loaded list as the reader found it. Lines 1 to N-1 of a list are
+// records, line N is its end-frame line (the same shape: its word 1 is the end frame).
+// Words are runs of characters other than the space; only the space separates (a tab is
+// part of a word); words past the seventh are ignored, a missing word is empty text.
+// The words stay where they are in the loaded bytes (DateTimeList::Word): the texts a
+// subtitle shows and the names of its pictures are the list's own bytes.
+struct ListRecord {
+  static constexpr uint8_t kUndated = 1;   // the six date-time words are all "00"
+  static constexpr uint8_t kLongLine = 2;  // words beyond byte 255 of the line: found again
 
-// The six date-time words (2 to 7) of a record line.
-RecordTexts RecordStamp(std::string_view line);
+  uint32_t line_offset = 0;  // first byte of the line in the list's bytes
+  uint32_t line_length = 0;
+  uint32_t line_number = 0;     // in the file, counting from 1
+  int32_t frame = 0;            // word 1, when it is a number (IsNumber(1))
+  DvDateTime value;             // words 2 to 7 where they are numbers, 0 where not
+  uint8_t word_start[7] = {};   // word n at line_offset + word_start[n-1] ...
+  uint8_t word_length[7] = {};  // ... of word_length[n-1] bytes (not kLongLine)
+  uint8_t numbers = 0;          // bit n-1: word n is a decimal number (TryStrToInt)
+  uint8_t flags = 0;
 
-// Loads a list file as lines (split as SplitLines splits them), its bytes as they are.
-// Raises "Cannot open file %s", and NotADateTimeList for a file that is not a list
-// (core/list/list_check.h). Lines 0 to size-2 are record lines; the last line is the
-// end-frame line. `shape`, when given, tells whether the list was finished.
-std::vector<std::string> LoadDateTimeList(const std::string& file_name, ListShape* shape = nullptr);
+  bool IsNumber(int n) const { return (numbers >> (n - 1)) & 1u; }
+  bool IsUndated() const { return flags & kUndated; }
+};
+
+enum class ListShape {
+  kList,        // record lines and an end-frame line (or nothing at all)
+  kUnfinished,  // the last line is a record: it only ends the list
+  kNotAList,
+};
+
+// A date-time list, read once: its bytes as they are and one ListRecord per line. The
+// one reader of the format: every consumer (the subtitle run, the recordings, the video
+// standard, stamp, the window) takes this and asks it for words, numbers and notes.
+class DateTimeList {
+ public:
+  DateTimeList() = default;
+
+  // Reads a list file. Raises "Cannot open file %s", and NotADateTimeList for a file that
+  // is not a list (core/list/list_check.h).
+  static DateTimeList Load(const std::string& file_name);
+  // Reads the bytes of a list as Load does, without judging its shape.
+  static DateTimeList FromBytes(std::string bytes);
+
+  // Lines 0 to LineCount()-2 are records; the last line is the end-frame line.
+  size_t LineCount() const { return lines_.size(); }
+  size_t RecordCount() const { return lines_.empty() ? 0 : lines_.size() - 1; }
+  const ListRecord& Line(size_t index) const { return lines_[index]; }
+  const ListRecord& EndLine() const { return lines_.back(); }
+
+  // Word `n` (1 to 7) of the line at `index`, its bytes as they stand in the list.
+  std::string_view Word(size_t index, int n) const { return WordOf(lines_[index], n); }
+  std::string_view WordOf(const ListRecord& line, int n) const;
+  // The whole line at `index` as it stands (without its line break).
+  std::string_view LineText(size_t index) const;
+  // The six date-time words (2 to 7) of the line at `index`.
+  RecordTexts Texts(size_t index) const;
+  // Word `n` of the line at `index` as a number; raises ConversionError quoting the word
+  // in UTF-8 ("'%s' is not a valid integer value"), as a word of the list is quoted.
+  int32_t Number(size_t index, int n) const;
+
+  // What the reader noticed.
+  ListShape Shape() const { return shape_; }
+  // The line of the first frame that is not a number, below 1, or not after the frame
+  // before it, or the end-frame line when the end frame is before the last record's;
+  // -1 when the frames are in order (CheckRecordFrames names the fault).
+  int64_t FrameOrderFault() const { return frame_order_fault_; }
+  // The end frame is before the last record's frame: a record lies past the end.
+  bool RecordPastEnd() const { return record_past_end_; }
+  // True when a record holds a date (not six "00" words).
+  bool HoldsADate() const;
+
+  // Steps on the records (the subtitle run's settings, core/subtitles/record_settings.h).
+  // Gives the record at `index` the date and time `value`, its words written as two
+  // digits each ("%02d"), its frame word as it was.
+  void SetDateTime(size_t index, const DvDateTime& value);
+  // Drops the records for which `drop` is true; the end-frame line stays.
+  template <typename Predicate>
+  void DropRecords(Predicate drop) {
+    if (lines_.empty()) return;
+    const auto records_end = lines_.end() - 1;
+    lines_.erase(std::remove_if(lines_.begin(), records_end, drop), records_end);
+    NoticeFrames();
+  }
+
+  // The bytes of the list as loaded (with the words SetDateTime wrote after them).
+  std::string_view Bytes() const { return bytes_; }
+  // The texts of every line as loaded, for checks.
+  std::vector<std::string> Lines() const;
+
+ private:
+  void AddLine(uint32_t offset, uint32_t length, uint32_t line_number);
+  ListRecord ReadLine(uint32_t offset, uint32_t length, uint32_t line_number) const;
+  void Notice(bool control_bytes);
+  void NoticeFrames();
+
+  std::string bytes_;
+  std::vector<ListRecord> lines_;
+  ListShape shape_ = ListShape::kList;
+  int64_t frame_order_fault_ = -1;
+  bool record_past_end_ = false;
+};
 
 }  // namespace tembrix

@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/base/errors.h"
+#include "core/list/date_time_list.h"
 
 namespace tembrix {
 
@@ -34,21 +34,12 @@ Error InListFile(std::string_view file_name, const Error& error);
 // characters escaped, cut to a bounded length (ShownWord).
 std::string ListWordShown(std::string_view word);
 
-enum class ListShape {
-  kList,        // record lines and an end-frame line (or nothing at all)
-  kUnfinished,  // the last line is a record: it only ends the list
-  kNotAList,
-};
-
-// The shape of a loaded list (LoadDateTimeList's lines). Not a list: the file holds a
-// NUL byte or another control character than tab, CR and LF (no text file does), or its
-// first line is not empty and its first word is not a decimal number. Only the first
-// line and the control bytes are looked at: every other word is checked where the
-// consumer needs it, as before.
-ListShape ClassifyList(const std::vector<std::string>& lines);
-
-// Raises NotADateTimeList for kNotAList; returns the shape otherwise.
-ListShape CheckIsDateTimeList(std::string_view file_name, const std::vector<std::string>& lines);
+// Raises NotADateTimeList when the list's shape is kNotAList; returns the shape otherwise.
+// Not a list: the file holds a NUL byte or another control character than tab, CR and
+// LF (no text file does), or its first line is not empty and its first word is not a
+// decimal number. Only the first line and the control bytes are looked at: every other
+// word is checked where the consumer needs it.
+ListShape CheckIsDateTimeList(std::string_view file_name, const DateTimeList& list);
 
 // "%s was not finished (no end-frame line): its last record only ends it".
 std::string UnfinishedListWarning(std::string_view file_name);
@@ -57,7 +48,7 @@ std::string UnfinishedListWarning(std::string_view file_name);
 // recordings): every record's frame is at least 1 and after the one before, and the
 // end frame is not before the last record's. Raises ListLineError for the first line
 // that breaks this, or holds a frame word that is not a number.
-void CheckRecordFrames(const std::vector<std::string>& lines);
+void CheckRecordFrames(const DateTimeList& list);
 
 // True when a record of the list file holds a date (not six "00" words). A file that
 // cannot be read or is no list holds none.

@@ -30,16 +30,20 @@ int64_t SecondsOf(const DvDateTime& value) {
 
 // Word `n` of line `index` as a number; raises ListLineError quoting it as the subtitle
 // run does (GB18030 converted, control characters escaped).
-int32_t NumberAt(const std::vector<std::string>& lines, size_t index, int n) {
-  const std::string_view word = ListWord(lines[index], n);
-  if (const auto value = TryStrToInt(word)) return *value;
-  throw ListLineError(index, "'" + ListWordShown(word) + "' is not a valid integer value");
+int32_t NumberAt(const DateTimeList& list, size_t index, int n) {
+  const ListRecord& line = list.Line(index);
+  if (!line.IsNumber(n)) {
+    throw ListLineError(
+        index, "'" + ListWordShown(list.Word(index, n)) + "' is not a valid integer value");
+  }
+  return list.Number(index, n);
 }
 
-DvDateTime RecordValue(const std::vector<std::string>& lines, size_t index) {
-  return DvDateTime{NumberAt(lines, index, 2), NumberAt(lines, index, 3),
-                    NumberAt(lines, index, 4), NumberAt(lines, index, 5),
-                    NumberAt(lines, index, 6), NumberAt(lines, index, 7)};
+DvDateTime RecordValue(const DateTimeList& list, size_t index) {
+  const ListRecord& line = list.Line(index);
+  if ((line.numbers & 0x7E) == 0x7E) return line.value;
+  for (int n = 2; n <= 7; ++n) NumberAt(list, index, n);  // raises for the first bad word
+  return line.value;
 }
 
 // "H:MM:SS.mmm" of a frame count.
@@ -72,12 +76,11 @@ std::string RecordingDateTimeText(const DvDateTime& value) {
   return text;
 }
 
-std::vector<Recording> FindRecordings(const std::vector<std::string>& lines,
-                                      const RecordingOptions& options) {
+std::vector<Recording> FindRecordings(const DateTimeList& lines, const RecordingOptions& options) {
   std::vector<Recording> recordings;
-  if (lines.size() < 2) return recordings;
+  if (lines.LineCount() < 2) return recordings;
   CheckRecordFrames(lines);
-  const size_t records = lines.size() - 1;
+  const size_t records = lines.RecordCount();
   const int64_t end_frame = NumberAt(lines, records, 1);
 
   struct Record {

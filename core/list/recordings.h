@@ -13,6 +13,7 @@
 
 #include "core/dv/dv_date_time.h"
 #include "core/dv/frame_source.h"
+#include "core/list/date_time_list.h"
 
 namespace tembrix {
 
@@ -38,14 +39,13 @@ struct RecordingOptions {
   FrameRate rate;  // frames per second of the video the list was made from
 };
 
-// Cuts the lines of a loaded list (LoadDateTimeList) into recordings. A jump is the
+// Cuts the records of a loaded list into recordings. A jump is the
 // difference of two dated records' times less the time their frames lie apart, so a
 // stretch of undated frames in between does not count as a jump. A glitch's records
 // neither cut a recording nor become its start or end. Raises ListLineError ("line N:
 // ...") for a word that is not a number, and for frames that do not increase
 // (CheckRecordFrames). A list without records has no recordings.
-std::vector<Recording> FindRecordings(const std::vector<std::string>& lines,
-                                      const RecordingOptions& options);
+std::vector<Recording> FindRecordings(const DateTimeList& list, const RecordingOptions& options);
 
 // The time `frames` frames take at `rate`.
 double FramesToSeconds(int64_t frames, FrameRate rate);

@@ -8,8 +8,6 @@
 
 #include "core/base/calendar.h"
 #include "core/base/errors.h"
-#include "core/base/integer_text.h"
-#include "core/list/date_time_list.h"
 #include "core/list/list_check.h"
 
 namespace tembrix {
@@ -27,14 +25,13 @@ Error NotAClockCorrection(std::string_view text) {
 
 // The record's time with its full year from the window, or nullopt when it is not a
 // valid date and time.
-std::optional<CivilTime> RecordTime(const RecordTexts& stamp, int start_year) {
-  const auto year2 = TryStrToInt(stamp.year), month = TryStrToInt(stamp.month),
-             day = TryStrToInt(stamp.day), hour = TryStrToInt(stamp.hour),
-             minute = TryStrToInt(stamp.minute), second = TryStrToInt(stamp.second);
-  if (!year2 || !month || !day || !hour || !minute || !second) return std::nullopt;
-  if (*year2 < 0 || *year2 > 99) return std::nullopt;
+std::optional<CivilTime> RecordTime(const ListRecord& record, int start_year) {
+  constexpr uint8_t kDateWords = 0x7E;  // words 2 to 7
+  if ((record.numbers & kDateWords) != kDateWords) return std::nullopt;
+  const DvDateTime& v = record.value;
+  if (v.year < 0 || v.year > 99) return std::nullopt;
   const CivilTime time{
-      FullYear(static_cast<int>(*year2), start_year), *month, *day, *hour, *minute, *second};
+      FullYear(static_cast<int>(v.year), start_year), v.month, v.day, v.hour, v.minute, v.second};
   if (!IsValid(time)) return std::nullopt;
   return time;
 }
@@ -165,17 +162,15 @@ std::string ClockCorrectionText(const ClockCorrection& correction) {
   return result;
 }
 
-void CorrectClock(std::vector<std::string>& lines, const ClockCorrection& correction,
-                  int start_year) {
-  if (lines.size() < 2) return;
-  const size_t records = lines.size() - 1;
+void CorrectClock(DateTimeList& list, const ClockCorrection& correction, int start_year) {
+  const size_t records = list.RecordCount();
   int64_t offset = correction.seconds;
   if (correction.first_record) {
     offset = 0;
     for (size_t i = 0; i < records; ++i) {
-      const RecordTexts stamp = RecordStamp(lines[i]);
-      if (IsUndated(stamp)) continue;
-      if (const auto time = RecordTime(stamp, start_year)) {
+      const ListRecord& record = list.Line(i);
+      if (record.IsUndated()) continue;
+      if (const auto time = RecordTime(record, start_year)) {
         offset = correction.seconds - SecondsSinceEpoch(*time);
         break;
       }
@@ -183,10 +178,9 @@ void CorrectClock(std::vector<std::string>& lines, const ClockCorrection& correc
   }
   if (offset == 0) return;
   for (size_t i = 0; i < records; ++i) {
-    std::string& line = lines[i];
-    const RecordTexts stamp = RecordStamp(line);
-    if (IsUndated(stamp)) continue;
-    const auto time = RecordTime(stamp, start_year);
+    const ListRecord& record = list.Line(i);
+    if (record.IsUndated()) continue;
+    const auto time = RecordTime(record, start_year);
     if (!time) continue;
     const CivilTime t = CivilFromSeconds(SecondsSinceEpoch(*time) + offset);
     // A two-digit year stands for one year of the window only: a corrected date outside
@@ -194,27 +188,24 @@ void CorrectClock(std::vector<std::string>& lines, const ClockCorrection& correc
     if (t.year < start_year || t.year > start_year + 99 || !IsValid(t)) {
       throw ListLineError(i, OutsideWindow(*time, t, start_year));
     }
-    char words[32];
-    std::snprintf(words, sizeof words, " %02lld %02lld %02lld %02lld %02lld %02lld",
-                  static_cast<long long>(t.year % 100), static_cast<long long>(t.month),
-                  static_cast<long long>(t.day), static_cast<long long>(t.hour),
-                  static_cast<long long>(t.minute), static_cast<long long>(t.second));
-    line = std::string(ListWord(line, 1)) + words;
+    list.SetDateTime(i,
+                     DvDateTime{static_cast<int32_t>(t.year % 100), static_cast<int32_t>(t.month),
+                                static_cast<int32_t>(t.day), static_cast<int32_t>(t.hour),
+                                static_cast<int32_t>(t.minute), static_cast<int32_t>(t.second)});
   }
 }
 
-void PrepareRecords(std::vector<std::string>& lines, const RecordSettings& settings,
-                    int start_year) {
+bool NeedsPreparing(const RecordSettings& settings) {
+  return !settings.clock_correction.empty() || settings.undated_frames == UndatedFrames::kCarry;
+}
+
+void PrepareRecords(DateTimeList& list, const RecordSettings& settings, int start_year) {
   const ClockCorrection correction = ParseClockCorrection(settings.clock_correction);
   if (correction.first_record || correction.seconds != 0) {
-    CorrectClock(lines, correction, start_year);
+    CorrectClock(list, correction, start_year);
   }
-  if (settings.undated_frames == UndatedFrames::kCarry && !lines.empty()) {
-    const auto records_end = lines.end() - 1;  // the end-frame line stays
-    const auto kept = std::remove_if(lines.begin(), records_end, [](const std::string& line) {
-      return IsUndated(RecordStamp(line));
-    });
-    lines.erase(kept, records_end);
+  if (settings.undated_frames == UndatedFrames::kCarry) {
+    list.DropRecords([](const ListRecord& record) { return record.IsUndated(); });
   }
 }
 

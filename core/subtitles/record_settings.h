@@ -7,9 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "core/list/date_time_stamp.h"
+#include "core/list/date_time_list.h"
 
 namespace tembrix {
 
@@ -51,21 +50,25 @@ ClockCorrection ParseFirstRecordTime(std::string_view text);
 // The correction as text for the settings and presets: "-1d2h30m", "2004-05-06 07:08:09".
 std::string ClockCorrectionText(const ClockCorrection& correction);
 
-// Shifts every dated record line (lines 0 to size-2 of a loaded list) by the correction,
+// Shifts every dated record of a loaded list by the correction,
 // with calendar arithmetic on the full year of the two-digit-year window that starts at
-// `start_year`; the corrected year is written back as its last two digits. Undated
+// `start_year`; the corrected year is kept as its last two digits, and the record's words
+// become the corrected values as two digits each. Undated
 // records, and records that are not a valid date and time, stay as they are. With the
 // first-record form the offset is the first dated record's distance to the true time.
 // A corrected date outside the window (or the calendar's years 1 to 9999) raises
-// ListLineError naming the first record that leaves it; the lines are then unusable.
-void CorrectClock(std::vector<std::string>& lines, const ClockCorrection& correction,
-                  int start_year);
+// ListLineError naming the first record that leaves it; the list is then unusable.
+void CorrectClock(DateTimeList& list, const ClockCorrection& correction, int start_year);
+
+// True when PrepareRecords would change a list: a clock correction is given (one that
+// cannot be read included, so that PrepareRecords raises its error) or undated records
+// are carried over.
+bool NeedsPreparing(const RecordSettings& settings);
 
 // Applies the settings to a loaded list before it is cut into subtitles: the clock
 // correction, then for kCarry the undated records taken out (the subtitle before then
 // reaches the next dated record). kHide is the run's business: it needs the frames.
 // Raises the error of ParseClockCorrection.
-void PrepareRecords(std::vector<std::string>& lines, const RecordSettings& settings,
-                    int start_year);
+void PrepareRecords(DateTimeList& list, const RecordSettings& settings, int start_year);
 
 }  // namespace tembrix

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "core/base/integer_text.h"
-#include "core/base/text_support.h"
 #include "core/list/date_time_list.h"
 #include "core/subtitles/stamp_settings.h"
 
@@ -23,17 +22,13 @@ struct CoarseDateTime {
 };
 
 // Words 2 to 6 of a record line, converted in the order year, month, day, hour, minute.
-// Words are split as ListWord splits them, in one pass over the line.
-CoarseDateTime LineDateTime(std::string_view line) {
-  std::string_view words[6];
-  size_t pos = 0;
-  for (auto& word : words) word = NextSpaceWord(line, pos);
+CoarseDateTime LineDateTime(const DateTimeList& list, size_t index) {
   CoarseDateTime value;
-  value.year = LocalStrToInt(words[1]);
-  value.month = LocalStrToInt(words[2]);
-  value.day = LocalStrToInt(words[3]);
-  value.hour = LocalStrToInt(words[4]);
-  value.minute = LocalStrToInt(words[5]);
+  value.year = list.Number(index, 2);
+  value.month = list.Number(index, 3);
+  value.day = list.Number(index, 4);
+  value.hour = list.Number(index, 5);
+  value.minute = list.Number(index, 6);
   return value;
 }
 
@@ -63,8 +58,8 @@ bool IsChange(const CoarseDateTime& line, const CoarseDateTime& start, UnitOfCha
 
 }  // namespace
 
-bool FindNextChange(const std::vector<std::string>& lines, int current_index,
-                    const RecordTexts& stamp, UnitOfChange unit, int* next_index) {
+bool FindNextChange(const DateTimeList& lines, int current_index, const RecordTexts& stamp,
+                    UnitOfChange unit, int* next_index) {
   CoarseDateTime start;
   start.year = LocalStrToInt(stamp.year);
   start.month = LocalStrToInt(stamp.month);
@@ -73,10 +68,10 @@ bool FindNextChange(const std::vector<std::string>& lines, int current_index,
   start.minute = LocalStrToInt(stamp.minute);
 
   // The last line is the end-frame line and never starts a subtitle.
-  const int64_t last_record = static_cast<int64_t>(lines.size()) - 2;
+  const int64_t last_record = static_cast<int64_t>(lines.LineCount()) - 2;
   for (int64_t k = std::max<int64_t>(int64_t{current_index} + 1, 0); k <= last_record; ++k) {
     // Every examined line is converted, whatever the unit.
-    const CoarseDateTime line = LineDateTime(lines[static_cast<size_t>(k)]);
+    const CoarseDateTime line = LineDateTime(lines, static_cast<size_t>(k));
     if (IsChange(line, start, unit)) {
       *next_index = static_cast<int>(k);
       return true;

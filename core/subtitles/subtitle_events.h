@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/base/progress.h"
+#include "core/list/date_time_list.h"
 #include "core/list/date_time_stamp.h"
 #include "core/subtitles/stamp_settings.h"
 #include "core/subtitles/subtitle_format.h"
@@ -51,5 +52,9 @@ class SubtitleEventFormat : public SubtitleFormat {
 SubtitleRunResult RunSubtitleEvents(const std::string& list_file, const StampSettings& stamp,
                                     SubtitleEventFormat& format, SubtitleEventSink& sink,
                                     Progress* progress = nullptr);
+// The same over a list already loaded from `list_file` (named in the messages).
+SubtitleRunResult RunSubtitleEvents(const DateTimeList& list, const std::string& list_file,
+                                    const StampSettings& stamp, SubtitleEventFormat& format,
+                                    SubtitleEventSink& sink, Progress* progress = nullptr);
 
 }  // namespace tembrix

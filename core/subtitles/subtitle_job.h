@@ -58,5 +58,10 @@ std::string SubtitleFileOf(const SubtitleJob& job, std::string_view extension);
 // entries written so far kept in the file (job.stopped).
 SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, const SubtitleFormatDescriptor& format,
                                  Progress* progress = nullptr);
+// The same over the job's list already loaded (DateTimeList::Load of job.list_file): one
+// reading of a list serves every format made from it.
+SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, const DateTimeList& list,
+                                 const SubtitleFormatDescriptor& format,
+                                 Progress* progress = nullptr);
 
 }  // namespace tembrix

@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "core/base/errors.h"
 #include "core/base/file_sink.h"
-#include "core/base/integer_text.h"
 #include "core/list/date_time_list.h"
 #include "core/list/list_check.h"
 #include "core/subtitles/record_settings.h"
@@ -20,7 +18,9 @@ namespace tembrix {
 namespace {
 
 // Frame number of a line (its first word).
-int32_t FrameOf(std::string_view line) { return LocalStrToInt(ListWord(line, 1)); }
+int32_t FrameOf(const DateTimeList& lines, int64_t index) {
+  return lines.Number(static_cast<size_t>(index), 1);
+}
 
 // Walks the record lines and hands each subtitle to `take(counter, start_frame,
 // end_frame, stamp)`. Returns the subtitles taken. A cancel asked for through `progress`
@@ -28,27 +28,26 @@ int32_t FrameOf(std::string_view line) { return LocalStrToInt(ListWord(line, 1))
 // the edge between dated and undated records, and the subtitles of undated ones are left
 // out.
 template <typename Take>
-int WalkSubtitles(const std::vector<std::string>& lines, UnitOfChange unit, bool hide_undated,
+int WalkSubtitles(const DateTimeList& lines, UnitOfChange unit, bool hide_undated,
                   Progress* progress, Take&& take) {
   // Lines 0 to count-2 are records; the last line is the end-frame line.
-  const int64_t count = static_cast<int64_t>(lines.size());
+  const int64_t count = static_cast<int64_t>(lines.LineCount());
   int64_t index = 0;
   int32_t counter = 1;
   // The frame of the line at `index` when the subtitle before has already read it.
   std::optional<int32_t> known_frame;
   while (index <= count - 2) {
     if (progress && progress->IsCancelled()) throw Cancelled();
-    const std::string& line = lines[static_cast<size_t>(index)];
-    const int32_t start_frame = known_frame ? *known_frame : FrameOf(line);
-    const RecordTexts stamp = RecordStamp(line);
+    const int32_t start_frame = known_frame ? *known_frame : FrameOf(lines, index);
+    const RecordTexts stamp = lines.Texts(static_cast<size_t>(index));
     int32_t end_frame;
     int next = 0;
     bool found = FindNextChange(lines, static_cast<int>(index), stamp, unit, &next);
-    const bool undated = hide_undated && IsUndated(stamp);
+    const bool undated = hide_undated && lines.Line(static_cast<size_t>(index)).IsUndated();
     if (hide_undated) {
       const int64_t limit = found ? next : count - 1;
       for (int64_t k = index + 1; k < limit; ++k) {
-        if (IsUndated(RecordStamp(lines[static_cast<size_t>(k)])) != undated) {
+        if (lines.Line(static_cast<size_t>(k)).IsUndated() != undated) {
           next = static_cast<int>(k);
           found = true;
           break;
@@ -57,11 +56,11 @@ int WalkSubtitles(const std::vector<std::string>& lines, UnitOfChange unit, bool
     }
     if (found) {
       // One frame before the next subtitle; frame arithmetic wraps at 32 bits.
-      known_frame = FrameOf(lines[static_cast<size_t>(next)]);
+      known_frame = FrameOf(lines, next);
       end_frame = static_cast<int32_t>(static_cast<uint32_t>(*known_frame) - 1u);
       index = next;
     } else {
-      end_frame = FrameOf(lines[static_cast<size_t>(count - 1)]);
+      end_frame = FrameOf(lines, count - 1);
       index = count - 1;
     }
     if (undated) {
@@ -78,26 +77,29 @@ int WalkSubtitles(const std::vector<std::string>& lines, UnitOfChange unit, bool
   return counter - 1;
 }
 
-// Loads the list and makes its records ready for a run of `format` (see RunSubtitles).
-std::vector<std::string> PrepareList(const std::string& list_file, const StampSettings& stamp,
-                                     const SubtitleFormat& format, SubtitleRunResult& result,
-                                     Progress* progress) {
-  ListShape shape = ListShape::kList;
-  std::vector<std::string> lines = LoadDateTimeList(list_file, &shape);
-  result.list_unfinished = shape == ListShape::kUnfinished;
-  result.measured_frame_rate = MeasuredFrameRate(lines);
+// Makes the list's records ready for a run of `format` (see RunSubtitles): the list
+// itself when the record settings leave it as it is, else `prepared`, a changed copy.
+const DateTimeList& PrepareList(const DateTimeList& list, const std::string& list_file,
+                                const StampSettings& stamp, const SubtitleFormat& format,
+                                std::optional<DateTimeList>& prepared, SubtitleRunResult& result,
+                                Progress* progress) {
+  result.list_unfinished = list.Shape() == ListShape::kUnfinished;
+  result.measured_frame_rate = MeasuredFrameRate(list);
   try {
-    if (format.TimedByFrames()) CheckRecordFrames(lines);
-    PrepareRecords(lines, stamp.records, stamp.start_year);
+    if (format.TimedByFrames()) CheckRecordFrames(list);
+    if (NeedsPreparing(stamp.records)) {
+      prepared = list;
+      PrepareRecords(*prepared, stamp.records, stamp.start_year);
+    }
   } catch (const ListLineError& error) {
     throw InListFile(list_file, error);
   }
-  if (progress) progress->SetTotal(std::max<int64_t>(static_cast<int64_t>(lines.size()) - 1, 0));
+  const DateTimeList& lines = prepared ? *prepared : list;
+  if (progress) progress->SetTotal(static_cast<int64_t>(lines.RecordCount()));
   return lines;
 }
 
 }  // namespace
-
 void SubtitleFormat::WritePicture(const std::string& final_name,
                                   const std::function<void(const std::string& write_name)>& write) {
   const std::string write_name = companions_ ? companions_->Add(final_name) : final_name;
@@ -123,8 +125,17 @@ SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& 
                                Progress* progress, StoppedRun stopped) {
   // The list is loaded before the subtitle file is created, so a list that cannot be
   // read leaves an existing subtitle file as it was.
+  return RunSubtitles(DateTimeList::Load(list_file), list_file, subtitle_file, stamp, format,
+                      progress, stopped);
+}
+
+SubtitleRunResult RunSubtitles(const DateTimeList& list, const std::string& list_file,
+                               const std::string& subtitle_file, const StampSettings& stamp,
+                               SubtitleFormat& format, Progress* progress, StoppedRun stopped) {
   SubtitleRunResult result;
-  const std::vector<std::string> lines = PrepareList(list_file, stamp, format, result, progress);
+  std::optional<DateTimeList> prepared;
+  const DateTimeList& lines =
+      PrepareList(list, list_file, stamp, format, prepared, result, progress);
   // The subtitle file and its pictures are written under scratch names and take their
   // names together when the run is complete (or stopped): a failed run leaves the older
   // files, matching each other.
@@ -166,8 +177,16 @@ SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& 
 SubtitleRunResult RunSubtitleEvents(const std::string& list_file, const StampSettings& stamp,
                                     SubtitleEventFormat& format, SubtitleEventSink& sink,
                                     Progress* progress) {
+  return RunSubtitleEvents(DateTimeList::Load(list_file), list_file, stamp, format, sink, progress);
+}
+
+SubtitleRunResult RunSubtitleEvents(const DateTimeList& list, const std::string& list_file,
+                                    const StampSettings& stamp, SubtitleEventFormat& format,
+                                    SubtitleEventSink& sink, Progress* progress) {
   SubtitleRunResult result;
-  const std::vector<std::string> lines = PrepareList(list_file, stamp, format, result, progress);
+  std::optional<DateTimeList> prepared;
+  const DateTimeList& lines =
+      PrepareList(list, list_file, stamp, format, prepared, result, progress);
   result.subtitles = WalkSubtitles(
       lines, stamp.unit_of_change, stamp.records.undated_frames == UndatedFrames::kHide, progress,
       [&](int32_t counter, int32_t start_frame, int32_t end_frame, const RecordTexts& record) {

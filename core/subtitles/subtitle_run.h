@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/base/progress.h"
+#include "core/list/date_time_list.h"
 #include "core/subtitles/stamp_settings.h"
 #include "core/subtitles/subtitle_format.h"
 
@@ -43,6 +44,11 @@ enum class StoppedRun {
 SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& subtitle_file,
                                const StampSettings& stamp, SubtitleFormat& format,
                                Progress* progress = nullptr,
+                               StoppedRun stopped = StoppedRun::kKeep);
+// The same over a list already loaded from `list_file` (named in the messages).
+SubtitleRunResult RunSubtitles(const DateTimeList& list, const std::string& list_file,
+                               const std::string& subtitle_file, const StampSettings& stamp,
+                               SubtitleFormat& format, Progress* progress = nullptr,
                                StoppedRun stopped = StoppedRun::kKeep);
 
 }  // namespace tembrix

@@ -5,10 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/base/integer_text.h"
 #include "core/list/date_time_list.h"
 #include "core/scenarist/scenarist_settings.h"
-#include "core/subtitles/record_settings.h"
 
 namespace tembrix {
 namespace {
@@ -20,15 +18,14 @@ constexpr VideoStandard kNtsc{"NTSC", 30000, 1001, 30, 720, 480, 314};
 constexpr size_t kMaxSteps = 4096;
 
 // Seconds since the start of the record's day, or -1 for a record that is not a time.
-int64_t SecondOfDay(std::string_view line) {
-  const RecordTexts stamp = RecordStamp(line);
-  const auto hour = TryStrToInt(stamp.hour), minute = TryStrToInt(stamp.minute),
-             second = TryStrToInt(stamp.second);
-  if (!hour || !minute || !second || IsUndated(stamp)) return -1;
-  return int64_t{*hour} * 3600 + int64_t{*minute} * 60 + *second;
+int64_t SecondOfDay(const ListRecord& record) {
+  constexpr uint8_t kTimeWords = (1u << 4) | (1u << 5) | (1u << 6);  // words 5, 6 and 7
+  if ((record.numbers & kTimeWords) != kTimeWords || record.IsUndated()) return -1;
+  return int64_t{record.value.hour} * 3600 + int64_t{record.value.minute} * 60 +
+         record.value.second;
 }
 
-int64_t FrameOf(std::string_view line) { return TryStrToInt(ListWord(line, 1)).value_or(-1); }
+int64_t FrameOf(const ListRecord& record) { return record.IsNumber(1) ? record.frame : -1; }
 
 }  // namespace
 
@@ -50,14 +47,14 @@ void SetTvType(TvTypeChoice& choice, ScenaristSettings& geometry, int tv_type) {
   if (geometry.top == from.default_top) geometry.top = to.default_top;
 }
 
-std::optional<double> MeasuredFrameRate(const std::vector<std::string>& lines) {
+std::optional<double> MeasuredFrameRate(const DateTimeList& list) {
   std::vector<int64_t> steps;
-  if (lines.size() < 3) return std::nullopt;
-  int64_t previous_second = SecondOfDay(lines[0]);
-  int64_t previous_frame = FrameOf(lines[0]);
-  for (size_t i = 1; i + 1 < lines.size() && steps.size() < kMaxSteps; ++i) {
-    const int64_t second = SecondOfDay(lines[i]);
-    const int64_t frame = FrameOf(lines[i]);
+  if (list.LineCount() < 3) return std::nullopt;
+  int64_t previous_second = SecondOfDay(list.Line(0));
+  int64_t previous_frame = FrameOf(list.Line(0));
+  for (size_t i = 1; i + 1 < list.LineCount() && steps.size() < kMaxSteps; ++i) {
+    const int64_t second = SecondOfDay(list.Line(i));
+    const int64_t frame = FrameOf(list.Line(i));
     if (previous_second >= 0 && second == previous_second + 1 && previous_frame >= 0 &&
         frame > previous_frame) {
       steps.push_back(frame - previous_frame);

@@ -7,9 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tembrix {
+
+class DateTimeList;
 
 // The video standard as TvTypeChoice::type and presets ("TVType") hold it.
 enum TvType : int {
@@ -58,8 +59,8 @@ void SetTvType(TvTypeChoice& choice, ScenaristSettings& geometry, int tv_type);
 // the distances in frames between records whose time goes up by exactly one second,
 // taking those within 2 frames of their median.
 // Looks at the first few thousand steps; no steps (or undated records only) give
-// nullopt. Record lines as LoadDateTimeList gives them.
-std::optional<double> MeasuredFrameRate(const std::vector<std::string>& lines);
+// nullopt.
+std::optional<double> MeasuredFrameRate(const DateTimeList& list);
 
 // The warning for a list whose one-second steps contradict the chosen standard
 // ("" when they agree or cannot be measured), naming the list file.

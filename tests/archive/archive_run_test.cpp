@@ -269,9 +269,9 @@ TEST(ArchiveRun, ACancelInTheMiddleLeavesNothingHalfWrittenUnderAFinalName) {
     for (const std::string& output : row.facts.outputs) {
       kept.insert(fs::path(output).filename().string());
       if (output.ends_with(".dvdt")) {
-        ListShape shape = ListShape::kUnfinished;
-        EXPECT_GE(LoadDateTimeList(output, &shape).size(), 2u) << output;
-        EXPECT_EQ(shape, ListShape::kList) << output;  // its end-frame line is there
+        const DateTimeList list = DateTimeList::Load(output);
+        EXPECT_GE(list.LineCount(), 2u) << output;
+        EXPECT_EQ(list.Shape(), ListShape::kList) << output;  // its end-frame line is there
       }
     }
     if (row.state == FileState::kDone) {

@@ -222,7 +222,7 @@ TEST_P(InterruptedExtraction, StopsWithACompleteListAndStatus130) {
                 GetParam()),
             130);
   EXPECT_EQ(ScratchOf(list), "");  // renamed into place
-  const auto lines = LoadDateTimeList(list);
+  const auto lines = DateTimeList::Load(list).Lines();
   ASSERT_GE(lines.size(), 2u);
   const int64_t end_frame = std::stoll(lines.back());
   EXPECT_GE(end_frame, 1);

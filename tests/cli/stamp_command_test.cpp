@@ -696,7 +696,7 @@ TEST_F(Tape, AnInterruptLeavesACompleteListAndNothingHalfWritten) {
   EXPECT_EQ(testing::InterruptPipedCli({"stamp", "--quiet", "-", "-d", dir.Path().string()}, frames,
                                        list_has_grown, SIGINT),
             130);
-  const auto lines = LoadDateTimeList(list);
+  const auto lines = DateTimeList::Load(list).Lines();
   ASSERT_GE(lines.size(), 4u);
   EXPECT_GE(std::stoll(lines.back()), 51);
   EXPECT_LE(std::stoll(lines.back()), 60);

@@ -262,7 +262,7 @@ TEST(ExtractionRun, StopInMidFileLeavesACompleteList) {
   while (run.Status().frames_read < 100) std::this_thread::yield();
   run.Stop(".sub");
   const int64_t frames = run.Status().frames_read;
-  const auto lines = LoadDateTimeList(list);
+  const auto lines = DateTimeList::Load(list).Lines();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines.back(), DateTimeListWriter::EndFrameLine(frames).substr(2));
   for (size_t i = 0; i + 1 < lines.size(); ++i) {

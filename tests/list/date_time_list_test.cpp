@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "core/base/errors.h"
-#include "core/base/text_support.h"
 #include "core/dv/dv_date_time.h"
 #include "core/list/list_check.h"
 #include "tests/support/test_support.h"
@@ -83,7 +82,7 @@ TEST(DateTimeListWriter, ARunWithoutFramesWritesOnlyTheEndLine) {
   list.WriteEndFrame(0);
   list.Finish();
   EXPECT_EQ(ReadFileBytes(name), "\r\n00000000");
-  EXPECT_THAT(LoadDateTimeList(name), ElementsAre("", "00000000"));
+  EXPECT_THAT(DateTimeList::Load(name).Lines(), ElementsAre("", "00000000"));
 }
 
 TEST(DateTimeListWriter, FailuresNameTheFile) {
@@ -99,36 +98,40 @@ TEST(DateTimeListWriter, FailuresNameTheFile) {
       ThrowsMessage<FileError>(StrEq("Unable to write to /dev/full (No space left on device)")));
 }
 
-TEST(ListWord, SplitsOnRunsOfSpacesOnly) {
-  const std::string_view line = "  00000026   03 12\t25  ";
-  EXPECT_EQ(ListWord(line, 1), "00000026");
-  EXPECT_EQ(ListWord(line, 2), "03");
-  EXPECT_EQ(ListWord(line, 3), "12\t25");  // a tab is part of a word
-  EXPECT_EQ(ListWord(line, 4), "");
-  EXPECT_EQ(ListWord("", 1), "");
-  EXPECT_EQ(ListWord("100000000 03 12 25 14 30 05", 1), "100000000");
+// Word `n` of a one-line list.
+std::string_view WordOf(const DateTimeList& list, int n) { return list.Word(0, n); }
+
+TEST(DateTimeListWord, SplitsOnRunsOfSpacesOnly) {
+  const DateTimeList line = DateTimeList::FromBytes("  00000026   03 12\t25  ");
+  EXPECT_EQ(WordOf(line, 1), "00000026");
+  EXPECT_EQ(WordOf(line, 2), "03");
+  EXPECT_EQ(WordOf(line, 3), "12\t25");  // a tab is part of a word
+  EXPECT_EQ(WordOf(line, 4), "");
+  EXPECT_EQ(WordOf(DateTimeList::FromBytes("\r\n1"), 1), "");
+  EXPECT_EQ(WordOf(DateTimeList::FromBytes("100000000 03 12 25 14 30 05"), 1), "100000000");
 }
 
-TEST(RecordStamp, TakesWordsTwoToSevenAsTheyStand) {
-  EXPECT_EQ(RecordStamp("00000001 03 12 25 14 30 05"),
+TEST(DateTimeListTexts, TakesWordsTwoToSevenAsTheyStand) {
+  EXPECT_EQ(DateTimeList::FromBytes("00000001 03 12 25 14 30 05").Texts(0),
             (RecordTexts{"03", "12", "25", "14", "30", "05"}));
-  EXPECT_EQ(RecordStamp("  00000001  03 12   25 14 30 05"),
+  EXPECT_EQ(DateTimeList::FromBytes("  00000001  03 12   25 14 30 05").Texts(0),
             (RecordTexts{"03", "12", "25", "14", "30", "05"}));
-  EXPECT_EQ(RecordStamp("00000001 03 12"), (RecordTexts{"03", "12", "", "", "", ""}));
+  EXPECT_EQ(DateTimeList::FromBytes("00000001 03 12").Texts(0),
+            (RecordTexts{"03", "12", "", "", "", ""}));
 }
 
-TEST(LoadDateTimeList, ReadsAListWithoutEndLineAndNamesAMissingFile) {
+TEST(DateTimeListLoad, ReadsAListWithoutEndLineAndNamesAMissingFile) {
   TempDir dir;
   const std::string name = dir.File("cut.dvdt");
   testing::WriteFileBytes(name, "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06");
-  EXPECT_THAT(LoadDateTimeList(name),
+  EXPECT_THAT(DateTimeList::Load(name).Lines(),
               ElementsAre("00000001 03 12 25 14 30 05", "00000026 03 12 25 14 30 06"));
   const std::string missing = dir.File("missing.dvdt");
-  EXPECT_THAT([&] { LoadDateTimeList(missing); },
+  EXPECT_THAT([&] { DateTimeList::Load(missing); },
               ThrowsMessage<FileError>(StrEq("Cannot open file " + missing)));
 }
 
-TEST(ClassifyList, TellsAListFromOtherFiles) {
+TEST(DateTimeListShape, TellsAListFromOtherFiles) {
   const struct {
     const char* name;
     std::string bytes;
@@ -150,28 +153,111 @@ TEST(ClassifyList, TellsAListFromOtherFiles) {
       {"an escape", "00000001 03 12 25 14 30 05\x1B[2J\r\n00000002", ListShape::kNotAList},
   };
   for (const auto& row : rows) {
-    EXPECT_EQ(ClassifyList(SplitLines(row.bytes)), row.shape) << row.name;
+    EXPECT_EQ(DateTimeList::FromBytes(row.bytes).Shape(), row.shape) << row.name;
   }
 }
 
-TEST(LoadDateTimeList, RefusesAFileThatIsNoList) {
+TEST(DateTimeListLoad, RefusesAFileThatIsNoList) {
   TempDir dir;
   const std::string name = dir.File("tape.avi");
   testing::WriteFileBytes(name, std::string("RIFF\x10\0\0\0AVI LIST", 16));
-  EXPECT_THAT([&] { LoadDateTimeList(name); },
+  EXPECT_THAT([&] { DateTimeList::Load(name); },
               ThrowsMessage<NotADateTimeList>(
                   StrEq(name + " is not a date-time list (line 1: binary data, not text); "
                                "tembrix-cli extract makes one from a DV video")));
   // A text shows its first line, cut and escaped as any word of a file.
   testing::WriteFileBytes(name, std::string(100, 'x') + "\r\n");
-  EXPECT_THAT([&] { LoadDateTimeList(name); },
+  EXPECT_THAT([&] { DateTimeList::Load(name); },
               ThrowsMessage<NotADateTimeList>(
                   StrEq(name + " is not a date-time list (line 1: '" + std::string(64, 'x') +
                         "...'); tembrix-cli extract makes one from a DV video")));
-  ListShape shape = ListShape::kList;
   testing::WriteFileBytes(name, "00000001 03 12 25 14 30 05");
-  EXPECT_EQ(LoadDateTimeList(name, &shape).size(), 1u);
-  EXPECT_EQ(shape, ListShape::kUnfinished);
+  const DateTimeList unfinished = DateTimeList::Load(name);
+  EXPECT_EQ(unfinished.LineCount(), 1u);
+  EXPECT_EQ(unfinished.Shape(), ListShape::kUnfinished);
+}
+
+TEST(DateTimeList, GivesEachLineItsFrameDateAndWordsAsTheyStand) {
+  const DateTimeList list = DateTimeList::FromBytes(
+      "00000001 03 12 25 14 30 05\r\n"
+      "\r\n"                            // an empty line is a record of empty words
+      "+0026 3 1x 25 14 30 05 extra\n"  // words are kept as written; past the 7th ignored
+      "00000040 00 00 00 00 00 00\r"
+      "00000099");
+  ASSERT_EQ(list.LineCount(), 5u);
+  EXPECT_EQ(list.RecordCount(), 4u);
+  const ListRecord& first = list.Line(0);
+  EXPECT_EQ(first.line_number, 1u);
+  EXPECT_EQ(first.frame, 1);
+  EXPECT_EQ(first.value, kChristmas);
+  EXPECT_EQ(first.numbers, 0x7F);
+  EXPECT_FALSE(first.IsUndated());
+  EXPECT_EQ(list.Line(1).numbers, 0);
+  EXPECT_EQ(list.Word(1, 1), "");
+  const ListRecord& odd = list.Line(2);
+  EXPECT_EQ(odd.line_number, 3u);
+  EXPECT_EQ(odd.frame, 26);
+  EXPECT_TRUE(odd.IsNumber(2));
+  EXPECT_FALSE(odd.IsNumber(3));
+  EXPECT_EQ(list.Word(2, 1), "+0026");
+  EXPECT_EQ(list.Texts(2), (RecordTexts{"3", "1x", "25", "14", "30", "05"}));
+  EXPECT_EQ(list.Number(2, 2), 3);
+  EXPECT_THAT([&] { list.Number(2, 3); },
+              ThrowsMessage<ConversionError>(StrEq("'1x' is not a valid integer value")));
+  EXPECT_TRUE(list.Line(3).IsUndated());
+  EXPECT_EQ(list.EndLine().frame, 99);
+  EXPECT_EQ(list.EndLine().line_number, 5u);
+  EXPECT_EQ(list.Shape(), ListShape::kList);
+}
+
+TEST(DateTimeList, TellsWhatItNoticed) {
+  const struct {
+    const char* name;
+    const char* bytes;
+    ListShape shape;
+    int64_t fault;  // FrameOrderFault
+    bool past_end;
+  } rows[] = {
+      {"in order", "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000050",
+       ListShape::kList, -1, false},
+      {"no end-frame line", "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06",
+       ListShape::kUnfinished, -1, false},
+      {"frames going back", "00000026 03 12 25 14 30 05\r\n00000001 03 12 25 14 30 06\r\n00000050",
+       ListShape::kList, 1, false},
+      {"a frame word that is no number", "00000001 03 12 25 14 30 05\r\nx 03\r\n00000050",
+       ListShape::kList, 1, false},
+      {"a record past the end", "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n10",
+       ListShape::kList, 2, true},
+  };
+  for (const auto& row : rows) {
+    const DateTimeList list = DateTimeList::FromBytes(row.bytes);
+    EXPECT_EQ(list.Shape(), row.shape) << row.name;
+    EXPECT_EQ(list.FrameOrderFault(), row.fault) << row.name;
+    EXPECT_EQ(list.RecordPastEnd(), row.past_end) << row.name;
+  }
+}
+
+TEST(DateTimeList, FindsTheWordsOfALongLine) {
+  // Past byte 255 of a line the words are found again in the line, not kept.
+  const std::string padding(300, ' ');
+  const std::string word(400, '7');
+  const DateTimeList list =
+      DateTimeList::FromBytes("00000001" + padding + "03 12 25 14 30 " + word + "\r\n9");
+  EXPECT_EQ(list.Word(0, 1), "00000001");
+  EXPECT_EQ(list.Word(0, 2), "03");
+  EXPECT_EQ(list.Word(0, 7), word);
+  EXPECT_FALSE(list.Line(0).IsNumber(7));
+  EXPECT_EQ(list.Texts(0), (RecordTexts{"03", "12", "25", "14", "30", word}));
+}
+
+TEST(DateTimeList, ANewDateTimeIsWrittenAsTwoDigitWordsAfterTheFrameWord) {
+  DateTimeList list = DateTimeList::FromBytes("+0001 3 12 25 14 30 5 extra\r\n00000026");
+  list.SetDateTime(0, DvDateTime{4, 1, 2, 3, 4, 5});
+  EXPECT_EQ(list.LineText(0), "+0001 04 01 02 03 04 05");
+  EXPECT_EQ(list.Line(0).frame, 1);
+  EXPECT_EQ(list.Line(0).line_number, 1u);
+  EXPECT_EQ(list.Line(0).value, (DvDateTime{4, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(list.LineText(1), "00000026");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ void PrintTo(const Span& s, std::ostream* os) {
 std::vector<Span> Spans(const std::string& list, double gap = kDefaultChapterGapSeconds) {
   std::vector<Span> spans;
   for (const Recording& r :
-       FindRecordings(SplitLines(list), {.gap_seconds = gap, .rate = {25, 1}})) {
+       FindRecordings(DateTimeList::FromBytes(list), {.gap_seconds = gap, .rate = {25, 1}})) {
     spans.push_back({r.first_frame, r.last_frame, RecordingDateTimeText(r.start),
                      RecordingDateTimeText(r.end)});
   }
@@ -145,16 +145,19 @@ TEST(FindRecordings, CutsWhereTheTimeJumpsOrGoesBack) {
 }
 
 TEST(FindRecordings, NumbersThemAndRefusesWordsThatAreNoNumbers) {
-  const auto recordings = FindRecordings(
-      SplitLines("00000001 03 12 25 14 30 05\r\n00000026 05 01 01 10 00 00\r\n00000050"), {});
+  const auto recordings =
+      FindRecordings(DateTimeList::FromBytes(
+                         "00000001 03 12 25 14 30 05\r\n00000026 05 01 01 10 00 00\r\n00000050"),
+                     {});
   ASSERT_EQ(recordings.size(), 2u);
   EXPECT_EQ(recordings[0].number, 1);
   EXPECT_EQ(recordings[1].number, 2);
   EXPECT_EQ(recordings[1].Frames(), 25);
   // The word is named with its line, as every consumer of a list names it.
-  EXPECT_THAT([] { FindRecordings(SplitLines("00000001 03 12 x5 14 30 05\r\n00000050"), {}); },
-              ::testing::ThrowsMessage<ListLineError>(
-                  ::testing::StrEq("line 1: 'x5' is not a valid integer value")));
+  EXPECT_THAT(
+      [] { FindRecordings(DateTimeList::FromBytes("00000001 03 12 x5 14 30 05\r\n00000050"), {}); },
+      ::testing::ThrowsMessage<ListLineError>(
+          ::testing::StrEq("line 1: 'x5' is not a valid integer value")));
 }
 
 // Frames that do not increase would give durations below zero and chapters that end
@@ -182,13 +185,14 @@ TEST(FindRecordings, RefusesFramesThatDoNotIncrease) {
        "line 2: '\xE5\x8D\x81' is not a valid integer value"},  // 十
   };
   for (const Case& c : cases) {
-    EXPECT_THAT([&] { FindRecordings(SplitLines(c.list), {}); },
+    EXPECT_THAT([&] { FindRecordings(DateTimeList::FromBytes(c.list), {}); },
                 ::testing::ThrowsMessage<ListLineError>(::testing::StrEq(c.message)))
         << c.name;
   }
   // The end frame may be the last record's own frame: a list cut after its last record.
   EXPECT_EQ(
-      FindRecordings(SplitLines("00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06"), {})
+      FindRecordings(
+          DateTimeList::FromBytes("00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06"), {})
           .size(),
       1u);
 }
@@ -197,7 +201,7 @@ TEST(FormatRecordings, PrintsEachFormat) {
   const std::string list =
       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000051 05 06 07 08 09 "
       "10\r\n00000100";
-  const auto recordings = FindRecordings(SplitLines(list), {});
+  const auto recordings = FindRecordings(DateTimeList::FromBytes(list), {});
   const FrameRate pal{25, 1};
   EXPECT_EQ(FormatRecordings(recordings, RecordingsFormat::kTable, pal),
             "  #  first frame  start                end                  duration\n"

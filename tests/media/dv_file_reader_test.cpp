@@ -491,7 +491,7 @@ TEST(DvFileReader, StopInMidFileLeavesACompleteList) {
   run.Start(DvFixture("pal.mkv"), list, nullptr);
   run.Stop(".sub");
   const int64_t frames = run.Status().frames_read;
-  const auto lines = LoadDateTimeList(list);
+  const auto lines = DateTimeList::Load(list).Lines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(std::stoll(lines.back()), frames);
   if (frames == 0) {

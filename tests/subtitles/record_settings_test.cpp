@@ -12,6 +12,7 @@
 #include "core/list/list_check.h"
 #include "core/subtitles/subtitle_run.h"
 #include "formats/microdvd.h"
+#include "tests/support/list_support.h"
 #include "tests/support/test_support.h"
 
 namespace tembrix {
@@ -23,7 +24,7 @@ using testing::TempDir;
 using ::testing::ThrowsMessage;
 using testing::WriteFileBytes;
 
-// Record lines and an end-frame line, as LoadDateTimeList gives them.
+// Record lines and an end-frame line.
 std::vector<std::string> Lines(std::vector<std::string> records, int end_frame) {
   records.push_back(std::to_string(end_frame));
   return records;
@@ -124,20 +125,20 @@ TEST(CorrectClock, CrossesMonthEndsLeapDaysAndYearEndsInBothForms) {
        {"00000001 04 13 01 00 00 00", "00000026 04 02 30 00 00 00", "00000051 x 01 01 00 00 00"}},
   };
   for (const Row& row : rows) {
-    std::vector<std::string> lines = Lines(row.records, 100);
+    DateTimeList lines = testing::ListOf(Lines(row.records, 100));
     CorrectClock(lines, ParseClockCorrection(row.correction), 1993);
-    EXPECT_EQ(lines, Lines(row.expected, 100)) << row.name;
+    EXPECT_EQ(lines.Lines(), Lines(row.expected, 100)) << row.name;
   }
 }
 
 TEST(CorrectClock, TheYearWindowDecidesTheCentury) {
   // "00" is 1900 in the window 1900-1999, a common year, and 2000 in 1993-2092, a leap year.
-  std::vector<std::string> lines = Lines({"00000001 00 02 28 00 00 00"}, 10);
+  DateTimeList lines = testing::ListOf(Lines({"00000001 00 02 28 00 00 00"}, 10));
   CorrectClock(lines, ParseClockOffset("+1d"), 1900);
-  EXPECT_EQ(lines[0], "00000001 00 03 01 00 00 00");
-  lines = Lines({"00000001 00 02 28 00 00 00"}, 10);
+  EXPECT_EQ(lines.LineText(0), "00000001 00 03 01 00 00 00");
+  lines = testing::ListOf(Lines({"00000001 00 02 28 00 00 00"}, 10));
   CorrectClock(lines, ParseClockOffset("+1d"), 1993);
-  EXPECT_EQ(lines[0], "00000001 00 02 29 00 00 00");
+  EXPECT_EQ(lines.LineText(0), "00000001 00 02 29 00 00 00");
 }
 
 // The list of a tape with a dropout at frames 51 to 75.
@@ -251,16 +252,16 @@ TEST(CorrectClock, ADateThatLeavesTheYearWindowIsAnErrorNamingItsRecord) {
        "calendar's years 1 to 9999"},
   };
   for (const auto& row : rows) {
-    std::vector<std::string> lines =
-        Lines({"00000001 93 01 01 00 00 00", "00000026 92 12 31 12 00 00"}, 100);
+    DateTimeList lines =
+        testing::ListOf(Lines({"00000001 93 01 01 00 00 00", "00000026 92 12 31 12 00 00"}, 100));
     EXPECT_THAT([&] { CorrectClock(lines, ParseClockCorrection(row.correction), row.start_year); },
                 ThrowsMessage<ListLineError>(StrEq(row.message)))
         << row.correction;
   }
   // The window's last second still fits.
-  std::vector<std::string> lines = Lines({"00000001 92 12 31 23 59 58"}, 100);
+  DateTimeList lines = testing::ListOf(Lines({"00000001 92 12 31 23 59 58"}, 100));
   CorrectClock(lines, ParseClockOffset("+1s"), 1993);
-  EXPECT_EQ(lines[0], "00000001 92 12 31 23 59 59");
+  EXPECT_EQ(lines.LineText(0), "00000001 92 12 31 23 59 59");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/base/errors.h"
 #include "core/list/date_time_list.h"
 #include "core/subtitles/stamp_settings.h"
+#include "tests/support/list_support.h"
 
 namespace tembrix {
 namespace {
@@ -22,7 +23,7 @@ using ::testing::ThrowsMessage;
 
 // A loaded list: record lines from their six words "yy mm dd hh mi ss", numbered frames,
 // and the end-frame line.
-std::vector<std::string> List(const std::vector<std::string>& records) {
+DateTimeList List(const std::vector<std::string>& records) {
   std::vector<std::string> lines;
   int frame = 1;
   for (const auto& words : records) {
@@ -30,14 +31,15 @@ std::vector<std::string> List(const std::vector<std::string>& records) {
     frame += 25;
   }
   lines.push_back(std::to_string(frame));
-  return lines;
+  return testing::ListOf(lines);
 }
 
 // The search from `start` with the stamp of that line; nullopt when nothing is found
 // (and then the out value must be left as it was).
-std::optional<int> Search(const std::vector<std::string>& lines, int start, UnitOfChange unit) {
+std::optional<int> Search(const DateTimeList& lines, int start, UnitOfChange unit) {
   int next = -99;
-  if (FindNextChange(lines, start, RecordStamp(lines[start]), unit, &next)) return next;
+  if (FindNextChange(lines, start, lines.Texts(static_cast<size_t>(start)), unit, &next))
+    return next;
   EXPECT_EQ(next, -99) << "untouched when nothing is found";
   return std::nullopt;
 }
@@ -138,22 +140,22 @@ TEST(FindNextChange, SecondsGiveEveryNextRecordUpToTheLast) {
 
 TEST(FindNextChange, EndFrameLineIsNeverACandidate) {
   // A list without an end-frame line: its last record serves as one.
-  const std::vector<std::string> no_end_line{"00000001 03 12 31 23 59 59",
-                                             "00000026 04 01 01 00 00 00"};
+  const DateTimeList no_end_line =
+      testing::ListOf({"00000001 03 12 31 23 59 59", "00000026 04 01 01 00 00 00"});
   EXPECT_EQ(Search(no_end_line, 0, kSeconds), std::nullopt);
   EXPECT_EQ(Search(List({"03 06 15 10 15 58"}), 0, kSeconds), std::nullopt);
-  const std::vector<std::string> end_line_only{"00000100"};
+  const DateTimeList end_line_only = testing::ListOf({"00000100"});
   int next = -99;
   EXPECT_FALSE(
-      FindNextChange(end_line_only, 0, RecordStamp("1 03 06 15 10 15 58"), kSeconds, &next));
-  EXPECT_FALSE(FindNextChange({}, 0, RecordStamp("1 03 06 15 10 15 58"), kSeconds, &next));
+      FindNextChange(end_line_only, 0, testing::TextsOf("1 03 06 15 10 15 58"), kSeconds, &next));
+  EXPECT_FALSE(FindNextChange({}, 0, testing::TextsOf("1 03 06 15 10 15 58"), kSeconds, &next));
   EXPECT_EQ(next, -99);
 }
 
 TEST(FindNextChange, UsesTheGivenStampAsTheSubtitleStart) {
   const auto lines = List({"03 06 15 10 15 00", "03 06 15 10 16 00", "03 06 15 10 17 00"});
   int next = -99;
-  ASSERT_TRUE(FindNextChange(lines, 0, RecordStamp(lines[1]), kMinutes, &next));
+  ASSERT_TRUE(FindNextChange(lines, 0, lines.Texts(1), kMinutes, &next));
   EXPECT_EQ(next, 2);
 }
 
@@ -218,7 +220,9 @@ TEST(FindNextChange, ConversionErrorsNameTheText) {
     const auto lines = List(c.records);
     int next = -99;
     EXPECT_THAT(
-        [&] { FindNextChange(lines, c.start, RecordStamp("1 " + c.stamp_words), c.unit, &next); },
+        [&] {
+          FindNextChange(lines, c.start, testing::TextsOf("1 " + c.stamp_words), c.unit, &next);
+        },
         ThrowsMessage<ConversionError>(StrEq(c.message)))
         << c.what;
   }

@@ -11,6 +11,7 @@
 
 #include "core/base/errors.h"
 #include "core/list/date_time_list.h"
+#include "tests/support/list_support.h"
 
 namespace tembrix {
 namespace {
@@ -19,7 +20,7 @@ using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
 // A record from its six words "yy mm dd hh mm ss", as a list line holds them.
-RecordTexts Record(const std::string& words) { return RecordStamp("00000001 " + words); }
+RecordTexts Record(const std::string& words) { return testing::TextsOf("00000001 " + words); }
 
 using Adjust = std::function<void(StampSettings&)>;
 

@@ -9,6 +9,7 @@
 
 #include "core/scenarist/scenarist_script.h"
 #include "core/scenarist/scenarist_settings.h"
+#include "tests/support/list_support.h"
 
 namespace tembrix {
 namespace {
@@ -38,7 +39,7 @@ TEST(FrameTime, EveryBoundaryFallsOnItsOwnFrame) {
 }
 
 // A list with one record per second, `steps` giving the frames between them.
-std::vector<std::string> ListWithSteps(const std::vector<int>& steps) {
+DateTimeList ListWithSteps(const std::vector<int>& steps) {
   std::vector<std::string> lines;
   int frame = 1;
   for (size_t i = 0; i <= steps.size(); ++i) {
@@ -49,7 +50,7 @@ std::vector<std::string> ListWithSteps(const std::vector<int>& steps) {
     if (i < steps.size()) frame += steps[i];
   }
   lines.push_back(std::to_string(frame + 30));
-  return lines;
+  return testing::ListOf(lines);
 }
 
 TEST(MeasuredFrameRate, TellsPalFromNtscByTheOneSecondSteps) {
@@ -66,8 +67,8 @@ TEST(MeasuredFrameRate, TellsPalFromNtscByTheOneSecondSteps) {
   const auto measured = MeasuredFrameRate(ListWithSteps(ntsc));
   ASSERT_TRUE(measured);
   EXPECT_NEAR(*measured, 30.0, 0.1);
-  EXPECT_FALSE(
-      MeasuredFrameRate({"00000001 00 00 00 00 00 00", "00000002 00 00 00 00 00 00", "00000003"}));
+  EXPECT_FALSE(MeasuredFrameRate(
+      testing::ListOf({"00000001 00 00 00 00 00 00", "00000002 00 00 00 00 00 00", "00000003"})));
   // A short PAL list whose last second runs across a cut: still PAL, not the 32 frames
   // the three steps make on average.
   const auto cut = MeasuredFrameRate(ListWithSteps({25, 25, 47}));
