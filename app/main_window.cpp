@@ -33,6 +33,7 @@
 #include "app/subtitle_worker.h"
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
+#include "core/base/text_support.h"
 #include "core/presets/font_params.h"
 #include "core/subtitles/placeholder_help.h"
 #include "core/subtitles/subtitle_format.h"
@@ -204,7 +205,7 @@ MainWindow::MainWindow(std::shared_ptr<Dialogs> dialogs, ExtractionRun::SourceOp
 MainWindow::~MainWindow() {
   // The workers go before the controls they report to.
   subtitle_worker_->Cancel();
-  if (run_.IsRunning()) run_.Stop(Utf8(current_extension_));
+  if (run_.IsRunning()) run_.Stop();
 }
 
 void MainWindow::BuildExtractionPage(QWidget* page) {
@@ -725,7 +726,7 @@ void MainWindow::StartExtraction() {
     return;
   }
   extraction_started_ = true;
-  pbDVDT_->setRange(0, std::max(1, ClampToInt(run_.Status().progress_max)));
+  pbDVDT_->setRange(0, std::max(1, ClampToInt(run_.RunProgress().Total())));
   pbDVDT_->setValue(0);
   buDVDTStart_->setEnabled(false);
   buDVDTStop_->setEnabled(true);
@@ -735,14 +736,14 @@ void MainWindow::StartExtraction() {
 void MainWindow::StopExtraction() {
   if (!extraction_started_) return;
   extraction_timer_.stop();
-  const ExtractionHandOver hand_over = run_.Stop(Utf8(current_extension_));
+  const ExtractionHandOver hand_over = run_.Stop();
   pbDVDT_->setValue(0);
   panels_[0]->clear();
   panels_[1]->clear();
   buDVDTStart_->setEnabled(true);
   buDVDTStop_->setEnabled(false);
   edSubDT_->setText(Utf8(hand_over.list_file));
-  edSubFile_->setText(Utf8(hand_over.subtitle_file));
+  edSubFile_->setText(Utf8(ReplaceExtension(hand_over.list_file, Utf8(current_extension_))));
   if (hand_over.error) {
     try {
       std::rethrow_exception(hand_over.error);
@@ -755,8 +756,14 @@ void MainWindow::StopExtraction() {
 void MainWindow::ShowExtractionStatus() {
   if (!run_.IsRunning()) return;
   const ExtractionStatus status = run_.Status();
-  panels_[0]->setText(Utf8(status.date_text));
-  panels_[1]->setText(Utf8(status.time_text));
+  // "%.2d.%.2d.%.2d" (day, month, year) and "%.2d:%.2d:%.2d".
+  const DvDateTime shown = status.shown.value_or(DvDateTime{});
+  panels_[0]->setText(status.shown
+                          ? Utf8(FormatText("%.2d.%.2d.%.2d", shown.day, shown.month, shown.year))
+                          : QString());
+  panels_[1]->setText(
+      status.shown ? Utf8(FormatText("%.2d:%.2d:%.2d", shown.hour, shown.minute, shown.second))
+                   : QString());
   pbDVDT_->setValue(std::min(ClampToInt(status.progress_position), pbDVDT_->maximum()));
 }
 

@@ -2,11 +2,8 @@
 #include "archive/file_steps.h"
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <exception>
-#include <mutex>
 #include <utility>
 
 #include "core/base/errors.h"
@@ -25,8 +22,6 @@
 
 namespace tembrix::archive {
 namespace {
-
-constexpr auto kPollInterval = std::chrono::milliseconds(50);
 
 // The version is part of every digest: a new program may read or write a file
 // differently.
@@ -52,24 +47,8 @@ void WriteList(FileWork& work, Progress& progress) {
     work.rate = reader->Rate();
     return reader;
   });
-  std::mutex mutex;
-  std::condition_variable finished_changed;
-  bool finished = false;
-  run.Start(InputPath(work.input), work.list_file, [&] {
-    std::lock_guard lock(mutex);
-    finished = true;
-    finished_changed.notify_one();
-  });
-  {
-    std::unique_lock lock(mutex);
-    while (!finished && !progress.IsCancelled()) {
-      finished_changed.wait_for(lock, kPollInterval);
-      const ExtractionStatus status = run.Status();
-      progress.SetTotal(status.progress_max);
-      progress.SetDone(status.frames_read);
-    }
-  }
-  const ExtractionHandOver hand_over = run.Stop(".sub");
+  const ExtractionHandOver hand_over =
+      RunExtraction(run, InputPath(work.input), work.list_file, progress);
   // A failed scan leaves the older list (or none): there is nothing of this run to read.
   if (hand_over.error) std::rethrow_exception(hand_over.error);
   FileFacts& facts = work.facts;

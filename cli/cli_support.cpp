@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/cli_support.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,26 @@ InterruptHandlers::InterruptHandlers() {
 InterruptHandlers::~InterruptHandlers() {
   ::sigaction(SIGINT, &old_int_, nullptr);
   ::sigaction(SIGTERM, &old_term_, nullptr);
+}
+
+void WatchWork(const std::function<bool()>& finished, const std::function<void()>& cancel,
+               const std::function<void()>& show) {
+  constexpr auto kPollInterval = std::chrono::milliseconds(10);
+  constexpr auto kShowInterval = std::chrono::milliseconds(250);
+  auto next_show = std::chrono::steady_clock::now();
+  bool cancelled = false;
+  while (!finished()) {
+    if (g_interrupted && !cancelled) {
+      cancel();
+      cancelled = true;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (show && now >= next_show) {
+      show();
+      next_show = now + kShowInterval;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
 }
 
 int ReportError(std::string_view message) {

@@ -37,6 +37,13 @@ class InterruptHandlers {
   struct sigaction old_term_ {};
 };
 
+// The one loop of the commands that run their work on a worker thread: waits on this
+// thread until `finished()` holds, turns SIGINT and SIGTERM (g_interrupted) into one call
+// of `cancel()`, and calls `show()` every quarter of a second while the work runs, when
+// it is given.
+void WatchWork(const std::function<bool()>& finished, const std::function<void()>& cancel,
+               const std::function<void()>& show = nullptr);
+
 // Prints "tembrix-cli: <message>" on stderr and returns kExitError.
 int ReportError(std::string_view message);
 

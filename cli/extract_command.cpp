@@ -3,13 +3,15 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
+#include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
@@ -18,6 +20,7 @@
 #include "core/base/standard_input.h"
 #include "core/dv/extraction_run.h"
 #include "core/list/list_check.h"
+#include "core/list/recordings.h"
 #include "media/dv_file_reader.h"
 
 namespace tembrix::cli {
@@ -39,9 +42,6 @@ constexpr const char* kExtractUsage =
     "  -h, --help    show this help\n"
     "\n"
     "Ctrl-C stops the scan and leaves a complete list (exit status 130).\n";
-
-constexpr auto kPollInterval = std::chrono::milliseconds(100);
-constexpr auto kProgressInterval = std::chrono::milliseconds(250);
 
 struct ExtractOptions {
   std::string input;
@@ -86,17 +86,17 @@ ExtractOptions ParseArguments(int argc, char** argv) {
   return options;
 }
 
-void ShowProgress(const tembrix::ExtractionStatus& status, double seconds) {
+void ShowProgress(const tembrix::Progress& progress, const tembrix::ExtractionStatus& status,
+                  double seconds) {
+  const int64_t frames = progress.Done();
+  const int64_t total = progress.Total();
   char percent[16] = "   ?%";
-  if (status.progress_max > 0) {
-    std::snprintf(percent, sizeof percent, "%3d%%",
-                  static_cast<int>(100 * status.frames_read / status.progress_max));
-  }
-  const double fps = seconds > 0.0 ? static_cast<double>(status.frames_read) / seconds : 0.0;
-  std::fprintf(stderr, "\r%s  %lld/%lld frames  %.0f fps  %s %s\033[K", percent,
-               static_cast<long long>(status.frames_read),
-               static_cast<long long>(status.progress_max), fps, status.date_text.c_str(),
-               status.time_text.c_str());
+  if (total > 0)
+    std::snprintf(percent, sizeof percent, "%3d%%", static_cast<int>(100 * frames / total));
+  const double fps = seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0;
+  const std::string shown = status.shown ? tembrix::RecordingDateTimeText(*status.shown) : "";
+  std::fprintf(stderr, "\r%s  %lld/%lld frames  %.0f fps  %s\033[K", percent,
+               static_cast<long long>(frames), static_cast<long long>(total), fps, shown.c_str());
   std::fflush(stderr);
 }
 
@@ -123,46 +123,37 @@ int RunExtractCommand(int argc, char** argv) {
   const bool show_progress = !options.quiet && ::isatty(STDERR_FILENO);
 
   InterruptHandlers interrupt_handlers;
-  std::mutex mutex;
-  std::condition_variable finished_changed;
-  bool finished = false;
-
   const tembrix::media::ReadMode read_mode = options.sequential_read
                                                  ? tembrix::media::ReadMode::kSequential
                                                  : tembrix::media::ReadModeFromEnvironment();
   tembrix::ExtractionRun run([read_mode](const std::string& file_name) {
     return tembrix::media::OpenDvFileWithMode(file_name, read_mode);
   });
+  tembrix::Progress progress;
+  tembrix::ExtractionHandOver hand_over;
+  std::exception_ptr start_error;
+  std::atomic<bool> finished{false};
   const auto started = std::chrono::steady_clock::now();
-  try {
-    run.Start(InputPath(options.input), options.list, [&] {
-      // Worker thread, once: wake the loop below, which does the stopping.
-      std::lock_guard lock(mutex);
-      finished = true;
-      finished_changed.notify_one();
-    });
-  } catch (const tembrix::Error& e) {
-    return ReportError(e.what());
-  }
-
-  auto next_progress = started;
-  {
-    std::unique_lock lock(mutex);
-    while (!finished && !g_interrupted) {
-      finished_changed.wait_for(lock, kPollInterval);
-      const auto now = std::chrono::steady_clock::now();
-      if (show_progress && now >= next_progress) {
-        lock.unlock();
-        ShowProgress(run.Status(), std::chrono::duration<double>(now - started).count());
-        lock.lock();
-        next_progress = now + kProgressInterval;
-      }
+  std::thread worker = StartWorkerThread([&] {
+    try {
+      hand_over = tembrix::RunExtraction(run, InputPath(options.input), options.list, progress);
+    } catch (...) {
+      start_error = std::current_exception();
     }
-  }
-  const tembrix::ExtractionHandOver hand_over = run.Stop(".sub");
+    finished = true;
+  });
+  WatchWork([&] { return finished.load(); }, [&] { progress.Cancel(); },
+            show_progress ? std::function<void()>([&] {
+              const auto now = std::chrono::steady_clock::now();
+              ShowProgress(progress, run.Status(),
+                           std::chrono::duration<double>(now - started).count());
+            })
+                          : nullptr);
+  worker.join();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (show_progress) std::fputs("\r\033[K", stderr);
+  if (!hand_over.error) hand_over.error = start_error;
   if (hand_over.error) {
     try {
       std::rethrow_exception(hand_over.error);
@@ -174,8 +165,7 @@ int RunExtractCommand(int argc, char** argv) {
   const tembrix::ReadProblems& problems = hand_over.problems;
   for (const std::string& warning : ReadProblemWarnings(problems))
     ReportWarning(options.input, warning);
-  const tembrix::ExtractionStatus status = run.Status();
-  if (status.frames_read > 0 && !ListHoldsADate(hand_over.list_file)) {
+  if (progress.Done() > 0 && !ListHoldsADate(hand_over.list_file)) {
     ReportWarning(options.input, "no recording date found in any frame");
   }
   if (!options.quiet) {
@@ -183,8 +173,8 @@ int RunExtractCommand(int argc, char** argv) {
     if (problems.unreadable_frames > 0) {
       unreadable = ", " + std::to_string(problems.unreadable_frames) + " could not be read";
     }
-    const auto records = static_cast<long long>(status.records);
-    const auto frames = static_cast<long long>(status.frames_read);
+    const auto records = static_cast<long long>(progress.Count());
+    const auto frames = static_cast<long long>(progress.Done());
     // The time is the scan's, not the video's length.
     std::fprintf(summary, "%s%s: %lld record%s, %lld frame%s%s, scanned in %.2f s\n",
                  g_interrupted ? "Stopped: " : "",

@@ -9,8 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "archive/archive_run.h"
@@ -26,9 +26,6 @@ namespace tembrix::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr auto kPollInterval = std::chrono::milliseconds(50);
-constexpr auto kProgressInterval = std::chrono::milliseconds(250);
 
 std::string Usage() {
   const std::string ids = SubtitleFormatIdList();
@@ -233,16 +230,12 @@ int RunStampCommand(int argc, char** argv) {
   InterruptHandlers interrupt_handlers;
   run.Start();
   const auto started = std::chrono::steady_clock::now();
-  auto next_progress = started;
-  while (!run.IsFinished()) {
-    std::this_thread::sleep_for(kPollInterval);
-    if (g_interrupted) run.Cancel();
-    const auto now = std::chrono::steady_clock::now();
-    if (show_progress && now >= next_progress) {
-      ShowProgress(run, std::chrono::duration<double>(now - started).count());
-      next_progress = now + kProgressInterval;
-    }
-  }
+  WatchWork([&] { return run.IsFinished(); }, [&] { run.Cancel(); },
+            show_progress ? std::function<void()>([&] {
+              const auto now = std::chrono::steady_clock::now();
+              ShowProgress(run, std::chrono::duration<double>(now - started).count());
+            })
+                          : nullptr);
   run.Wait();
   if (show_progress) std::fputs("\r\033[K", stderr);
 

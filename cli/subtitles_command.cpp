@@ -3,11 +3,10 @@
 // formats of the table (MicroDVD, a Sonic Scenarist script with its pictures, SRT, ...).
 #include <unistd.h>
 
-#include <chrono>
-#include <condition_variable>
+#include <atomic>
 #include <cstdio>
 #include <exception>
-#include <mutex>
+#include <functional>
 #include <string>
 
 #include "cli/cli_support.h"
@@ -19,9 +18,6 @@
 
 namespace tembrix::cli {
 namespace {
-
-constexpr auto kPollInterval = std::chrono::milliseconds(100);
-constexpr auto kProgressInterval = std::chrono::milliseconds(250);
 
 // "a (default), b or c" and ".sub, or .sst": the formats of the table in its order.
 std::string Usage() {
@@ -102,34 +98,17 @@ int RunSubtitlesCommand(int argc, char** argv) {
   Progress progress;
   SubtitleJobResult result;
   std::exception_ptr error;
-  std::mutex mutex;
-  std::condition_variable finished_changed;
-  bool finished = false;
+  std::atomic<bool> finished{false};
   std::thread worker = StartWorkerThread([&] {
     try {
       result = RunSubtitleJob(job, &progress);
     } catch (...) {
       error = std::current_exception();
     }
-    std::lock_guard lock(mutex);
     finished = true;
-    finished_changed.notify_one();
   });
-  {
-    auto next_progress = std::chrono::steady_clock::now();
-    std::unique_lock lock(mutex);
-    while (!finished) {
-      finished_changed.wait_for(lock, kPollInterval);
-      if (g_interrupted) progress.Cancel();
-      const auto now = std::chrono::steady_clock::now();
-      if (show_progress && !finished && now >= next_progress) {
-        lock.unlock();  // the worker's last step never waits for the terminal
-        ShowProgress(progress);
-        lock.lock();
-        next_progress = now + kProgressInterval;
-      }
-    }
-  }
+  WatchWork([&] { return finished.load(); }, [&] { progress.Cancel(); },
+            show_progress ? std::function<void()>([&] { ShowProgress(progress); }) : nullptr);
   worker.join();
   if (show_progress) std::fputs("\r\033[K", stderr);
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/dv/extraction_run.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -13,14 +16,6 @@ namespace {
 constexpr uint64_t kShownBit = uint64_t{1} << 48;
 
 }  // namespace
-
-std::string StatusDateText(const DvDateTime& value) {
-  return FormatText("%.2d.%.2d.%.2d", value.day, value.month, value.year);
-}
-
-std::string StatusTimeText(const DvDateTime& value) {
-  return FormatText("%.2d:%.2d:%.2d", value.hour, value.minute, value.second);
-}
 
 void DateTimeSlot::Publish(const DvDateTime& value) {
   const auto byte = [](int32_t field, int shift) {
@@ -54,33 +49,39 @@ void ExtractionRun::OpenSource(const std::string& input_file) {
 }
 
 void ExtractionRun::Start(const std::string& input_file, const std::string& list_file,
-                          std::function<void()> on_finished) {
+                          std::function<void()> on_finished, Progress* progress) {
   if (running_) throw std::logic_error("an extraction run is already running");
   previous_stamp_ = DvDateTime{-1, -1, -1, -1, -1, -1};
   last_sample_time_ = -1.0;
   write_error_ = nullptr;
+  progress_ = progress ? progress : &own_progress_;
+  progress_->SetDone(0);
+  progress_->SetCount(0);
+  progress_position_.store(0, std::memory_order_relaxed);
   OpenSource(input_file);
+  progress_->SetTotal(source_->StopPosition());
   list_file_ = list_file;
   list_.emplace(list_file);  // OpenListFile
-  progress_max_.store(source_->StopPosition(), std::memory_order_relaxed);
-  progress_position_.store(0, std::memory_order_relaxed);
-  records_.store(0, std::memory_order_relaxed);
   running_ = true;
-  source_->Run([this](DeliveredFrame& frame) { return DeliverFrame(frame); },
+  // The worker knows its source by itself: source_ is already empty while a closing
+  // run's source stops.
+  source_->Run([this, source = source_.get()](
+                   DeliveredFrame& frame) { return DeliverFrame(frame, *source); },
                std::move(on_finished));
 }
 
-bool ExtractionRun::DeliverFrame(DeliveredFrame& frame) {
+bool ExtractionRun::DeliverFrame(DeliveredFrame& frame, const FrameSource& source) {
   // Only frames with strictly increasing sample times are handled. An empty frame (one
   // dropped by the capture, or one the file has lost) only keeps its place: it is not
   // handled, so the first record of a list never follows a line break.
+  progress_->SetDone(source.CurrentPosition());
   if (last_sample_time_ >= frame.SampleTime() || frame.Length() <= 0) return true;
-  const bool go_on = RecordFrame(frame);
+  const bool go_on = RecordFrame(frame, source);
   last_sample_time_ = frame.SampleTime();
   return go_on;
 }
 
-bool ExtractionRun::RecordFrame(DeliveredFrame& frame) {
+bool ExtractionRun::RecordFrame(DeliveredFrame& frame, const FrameSource& source) {
   if (frame.Head() == nullptr || frame.Length() <= 0) return true;
   // Most frames are decided by their head; the rest is read only for the others.
   DvDateTime value;
@@ -92,7 +93,7 @@ bool ExtractionRun::RecordFrame(DeliveredFrame& frame) {
   if (!list_ || !list_->IsOpen()) return true;
   if (value == previous_stamp_) return true;
   const std::string_view separator = last_sample_time_ >= 0.0 ? "\r\n" : "";
-  const int64_t frame_number = source_->SampleTimeToFrame(frame.SampleTime()) + 1;
+  const int64_t frame_number = source.SampleTimeToFrame(frame.SampleTime()) + 1;
   try {
     list_->WriteRecord(separator, frame_number, value);
   } catch (const FileError&) {
@@ -102,15 +103,16 @@ bool ExtractionRun::RecordFrame(DeliveredFrame& frame) {
     return false;
   }
   previous_stamp_ = value;
-  records_.fetch_add(1, std::memory_order_relaxed);
+  progress_->SetCount(progress_->Count() + 1);  // the worker is the only writer
   progress_position_.store(frame_number, std::memory_order_relaxed);
   return true;
 }
 
-ExtractionHandOver ExtractionRun::Stop(std::string_view subtitle_extension) {
+ExtractionHandOver ExtractionRun::Stop() {
   ExtractionHandOver hand_over;
   if (source_) {
     source_->Stop();
+    progress_->SetDone(source_->CurrentPosition());
     hand_over.error = source_->TakeError();
     hand_over.problems = source_->Problems();
   }
@@ -135,21 +137,36 @@ ExtractionHandOver ExtractionRun::Stop(std::string_view subtitle_extension) {
   shown_.Clear();
   running_ = false;
   hand_over.list_file = list_file_;
-  hand_over.subtitle_file = ReplaceExtension(list_file_, subtitle_extension);
   return hand_over;
 }
 
 ExtractionStatus ExtractionRun::Status() const {
   ExtractionStatus status;
-  if (const auto shown = shown_.Latest()) {
-    status.date_text = StatusDateText(*shown);
-    status.time_text = StatusTimeText(*shown);
-  }
-  status.progress_max = progress_max_.load(std::memory_order_relaxed);
+  status.shown = shown_.Latest();
   status.progress_position = progress_position_.load(std::memory_order_relaxed);
-  status.records = records_.load(std::memory_order_relaxed);
-  status.frames_read = source_ ? source_->CurrentPosition() : 0;
   return status;
+}
+
+ExtractionHandOver RunExtraction(ExtractionRun& run, const std::string& input_file,
+                                 const std::string& list_file, Progress& progress) {
+  std::mutex mutex;
+  std::condition_variable finished_changed;
+  bool finished = false;
+  run.Start(
+      input_file, list_file,
+      [&] {
+        std::lock_guard lock(mutex);
+        finished = true;
+        finished_changed.notify_one();
+      },
+      &progress);
+  {
+    // A cancel is seen within a twentieth of a second.
+    std::unique_lock lock(mutex);
+    while (!finished && !progress.IsCancelled())
+      finished_changed.wait_for(lock, std::chrono::milliseconds(50));
+  }
+  return run.Stop();
 }
 
 }  // namespace tembrix

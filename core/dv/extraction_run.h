@@ -13,15 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/progress.h"
 #include "core/dv/dv_date_time.h"
 #include "core/dv/frame_source.h"
 #include "core/list/date_time_list.h"
 
 namespace tembrix {
-
-// Status-bar texts: "%.2d.%.2d.%.2d" (day, month, year) and "%.2d:%.2d:%.2d".
-std::string StatusDateText(const DvDateTime& value);
-std::string StatusTimeText(const DvDateTime& value);
 
 // The latest decoded value, published by the worker with one relaxed store and read by
 // the consumer on its own timer: the worker never waits and a reader never sees half
@@ -36,23 +33,18 @@ class DateTimeSlot {
   std::atomic<uint64_t> word_{0};
 };
 
-// What the window's status bar and progress bar show. Read on the thread that starts and
-// stops runs, at any time: reading never makes the worker wait.
+// What a run shows besides its progress (RunProgress). Read on any thread at any time:
+// reading never makes the worker wait.
 struct ExtractionStatus {
-  std::string date_text;          // panel 0, "" when cleared
-  std::string time_text;          // panel 1, "" when cleared
-  int64_t progress_max = 0;       // range of the progress bar: the source's frame count
-  int64_t progress_position = 0;  // the frame number of the last record written
-  int64_t frames_read = 0;        // frames read from the source so far
-  int64_t records = 0;            // records written in this run
+  std::optional<DvDateTime> shown;  // the latest decoded value; none when cleared
+  int64_t progress_position = 0;    // the frame number of the last record written
 };
 
-// What the end of a run hands to the subtitle side.
+// What the end of a run hands on.
 struct ExtractionHandOver {
-  std::string list_file;      // the list just written, to read
-  std::string subtitle_file;  // the list's name with the subtitle extension, to write
-  std::exception_ptr error;   // what ended the run early, as raised (null when nothing did)
-  ReadProblems problems;      // what the source worked around in a damaged file
+  std::string list_file;     // the list just written, to read
+  std::exception_ptr error;  // what ended the run early, as raised (null when nothing did)
+  ReadProblems problems;     // what the source worked around in a damaged file
 };
 
 class ExtractionRun {
@@ -72,27 +64,30 @@ class ExtractionRun {
   // raises "Cannot create file %s (reason)"; the source stays open, stopped), then runs.
   // `on_finished` is called once on the worker thread when the run ends by itself (end of stream, a
   // read or write failure); the consumer must then call Stop() from its own thread, not from inside
-  // the call.
+  // the call. `progress` (the run's own, RunProgress(), when none is given) takes the
+  // source's frame count as its total, the frames read as done and the records written
+  // as its count; it must outlive the run.
   void Start(const std::string& input_file, const std::string& list_file,
-             std::function<void()> on_finished);
+             std::function<void()> on_finished, Progress* progress = nullptr);
 
   // Ends a run ("停止", or after `on_finished`): stops the source, writes the end-frame
   // line with the source's position, puts the list under its name, clears the status,
-  // and hands the names over with `subtitle_extension` (".sub" or ".sst"). A run that
-  // failed (a read error, a list that cannot be written) drops its list instead: the
-  // older list stays, and the error is handed over. A second stop is harmless:
-  // it writes nothing and hands the names over again.
-  ExtractionHandOver Stop(std::string_view subtitle_extension);
+  // and hands the list over. A run that failed (a read error, a list that cannot be
+  // written) drops its list instead: the older list stays, and the error is handed
+  // over. A second stop is harmless: it writes nothing and hands the list over again.
+  ExtractionHandOver Stop();
 
   // Running: the start button is disabled and the stop button enabled; idle: the reverse.
   bool IsRunning() const { return running_; }
 
   ExtractionStatus Status() const;
+  // The progress of the running (or last) run.
+  const Progress& RunProgress() const { return *progress_; }
 
  private:
   void OpenSource(const std::string& input_file);
-  bool DeliverFrame(DeliveredFrame& frame);  // worker thread
-  bool RecordFrame(DeliveredFrame& frame);   // worker thread
+  bool DeliverFrame(DeliveredFrame& frame, const FrameSource& source);  // worker thread
+  bool RecordFrame(DeliveredFrame& frame, const FrameSource& source);   // worker thread
 
   SourceOpener open_source_;
   std::unique_ptr<FrameSource> source_;
@@ -108,9 +103,15 @@ class ExtractionRun {
 
   // Published by the worker, read by Status().
   DateTimeSlot shown_;
-  std::atomic<int64_t> progress_max_{0};
   std::atomic<int64_t> progress_position_{0};
-  std::atomic<int64_t> records_{0};
+  Progress own_progress_;
+  Progress* progress_ = &own_progress_;
 };
+
+// A whole run on the calling thread: starts it, waits until the source ends or
+// `progress` is cancelled, and stops it (see Start and Stop; what Start raises
+// propagates). The one way the command line and the archive run scan a file.
+ExtractionHandOver RunExtraction(ExtractionRun& run, const std::string& input_file,
+                                 const std::string& list_file, Progress& progress);
 
 }  // namespace tembrix

@@ -100,12 +100,12 @@ class ListedFrames {
 };
 
 std::string RunToEnd(ExtractionRun& run, const std::string& list,
-                     std::string_view extension = ".sub", ExtractionHandOver* hand_over = nullptr) {
+                     ExtractionHandOver* hand_over = nullptr) {
   Finished finished;
   run.Start("tape.avi", list, finished.Callback());
   EXPECT_TRUE(run.IsRunning());
   finished.Wait();
-  const ExtractionHandOver result = run.Stop(extension);
+  const ExtractionHandOver result = run.Stop();
   EXPECT_FALSE(run.IsRunning());
   if (hand_over) *hand_over = result;
   return ReadFileBytes(list);
@@ -141,27 +141,25 @@ std::string ExtractListed(const ListedFrames& frames, const std::string& list) {
 }
 
 TEST(ExtractionRun, A250FrameClipGivesTenRecordsAndTheEndFrame) {
-  for (const char* extension : {".sub", ".sst"}) {
+  {
     ClipRun clip_run(10, 250, 250);
     auto& [dir, clip, opener, run] = clip_run;
     const std::string list = dir.File("tape1.dvdt");
     ExtractionHandOver hand_over;
-    EXPECT_EQ(RunToEnd(run, list, extension, &hand_over),
+    EXPECT_EQ(RunToEnd(run, list, &hand_over),
               "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n"
               "00000051 03 12 25 14 30 07\r\n00000076 03 12 25 14 30 08\r\n"
               "00000101 03 12 25 14 30 09\r\n00000126 03 12 25 14 30 10\r\n"
               "00000151 03 12 25 14 30 11\r\n00000176 03 12 25 14 30 12\r\n"
               "00000201 03 12 25 14 30 13\r\n00000226 03 12 25 14 30 14\r\n00000250");
     EXPECT_EQ(hand_over.list_file, list);
-    EXPECT_EQ(hand_over.subtitle_file, dir.File(std::string("tape1") + extension));
     EXPECT_EQ(hand_over.error, nullptr);
     const ExtractionStatus status = run.Status();
-    EXPECT_EQ(status.records, 10);
-    EXPECT_EQ(status.frames_read, 250);
-    EXPECT_EQ(status.progress_max, 250);
+    EXPECT_EQ(run.RunProgress().Count(), 10);
+    EXPECT_EQ(run.RunProgress().Done(), 250);
+    EXPECT_EQ(run.RunProgress().Total(), 250);
     EXPECT_EQ(status.progress_position, 0);  // reset by the stop
-    EXPECT_EQ(status.date_text, "");
-    EXPECT_EQ(status.time_text, "");
+    EXPECT_EQ(status.shown, std::nullopt);
   }
 }
 
@@ -241,15 +239,14 @@ TEST(ExtractionRun, ShowsTheLatestFrameAndMovesTheProgressOnRecordsOnly) {
   run.Start("tape.avi", dir.File("t.dvdt"), finished.Callback());
   gate->WaitUntilReached();
   ExtractionStatus status = run.Status();
-  EXPECT_EQ(status.date_text, "25.12.03");
-  EXPECT_EQ(status.time_text, "14:30:06");
+  EXPECT_EQ(status.shown, (DvDateTime{3, 12, 25, 14, 30, 6}));
   EXPECT_EQ(status.progress_position, 26);
-  EXPECT_EQ(status.progress_max, 75);
-  EXPECT_EQ(status.frames_read, 40);
-  EXPECT_EQ(status.records, 2);
+  EXPECT_EQ(run.RunProgress().Total(), 75);
+  EXPECT_EQ(run.RunProgress().Done(), 40);
+  EXPECT_EQ(run.RunProgress().Count(), 2);
   gate->Open();
   finished.Wait();
-  run.Stop(".sub");
+  run.Stop();
   EXPECT_EQ(finished.Count(), 1);
 }
 
@@ -259,9 +256,9 @@ TEST(ExtractionRun, StopInMidFileLeavesACompleteList) {
   const std::string list = dir.File("t.dvdt");
   Finished finished;
   run.Start("tape.avi", list, finished.Callback());
-  while (run.Status().frames_read < 100) std::this_thread::yield();
-  run.Stop(".sub");
-  const int64_t frames = run.Status().frames_read;
+  while (run.RunProgress().Done() < 100) std::this_thread::yield();
+  run.Stop();
+  const int64_t frames = run.RunProgress().Done();
   const auto lines = DateTimeList::Load(list).Lines();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines.back(), DateTimeListWriter::EndFrameLine(frames).substr(2));
@@ -279,10 +276,9 @@ TEST(ExtractionRun, ASecondStopWritesNothingAndHandsTheNamesOverAgain) {
   auto& [dir, clip, opener, run] = clip_run;
   const std::string list = dir.File("t.dvdt");
   const std::string bytes = RunToEnd(run, list);
-  const ExtractionHandOver again = run.Stop(".sst");
+  const ExtractionHandOver again = run.Stop();
   EXPECT_EQ(ReadFileBytes(list), bytes);
   EXPECT_EQ(again.list_file, list);
-  EXPECT_EQ(again.subtitle_file, dir.File("t.sst"));
   EXPECT_EQ(again.error, nullptr);
   EXPECT_FALSE(run.IsRunning());
 }
@@ -308,7 +304,7 @@ TEST(ExtractionRun, AListThatCannotBeCreatedDoesNotStartTheRun) {
               ThrowsMessage<FileError>(
                   StrEq("Cannot create file " + list + " (No such file or directory)")));
   EXPECT_FALSE(run.IsRunning());
-  EXPECT_EQ(run.Status().frames_read, 0);
+  EXPECT_EQ(run.RunProgress().Done(), 0);
 }
 
 TEST(ExtractionRun, AFailedWriteEndsTheRunAndIsReported) {
@@ -318,12 +314,12 @@ TEST(ExtractionRun, AFailedWriteEndsTheRunAndIsReported) {
   Finished finished;
   run.Start("tape.avi", "/dev/full", finished.Callback());
   finished.Wait();  // the run ends by itself at the first record
-  const ExtractionHandOver hand_over = run.Stop(".sub");
+  const ExtractionHandOver hand_over = run.Stop();
   ASSERT_NE(hand_over.error, nullptr);
   EXPECT_THAT(
       [&] { std::rethrow_exception(hand_over.error); },
       ThrowsMessage<FileError>(StrEq("Unable to write to /dev/full (No space left on device)")));
-  EXPECT_EQ(run.Status().frames_read, 1);
+  EXPECT_EQ(run.RunProgress().Done(), 1);
   EXPECT_FALSE(run.IsRunning());
 }
 
@@ -343,7 +339,7 @@ TEST(ExtractionRun, AReadFailureIsReportedAndLeavesTheOlderList) {
   testing::WriteFileBytes(list, "an older list");
   ExtractionHandOver hand_over;
   // The records read before the failure do not replace the older list.
-  EXPECT_EQ(RunToEnd(run, list, ".sub", &hand_over), "an older list");
+  EXPECT_EQ(RunToEnd(run, list, &hand_over), "an older list");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                           std::filesystem::directory_iterator()),
             1);
@@ -386,7 +382,7 @@ TEST(ExtractionRun, OpensTheFileNameWithoutEnclosingQuotes) {
   Finished finished;
   run.Start(R"("my ""best"" tape.avi")", dir.File("t.dvdt"), finished.Callback());
   finished.Wait();
-  run.Stop(".sub");
+  run.Stop();
   EXPECT_THAT(*opener.names, ::testing::ElementsAre(R"(my "best" tape.avi)"));
 }
 

@@ -56,7 +56,7 @@ std::string Extract(const std::string& input, const std::string& list,
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return finished; });
   }
-  const ExtractionHandOver result = run.Stop(".sub");
+  const ExtractionHandOver result = run.Stop();
   if (hand_over) *hand_over = result;
   // A run that fails leaves no list of its own (an older one would stay).
   return result.error && !std::filesystem::exists(list) ? std::string() : ReadFileBytes(list);
@@ -489,8 +489,8 @@ TEST(DvFileReader, StopInMidFileLeavesACompleteList) {
   const std::string list = dir.File("stopped.dvdt");
   ExtractionRun run(media::OpenDvFile);
   run.Start(DvFixture("pal.mkv"), list, nullptr);
-  run.Stop(".sub");
-  const int64_t frames = run.Status().frames_read;
+  run.Stop();
+  const int64_t frames = run.RunProgress().Done();
   const auto lines = DateTimeList::Load(list).Lines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(std::stoll(lines.back()), frames);

@@ -190,7 +190,7 @@ Outcome Extract(const std::string& input, const std::string& list,
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return finished; });
   }
-  const ExtractionHandOver hand_over = run.Stop(".sub");
+  const ExtractionHandOver hand_over = run.Stop();
   if (!hand_over.error) return {true, ""};
   try {
     std::rethrow_exception(hand_over.error);
