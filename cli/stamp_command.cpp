@@ -463,8 +463,10 @@ void PrintSummary(const std::vector<std::unique_ptr<FileTask>>& tasks, size_t ot
               "frames", "recordings", "first", "last", "duration", "outputs / error");
   for (const auto& task : tasks) {
     std::string outcome;
-    for (const std::string& output : task->outputs)
-      outcome += (outcome.empty() ? "" : " ") + ShownFileName(output);
+    for (const std::string& output : task->outputs) {
+      if (!outcome.empty()) outcome += ' ';
+      outcome += ShownFileName(output);
+    }
     if (!task->error.empty())
       outcome = "error: " + task->error;
     else if (task->skipped == "up to date")
