@@ -9,6 +9,7 @@ TEMBRIX_PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev liburing-dev
   libgtest-dev libgmock-dev
   ffmpeg
+  ccache
   dvdauthor
   fonts-wqy-zenhei
   clang-14 libclang-rt-14-dev clang-format

@@ -9,7 +9,26 @@
 #include "core/base/text_support.h"
 
 namespace tembrix {
-std::string WrapPresetText(std::string_view text) { return "*" + std::string(text) + "*"; }
+namespace {
+
+// "L<index>", the key of a list line. Appended, not prepended: GCC 12 at -O2 warns
+// (-Wrestrict) on the insert that a literal plus a temporary string becomes.
+std::string ListLineKey(size_t index) {
+  std::string key = "L";
+  key += std::to_string(index);
+  return key;
+}
+
+}  // namespace
+
+std::string WrapPresetText(std::string_view text) {
+  std::string wrapped;
+  wrapped.reserve(text.size() + 2);
+  wrapped += '*';
+  wrapped += text;
+  wrapped += '*';
+  return wrapped;
+}
 
 std::string UnwrapPresetText(std::string_view text) {
   // The last character first, then the first one.
@@ -50,7 +69,7 @@ std::vector<std::string> ReadPresetList(const IniFile& ini, std::string_view sec
   std::vector<std::string> lines;
   lines.reserve(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) {
-    lines.push_back(UnwrapPresetText(ini.Read(section, "L" + std::to_string(i), "")));
+    lines.push_back(UnwrapPresetText(ini.Read(section, ListLineKey(i), "")));
   }
   return lines;
 }
@@ -60,7 +79,7 @@ void WritePresetList(IniFile& ini, std::string_view section, const std::vector<s
   if (!ini.KeyNames(section).empty()) ini.EraseSection(section);
   const size_t count = std::min(lines.size(), limit);
   for (size_t i = 0; i < count; ++i) {
-    ini.Write(section, "L" + std::to_string(i), WrapPresetText(lines[i]));
+    ini.Write(section, ListLineKey(i), WrapPresetText(lines[i]));
   }
 }
 
