@@ -53,6 +53,23 @@ int32_t DisplayWidth(int32_t width, int sar_num, int sar_den) {
   return static_cast<int32_t>((int64_t{width} * sar_num + sar_den / 2) / sar_den);
 }
 
+void ScaleRgb(const uint8_t* rgb, int32_t width, int32_t height, int32_t stride, uint8_t* out,
+              int32_t out_width, int32_t out_height, int32_t out_stride) {
+  // The preview scales one size over and over: the context is kept per thread.
+  thread_local std::unique_ptr<SwsContext, ScalerFreer> scaler;
+  scaler.reset(sws_getCachedContext(scaler.release(), width, height, AV_PIX_FMT_RGB24, out_width,
+                                    out_height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr,
+                                    nullptr));
+  if (!scaler)
+    throw Error("cannot scale a picture of " + std::to_string(width) + " x " +
+                std::to_string(height) + " pixels");
+  const uint8_t* const in_planes[1] = {rgb};
+  const int in_strides[1] = {stride};
+  uint8_t* const out_planes[1] = {out};
+  const int out_strides[1] = {out_stride};
+  sws_scale(scaler.get(), in_planes, in_strides, 0, height, out_planes, out_strides);
+}
+
 struct DvFrameDecoder::State {
   std::string file_name;
   std::shared_ptr<InputFile> file;

@@ -28,6 +28,12 @@ struct DecodedFrame {
 // nearest pixel; the width itself for an unknown aspect (a sar of 0).
 int32_t DisplayWidth(int32_t width, int sar_num, int sar_den);
 
+// Scales an RGB picture (three bytes a pixel) to another size with libswscale's
+// bilinear filter: the frame with its subtitle to the display aspect. Rows are `stride`
+// and `out_stride` bytes apart. Raises Error when libswscale cannot scale it.
+void ScaleRgb(const uint8_t* rgb, int32_t width, int32_t height, int32_t stride, uint8_t* out,
+              int32_t out_width, int32_t out_height, int32_t out_stride);
+
 // A DV video file opened for single frames. Frames are numbered as in the date-time
 // list: the first frame is 1.
 class DvFrameDecoder {

@@ -327,8 +327,12 @@ QImage ToDisplayAspect(const QImage& frame, int32_t display_width, int32_t displ
       (display_width == frame.width() && display_height == frame.height())) {
     return frame;
   }
-  return frame.scaled(display_width, display_height, Qt::IgnoreAspectRatio,
-                      Qt::SmoothTransformation);
+  const QImage source = frame.convertToFormat(QImage::Format_RGB888);
+  QImage shown(display_width, display_height, QImage::Format_RGB888);
+  media::ScaleRgb(source.constBits(), source.width(), source.height(),
+                  static_cast<int32_t>(source.bytesPerLine()), shown.bits(), display_width,
+                  display_height, static_cast<int32_t>(shown.bytesPerLine()));
+  return shown;
 }
 
 }  // namespace tembrix
