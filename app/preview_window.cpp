@@ -187,6 +187,7 @@ bool PreviewWindow::OpenVideo(const std::string& file_name) {
     video_ = std::move(video);
     video_file_ = file_name;
     drawn_frame_ = -1;
+    drawn_ = false;
     return true;
   } catch (const std::exception& error) {
     dialogs_->ShowError(this, QString::fromStdString(error.what()));
@@ -208,20 +209,22 @@ void PreviewWindow::ShowRecord(int record) {
   Draw(true);
 }
 
-void PreviewWindow::Refresh() {
-  if (!video_) return;
-  const SubtitleJob job = read_job_();
-  if (drawn_frame_ >= 0 && SameDrawing(job, drawn_job_)) return;
-  Draw(false);
-}
+void PreviewWindow::Refresh() { Draw(false); }
 
 void PreviewWindow::ShowMessage(const QString& text) { lbPreviewMessage_->setText(text); }
 
 void PreviewWindow::Draw(bool force) {
   if (!video_) return;
-  SubtitleJob job = read_job_();
-  if (!force && drawn_frame_ >= 0 && SameDrawing(job, drawn_job_)) return;
+  SubtitleJob job;
+  try {
+    job = read_job_();
+  } catch (const std::exception& error) {
+    ShowMessage(QString::fromStdString(error.what()));
+    return;
+  }
+  if (!force && drawn_ && SameDrawing(job, drawn_job_)) return;
   drawn_job_ = job;
+  drawn_ = true;
   ShowMessage(QString());
   try {
     // The list: read again for another file, cut again for other record settings.
@@ -301,7 +304,6 @@ void PreviewWindow::Draw(bool force) {
   lbPreviewFrame_->setPixmap(
       shot_.isNull() ? QPixmap()
                      : QPixmap::fromImage(ToDisplayAspect(shot_, display_width_, display_height_)));
-  if (drawn_frame_ < 0) drawn_frame_ = -2;  // drawn, with the error shown
 }
 
 QPushButton* AddPreviewButton(QWidget* window, QPushButton* start_button,

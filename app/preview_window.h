@@ -77,8 +77,9 @@ class PreviewWindow : public QWidget {
   QImage frame_;  // the decoded frame, stored size
   int32_t display_width_ = 0;
   int32_t display_height_ = 0;
-  SubtitleJob drawn_job_;
-  int64_t drawn_frame_ = -1;
+  SubtitleJob drawn_job_;  // the settings last drawn with, when drawn_
+  bool drawn_ = false;
+  int64_t drawn_frame_ = -1;  // the frame number frame_ holds, -1 for none
   QImage shot_;
 
   QTimer refresh_timer_;  // coalesces a burst of changes into one drawing
