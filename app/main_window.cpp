@@ -30,6 +30,7 @@
 #include "app/file_name_box.h"
 #include "app/palette_list.h"
 #include "app/subtitle_file_dialog.h"
+#include "app/preview_window.h"
 #include "app/subtitle_worker.h"
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
@@ -319,6 +320,17 @@ void MainWindow::BuildSubtitlePage(QWidget* page) {
   buSubStart_ = new QPushButton(tr("开始"), page);
   buSubStart_->setObjectName(QStringLiteral("buSubStart"));
   buSubStart_->setGeometry(139, 342, 75, 25);
+  AddPreviewButton(
+      this, buSubStart_,
+      [this] {
+        SubtitleJob job;
+        job.list_file = Utf8(edSubDT_->text());
+        job.format_id = std::string(SubtitleFormat().id);
+        job.stamp = ReadStampSettings();
+        job.scenarist = ReadScenaristSettings();
+        return job;
+      },
+      dialogs_);
 
   edSubDT_->SetBrowser([this](const QString& current) {
     return dialogs_->OpenFile(

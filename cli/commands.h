@@ -10,5 +10,6 @@ int RunSubtitlesCommand(int argc, char** argv);
 int RunPresetCommand(int argc, char** argv);
 int RunStampCommand(int argc, char** argv);
 int RunRecordingsCommand(int argc, char** argv);
+int RunPreviewCommand(int argc, char** argv);
 
 }  // namespace tembrix::cli

@@ -24,6 +24,7 @@ constexpr const char* kUsage =
     "  stamp INPUT... [options]            lists, subtitles and Matroska files for many\n"
     "                                      DV files in one run\n"
     "  recordings LIST [--format F]        the recordings (chapters) of a date-time list\n"
+    "  preview LIST [VIDEO] -o SHOT.png    a frame of the video with its subtitle drawn\n"
     "\n"
     "  tembrix-cli <command> --help        options of one command\n"
     "  tembrix-cli --version               the program's version\n";
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   if (command == "preset") return RunPresetCommand(argc - 1, argv + 1);
   if (command == "stamp") return RunStampCommand(argc - 1, argv + 1);
   if (command == "recordings") return RunRecordingsCommand(argc - 1, argv + 1);
+  if (command == "preview") return RunPreviewCommand(argc - 1, argv + 1);
   ReportError("unknown command '" + std::string(command) + "'");
   std::fputs(kUsage, stderr);
   return kExitError;

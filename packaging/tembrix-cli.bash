@@ -7,7 +7,7 @@
 # The values of OPTION of COMMAND, empty when it takes a free value.
 _tembrix_cli_values() {
   case "$1 $2" in
-    "subtitles --format" | "stamp --format")
+    "subtitles --format" | "stamp --format" | "preview --format")
       echo "microdvd scenarist srt webvtt ass spumux" ;;
     "recordings --format") echo "table csv ffmetadata dvdauthor" ;;
     *" --tv-type") echo "auto pal ntsc" ;;
@@ -20,6 +20,7 @@ _tembrix_cli_values() {
     *" --inner-border" | *" --outer-border") echo "1 2 3 4 5 off" ;;
     "preset --item") echo "subtitles format months am pm weekdays scenarist" ;;
     "recordings --rate") echo "25 30000/1001" ;;
+    "preview --size") echo "display stored" ;;
   esac
 }
 
@@ -102,6 +103,7 @@ _tembrix_cli() {
     extract) _filedir '@(avi|dv|dif|mov|mkv)' ;;
     stamp) _filedir '@(avi|dv|dif|mov|mkv)' ;;
     subtitles | recordings) _filedir dvdt ;;
+    preview) _filedir '@(dvdt|avi|dv|dif|mov|mkv)' ;;
     preset)
       local operands=0
       for ((i = 2; i < cword; i++)); do

@@ -136,6 +136,8 @@ done <<'PAIRS'
 subtitles format missing.dvdt
 stamp format missing.avi
 recordings format missing.dvdt
+preview format missing.dvdt
+preview size missing.dvdt
 subtitles tv-type missing.dvdt
 stamp tv-type missing.avi
 subtitles unit missing.dvdt
