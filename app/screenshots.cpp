@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     const QByteArray name = "window-scenarist-" + QByteArray::number(tab + 1) + ".png";
     shoot(name.constData());
   }
-  pages->setCurrentIndex(2);
+  pages->setCurrentWidget(Find<QWidget>(window, "tsAbout"));
   shoot("window-about.png");
   return failures == 0 ? 0 : 1;
 }

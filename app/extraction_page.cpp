@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/extraction_page.h"
+
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QStyle>
+#include <algorithm>
+#include <climits>
+#include <exception>
+
+#include "app/controls.h"
+#include "app/dialogs.h"
+#include "app/file_name_box.h"
+#include "core/base/file_names.h"
+#include "media/dv_file_reader.h"
+
+namespace tembrix::app {
+namespace {
+
+int ClampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, 0, INT_MAX)); }
+
+}  // namespace
+
+ExtractionPage::ExtractionPage(std::shared_ptr<Dialogs> dialogs,
+                               ExtractionRun::SourceOpener open_source, QWidget* parent)
+    : QWidget(parent),
+      dialogs_(std::move(dialogs)),
+      run_(open_source ? std::move(open_source) : ExtractionRun::SourceOpener(&media::OpenDvFile)),
+      subtitle_extension_([] { return QStringLiteral(".sub"); }) {
+  setObjectName(QStringLiteral("tsDVDT"));
+  const QIcon open_icon = style()->standardIcon(QStyle::SP_DialogOpenButton);
+  edDVAVI_ = new FileNameBox(QStringLiteral("edDVAVI"), open_icon, this);
+  edDVAVI_->setGeometry(8, 28, 337, 22);
+  Label(tr("DV AVI 文件"), this, 8, 12);
+  edDVDT_ = new FileNameBox(QStringLiteral("edDVDT"), open_icon, this);
+  edDVDT_->setGeometry(8, 78, 337, 22);
+  Label(tr("DV DT 文件"), this, 8, 62);
+  buDVDTStart_ = new QPushButton(tr("开始"), this);
+  buDVDTStart_->setObjectName(QStringLiteral("buDVDTStart"));
+  buDVDTStart_->setGeometry(100, 116, 75, 25);
+  buDVDTStop_ = new QPushButton(tr("停止"), this);
+  buDVDTStop_->setObjectName(QStringLiteral("buDVDTStop"));
+  buDVDTStop_->setGeometry(185, 116, 75, 25);
+  buDVDTStop_->setEnabled(false);
+
+  edDVAVI_->SetBrowser([this](const QString& current) {
+    return dialogs_->OpenFile(
+        this, {tr("打开 DV AVI 文件"), tr("DV AVI(*.avi)|*.avi|所有文件 (*.*)|*.*"), {}, current});
+  });
+  edDVDT_->SetBrowser([this](const QString& current) {
+    return dialogs_->SaveFile(
+        this, {tr("保存 DV DateTime 文件"), tr("DV DateTime(*.dvdt)|*.dvdt|所有文件 (*.*)|*.*"),
+               QStringLiteral("dvdt"), current, /*confirm_overwrite=*/true});
+  });
+
+  timer_.setInterval(kPollMilliseconds);
+  connect(edDVAVI_, &FileNameBox::AfterDialog, this, &ExtractionPage::ProposeListFile);
+  connect(edDVAVI_, &QLineEdit::returnPressed, this, &ExtractionPage::ProposeListFile);
+  connect(buDVDTStart_, &QPushButton::clicked, this, &ExtractionPage::Start);
+  connect(buDVDTStop_, &QPushButton::clicked, this, &ExtractionPage::Stop);
+  connect(&timer_, &QTimer::timeout, this, &ExtractionPage::ShowStatus);
+}
+
+ExtractionPage::~ExtractionPage() {
+  // The other pages may be gone already: the hand-over goes nowhere.
+  if (run_.IsRunning()) run_.Stop(".sub");
+}
+
+void ExtractionPage::SetDvFile(const QString& file_name) {
+  edDVAVI_->setText(file_name);
+  ProposeListFile();
+}
+
+void ExtractionPage::ProposeListFile() {
+  edDVDT_->setText(Utf8(ReplaceExtension(Utf8(edDVAVI_->text()), ".dvdt")));
+}
+
+void ExtractionPage::Start() {
+  if (run_.IsRunning()) return;
+  try {
+    run_.Start(Utf8(edDVAVI_->text()), Utf8(edDVDT_->text()), [this] {
+      // The worker's end of stream reaches this thread as a queued call; it never waits.
+      QMetaObject::invokeMethod(this, &ExtractionPage::Stop, Qt::QueuedConnection);
+    });
+  } catch (const std::exception& e) {
+    dialogs_->ShowError(window(), QString::fromStdString(e.what()));
+    return;
+  }
+  started_ = true;
+  progress_max_ = std::max(1, ClampToInt(run_.Status().progress_max));
+  buDVDTStart_->setEnabled(false);
+  buDVDTStop_->setEnabled(true);
+  emit Started(progress_max_);
+  timer_.start();
+}
+
+void ExtractionPage::Stop() {
+  if (!started_) return;
+  timer_.stop();
+  const ExtractionHandOver hand_over = run_.Stop(Utf8(subtitle_extension_()));
+  buDVDTStart_->setEnabled(true);
+  buDVDTStop_->setEnabled(false);
+  if (hand_over.error) {
+    try {
+      std::rethrow_exception(hand_over.error);
+    } catch (const std::exception& e) {
+      // The names are handed over first, as the box shows.
+      emit Finished(hand_over, run_.Status());
+      dialogs_->ShowError(window(), QString::fromStdString(e.what()));
+      return;
+    }
+  }
+  emit Finished(hand_over, run_.Status());
+}
+
+void ExtractionPage::ShowStatus() {
+  if (!run_.IsRunning()) return;
+  const ExtractionStatus status = run_.Status();
+  emit StatusChanged(Utf8(status.date_text), Utf8(status.time_text),
+                     std::min(ClampToInt(status.progress_position), progress_max_));
+}
+
+}  // namespace tembrix::app
