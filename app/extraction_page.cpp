@@ -58,7 +58,10 @@ ExtractionPage::ExtractionPage(std::shared_ptr<Dialogs> dialogs,
   connect(edDVAVI_, &FileNameBox::AfterDialog, this, &ExtractionPage::ProposeListFile);
   connect(edDVAVI_, &QLineEdit::returnPressed, this, &ExtractionPage::ProposeListFile);
   connect(buDVDTStart_, &QPushButton::clicked, this, &ExtractionPage::Start);
-  connect(buDVDTStop_, &QPushButton::clicked, this, &ExtractionPage::Stop);
+  connect(buDVDTStop_, &QPushButton::clicked, this, [this] {
+    stopped_ = run_.IsRunning();
+    Stop();
+  });
   connect(&timer_, &QTimer::timeout, this, &ExtractionPage::ShowStatus);
 }
 
@@ -88,6 +91,7 @@ void ExtractionPage::Start() {
     return;
   }
   started_ = true;
+  stopped_ = false;
   progress_max_ = std::max(1, ClampToInt(run_.Status().progress_max));
   buDVDTStart_->setEnabled(false);
   buDVDTStop_->setEnabled(true);
@@ -106,12 +110,12 @@ void ExtractionPage::Stop() {
       std::rethrow_exception(hand_over.error);
     } catch (const std::exception& e) {
       // The names are handed over first, as the box shows.
-      emit Finished(hand_over, run_.Status());
+      emit Finished(hand_over, run_.Status(), stopped_);
       dialogs_->ShowError(window(), QString::fromStdString(e.what()));
       return;
     }
   }
-  emit Finished(hand_over, run_.Status());
+  emit Finished(hand_over, run_.Status(), stopped_);
 }
 
 void ExtractionPage::ShowStatus() {

@@ -42,9 +42,10 @@ class ExtractionPage : public QWidget {
   void Started(int maximum);
   // The run's status, on the page's timer.
   void StatusChanged(const QString& date, const QString& time, int position);
-  // The run ended: what it hands over and what it counted. An error is already shown.
+  // The run ended, by itself or `stopped` by the user: what it hands over and what it
+  // counted. An error is shown after this.
   void Finished(const tembrix::ExtractionHandOver& hand_over,
-                const tembrix::ExtractionStatus& status);
+                const tembrix::ExtractionStatus& status, bool stopped);
 
  private:
   void ProposeListFile();
@@ -53,6 +54,7 @@ class ExtractionPage : public QWidget {
   std::shared_ptr<Dialogs> dialogs_;
   ExtractionRun run_;
   bool started_ = false;
+  bool stopped_ = false;  // "停止" was clicked during this run
   int progress_max_ = 1;
   QTimer timer_;
   std::function<QString()> subtitle_extension_;

@@ -6,19 +6,38 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QStringList>
 #include <QTabWidget>
+#include <optional>
 
 #include "app/about_page.h"
 #include "app/controls.h"
 #include "app/dialogs.h"
 #include "app/extraction_page.h"
 #include "app/subtitle_page.h"
+#include "core/list/date_time_list.h"
+#include "core/list/list_check.h"
+#include "core/list/recordings.h"
+#include "core/subtitles/video_standard.h"
 #include "pictures/gui_fonts.h"
 
 namespace tembrix::app {
 namespace {
 
 constexpr int kStatusPanelWidths[4] = {80, 80, 160, 50};
+
+// The recordings of a list just written, or nothing when it cannot be read.
+std::optional<size_t> CountRecordings(const std::string& list_file) {
+  try {
+    const std::vector<std::string> lines = LoadDateTimeList(list_file);
+    const std::optional<int> standard = MeasuredTvType(MeasuredFrameRate(lines));
+    RecordingOptions options;
+    if (standard == kTvNtsc) options.rate = FrameRate{30000, 1001};
+    return FindRecordings(lines, options).size();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -58,6 +77,8 @@ MainWindow::MainWindow(std::shared_ptr<Dialogs> dialogs, ExtractionRun::SourceOp
           &MainWindow::ExtractionStatusChanged);
   connect(extraction_page_, &ExtractionPage::Finished, this, &MainWindow::ExtractionFinished);
   connect(subtitle_page_, &SubtitlePage::ProgressChanged, panels_[3], &QLabel::setText);
+  connect(subtitle_page_, &SubtitlePage::RunStarted, this, [this] { ShowStatusMessage({}); });
+  connect(subtitle_page_, &SubtitlePage::RunFinished, this, &MainWindow::SubtitleRunFinished);
 }
 
 MainWindow::~MainWindow() = default;
@@ -82,9 +103,24 @@ void MainWindow::BuildStatusBar() {
   pbDVDT_->setObjectName(QStringLiteral("pbDVDT"));
   pbDVDT_->setRange(0, 100);
   pbDVDT_->setValue(0);
-  pbDVDT_->setTextVisible(false);
+  pbDVDT_->setTextVisible(true);
+  pbDVDT_->setAlignment(Qt::AlignCenter);
   pbDVDT_->setGeometry(162, 2, 158, kStatusBarHeight - 2);
   pbDVDT_->show();
+  status_message_ = new QLabel(status_bar_);
+  status_message_->setObjectName(QStringLiteral("StatusMessage"));
+  status_message_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  status_message_->setIndent(2);
+  status_message_->setAutoFillBackground(true);
+  status_message_->setGeometry(0, 1, kClientWidth, kStatusBarHeight - 1);
+  status_message_->hide();
+}
+
+void MainWindow::ShowStatusMessage(const QString& text) {
+  status_message_->setText(text);
+  status_message_->setToolTip(text);
+  status_message_->setVisible(!text.isEmpty());
+  if (!text.isEmpty()) status_message_->raise();
 }
 
 StampSettings MainWindow::ReadStampSettings() const { return subtitle_page_->ReadStampSettings(); }
@@ -117,6 +153,7 @@ void MainWindow::OpenFile(const QString& file_name) {
 }
 
 void MainWindow::ExtractionStarted(int maximum) {
+  ShowStatusMessage({});
   pbDVDT_->setRange(0, maximum);
   pbDVDT_->setValue(0);
 }
@@ -128,11 +165,48 @@ void MainWindow::ExtractionStatusChanged(const QString& date, const QString& tim
 }
 
 void MainWindow::ExtractionFinished(const ExtractionHandOver& hand_over,
-                                    const ExtractionStatus& /*status*/) {
+                                    const ExtractionStatus& status, bool stopped) {
   pbDVDT_->setValue(0);
   panels_[0]->clear();
   panels_[1]->clear();
   subtitle_page_->SetFiles(Utf8(hand_over.list_file), Utf8(hand_over.subtitle_file));
+  if (hand_over.error) return;  // the error box follows; the older list stays
+
+  // What was made, in the status bar; the list goes on to page 2.
+  const ReadProblems& problems = hand_over.problems;
+  const std::optional<size_t> recordings = CountRecordings(hand_over.list_file);
+  QString text = (stopped ? tr("已停止：%1 条记录，%2 帧") : tr("完成：%1 条记录，%2 帧"))
+                     .arg(status.records)
+                     .arg(status.frames_read);
+  if (recordings) text += tr("，%1 段录像").arg(*recordings);
+  if (problems.unreadable_frames > 0) {
+    text += tr("，%1 帧无法读取").arg(problems.unreadable_frames);
+  }
+  ShowStatusMessage(text);
+  pcMain_->setCurrentIndex(kSubtitlesTab);
+
+  QStringList warnings;
+  if (problems.numbered_by_order) {
+    warnings << tr("视频容器中的帧时间不可信，帧按读取的顺序编号。");
+  }
+  if (problems.frames_listed > 0) {
+    warnings << tr("文件在第 %1 帧后结束，而其索引列有 %2 帧（文件不完整）。")
+                    .arg(problems.frames_present)
+                    .arg(problems.frames_listed);
+  }
+  if (problems.unreadable_frames > 0) {
+    warnings << tr("%1 帧无法读取，列表中它们没有日期。").arg(problems.unreadable_frames);
+  }
+  if (status.frames_read > 0 && !ListHoldsADate(hand_over.list_file)) {
+    warnings << tr("没有一帧含有录制日期。");
+  }
+  if (!warnings.isEmpty()) dialogs_->ShowInformation(this, warnings.join(QLatin1Char('\n')));
+}
+
+void MainWindow::SubtitleRunFinished(bool error, int subtitles, const QString& file) {
+  if (error) return;  // the error box tells it
+  ShowStatusMessage(tr("已写入 %1 条字幕：%2").arg(subtitles).arg(QFileInfo(file).fileName()));
+  status_message_->setToolTip(tr("已写入 %1 条字幕：%2").arg(subtitles).arg(file));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -61,7 +61,11 @@ class MainWindow : public QWidget {
   void BuildStatusBar();
   void ExtractionStarted(int maximum);
   void ExtractionStatusChanged(const QString& date, const QString& time, int position);
-  void ExtractionFinished(const ExtractionHandOver& hand_over, const ExtractionStatus& status);
+  void ExtractionFinished(const ExtractionHandOver& hand_over, const ExtractionStatus& status,
+                          bool stopped);
+  void SubtitleRunFinished(bool error, int subtitles, const QString& file);
+  // A line over the whole status bar that tells how the last run ended ("" hides it).
+  void ShowStatusMessage(const QString& text);
 
   std::shared_ptr<Dialogs> dialogs_;
   bool activated_ = false;
@@ -74,6 +78,7 @@ class MainWindow : public QWidget {
   QStatusBar* status_bar_ = nullptr;
   QLabel* panels_[4] = {};
   QProgressBar* pbDVDT_ = nullptr;
+  QLabel* status_message_ = nullptr;
 };
 
 }  // namespace tembrix::app
