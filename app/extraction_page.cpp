@@ -45,8 +45,17 @@ ExtractionPage::ExtractionPage(std::shared_ptr<Dialogs> dialogs,
   buDVDTStop_->setEnabled(false);
 
   edDVAVI_->SetBrowser([this](const QString& current) {
-    return dialogs_->OpenFile(
-        this, {tr("打开 DV AVI 文件"), tr("DV AVI(*.avi)|*.avi|所有文件 (*.*)|*.*"), {}, current});
+    // The described filter first, then every other container the reader takes.
+    return dialogs_->OpenFile(this, {tr("打开 DV AVI 文件"),
+                                     tr("DV AVI(*.avi)|*.avi|"
+                                        "DV 视频 (*.avi *.dv *.dif *.mov *.mkv)|"
+                                        "*.avi;*.dv;*.dif;*.mov;*.mkv|"
+                                        "原始 DV (*.dv *.dif)|*.dv;*.dif|"
+                                        "QuickTime (*.mov)|*.mov|"
+                                        "Matroska (*.mkv)|*.mkv|"
+                                        "所有文件 (*.*)|*.*"),
+                                     {},
+                                     current});
   });
   edDVDT_->SetBrowser([this](const QString& current) {
     return dialogs_->SaveFile(
@@ -57,6 +66,7 @@ ExtractionPage::ExtractionPage(std::shared_ptr<Dialogs> dialogs,
   timer_.setInterval(kPollMilliseconds);
   connect(edDVAVI_, &FileNameBox::AfterDialog, this, &ExtractionPage::ProposeListFile);
   connect(edDVAVI_, &QLineEdit::returnPressed, this, &ExtractionPage::ProposeListFile);
+  connect(edDVAVI_, &QLineEdit::textChanged, this, &ExtractionPage::DvFileEdited);
   connect(buDVDTStart_, &QPushButton::clicked, this, &ExtractionPage::Start);
   connect(buDVDTStop_, &QPushButton::clicked, this, [this] {
     stopped_ = run_.IsRunning();
@@ -76,11 +86,29 @@ void ExtractionPage::SetDvFile(const QString& file_name) {
 }
 
 void ExtractionPage::ProposeListFile() {
-  edDVDT_->setText(Utf8(ReplaceExtension(Utf8(edDVAVI_->text()), ".dvdt")));
+  proposed_list_ = Utf8(ReplaceExtension(Utf8(edDVAVI_->text()), ".dvdt"));
+  edDVDT_->setText(proposed_list_);
+}
+
+void ExtractionPage::DvFileEdited(const QString& text) {
+  const QString list = edDVDT_->text();
+  if (!list.isEmpty() && list != proposed_list_) return;  // a name of the user's own
+  proposed_list_ =
+      text.trimmed().isEmpty() ? QString() : Utf8(ReplaceExtension(Utf8(text), ".dvdt"));
+  edDVDT_->setText(proposed_list_);
 }
 
 void ExtractionPage::Start() {
   if (run_.IsRunning()) return;
+  // A box left empty is named, rather than a file without a name.
+  if (edDVAVI_->text().trimmed().isEmpty()) {
+    dialogs_->ShowError(window(), tr("没有要读取的 DV 文件：请在“DV AVI 文件”中填写它的名字。"));
+    return;
+  }
+  if (edDVDT_->text().trimmed().isEmpty()) {
+    dialogs_->ShowError(window(), tr("没有要写入的列表文件：请在“DV DT 文件”中填写它的名字。"));
+    return;
+  }
   try {
     run_.Start(Utf8(edDVAVI_->text()), Utf8(edDVDT_->text()), [this] {
       // The worker's end of stream reaches this thread as a queued call; it never waits.

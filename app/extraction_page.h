@@ -49,6 +49,9 @@ class ExtractionPage : public QWidget {
 
  private:
   void ProposeListFile();
+  // A DV name typed or dropped: the list box takes its default name when it is empty or
+  // still holds the default of the name before.
+  void DvFileEdited(const QString& text);
   void ShowStatus();
 
   std::shared_ptr<Dialogs> dialogs_;
@@ -58,6 +61,7 @@ class ExtractionPage : public QWidget {
   int progress_max_ = 1;
   QTimer timer_;
   std::function<QString()> subtitle_extension_;
+  QString proposed_list_;  // the list name last proposed for the DV file
 
   FileNameBox* edDVAVI_ = nullptr;
   FileNameBox* edDVDT_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tests/app/window_test_support.h"
@@ -20,6 +21,7 @@
 namespace tembrix {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::DvFixture;
 using testing::Q;
 using testing::ReadFileBytes;
@@ -115,6 +117,57 @@ TEST(WindowFeedback, TheProgressBarShowsItsPercentage) {
   progress->setRange(0, 250);
   progress->setValue(76);
   EXPECT_EQ(progress->text(), "30%");
+}
+
+// A DV name typed or dropped on page 1 gives the list box its default name while the
+// box is empty or still holds the default of the name before.
+TEST(WindowFeedback, TheListBoxTakesTheDefaultOfATypedOrDroppedName) {
+  struct Case {
+    const char* list_before;  // the list box set after "/v/a" was typed (null: untouched)
+    const char* typed;        // then typed on
+    const char* list_after;
+  };
+  const Case cases[] = {
+      {nullptr, ".avi", "/v/a.dvdt"},                  // the default follows each key
+      {"", "x.dv", "/v/ax.dvdt"},                      // an emptied box is filled again
+      {"/keep/mine.dvdt", ".avi", "/keep/mine.dvdt"},  // the user's own name stays
+      {"/v/a.dvdt", "/../b.mkv", "/v/a/../b.dvdt"},    // the default typed by hand is one
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    WindowUnderTest w;
+    auto* avi = w.Find<QLineEdit>("edDVAVI");
+    auto* list = w.Find<QLineEdit>("edDVDT");
+    avi->insert(QStringLiteral("/v/a"));
+    EXPECT_EQ(list->text(), "/v/a.dvdt");
+    if (c.list_before != nullptr) list->setText(QString::fromUtf8(c.list_before));
+    avi->insert(QString::fromUtf8(c.typed));
+    EXPECT_EQ(list->text(), QString::fromUtf8(c.list_after));
+  }
+  // Emptying the DV box empties a default list name with it.
+  WindowUnderTest w;
+  w.Find<QLineEdit>("edDVAVI")->insert(QStringLiteral("/v/a.avi"));
+  w.Find<QLineEdit>("edDVAVI")->clear();
+  EXPECT_EQ(w.Find<QLineEdit>("edDVDT")->text(), "");
+}
+
+// An empty box on page 1 is named in the error; nothing is created.
+TEST(WindowFeedback, AnEmptyBoxOnPage1IsNamed) {
+  TempDir dir;
+  WindowUnderTest w;
+  auto* avi = w.Find<QLineEdit>("edDVAVI");
+  auto* list = w.Find<QLineEdit>("edDVDT");
+  w.Click("buDVDTStart");
+  ASSERT_EQ(w.dialogs->errors.size(), 1u);
+  EXPECT_EQ(w.dialogs->errors[0], "没有要读取的 DV 文件：请在“DV AVI 文件”中填写它的名字。");
+  avi->setText(Q(DvFixture("pal.dv")));
+  list->clear();
+  w.Click("buDVDTStart");
+  ASSERT_EQ(w.dialogs->errors.size(), 2u);
+  EXPECT_EQ(w.dialogs->errors[1], "没有要写入的列表文件：请在“DV DT 文件”中填写它的名字。");
+  EXPECT_TRUE(w.Find<QPushButton>("buDVDTStart")->isEnabled());
+  EXPECT_TRUE(fs::is_empty(dir.Path()));
 }
 
 }  // namespace
