@@ -24,17 +24,27 @@ void SetBoxLines(QPlainTextEdit* box, const std::vector<std::string>& lines) {
   box->setPlainText(texts.join(QLatin1Char('\n')));
 }
 
-QLabel* Label(const QString& text, QWidget* parent, int x, int y, QWidget* buddy) {
+QLabel* Label(const QString& text, QWidget* parent, int x, int y) {
   auto* label = new QLabel(text, parent);
   label->move(x, y);
   label->adjustSize();
-  if (buddy != nullptr) {
-    label->setBuddy(buddy);
-    QString name = text;
-    name.remove(QLatin1Char(':'));
-    buddy->setAccessibleName(name.trimmed());
-  }
   return label;
+}
+
+void SetAccessibleName(QWidget* control, const QString& caption) {
+  // The label showing the caption beside the control names it: on Linux a screen reader
+  // says a list by the label it is labelled by, and its name is its value.
+  if (QWidget* parent = control->parentWidget()) {
+    for (QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+      if (label->text() == caption && label->buddy() == nullptr) {
+        label->setBuddy(control);
+        break;
+      }
+    }
+  }
+  QString name = caption.trimmed();
+  while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A))) name.chop(1);
+  control->setAccessibleName(name.trimmed());
 }
 
 QComboBox* DropDown(const QString& name, const QStringList& items, int selected, QWidget* parent,

@@ -29,9 +29,13 @@ inline std::string Utf8(const QString& text) { return text.toStdString(); }
 std::vector<std::string> BoxLines(const QPlainTextEdit* box);
 void SetBoxLines(QPlainTextEdit* box, const std::vector<std::string>& lines);
 
-// A label sized to its text; `buddy`, when given, is the control it names, which then
-// takes the label's text as the name a screen reader says.
-QLabel* Label(const QString& text, QWidget* parent, int x, int y, QWidget* buddy = nullptr);
+// A label sized to its text.
+QLabel* Label(const QString& text, QWidget* parent, int x, int y);
+
+// The name a screen reader says for `control`, from the caption that stands beside it
+// (a closing colon left out). Qt names a control by its own text only: a field, a list
+// or a button showing a picture has none unless it is given one.
+void SetAccessibleName(QWidget* control, const QString& caption);
 
 QComboBox* DropDown(const QString& name, const QStringList& items, int selected, QWidget* parent,
                     bool editable = false);

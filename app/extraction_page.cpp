@@ -43,6 +43,8 @@ ExtractionPage::ExtractionPage(std::shared_ptr<Dialogs> dialogs,
   buDVDTStop_->setObjectName(QStringLiteral("buDVDTStop"));
   buDVDTStop_->setGeometry(185, 116, 75, 25);
   buDVDTStop_->setEnabled(false);
+  SetAccessibleName(edDVAVI_, tr("DV AVI 文件"));
+  SetAccessibleName(edDVDT_, tr("DV DT 文件"));
 
   edDVAVI_->SetBrowser([this](const QString& current) {
     // The described filter first, then every other container the reader takes.

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStringList>
+#include <QTabBar>
 #include <QTabWidget>
 #include <optional>
 
@@ -69,6 +70,8 @@ MainWindow::MainWindow(std::shared_ptr<Dialogs> dialogs, ExtractionRun::SourceOp
   pcMain_->insertTab(kSubtitlesTab, subtitle_page_, tr("2. 制作字幕"));
   // The archive page "3. 归档" is inserted here, at kArchiveTab.
   pcMain_->addTab(about_page_, tr("关于"));
+  pcMain_->setAccessibleName(tr("页面"));
+  pcMain_->tabBar()->setAccessibleName(tr("页面"));
   BuildStatusBar();
 
   extraction_page_->SetSubtitleExtension([this] { return subtitle_page_->SubtitleExtension(); });
@@ -118,7 +121,7 @@ void MainWindow::BuildStatusBar() {
 
 void MainWindow::ShowStatusMessage(const QString& text) {
   status_message_->setText(text);
-  status_message_->setToolTip(text);
+  status_message_->setAccessibleName(text);
   status_message_->setVisible(!text.isEmpty());
   if (!text.isEmpty()) status_message_->raise();
 }
@@ -206,7 +209,7 @@ void MainWindow::ExtractionFinished(const ExtractionHandOver& hand_over,
 void MainWindow::SubtitleRunFinished(bool error, int subtitles, const QString& file) {
   if (error) return;  // the error box tells it
   ShowStatusMessage(tr("已写入 %1 条字幕：%2").arg(subtitles).arg(QFileInfo(file).fileName()));
-  status_message_->setToolTip(tr("已写入 %1 条字幕：%2").arg(subtitles).arg(file));
+  status_message_->setAccessibleName(tr("已写入 %1 条字幕：%2").arg(subtitles).arg(file));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

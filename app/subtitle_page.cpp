@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <algorithm>
@@ -89,6 +90,7 @@ SubtitlePage::SubtitlePage(std::shared_ptr<Dialogs> dialogs, QWidget* parent)
     : QWidget(parent), dialogs_(std::move(dialogs)) {
   setObjectName(QStringLiteral("tsSub"));
   BuildSubtitlePage(this);
+  NameControls();
   subtitle_worker_ = new SubtitleWorker(this);
   subtitle_timer_.setInterval(kPollMilliseconds);
   ConnectHandlers();
@@ -113,6 +115,59 @@ void SubtitlePage::CancelRun() {
 }
 
 void SubtitlePage::ShowError(const QString& text) { dialogs_->ShowError(window(), text); }
+
+void SubtitlePage::NameControls() {
+  const struct {
+    QWidget* control;
+    QString name;
+  } names[] = {
+      {cbSubType_, tr("字幕类型")},
+      {edSubDT_, tr("DV DT 文件")},
+      {edSubFile_, tr("字幕文件")},
+      {edPicsFolder_, tr("图片目录")},
+      {buOptions1_, tr("选项页 1")},
+      {buOptions2_, tr("选项页 2")},
+      {buOpenSubOptions_, tr("打开预设")},
+      {buSaveSubOptions_, tr("保存预设")},
+      {buHelp_, tr("帮助")},
+      {meSubStamp_, tr("字幕格式")},
+      {cbSubShow_, tr("时间标志显示变化的单位:")},
+      {edYFrom_, tr("两位数字年份的起止:")},
+      {udYFrom_, tr("两位数字年份的起止:")},
+      {edYTo_, tr("至")},
+      {cb2TVType_, tr("TV 制式")},
+      {edAM_, tr("AM 符号")},
+      {edPM_, tr("PM 符号")},
+      {meMonth_, tr("月份")},
+      {meDW_, tr("星期")},
+      {cbSubUndated_, tr("无日期的帧")},
+      {edSubClock_, tr("时钟校正")},
+      {cbDW_, tr("列表中的第一天是:")},
+      {cb2BkgColor_, tr("背景色") + QLatin1Char(' ') + tr("颜色")},
+      {ud2BkgContrast_, tr("背景色") + QLatin1Char(' ') + tr("对比度")},
+      {bu2Font_, tr("字体")},
+      {cb2FontColor_, tr("字体") + QLatin1Char(' ') + tr("颜色")},
+      {ud2FontContrast_, tr("字体") + QLatin1Char(' ') + tr("对比度")},
+      {cb2IBColor_, tr("内边框") + QLatin1Char(' ') + tr("颜色")},
+      {ud2IBContrast_, tr("内边框") + QLatin1Char(' ') + tr("对比度")},
+      {ud2IBSize_, tr("内边框") + QLatin1Char(' ') + tr("大小")},
+      {cb2OBColor_, tr("外边框") + QLatin1Char(' ') + tr("颜色")},
+      {ud2OBContrast_, tr("外边框") + QLatin1Char(' ') + tr("对比度")},
+      {ud2OBSize_, tr("外边框") + QLatin1Char(' ') + tr("大小")},
+      {ud2Left_, tr("字幕位置") + QLatin1Char(' ') + tr("左")},
+      {ud2Top_, tr("字幕位置") + QLatin1Char(' ') + tr("上")},
+      {cb2PicSize_, tr("图片尺寸")},
+      {cb2VideoW_, tr("视频尺寸") + QLatin1Char(' ') + tr("宽度")},
+      {cb2VideoH_, tr("视频尺寸") + QLatin1Char(' ') + tr("高度")},
+      {cb2Forced_, tr("显示开始")},
+      {cb2Infinite_, tr("字幕类型")},
+  };
+  for (const auto& [control, name] : names) SetAccessibleName(control, name);
+  if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("pc2Options"))) {
+    tabs->setAccessibleName(tr("Sonic Scenarist 设置页"));
+    tabs->tabBar()->setAccessibleName(tr("Sonic Scenarist 设置页"));
+  }
+}
 
 void SubtitlePage::ConnectHandlers() {
   connect(cbSubType_, &QComboBox::currentIndexChanged, this, &SubtitlePage::ApplySubtitleType);

@@ -73,6 +73,7 @@ class SubtitlePage : public QWidget {
   void BuildScenaristPage(QWidget* page);
   QMenu* BuildPresetMenu(const QString& object_name, bool save);
   void ConnectHandlers();
+  void NameControls();  // what a screen reader says for each control
 
   // Handlers.
   void ShowOptionPage(int tag);
