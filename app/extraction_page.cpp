@@ -12,6 +12,7 @@
 #include "app/controls.h"
 #include "app/dialogs.h"
 #include "app/file_name_box.h"
+#include "app/messages.h"
 #include "core/base/file_names.h"
 #include "media/dv_file_reader.h"
 
@@ -117,7 +118,7 @@ void ExtractionPage::Start() {
       QMetaObject::invokeMethod(this, &ExtractionPage::Stop, Qt::QueuedConnection);
     });
   } catch (const std::exception& e) {
-    dialogs_->ShowError(window(), QString::fromStdString(e.what()));
+    dialogs_->ShowError(window(), ShownMessage(QString::fromStdString(e.what())));
     return;
   }
   started_ = true;
@@ -141,7 +142,7 @@ void ExtractionPage::Stop() {
     } catch (const std::exception& e) {
       // The names are handed over first, as the box shows.
       emit Finished(hand_over, run_.Status(), stopped_);
-      dialogs_->ShowError(window(), QString::fromStdString(e.what()));
+      dialogs_->ShowError(window(), ShownMessage(QString::fromStdString(e.what())));
       return;
     }
   }

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tembrix: the window.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QStringList>
-#include <QTranslator>
 #include <cstdio>
 #include <cstring>
 
+#include "app/language.h"
 #include "app/main_window.h"
 
 namespace {
@@ -86,19 +84,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The captions are written in Chinese; a translation for the user's language, when one
-  // is installed beside the program, replaces them. Qt's own dialogs follow the locale.
-  QTranslator qt_translator;
-  if (qt_translator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qt_translator);
-  }
-  QTranslator translator;
-  if (translator.load(
-          QLocale(), QStringLiteral("tembrix"), QStringLiteral("_"),
-          QApplication::applicationDirPath() + QStringLiteral("/../share/tembrix/translations"))) {
-    QApplication::installTranslator(&translator);
-  }
+  // The window in the user's language, with Qt's own dialogs and buttons in it too.
+  const tembrix::app::Translations translations(tembrix::app::ChosenLanguage());
   tembrix::app::MainWindow window;
   if (!files.isEmpty()) window.OpenFile(files.front());
   window.show();

@@ -63,9 +63,10 @@ MainWindow::MainWindow(std::shared_ptr<Dialogs> dialogs, ExtractionRun::SourceOp
   pcMain_ = new QTabWidget(this);
   pcMain_->setObjectName(QStringLiteral("pcMain"));
   pcMain_->setGeometry(0, 0, kClientWidth, kClientHeight - kStatusBarHeight);
-  extraction_page_ = new ExtractionPage(dialogs_, std::move(open_source));
-  subtitle_page_ = new SubtitlePage(dialogs_);
-  about_page_ = new AboutPage;
+  // Made in the tabs, so that their labels are measured in the window's font.
+  extraction_page_ = new ExtractionPage(dialogs_, std::move(open_source), pcMain_);
+  subtitle_page_ = new SubtitlePage(dialogs_, pcMain_);
+  about_page_ = new AboutPage(dialogs_, pcMain_);
   pcMain_->insertTab(kExtractionTab, extraction_page_, tr("1. 提取 DV 时间日期"));
   pcMain_->insertTab(kSubtitlesTab, subtitle_page_, tr("2. 制作字幕"));
   // The archive page "3. 归档" is inserted here, at kArchiveTab.

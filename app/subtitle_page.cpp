@@ -23,6 +23,7 @@
 #include "app/controls.h"
 #include "app/dialogs.h"
 #include "app/file_name_box.h"
+#include "app/messages.h"
 #include "app/palette_list.h"
 #include "app/subtitle_worker.h"
 #include "core/base/file_names.h"
@@ -114,7 +115,9 @@ void SubtitlePage::CancelRun() {
   buSubStart_->setEnabled(true);
 }
 
-void SubtitlePage::ShowError(const QString& text) { dialogs_->ShowError(window(), text); }
+void SubtitlePage::ShowError(const QString& text) {
+  dialogs_->ShowError(window(), ShownMessage(text));
+}
 
 void SubtitlePage::NameControls() {
   const struct {
@@ -195,18 +198,18 @@ void SubtitlePage::ConnectHandlers() {
 void SubtitlePage::BuildSubtitlePage(QWidget* page) {
   const QIcon open_icon = style()->standardIcon(QStyle::SP_DialogOpenButton);
   const QIcon folder_icon = style()->standardIcon(QStyle::SP_DirIcon);
-  Label(tr("字幕类型"), page, 8, 10);
+  Label(tr("字幕类型"), page, 4, 10);
   QStringList types;
   for (const SubtitleFormatDescriptor* format : SubtitleFormats()) types << Text(format->caption);
   cbSubType_ = DropDown(QStringLiteral("cbSubType"), types, 0, page);
   cbSubType_->setGeometry(72, 6, 273, 22);
-  Label(tr("DV DT 文件"), page, 8, 37);
+  Label(tr("DV DT 文件"), page, 4, 37);
   edSubDT_ = new FileNameBox(QStringLiteral("edSubDT"), open_icon, page);
   edSubDT_->setGeometry(72, 33, 273, 22);
-  Label(tr("字幕文件"), page, 8, 64);
+  Label(tr("字幕文件"), page, 4, 64);
   edSubFile_ = new FileNameBox(QStringLiteral("edSubFile"), folder_icon, page);
   edSubFile_->setGeometry(72, 60, 273, 22);
-  Label(tr("图片目录"), page, 8, 91);
+  Label(tr("图片目录"), page, 4, 91);
   edPicsFolder_ = new FileNameBox(QStringLiteral("edPicsFolder"), folder_icon, page);
   edPicsFolder_->setGeometry(72, 87, 273, 22);
 
@@ -602,7 +605,7 @@ void SubtitlePage::SubtitleRunFinished(const QString& error, const QString& warn
   buSubStart_->setEnabled(true);
   emit RunFinished(!error.isEmpty(), subtitles, file);
   if (!error.isEmpty()) ShowError(error);
-  if (!warning.isEmpty()) dialogs_->ShowInformation(this, warning);
+  if (!warning.isEmpty()) dialogs_->ShowInformation(this, ShownMessage(warning));
 }
 
 void SubtitlePage::TvTypeChanged(int index) {
@@ -732,7 +735,7 @@ const PresetMenuItem& MenuItem(int tag) {
 }
 
 const char* kPresetFilter =
-    QT_TRANSLATE_NOOP("tembrix::app::MainWindow", "预设文件 (*.ini)|*.ini|所有文件 (*.*)|*.*");
+    QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", "预设文件 (*.ini)|*.ini|所有文件 (*.*)|*.*");
 
 }  // namespace
 
