@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +74,12 @@ QString PlaceholderHelpText() {
     text += QLatin1Char('\n');
   }
   return text;
+}
+
+// The presets installed with the program: share/tembrix/presets beside the program's
+// folder, as installed and in the build tree.
+QString ShippedPresetsFolder() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tembrix/presets");
 }
 
 QFont DialogFont(const SubtitleFont& font) {
@@ -742,6 +749,12 @@ const char* kPresetFilter =
 void SubtitlePage::LoadPresetItem(int tag) {
   FileDialogRequest request{tr("Open %1").arg(QString::fromLatin1(MenuItem(tag).item_name)),
                             tr(kPresetFilter), QStringLiteral("ini"), QString()};
+  // The Chinese date preset installed with the program is offered first, since the
+  // default names are English.
+  const QString shipped = ShippedPresetsFolder() + QStringLiteral("/chinese-date.ini");
+  if (tag != static_cast<int>(PresetItem::kScenarist) && QFileInfo::exists(shipped)) {
+    request.initial_name = QFileInfo(shipped).canonicalFilePath();
+  }
   request.must_exist = false;  // a missing file loads the defaults
   const std::optional<QString> file = dialogs_->OpenFile(this, request);
   if (!file) return;
