@@ -5,7 +5,7 @@
     <name>tembrix::app::AboutPage</name>
     <message>
         <source>提取 DV 的时间日期，并制作字幕。</source>
-        <translation>Reads the recording date and time of DV video and makes subtitles of it.</translation>
+        <translation>Reads the date and time of DV video and makes subtitles.</translation>
     </message>
     <message>
         <source>版本 %1</source>
