@@ -27,6 +27,8 @@ FileNameBox::FileNameBox(const QString& object_name, const QIcon& browse_icon, Q
   setAcceptDrops(true);
   browse_action_ = addAction(browse_icon, QLineEdit::TrailingPosition);
   browse_action_->setObjectName(object_name + QStringLiteral("Browse"));
+  // What a screen reader says for the button showing the picture.
+  browse_action_->setText(tr("浏览"));
   connect(browse_action_, &QAction::triggered, this, &FileNameBox::Browse);
 }
 

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tembrix: the window.
-#include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QStringList>
-#include <QTranslator>
-#include <cstdio>
-#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <QApplication>
+#include <QStringList>
+#include <cctype>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/language.h"
 #include "app/main_window.h"
 
 namespace {
@@ -31,6 +37,31 @@ constexpr const char* kLicenseNotice =
     "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// Whether the X server of a local DISPLAY (":N", ":N.S", "unix:N") answers on its socket;
+// true for any other form, which Qt tries itself.
+bool LocalDisplayAnswers(const char* display) {
+  const char* number = display;
+  if (std::strncmp(number, "unix:", 5) == 0) number += 4;
+  if (*number != ':' || !std::isdigit(static_cast<unsigned char>(number[1]))) return true;
+  const int server = std::atoi(number + 1);
+  const std::string path = "/tmp/.X11-unix/X" + std::to_string(server);
+  for (bool abstract : {true, false}) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    // The abstract name starts with a zero byte; the file name does not.
+    std::memcpy(address.sun_path + (abstract ? 1 : 0), path.c_str(), path.size());
+    const auto length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 1 : 0));
+    const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket_fd < 0) return true;
+    const bool connected =
+        ::connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    ::close(socket_fd);
+    if (connected) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -60,6 +91,15 @@ int main(int argc, char** argv) {
         stderr);
     return 1;
   }
+  // A DISPLAY left over from an ended session, with nothing listening.
+  if (!platform_given && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      !LocalDisplayAnswers(std::getenv("DISPLAY"))) {
+    std::fprintf(stderr,
+                 "tembrix: no display to open the window on (nothing answers on DISPLAY %s); "
+                 "tembrix-cli does the same work on the command line\n",
+                 std::getenv("DISPLAY"));
+    return 1;
+  }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tembrix"));
   QApplication::setApplicationVersion(QStringLiteral(TEMBRIX_VERSION));
@@ -86,19 +126,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The captions are written in Chinese; a translation for the user's language, when one
-  // is installed beside the program, replaces them. Qt's own dialogs follow the locale.
-  QTranslator qt_translator;
-  if (qt_translator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qt_translator);
-  }
-  QTranslator translator;
-  if (translator.load(
-          QLocale(), QStringLiteral("tembrix"), QStringLiteral("_"),
-          QApplication::applicationDirPath() + QStringLiteral("/../share/tembrix/translations"))) {
-    QApplication::installTranslator(&translator);
-  }
+  // The window in the user's language, with Qt's own dialogs and buttons in it too.
+  const tembrix::app::Translations translations(tembrix::app::ChosenLanguage());
   tembrix::app::MainWindow window;
   if (!files.isEmpty()) window.OpenFile(files.front());
   window.show();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// tembrix-screenshots DIR: shows the window on the current display and saves a picture
-// of each page into DIR (run by scripts/screenshots.sh under Xvfb).
+// tembrix-screenshots DIR [zh|en]: shows the window on the current display in Chinese
+// (the default) or English and saves a picture of each page into DIR, the English ones
+// with "-en" before ".png" (run by scripts/screenshots.sh under Xvfb).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/language.h"
 #include "app/main_window.h"
 
 namespace {
@@ -34,11 +36,14 @@ T* Find(QWidget& window, const char* name) {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: tembrix-screenshots DIR\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: tembrix-screenshots DIR [zh|en]\n");
     return 2;
   }
   const QString dir = QString::fromLocal8Bit(argv[1]);
+  const bool english = argc == 3 && QByteArray(argv[2]) == "en";
+  const tembrix::app::Translations translations(english ? tembrix::app::Language::kEnglish
+                                                        : tembrix::app::Language::kChinese);
   tembrix::app::MainWindow window;
   window.show();
   window.activateWindow();
@@ -48,7 +53,8 @@ int main(int argc, char** argv) {
   auto shoot = [&](const char* name) {
     Settle();
     const QPixmap picture = window.screen()->grabWindow(window.winId());
-    const QString file = dir + QLatin1Char('/') + QLatin1String(name);
+    QString file = dir + QLatin1Char('/') + QLatin1String(name);
+    if (english) file.replace(QStringLiteral(".png"), QStringLiteral("-en.png"));
     if (!picture.save(file)) {
       std::fprintf(stderr, "cannot save %s\n", qPrintable(file));
       ++failures;
@@ -71,7 +77,7 @@ int main(int argc, char** argv) {
     const QByteArray name = "window-scenarist-" + QByteArray::number(tab + 1) + ".png";
     shoot(name.constData());
   }
-  pages->setCurrentIndex(2);
+  pages->setCurrentWidget(Find<QWidget>(window, "tsAbout"));
   shoot("window-about.png");
   return failures == 0 ? 0 : 1;
 }

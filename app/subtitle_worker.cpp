@@ -20,6 +20,8 @@ void SubtitleWorker::Start(SubtitleJob job) {
   thread_ = std::thread([this, job = std::move(job), progress = progress_] {
     QString error;
     QString warning;
+    int subtitles = 0;
+    QString file;
     try {
       const SubtitleJobResult result = RunSubtitleJob(job, progress.get());
       QStringList warnings;
@@ -27,6 +29,8 @@ void SubtitleWorker::Start(SubtitleJob job) {
         warnings << QString::fromStdString(result.standard_warning);
       for (const std::string& text : result.warnings) warnings << QString::fromStdString(text);
       warning = warnings.join(QLatin1Char('\n'));
+      subtitles = result.subtitles;
+      file = QString::fromStdString(result.subtitle_file);
     } catch (const Cancelled&) {
       return;  // the window is closing: nobody to tell
     } catch (const std::exception& e) {
@@ -35,9 +39,9 @@ void SubtitleWorker::Start(SubtitleJob job) {
     // Handed to this object's thread; the worker ends without waiting for it.
     QMetaObject::invokeMethod(
         this,
-        [this, error, warning] {
+        [this, error, warning, subtitles, file] {
           Join();
-          emit Finished(error, warning);
+          emit Finished(error, warning, subtitles, file);
         },
         Qt::QueuedConnection);
   });

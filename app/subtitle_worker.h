@@ -33,8 +33,8 @@ class SubtitleWorker : public QObject {
  signals:
   // The run ended by itself: `error` holds the message when it failed, "" otherwise;
   // `warning` the warnings of a completed run (video standard, unfinished list,
-  // template), one a line, or "".
-  void Finished(const QString& error, const QString& warning);
+  // template), one a line, or ""; `subtitles` entries went into `file`.
+  void Finished(const QString& error, const QString& warning, int subtitles, const QString& file);
 
  private:
   void Join();

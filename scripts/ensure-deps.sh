@@ -13,7 +13,7 @@ TEMBRIX_PACKAGES=(
   dvdauthor
   fonts-wqy-zenhei
   clang-14 libclang-rt-14-dev clang-format
-  qt6-translations-l10n
+  qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
   dpkg-dev fakeroot file lintian help2man man-db groff-base bash-completion
   appstream desktop-file-utils shared-mime-info libxml2-utils
 )

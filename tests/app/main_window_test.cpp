@@ -426,7 +426,8 @@ TEST(MainWindow, FontDialogReplacesTheFontOnOkAndKeepsItOnCancel) {
   EXPECT_EQ(w.dialogs->font_requests[0].pointSize(), 24);
 }
 
-// Names handed from one box to the next: after a dialog choice or on Enter only.
+// Names handed from one box to the next: after a dialog choice, on Enter, and on page 1
+// while the list box holds nothing of the user's own.
 TEST(MainWindow, ListAndSubtitleNamesFollowADialogChoiceOrEnter) {
   WindowUnderTest w;
   auto* avi = w.Find<app::FileNameBox>("edDVAVI");
@@ -438,12 +439,21 @@ TEST(MainWindow, ListAndSubtitleNamesFollowADialogChoiceOrEnter) {
   avi->Browse();  // cancelled: nothing changes
   EXPECT_EQ(list->text(), "/v/tape1.dvdt");
   EXPECT_EQ(w.dialogs->open_requests[0].title, "打开 DV AVI 文件");
-  EXPECT_EQ(w.dialogs->open_requests[0].filter, "DV AVI(*.avi)|*.avi|所有文件 (*.*)|*.*");
+  // The described filter first, then every other container the reader takes.
+  EXPECT_EQ(w.dialogs->open_requests[0].filter,
+            "DV AVI(*.avi)|*.avi|DV 视频 (*.avi *.dv *.dif *.mov *.mkv)|"
+            "*.avi;*.dv;*.dif;*.mov;*.mkv|原始 DV (*.dv *.dif)|*.dv;*.dif|"
+            "QuickTime (*.mov)|*.mov|Matroska (*.mkv)|*.mkv|所有文件 (*.*)|*.*");
 
+  // Typing follows a list box that still holds the default of the name before.
   avi->setText(QStringLiteral("/v/tape [2]|<x>.avi"));
-  EXPECT_EQ(list->text(), "/v/tape1.dvdt");  // typing alone hands nothing on
-  PressEnter(avi);
   EXPECT_EQ(list->text(), "/v/tape [2]|<x>.dvdt");
+  // A list name of the user's own stays when typing, and Enter replaces it.
+  list->setText(QStringLiteral("/v/mine.dvdt"));
+  avi->setText(QStringLiteral("/v/tape3.avi"));
+  EXPECT_EQ(list->text(), "/v/mine.dvdt");
+  PressEnter(avi);
+  EXPECT_EQ(list->text(), "/v/tape3.dvdt");
 
   auto* sub_list = w.Find<app::FileNameBox>("edSubDT");
   auto* sub_file = w.Find<QLineEdit>("edSubFile");

@@ -110,6 +110,13 @@ TEST(WindowProgram, WithoutADisplayItSaysSoInsteadOfAborting) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_TRUE(result.err.startsWith(QStringLiteral("tembrix: no display to open the window on")))
       << result.err.toStdString();
+  // A DISPLAY of an X server that is gone: one line too, not Qt's abort.
+  environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":987"));
+  const RunResult gone = RunWindowProgram({QStringLiteral("tape.dvdt")}, environment);
+  EXPECT_EQ(gone.exit_code, 1);
+  EXPECT_EQ(gone.err,
+            "tembrix: no display to open the window on (nothing answers on DISPLAY :987); "
+            "tembrix-cli does the same work on the command line\n");
 }
 
 }  // namespace

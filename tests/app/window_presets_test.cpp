@@ -280,5 +280,42 @@ TEST(WindowPresets, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {
   EXPECT_EQ(ReadFileBytes(dir.File("good.ini")), "[AM Symbol]\r\nV=*\xC9\xCF\xCE\xE7*\r\n");
 }
 
+// The Chinese date preset installed with the program is what the open dialog offers
+// first for the subtitle items; loaded, it gives Chinese names and a Chinese template.
+TEST(WindowPresets, TheShippedChineseDatePresetIsOfferedFirstAndLoads) {
+  WindowUnderTest w;
+  w.dialogs->file_answers = {std::nullopt};
+  Choose(w, "meSubOpenOptons", 10);
+  ASSERT_EQ(w.dialogs->open_requests.size(), 1u);
+  const QString offered = w.dialogs->open_requests[0].initial_name;
+  EXPECT_TRUE(offered.endsWith(Q("/share/tembrix/presets/chinese-date.ini")))
+      << offered.toStdString();
+  // The file is as the program writes presets: GB18030, CR LF.
+  const std::string bytes = ReadFileBytes(offered.toStdString());
+  EXPECT_NE(bytes.find("[Month List]\r\nL0=*\xD2\xBB\xD4\xC2*\r\n"), std::string::npos);  // 一月
+  EXPECT_EQ(bytes.find("\n"), bytes.find("\r\n") + 1);
+
+  w.dialogs->file_answers = {offered};
+  Choose(w, "meSubOpenOptons", 10);
+  EXPECT_TRUE(w.dialogs->errors.empty());
+  const StampSettings stamp = w.window->ReadStampSettings();
+  EXPECT_EQ(stamp.template_lines, std::vector<std::string>{"{Y}年{N}月{D}日 {HH}:{MM}:{SS}"});
+  EXPECT_EQ(stamp.month_names,
+            (std::vector<std::string>{"一月", "二月", "三月", "四月", "五月", "六月", "七月",
+                                      "八月", "九月", "十月", "十一月", "十二月"}));
+  EXPECT_EQ(stamp.weekday_names, (std::vector<std::string>{"星期日", "星期一", "星期二", "星期三",
+                                                           "星期四", "星期五", "星期六"}));
+  EXPECT_EQ(stamp.first_day, 0);
+
+  // The Scenarist preset has nothing to offer there.
+  w.dialogs->file_answers = {std::nullopt};
+  w.Click("buOptions1");
+  w.Find<QComboBox>("cbSubType")->setCurrentIndex(1);
+  w.Click("buOptions3");
+  Choose(w, "meSubOpenOptons", 20);
+  ASSERT_EQ(w.dialogs->open_requests.size(), 3u);
+  EXPECT_TRUE(w.dialogs->open_requests[2].initial_name.isEmpty());
+}
+
 }  // namespace
 }  // namespace tembrix

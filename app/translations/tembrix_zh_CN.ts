@@ -1,0 +1,569 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>tembrix::app::AboutPage</name>
+    <message>
+        <source>Tembrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提取 DV 的时间日期，并制作字幕。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>版本 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本程序是自由软件，使用者自担风险。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>界面语言</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tembrix::app::Dialogs</name>
+    <message>
+        <source>Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tembrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tembrix::app::ExtractionPage</name>
+    <message>
+        <source>DV AVI 文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DV DT 文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开 DV AVI 文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DV AVI(*.avi)|*.avi|DV 视频 (*.avi *.dv *.dif *.mov *.mkv)|*.avi;*.dv;*.dif;*.mov;*.mkv|原始 DV (*.dv *.dif)|*.dv;*.dif|QuickTime (*.mov)|*.mov|Matroska (*.mkv)|*.mkv|所有文件 (*.*)|*.*</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存 DV DateTime 文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DV DateTime(*.dvdt)|*.dvdt|所有文件 (*.*)|*.*</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有要读取的 DV 文件：请在“DV AVI 文件”中填写它的名字。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有要写入的列表文件：请在“DV DT 文件”中填写它的名字。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tembrix::app::FileNameBox</name>
+    <message>
+        <source>浏览</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tembrix::app::MainWindow</name>
+    <message>
+        <source>Tembrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1. 提取 DV 时间日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2. 制作字幕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已停止：%1 条记录，%2 帧</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>完成：%1 条记录，%2 帧</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，%1 段录像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，%1 帧无法读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>视频容器中的帧时间不可信，帧按读取的顺序编号。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件在第 %1 帧后结束，而其索引列有 %2 帧（文件不完整）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 帧无法读取，列表中它们没有日期。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有一帧含有录制日期。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已写入 %1 条字幕：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tembrix::app::Messages</name>
+    <message>
+        <source>Cannot open file %1: %2</source>
+        <translation>无法打开文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1 (%2)</source>
+        <translation>无法打开文件 %1（%2）</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>无法打开文件 %1</translation>
+    </message>
+    <message>
+        <source>Cannot read file %1: %2</source>
+        <translation>无法读取文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot read file %1 (%2)</source>
+        <translation>无法读取文件 %1（%2）</translation>
+    </message>
+    <message>
+        <source>Cannot create file %1 (%2)</source>
+        <translation>无法创建文件 %1（%2）</translation>
+    </message>
+    <message>
+        <source>Cannot create file %1</source>
+        <translation>无法创建文件 %1</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1 (%2)</source>
+        <translation>无法写入 %1（%2）</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1</source>
+        <translation>无法写入 %1</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>“%1”不是有效的整数值</translation>
+    </message>
+    <message>
+        <source>Invalid file name - %1</source>
+        <translation>无效的文件名 - %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a date-time list (line 1: %2); tembrix-cli extract makes one from a DV video</source>
+        <translation>%1 不是日期时间列表（第 1 行：%2）；在第 1 页从 DV 视频提取一个</translation>
+    </message>
+    <message>
+        <source>%1 was not finished (no end-frame line): its last record only ends it</source>
+        <translation>%1 没有写完（缺少结束帧行）：由它的最后一条记录结束</translation>
+    </message>
+    <message>
+        <source>%1 has too few one-second steps to tell its video standard: PAL is used</source>
+        <translation>%1 中相隔一秒的记录太少，无法判断视频制式：使用 PAL</translation>
+    </message>
+    <message>
+        <source>the subtitle file %1 is the date-time list itself</source>
+        <translation>字幕文件 %1 就是日期时间列表本身</translation>
+    </message>
+    <message>
+        <source>%1: line %2: %3</source>
+        <translation>%1：第 %2 行：%3</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>没有那个文件或目录</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>权限不够</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>设备上没有空间</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>是一个目录</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>不是目录</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>只读文件系统</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>文件名过长</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>输入/输出错误</translation>
+    </message>
+    <message>
+        <source>Invalid data found when processing input</source>
+        <translation>处理输入时发现无效数据</translation>
+    </message>
+    <message>
+        <source>not a media file (%1)</source>
+        <translation>不是媒体文件（%1）</translation>
+    </message>
+    <message>
+        <source>no DV video stream</source>
+        <translation>没有 DV 视频流</translation>
+    </message>
+    <message>
+        <source>no DV frames</source>
+        <translation>没有 DV 帧</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>内存不足</translation>
+    </message>
+</context>
+<context>
+    <name>tembrix::app::SubtitlePage</name>
+    <message>
+        <source>字幕预设</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字幕格式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>月份</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sonic Scenarist 预设</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字幕类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DV DT 文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字幕文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片目录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选项页 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选项页 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开预设</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存预设</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间标志显示变化的单位:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>两位数字年份的起止:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>至</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TV 制式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AM 符号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PM 符号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无日期的帧</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时钟校正</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>列表中的第一天是:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>背景色</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>对比度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>内边框</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>大小</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>外边框</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字幕位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片尺寸</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>视频尺寸</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示开始</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sonic Scenarist 设置页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sonic Scenarist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开 DV DateTime 文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DV DateTime(*.dvdt)|*.dvdt|所有文件 (*.*)|*.*</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存图片的目录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>秒钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>小时</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AM/PM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>年</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>隐藏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>沿用前一字幕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期一</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期二</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期三</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期四</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期五</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>星期六</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文字区域</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全屏幕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>非强制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>强制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无限的</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>简单的</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>如果ReelDVD、Scenarist NT报错，请尝试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>减小字幕的“上”、“左”、或字体大小。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>预设文件 (*.ini)|*.ini|所有文件 (*.*)|*.*</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>

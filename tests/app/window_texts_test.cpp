@@ -1,0 +1,313 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's texts in the user's language: what a screen reader says for every
+// control, captions that fit their controls, and the language chosen.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "app/language.h"
+#include "tests/app/window_test_support.h"
+#include "tests/support/test_support.h"
+
+namespace tembrix {
+namespace {
+
+using app::Language;
+using testing::Q;
+using testing::TempDir;
+using testing::WindowUnderTest;
+
+// The environment of a test, restored afterwards.
+class Environment {
+ public:
+  Environment(std::initializer_list<std::pair<const char*, const char*>> values) {
+    for (const auto& [name, value] : values) {
+      saved_.emplace_back(name, qgetenv(name), qEnvironmentVariableIsSet(name));
+      if (value == nullptr) {
+        qunsetenv(name);
+      } else {
+        qputenv(name, value);
+      }
+    }
+  }
+  ~Environment() {
+    for (const auto& [name, value, set] : saved_) {
+      if (set) {
+        qputenv(name, value);
+      } else {
+        qunsetenv(name);
+      }
+    }
+  }
+
+ private:
+  std::vector<std::tuple<const char*, QByteArray, bool>> saved_;
+};
+
+// Runs `check` once for each language, with the window made in it.
+void ForEachLanguage(const std::function<void(const WindowUnderTest&)>& check) {
+  for (Language language : {Language::kChinese, Language::kEnglish}) {
+    SCOPED_TRACE(language == Language::kChinese ? "Chinese" : "English");
+    testing::EnsureApplication();
+    const app::Translations translations(language);
+    WindowUnderTest w;
+    check(w);
+  }
+}
+
+// What a screen reader is told for `widget`: the name of its accessible interface. A
+// part of a spin box or an editable list is said as the whole.
+QString SpokenName(QWidget* widget) {
+  for (QWidget* outer = widget->parentWidget(); outer != nullptr; outer = outer->parentWidget()) {
+    if (qobject_cast<QAbstractSpinBox*>(outer) != nullptr ||
+        qobject_cast<QComboBox*>(outer) != nullptr) {
+      widget = outer;
+    }
+  }
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  if (accessible == nullptr) return {};
+  // A list's name on Linux is its value: it is said by the label it is labelled by.
+  if (accessible->role() == QAccessible::ComboBox) {
+    for (const auto& [label, relation] : accessible->relations(QAccessible::Label)) {
+      if (!label->text(QAccessible::Name).trimmed().isEmpty()) {
+        return label->text(QAccessible::Name).trimmed();
+      }
+    }
+    return widget->accessibleName().trimmed();
+  }
+  return accessible->text(QAccessible::Name).trimmed();
+}
+
+// Every control a user can reach with the keyboard, on every page and option page, and
+// the picture buttons of the file boxes, which are reached with the mouse.
+std::vector<QWidget*> Controls(const WindowUnderTest& w) {
+  std::vector<QWidget*> controls;
+  for (QWidget* widget : w.window->findChildren<QWidget*>()) {
+    const bool keyboard = (widget->focusPolicy() & Qt::TabFocus) != 0;
+    const bool picture_button = qobject_cast<QToolButton*>(widget) != nullptr &&
+                                qobject_cast<QLineEdit*>(widget->parentWidget()) != nullptr;
+    if (keyboard || picture_button) controls.push_back(widget);
+  }
+  return controls;
+}
+
+void ExpectEveryControlNamed(const WindowUnderTest& w) {
+  const std::vector<QWidget*> controls = Controls(w);
+  EXPECT_GT(controls.size(), 50u);
+  for (QWidget* control : controls) {
+    EXPECT_FALSE(SpokenName(control).isEmpty())
+        << control->metaObject()->className() << " " << control->objectName().toStdString()
+        << " in " << control->parentWidget()->objectName().toStdString();
+  }
+}
+
+TEST(WindowTexts, EveryControlHasANameAScreenReaderSaysInBothLanguages) {
+  ForEachLanguage(ExpectEveryControlNamed);
+  WindowUnderTest w;
+  // The picture buttons say what they do, not the group they stand in.
+  const struct {
+    const char* control;
+    const char* name;
+  } cases[] = {
+      {"buOpenSubOptions", "打开预设"},
+      {"buSaveSubOptions", "保存预设"},
+      {"buHelp", "帮助"},
+      {"edDVAVI", "DV AVI 文件"},
+      {"cbSubShow", "时间标志显示变化的单位:"},
+      {"ud2Left", "字幕位置 左"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SpokenName(w.Find<QWidget>(c.control)).toStdString(), c.name);
+  }
+  for (const char* box : {"edDVAVI", "edDVDT", "edSubDT", "edSubFile", "edPicsFolder"}) {
+    auto* button = w.Find<QWidget>(box)->findChild<QToolButton*>();
+    ASSERT_NE(button, nullptr) << box;
+    EXPECT_EQ(SpokenName(button), "浏览") << box;
+  }
+}
+
+// Each caption fits its control at the window's fixed geometry: a label or a button is
+// as wide and high as its text wants, and a label stays clear of the controls beside it
+// and inside its page.
+void ExpectCaptionsFit(const WindowUnderTest& w) {
+  int checked = 0;
+  for (QWidget* widget : w.window->findChildren<QWidget*>()) {
+    auto* label = qobject_cast<QLabel*>(widget);
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    const bool captioned = (label != nullptr && !label->text().isEmpty()) ||
+                           (button != nullptr && !button->text().isEmpty() &&
+                            qobject_cast<QLineEdit*>(button->parentWidget()) == nullptr);
+    if (!captioned || qobject_cast<QStatusBar*>(widget->parentWidget()) != nullptr) continue;
+    const QString text = label != nullptr ? label->text() : button->text();
+    const std::string where = text.toStdString() + " (" + widget->objectName().toStdString() + ")";
+    // A push or tool button's text with the style's margins; the style's smallest button
+    // (80 pixels for Fusion) is no caption of ours. A wrapping label takes its lines.
+    QSize wanted = widget->sizeHint();
+    if (qobject_cast<QPushButton*>(widget) != nullptr ||
+        qobject_cast<QToolButton*>(widget) != nullptr) {
+      wanted =
+          QSize(widget->fontMetrics().horizontalAdvance(text) + 8, widget->fontMetrics().height());
+    } else if (label != nullptr && label->wordWrap()) {
+      wanted = QSize(widget->width(), label->heightForWidth(widget->width()));
+    }
+    EXPECT_LE(wanted.width(), widget->width()) << where;
+    EXPECT_LE(wanted.height(), widget->height()) << where;
+    // Inside the window (a page not shown has no size of its own yet).
+    const QRect in_window(widget->mapTo(w.window.get(), QPoint(0, 0)), widget->size());
+    EXPECT_TRUE(w.window->rect().contains(in_window)) << where;
+    if (label != nullptr && label->objectName() != "laAbout") {
+      for (QWidget* other :
+           widget->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other == widget || !other->isVisibleTo(widget->parentWidget()) ||
+            qobject_cast<QLabel*>(other) != nullptr) {
+          continue;
+        }
+        EXPECT_FALSE(other->geometry().intersects(widget->geometry()))
+            << where << " runs into " << other->objectName().toStdString();
+      }
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 35);
+}
+
+TEST(WindowTexts, CaptionsFitTheirControlsInBothLanguages) {
+  ForEachLanguage([](const WindowUnderTest& w) {
+    // The Scenarist button shows only with its type.
+    w.Find<QComboBox>("cbSubType")->setCurrentIndex(1);
+    ExpectCaptionsFit(w);
+  });
+}
+
+// The language follows the system's locale unless one was picked on the about page.
+TEST(WindowTexts, TheLanguageComesFromTheLocaleOrTheAboutPage) {
+  TempDir config;
+  const Environment isolated{{"XDG_CONFIG_HOME", config.Path().c_str()}};
+  const struct {
+    const char* lc_all;
+    const char* lc_messages;
+    const char* lang;
+    Language language;
+  } cases[] = {
+      {nullptr, nullptr, "zh_CN.UTF-8", Language::kChinese},
+      {nullptr, nullptr, "zh_TW.UTF-8", Language::kChinese},
+      {nullptr, nullptr, "en_US.UTF-8", Language::kEnglish},
+      {nullptr, nullptr, "de_DE.UTF-8", Language::kEnglish},
+      {nullptr, nullptr, nullptr, Language::kEnglish},
+      {nullptr, "zh_CN.UTF-8", "en_US.UTF-8", Language::kChinese},
+      {"en_GB.UTF-8", "zh_CN.UTF-8", "zh_CN.UTF-8", Language::kEnglish},
+  };
+  for (const auto& c : cases) {
+    const Environment locale{
+        {"LC_ALL", c.lc_all}, {"LC_MESSAGES", c.lc_messages}, {"LANG", c.lang}};
+    EXPECT_EQ(app::SystemLanguage(), c.language) << (c.lang ? c.lang : "-");
+    EXPECT_EQ(app::ChosenLanguage(), c.language);
+  }
+
+  const Environment english{{"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", "en_US.UTF-8"}};
+  testing::EnsureApplication();
+  {
+    const app::Translations translations(app::ChosenLanguage());
+    WindowUnderTest w;
+    auto* language = w.Find<QComboBox>("cbLanguage");
+    EXPECT_EQ(language->currentText(), "English");
+    language->setCurrentIndex(0);
+    emit language->activated(0);
+    ASSERT_EQ(w.dialogs->informations.size(), 1u);
+    EXPECT_EQ(w.dialogs->informations[0], "下次启动 Tembrix 时使用中文。");
+  }
+  // Remembered for the next start, over the locale.
+  EXPECT_EQ(app::SavedLanguage(), Language::kChinese);
+  EXPECT_EQ(app::ChosenLanguage(), Language::kChinese);
+  const app::Translations translations(app::ChosenLanguage());
+  WindowUnderTest w;
+  EXPECT_EQ(w.Find<QComboBox>("cbLanguage")->currentText(), "中文");
+  EXPECT_EQ(w.Find<QPushButton>("buDVDTStart")->text(), "开始");
+}
+
+// Under LANG=en_US.UTF-8 the window speaks English.
+TEST(WindowTexts, UnderAnEnglishLocaleTheCaptionsAreEnglish) {
+  TempDir config;
+  const Environment english{{"XDG_CONFIG_HOME", config.Path().c_str()},
+                            {"LC_ALL", nullptr},
+                            {"LC_MESSAGES", nullptr},
+                            {"LANG", "en_US.UTF-8"}};
+  testing::EnsureApplication();
+  const app::Translations translations(app::ChosenLanguage());
+  WindowUnderTest w;
+  auto* pages = w.Find<QTabWidget>("pcMain");
+  EXPECT_EQ(pages->tabText(0), "1. Read DV dates");
+  EXPECT_EQ(pages->tabText(1), "2. Subtitles");
+  EXPECT_EQ(pages->tabText(pages->count() - 1), "About");
+  EXPECT_EQ(w.Find<QPushButton>("buDVDTStart")->text(), "Start");
+  EXPECT_EQ(w.Find<QPushButton>("buDVDTStop")->text(), "Stop");
+  EXPECT_EQ(w.Find<QGroupBox>("gbOptions")->title(), "Options");
+  EXPECT_EQ(w.Find<QCheckBox>("cb2IBDraw")->text(), "Inner");
+  EXPECT_EQ(w.Find<QComboBox>("cbSubShow")->itemText(0), "second");
+  EXPECT_EQ(w.Find<QComboBox>("cbSubUndated")->itemText(2), "Keep previous");
+  EXPECT_EQ(SpokenName(w.Find<QWidget>("buHelp")), "Help");
+  EXPECT_EQ(SpokenName(w.Find<QWidget>("edDVAVI")->findChild<QToolButton*>()), "Browse");
+  // No Chinese caption is left on any label or button.
+  for (QWidget* widget : w.window->findChildren<QWidget*>()) {
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+    for (QChar c : text) {
+      EXPECT_FALSE(c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+          << text.toStdString() << " (" << widget->objectName().toStdString() << ")";
+    }
+  }
+  // The core's messages stay as the core words them.
+  w.Find<QLineEdit>("edDVAVI")->setText(QStringLiteral("/nonexistent/tape.avi"));
+  w.Find<QLineEdit>("edDVDT")->setText(Q(config.File("tape.dvdt")));
+  w.Click("buDVDTStart");
+  ASSERT_EQ(w.dialogs->errors.size(), 1u);
+  EXPECT_TRUE(w.dialogs->errors[0].startsWith("Cannot open file /nonexistent/tape.avi"))
+      << w.dialogs->errors[0].toStdString();
+}
+
+// In Chinese the error box of a missing file, Qt's own buttons and the core's messages
+// are Chinese.
+TEST(WindowTexts, InChineseTheErrorBoxesAndQtsOwnTextsAreChinese) {
+  TempDir dir;
+  testing::EnsureApplication();
+  const app::Translations translations(Language::kChinese);
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "取消");
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "查找范围：");
+  WindowUnderTest w;
+  w.Find<QLineEdit>("edDVAVI")->setText(QStringLiteral("/nonexistent/tape.avi"));
+  w.Find<QLineEdit>("edDVDT")->setText(Q(dir.File("tape.dvdt")));
+  w.Click("buDVDTStart");
+  ASSERT_EQ(w.dialogs->errors.size(), 1u);
+  EXPECT_EQ(w.dialogs->errors[0], "无法打开文件 /nonexistent/tape.avi：没有那个文件或目录");
+  // A list that is no list, on page 2.
+  const std::string list = dir.File("x.dvdt");
+  testing::WriteFileBytes(list, "hello");
+  w.Find<QLineEdit>("edSubDT")->setText(Q(list));
+  w.Find<QLineEdit>("edSubFile")->setText(Q(dir.File("x.sub")));
+  w.Click("buSubStart");
+  ASSERT_TRUE(testing::WaitUntil([&] { return w.dialogs->errors.size() == 2; }));
+  EXPECT_TRUE(w.dialogs->errors[1].startsWith(Q(list + " 不是日期时间列表（第 1 行：")))
+      << w.dialogs->errors[1].toStdString();
+}
+
+}  // namespace
+}  // namespace tembrix
