@@ -26,6 +26,7 @@
 #include <climits>
 #include <exception>
 
+#include "app/archive_page.h"
 #include "app/dialogs.h"
 #include "app/file_name_box.h"
 #include "app/palette_list.h"
@@ -188,6 +189,10 @@ MainWindow::MainWindow(std::shared_ptr<Dialogs> dialogs, ExtractionRun::SourceOp
   about_page->setObjectName(QStringLiteral("tsAbout"));
   pcMain_->addTab(extraction_page, tr("1. 提取 DV 时间日期"));
   pcMain_->addTab(subtitle_page, tr("2. 制作字幕"));
+  archive_page_ = new ArchivePage(dialogs_, [this] {
+    return std::pair{ReadStampSettings(), ReadScenaristSettings()};
+  });
+  pcMain_->addTab(archive_page_, tr("3. 归档"));
   pcMain_->addTab(about_page, tr("关于"));
   BuildExtractionPage(extraction_page);
   BuildSubtitlePage(subtitle_page);
@@ -602,6 +607,9 @@ void MainWindow::ConnectHandlers() {
     if (edYFrom_->text() != text) edYFrom_->setText(text);
   });
   connect(bu2Font_, &QToolButton::clicked, this, &MainWindow::ChooseSubtitleFont);
+  connect(archive_page_, &ArchivePage::StatusChanged, this, &MainWindow::ShowArchiveStatus);
+  connect(archive_page_, &ArchivePage::BatchFinished, this,
+          [this] { ShowArchiveStatus(QString(), QString(), -1); });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -950,10 +958,23 @@ void MainWindow::SavePresetItem(int tag) {
 
 void MainWindow::ShowError(const QString& text) { dialogs_->ShowError(this, text); }
 
+// The archive batch's progress: files ended of all, the time left and the percentage on
+// the progress bar while no extraction holds it; its summary when it ends.
+void MainWindow::ShowArchiveStatus(const QString& files, const QString& time_left, int percent) {
+  panels_[0]->setText(files);
+  panels_[1]->setText(time_left);
+  if (!run_.IsRunning()) {
+    pbDVDT_->setValue(percent < 0 ? 0
+                                  : static_cast<int>(qint64{percent} * pbDVDT_->maximum() / 100));
+  }
+  panels_[3]->setText(percent < 0 ? QString() : QStringLiteral("%1%").arg(percent));
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   // A run in progress ends properly: the list gets its end-frame line and is closed, and
   // a subtitle run stops before its next subtitle with its file closed.
   if (run_.IsRunning()) StopExtraction();
+  archive_page_->Stop();
   subtitle_worker_->Cancel();
   subtitle_timer_.stop();
   buSubStart_->setEnabled(true);

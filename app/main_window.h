@@ -32,6 +32,7 @@ class QToolButton;
 
 namespace tembrix::app {
 
+class ArchivePage;
 class Dialogs;
 class FileNameBox;
 class PaletteList;
@@ -98,6 +99,7 @@ class MainWindow : public QWidget {
   void ApplyStampSettings(const StampSettings& stamp, PresetItem item);
   void ApplyScenaristSettings(const ScenaristSettings& scenarist);
   void ShowError(const QString& text);
+  void ShowArchiveStatus(const QString& files, const QString& time_left, int percent);
 
   std::shared_ptr<Dialogs> dialogs_;
   ExtractionRun run_;
@@ -174,6 +176,7 @@ class MainWindow : public QWidget {
   QComboBox* cb2Forced_ = nullptr;
   QComboBox* cb2TVType_ = nullptr;
   QComboBox* cb2Infinite_ = nullptr;
+  ArchivePage* archive_page_ = nullptr;  // page 3
   // The status bar.
   QStatusBar* status_bar_ = nullptr;
   QLabel* panels_[4] = {};

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/archive_page.h"
 #include "app/main_window.h"
 
 namespace {
@@ -72,6 +73,13 @@ int main(int argc, char** argv) {
     shoot(name.constData());
   }
   pages->setCurrentIndex(2);
+  auto* archive = Find<tembrix::app::ArchivePage>(window, "tsArchive");
+  archive->AddInputs({QStringLiteral("/home/user/录像/1998 春节"),
+                      QStringLiteral("/home/user/录像/2003 婚礼.avi")});
+  Find<QAbstractButton>(window, "cbArcFmtSrt")->setChecked(true);
+  Find<QAbstractButton>(window, "cbArcMkv")->setChecked(true);
+  shoot("window-archive.png");
+  pages->setCurrentIndex(3);
   shoot("window-about.png");
   return failures == 0 ? 0 : 1;
 }
