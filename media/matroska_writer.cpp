@@ -83,7 +83,7 @@ std::string StreamDescription(const AVStream* stream) {
 
 }  // namespace
 
-std::vector<std::string> WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
+std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress* progress) {
   av_log_set_level(AV_LOG_QUIET);  // errors are ours to tell
   std::error_code ignored;
   if (fs::equivalent(job.input, job.output, ignored)) {
@@ -106,7 +106,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, MatroskaProgress*
   const FrameClock clock = ClockOf(input.get(), dv_stream);
   if (progress) {
     const int64_t size = avio_size(input->pb);
-    progress->bytes_total.store(size > 0 ? size : 0, std::memory_order_relaxed);
+    progress->SetTotal(size > 0 ? size : 0);
   }
 
   FileSink sink(job.output, FileSink::Buffering::kNone);
@@ -232,7 +232,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, MatroskaProgress*
   int64_t damaged = 0;
   int64_t failed_at = -1;
   while (true) {
-    if (progress && progress->cancelled.load(std::memory_order_relaxed)) throw Cancelled();
+    if (progress && progress->IsCancelled()) throw Cancelled();
     const int read = av_read_frame(input.get(), packet.get());
     if (read == AVERROR_EOF) break;
     if (read < 0) {
@@ -246,7 +246,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, MatroskaProgress*
       ++damaged;
       continue;
     }
-    if (progress) progress->bytes_read.store(avio_tell(input->pb), std::memory_order_relaxed);
+    if (progress) progress->SetDone(avio_tell(input->pb));
     const AVStream* in = input->streams[packet->stream_index];
     AVStream* out = output_of[static_cast<size_t>(packet->stream_index)];
     if (!out) {

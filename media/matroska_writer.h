@@ -3,10 +3,11 @@
 // A DV file copied into Matroska with libavformat's muxer: every stream of the input
 // unchanged, a date-time subtitle track (ASS) and a chapter per recording.
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "core/base/progress.h"
 
 namespace tembrix::media {
 
@@ -40,13 +41,6 @@ struct MatroskaJob {
   bool checksums = false;
 };
 
-// Watched and cancelled from another thread while WriteMatroska runs; never waits.
-struct MatroskaProgress {
-  std::atomic<int64_t> bytes_read{0};
-  std::atomic<int64_t> bytes_total{0};
-  std::atomic<bool> cancelled{false};
-};
-
 // Writes job.output: reads the input once, copying every packet of every stream as it
 // is (timestamps in Matroska's millisecond units), the subtitle events at the times of
 // their frames ((first - 1) / rate to last / rate, from the DV stream's start) and the
@@ -60,7 +54,9 @@ struct MatroskaProgress {
 // are left out; the result tells of each, "stream 2 (data, tmcd) is left out: ...". Packets the
 // demuxer rejects (frames of a damaged raw DV file) are left out and counted in the result: "3
 // damaged frames left out of the copy ...".
+// `progress` counts the input's bytes read (Done() of Total()); a cancel through it ends
+// the copy before its next packet.
 std::vector<std::string> WriteMatroska(const MatroskaJob& job,
-                                       MatroskaProgress* progress = nullptr);
+                                       tembrix::Progress* progress = nullptr);
 
 }  // namespace tembrix::media
