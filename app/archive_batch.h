@@ -53,6 +53,7 @@ struct ArchiveSnapshot {
   std::vector<ArchiveRow> rows;
   double progress = 0.0;  // the batch's, each file weighted by its size
   bool finished = false;
+  std::string error;       // the batch could not be made (a folder that cannot be read)
   size_t other_files = 0;  // files of the folders that are neither video nor output
 };
 
@@ -60,13 +61,16 @@ struct ArchiveSnapshot {
 // progress without waiting for them; Stop() is Ctrl-C of the command line.
 class ArchiveBatch {
  public:
-  // Plans the batch (folders opened up, names checked); raises Error for choices the
-  // library refuses (an output folder that does not exist, no format, ...).
+  // Raises Error for choices the library refuses (an output folder that does not
+  // exist, an unknown format, no inputs).
   explicit ArchiveBatch(const ArchiveChoices& choices);
   ~ArchiveBatch();  // stops and waits
   ArchiveBatch(const ArchiveBatch&) = delete;
   ArchiveBatch& operator=(const ArchiveBatch&) = delete;
 
+  // What the user should know before it runs (template text that is no placeholder).
+  std::vector<std::string> Warnings() const;
+  // Opens up the folders and starts the workers, off the calling thread.
   void Start();
   ArchiveSnapshot Snapshot() const;
   // Asks every running file to stop (the current list is completed, nothing half-written

@@ -289,12 +289,16 @@ void ArchivePage::Start() {
   try {
     batch_.reset();
     batch_ = std::make_unique<ArchiveBatch>(choices);
-    batch_->Start();
   } catch (const std::exception& e) {
     batch_.reset();
     dialogs_->ShowError(this, Utf8(std::string(e.what())));
     return;
   }
+  // Said once for the batch: every file's subtitles share the template.
+  QStringList warnings;
+  for (const std::string& warning : batch_->Warnings()) warnings << Utf8(warning);
+  if (!warnings.isEmpty()) dialogs_->ShowInformation(this, warnings.join(QLatin1Char('\n')));
+  batch_->Start();
   finished_ = false;
   rows_.clear();
   tvArcRows_->clear();
@@ -410,6 +414,10 @@ void ArchivePage::Finish(const ArchiveSnapshot& snapshot) {
   if (snapshot.other_files > 0)
     summary += tr("；另有 %1 个其他文件未处理").arg(snapshot.other_files);
   shArcSummary_->setText(summary);
+  if (!snapshot.error.empty()) {
+    shArcSummary_->setText(tr("未能开始"));
+    dialogs_->ShowError(this, Utf8(snapshot.error));
+  }
   for (QWidget* control : std::initializer_list<QWidget*>{
            buArcStart_, buArcAddFiles_, buArcAddFolder_, buArcRemove_, lvArcFiles_})
     control->setEnabled(true);

@@ -2,7 +2,8 @@
 # A batch of four DV files through the window's page "3. 归档" against `tembrix-cli
 # stamp` with the same choices (MicroDVD, SRT, Matroska with the date track shown by
 # default), alternating, warm page cache; medians and their ratio. Runs the window under
-# Xvfb. The outputs of the two are compared byte for byte.
+# Xvfb. The outputs of the two are compared byte for byte, the Matroska files by their
+# packets.
 #   bench/archive_page.sh [BUILD_DIR]   (default: build/, configured with TEMBRIX_BUILD_BENCH=ON)
 #   BENCH_DIR  where the files are made (default: $TMPDIR or /tmp, tembrix-bench-archive)
 #   ROUNDS     timed rounds of each (default: 5)
@@ -51,8 +52,16 @@ for ((r = 1; r <= rounds; r++)); do
   window+=("$(window_round)")
   cli_times+=("$(cli_round)")
 done
+# A Matroska file as FFmpeg reads it (its bytes hold a random segment identity).
+as_read() {
+  case $1 in
+    *.mkv) ffmpeg -nostdin -v error -i "$1" -map 0 -c copy -f framemd5 - ;;
+    *) cat "$1" ;;
+  esac
+}
 for f in "$dir"/cli/*; do
-  cmp -s "$f" "$dir/window/$(basename "$f")" || { echo "$(basename "$f") differs" >&2; exit 1; }
+  cmp -s <(as_read "$f") <(as_read "$dir/window/$(basename "$f")") ||
+    { echo "$(basename "$f") differs" >&2; exit 1; }
 done
 w=$(printf '%s\n' "${window[@]}" | median)
 c=$(printf '%s\n' "${cli_times[@]}" | median)

@@ -57,12 +57,33 @@ void MakeTapes(const fs::path& folder) {
   for (const char* name : {"a.dv", "b.dv", "c.avi"}) fs::last_write_time(folder / name, when);
 }
 
-// Every file under `folder`, by its name relative to it, with its bytes.
+// A Matroska file as FFmpeg reads it: its streams with their tags and dispositions, its
+// chapters, and the checksum of every packet. Its bytes differ from run to run (the
+// muxer gives each file a random segment identity).
+std::string MatroskaAsRead(const fs::path& file) {
+  std::string streams, packets;
+  const std::string quoted = ShellQuote(file.string());
+  EXPECT_EQ(RunCommand("ffprobe -v error -show_chapters -show_entries "
+                       "stream=index,codec_name,codec_type:stream_tags:stream_disposition "
+                       "-of compact " +
+                           quoted,
+                       &streams),
+            0);
+  EXPECT_EQ(RunCommand("ffmpeg -nostdin -v error -i " + quoted + " -map 0 -c copy -f framemd5 -",
+                       &packets),
+            0);
+  return streams + packets;
+}
+
+// Every file under `folder`, by its name relative to it, with its bytes (what FFmpeg
+// reads of a Matroska file).
 std::map<std::string, std::string> Files(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file())
-      files[fs::relative(entry.path(), folder).string()] = ReadFileBytes(entry.path());
+    if (!entry.is_regular_file()) continue;
+    files[fs::relative(entry.path(), folder).string()] = entry.path().extension() == ".mkv"
+                                                             ? MatroskaAsRead(entry.path())
+                                                             : ReadFileBytes(entry.path());
   }
   return files;
 }
@@ -227,8 +248,10 @@ TEST_F(ArchivePageTest, StopInMidBatchLeavesNoPartialFileUnderAFinalName) {
   fs::create_directories(page);
   fs::create_directories(full);
   for (const char* name : {"t1.avi", "t2.avi", "t3.avi", "t4.avi"}) {
-    fs::copy_file(DvFixture("pal250.avi"), page / name);
-    fs::copy_file(DvFixture("pal250.avi"), full / name);
+    for (const fs::path& folder : {page, full}) {
+      fs::copy_file(DvFixture("pal250.avi"), folder / name);
+      fs::last_write_time(folder / name, fs::last_write_time(DvFixture("pal250.avi")));
+    }
   }
   std::string output;
   ASSERT_EQ(RunCommand(ShellQuote(CliPath()) + " stamp -q " + ShellQuote(full.string()) +
@@ -248,6 +271,9 @@ TEST_F(ArchivePageTest, StopInMidBatchLeavesNoPartialFileUnderAFinalName) {
   // Stopped while the second file is read.
   ASSERT_TRUE(WaitUntil(
       [&] { return Rows()->topLevelItemCount() == 4 && Cell(1, 6) == QStringLiteral("进行中"); }));
+  // The status bar tells the files ended and the batch's percentage.
+  EXPECT_EQ(ui.Find<QLabel>("StatusPanel0")->text(), QStringLiteral("1/4"));
+  EXPECT_TRUE(ui.Find<QLabel>("StatusPanel3")->text().endsWith(QLatin1Char('%')));
   ui.Click("buArcStop");
   ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
   EXPECT_THAT(ui.Find<QLabel>("shArcSummary")->text().toStdString(), HasSubstr("停止"));
