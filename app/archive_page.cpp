@@ -105,6 +105,8 @@ ArchivePage::ArchivePage(std::shared_ptr<Dialogs> dialogs, SettingsSource settin
   edArcOutDir_->setGeometry(72, 93, 273, 22);
   edArcOutDir_->setPlaceholderText(tr("空：写在每个输入文件旁边"));
   edArcOutDir_->setAccessibleName(tr("输出目录"));
+  edArcOutDir_->BrowseAction()->setText(tr("选择输出目录"));
+  edArcOutDir_->BrowseAction()->setToolTip(tr("选择输出目录"));
   edArcOutDir_->SetBrowser([this](const QString& current) {
     return dialogs_->ChooseFolder(this, tr("保存归档文件的目录"), current);
   });

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -241,9 +242,14 @@ TEST_F(ArchivePageTest, AFolderOfTapesGivesTheFilesOfTheCommandLineTheRowsAndThe
   EXPECT_THAT(ui.dialogs->errors[0].toStdString(), HasSubstr("missing"));
 }
 
-TEST_F(ArchivePageTest, StopInMidBatchLeavesNoPartialFileUnderAFinalName) {
-  // Four copies of a ten-second tape, each to a list, subtitles and a Matroska file; the
-  // command line makes the complete outputs to compare with.
+// Four copies of a ten-second tape, each to a list, subtitles and a Matroska file,
+// stopped while the second is read by `stop` (the stop button, or closing the window).
+// Each file under a final name is then the complete one (as the command line makes it),
+// but the list of the file stopped while it was read, which is a whole list of the frames
+// read: records and its end frame.
+void StopInMidBatch(ArchivePageTest& test, const std::function<void()>& stop) {
+  const WindowUnderTest& ui = test.ui;
+  const TempDir& dir = test.dir;
   const fs::path page = dir.Path() / "page", full = dir.Path() / "full";
   fs::create_directories(page);
   fs::create_directories(full);
@@ -264,23 +270,21 @@ TEST_F(ArchivePageTest, StopInMidBatchLeavesNoPartialFileUnderAFinalName) {
 
   ui.dialogs->folder_answers = {Q(page.string())};
   ui.Click("buArcAddFolder");
-  Tick("cbArcFmtSrt", true);
-  Tick("cbArcMkv", true);
+  test.Tick("cbArcFmtSrt", true);
+  test.Tick("cbArcMkv", true);
   ui.Click("buArcStart");
-  ASSERT_TRUE(Running());
+  ASSERT_TRUE(test.Running());
   // Stopped while the second file is read.
-  ASSERT_TRUE(WaitUntil(
-      [&] { return Rows()->topLevelItemCount() == 4 && Cell(1, 6) == QStringLiteral("进行中"); }));
+  ASSERT_TRUE(WaitUntil([&] {
+    return test.Rows()->topLevelItemCount() == 4 && test.Cell(1, 6) == QStringLiteral("进行中");
+  }));
   // The status bar tells the files ended and the batch's percentage.
   EXPECT_EQ(ui.Find<QLabel>("StatusPanel0")->text(), QStringLiteral("1/4"));
   EXPECT_TRUE(ui.Find<QLabel>("StatusPanel3")->text().endsWith(QLatin1Char('%')));
-  ui.Click("buArcStop");
-  ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
+  stop();
+  ASSERT_TRUE(WaitUntil([&] { return !test.Running(); }));
   EXPECT_THAT(ui.Find<QLabel>("shArcSummary")->text().toStdString(), HasSubstr("停止"));
-  EXPECT_EQ(Cell(3, 6), QStringLiteral("未开始"));
-
-  // Each file under a final name is the complete one, but the list of a file stopped while
-  // it was read, which is a whole list of the frames read: records and its end frame.
+  EXPECT_EQ(test.Cell(3, 6), QStringLiteral("未开始"));
   for (const auto& [name, bytes] : Files(page)) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(complete.count(name)) << "not an output's name";
@@ -294,6 +298,14 @@ TEST_F(ArchivePageTest, StopInMidBatchLeavesNoPartialFileUnderAFinalName) {
     EXPECT_EQ(lines.back().size(), 8u) << "no end-frame line";
     EXPECT_EQ(complete.at(name).compare(0, bytes.size() - 8, bytes, 0, bytes.size() - 8), 0);
   }
+}
+
+TEST_F(ArchivePageTest, StopInMidBatchLeavesNoPartialFileUnderAFinalName) {
+  StopInMidBatch(*this, [&] { ui.Click("buArcStop"); });
+}
+
+TEST_F(ArchivePageTest, ClosingTheWindowInMidBatchStopsAsTheStopButtonDoes) {
+  StopInMidBatch(*this, [&] { ui.window->close(); });
 }
 
 }  // namespace
