@@ -2,6 +2,7 @@
 #include "app/archive_page.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -118,8 +119,11 @@ ArchivePage::ArchivePage(std::shared_ptr<Dialogs> dialogs, SettingsSource settin
     QString id = Utf8(std::string(format->id));
     box->setObjectName(QStringLiteral("cbArcFmt") + id.left(1).toUpper() + id.mid(1));
     box->setGeometry(72 + (index % 3) * 91, 120 + (index / 3) * 18, 90, 18);
-    box->setToolTip(Utf8(std::string(format->caption)));
-    box->setAccessibleName(tr("写入字幕：%1").arg(Utf8(std::string(format->caption))));
+    // The type list's caption, through the window's catalog as page 2 shows it.
+    const std::string caption(format->caption);
+    const QString full = QCoreApplication::translate("tembrix::app::MainWindow", caption.c_str());
+    box->setToolTip(full);
+    box->setAccessibleName(tr("写入字幕：%1").arg(full));
     box->setChecked(index == 0);  // MicroDVD, as the command line writes by default
     format_boxes_.emplace_back(std::string(format->id), box);
     ++index;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the real window under Xvfb and saves a picture of each page into docs/:
-# page 1, page 2 with option pages 1 and 2, the Scenarist page's three tabs, and the
+# page 1, page 2 with option pages 1 and 2, the Scenarist page's three tabs, page 3 and the
 # about page.
 #   scripts/screenshots.sh [OUT_DIR]     (default: docs/)
 set -euo pipefail
