@@ -50,7 +50,7 @@ QString ShortCaption(std::string_view caption) {
   std::string text(caption);
   text = text.substr(0, text.find(" ("));
   text = text.substr(0, text.find(','));
-  if (text.rfind("Sonic ", 0) == 0) text = text.substr(6);
+  if (text.rfind("Sonic Scenarist", 0) == 0) text = "Scenarist";
   if (text.rfind("dvdauthor ", 0) == 0) text = text.substr(10);
   if (text.rfind("Advanced SubStation Alpha", 0) == 0) text = "ASS";
   return Utf8(text);
@@ -132,11 +132,11 @@ ArchivePage::ArchivePage(std::shared_ptr<Dialogs> dialogs, SettingsSource settin
   const int mkv_y = 120 + ((index + 2) / 3) * 18 + 4;
   cbArcMkv_ = new QCheckBox(tr("写入 Matroska"), this);
   cbArcMkv_->setObjectName(QStringLiteral("cbArcMkv"));
-  cbArcMkv_->setGeometry(8, mkv_y, 100, 20);
+  cbArcMkv_->setGeometry(8, mkv_y, 106, 20);
   cbArcMkv_->setAccessibleName(tr("写入 Matroska 文件（带日期字幕轨和章节）"));
   cbArcMkvDefault_ = new QCheckBox(tr("默认显示日期"), this);
   cbArcMkvDefault_->setObjectName(QStringLiteral("cbArcMkvDefault"));
-  cbArcMkvDefault_->setGeometry(112, mkv_y, 104, 20);
+  cbArcMkvDefault_->setGeometry(116, mkv_y, 108, 20);
   cbArcMkvDefault_->setChecked(true);
   cbArcMkvDefault_->setAccessibleName(tr("默认显示日期字幕轨"));
   Label(tr("语言"), this, 232, mkv_y + 3);

@@ -115,6 +115,12 @@ TEST_F(ArchivePageTest, SitsBetweenTheSubtitlePageAndTheAboutPageInTheSameWindow
     SCOPED_TRACE(control->objectName().toStdString());
     EXPECT_TRUE(page->rect().contains(control->geometry())) << control->geometry().bottom();
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty());
+    // A caption fits its control (a push button's size hint has a minimum width of its
+    // own: its text with the frame's margins is what must fit).
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+      EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
+    if (auto* button = qobject_cast<QPushButton*>(control))
+      EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 12, button->width());
   }
   // The formats are the format table's, MicroDVD ticked as the command line's default.
   EXPECT_TRUE(ui.Find<QCheckBox>("cbArcFmtMicrodvd")->isChecked());
