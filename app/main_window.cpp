@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/about_page.h"
+#include "app/archive_page.h"
 #include "app/controls.h"
 #include "app/dialogs.h"
 #include "app/extraction_page.h"
@@ -71,7 +72,10 @@ MainWindow::MainWindow(std::shared_ptr<Dialogs> dialogs, ExtractionRun::SourceOp
   about_page_ = new AboutPage(dialogs_, pcMain_);
   pcMain_->insertTab(kExtractionTab, extraction_page_, tr("1. 提取 DV 时间日期"));
   pcMain_->insertTab(kSubtitlesTab, subtitle_page_, tr("2. 制作字幕"));
-  // The archive page "3. 归档" is inserted here, at kArchiveTab.
+  archive_page_ = new ArchivePage(
+      dialogs_,
+      [this] { return std::pair{ReadStampSettings(), ReadScenaristSettings()}; }, pcMain_);
+  pcMain_->insertTab(kArchiveTab, archive_page_, tr("3. 归档"));
   pcMain_->addTab(about_page_, tr("关于"));
   pcMain_->setAccessibleName(tr("页面"));
   pcMain_->tabBar()->setAccessibleName(tr("页面"));
@@ -85,6 +89,9 @@ MainWindow::MainWindow(std::shared_ptr<Dialogs> dialogs, ExtractionRun::SourceOp
   connect(subtitle_page_, &SubtitlePage::ProgressChanged, panels_[3], &QLabel::setText);
   connect(subtitle_page_, &SubtitlePage::RunStarted, this, [this] { ShowStatusMessage({}); });
   connect(subtitle_page_, &SubtitlePage::RunFinished, this, &MainWindow::SubtitleRunFinished);
+  connect(archive_page_, &ArchivePage::StatusChanged, this, &MainWindow::ShowArchiveStatus);
+  connect(archive_page_, &ArchivePage::BatchFinished, this,
+          [this] { ShowArchiveStatus(QString(), QString(), -1); });
 
   // "预览" beside page 2's start button: the subtitle on a frame of the video, as it is set.
   AddPreviewButton(
@@ -134,6 +141,16 @@ void MainWindow::BuildStatusBar() {
   status_message_->setAutoFillBackground(true);
   status_message_->setGeometry(0, 1, kClientWidth, kStatusBarHeight - 1);
   status_message_->hide();
+}
+
+void MainWindow::ShowArchiveStatus(const QString& files, const QString& time_left, int percent) {
+  panels_[0]->setText(files);
+  panels_[1]->setText(time_left);
+  if (!extraction_page_->IsRunning()) {
+    pbDVDT_->setValue(percent < 0 ? 0
+                                  : static_cast<int>(qint64{percent} * pbDVDT_->maximum() / 100));
+  }
+  panels_[3]->setText(percent < 0 ? QString() : QStringLiteral("%1%").arg(percent));
 }
 
 void MainWindow::ShowStatusMessage(const QString& text) {
@@ -236,6 +253,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // A run in progress ends properly: the list gets its end-frame line and is closed, and
   // a subtitle run stops before its next subtitle with its file closed.
   if (extraction_page_->IsRunning()) extraction_page_->Stop();
+  archive_page_->Stop();
   subtitle_page_->CancelRun();
   event->accept();
 }

@@ -20,6 +20,7 @@ class QTabWidget;
 namespace tembrix::app {
 
 class AboutPage;
+class ArchivePage;
 class Dialogs;
 class ExtractionPage;
 class SubtitlePage;
@@ -67,6 +68,7 @@ class MainWindow : public QWidget {
   void SubtitleRunFinished(bool error, int subtitles, const QString& file);
   // A line over the whole status bar that tells how the last run ended ("" hides it).
   void ShowStatusMessage(const QString& text);
+  void ShowArchiveStatus(const QString& files, const QString& time_left, int percent);
 
   std::shared_ptr<Dialogs> dialogs_;
   bool activated_ = false;
@@ -75,6 +77,7 @@ class MainWindow : public QWidget {
   ExtractionPage* extraction_page_ = nullptr;
   SubtitlePage* subtitle_page_ = nullptr;
   AboutPage* about_page_ = nullptr;
+  ArchivePage* archive_page_ = nullptr;
   // The status bar.
   QStatusBar* status_bar_ = nullptr;
   QLabel* panels_[4] = {};

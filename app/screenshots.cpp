@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/archive_page.h"
 #include "app/language.h"
 #include "app/main_window.h"
 
@@ -77,6 +78,13 @@ int main(int argc, char** argv) {
     const QByteArray name = "window-scenarist-" + QByteArray::number(tab + 1) + ".png";
     shoot(name.constData());
   }
+  pages->setCurrentWidget(Find<QWidget>(window, "tsArchive"));
+  auto* archive = Find<tembrix::app::ArchivePage>(window, "tsArchive");
+  archive->AddInputs({QStringLiteral("/home/user/录像/1998 春节"),
+                      QStringLiteral("/home/user/录像/2003 婚礼.avi")});
+  Find<QAbstractButton>(window, "cbArcFmtSrt")->setChecked(true);
+  Find<QAbstractButton>(window, "cbArcMkv")->setChecked(true);
+  shoot("window-archive.png");
   pages->setCurrentWidget(Find<QWidget>(window, "tsAbout"));
   shoot("window-about.png");
   return failures == 0 ? 0 : 1;

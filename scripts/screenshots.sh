@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real window under Xvfb and saves a picture of each page into docs/, in
 # Chinese and in English (the English ones end in "-en.png"): page 1, page 2 with option
-# pages 1 and 2, the Scenarist page's three tabs, and the about page.
+# pages 1 and 2, the Scenarist page's three tabs, page 3 and the about page.
 #   scripts/screenshots.sh [OUT_DIR]     (default: docs/)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -64,7 +64,8 @@ TEST(MainWindow, StartsOnTheExtractionPageWithMicroDvdAndOptionPageOne) {
   EXPECT_EQ(pages->currentIndex(), 0);
   EXPECT_EQ(pages->tabText(0), "1. 提取 DV 时间日期");
   EXPECT_EQ(pages->tabText(1), "2. 制作字幕");
-  EXPECT_EQ(pages->tabText(2), "关于");
+  EXPECT_EQ(pages->tabText(2), "3. 归档");
+  EXPECT_EQ(pages->tabText(3), "关于");
   EXPECT_EQ(w.Find<QComboBox>("cbSubType")->currentIndex(), 0);
   EXPECT_EQ(w.window->SubtitleExtension(), ".sub");
   EXPECT_EQ(w.Find<QStackedWidget>("pcOptions")->currentIndex(), 0);

@@ -1,0 +1,444 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/archive_page.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+
+#include "app/dialogs.h"
+#include "app/file_name_box.h"
+#include "formats/subtitle_formats.h"
+
+namespace tembrix::app {
+namespace {
+
+constexpr int kPollMilliseconds = 100;
+
+// Columns of the table of rows.
+enum Column { kName, kProgress, kFrames, kRecordings, kFirst, kLast, kState, kColumns };
+
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+std::string Utf8(const QString& text) { return text.toStdString(); }
+
+QLabel* Label(const QString& text, QWidget* parent, int x, int y) {
+  auto* label = new QLabel(text, parent);
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+// The name a format's check box shows: its caption up to the list of its files
+// ("MicroDVD (*.sub)" gives "MicroDVD"), and up to a comma.
+QString ShortCaption(std::string_view caption) {
+  std::string text(caption);
+  text = text.substr(0, text.find(" ("));
+  text = text.substr(0, text.find(','));
+  if (text.rfind("Sonic Scenarist", 0) == 0) text = "Scenarist";
+  if (text.rfind("dvdauthor ", 0) == 0) text = text.substr(10);
+  if (text.rfind("Advanced SubStation Alpha", 0) == 0) text = "ASS";
+  return Utf8(text);
+}
+
+// "1:02:03" or "2:03".
+QString ClockText(double seconds) {
+  const auto total = static_cast<long long>(std::llround(std::max(0.0, seconds)));
+  const long long hours = total / 3600, minutes = total / 60 % 60, rest = total % 60;
+  if (hours > 0) {
+    return QStringLiteral("%1:%2:%3")
+        .arg(hours)
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(rest, 2, 10, QLatin1Char('0'));
+  }
+  return QStringLiteral("%1:%2").arg(minutes).arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+bool Ended(ArchiveState state) {
+  return state != ArchiveState::kWaiting && state != ArchiveState::kRunning;
+}
+
+}  // namespace
+
+ArchivePage::ArchivePage(std::shared_ptr<Dialogs> dialogs, SettingsSource settings, QWidget* parent)
+    : QWidget(parent),
+      dialogs_(std::move(dialogs)),
+      settings_(std::move(settings)),
+      open_folder_(
+          [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }) {
+  setObjectName(QStringLiteral("tsArchive"));
+  setAcceptDrops(true);  // files and folders dropped from a file manager join the list
+
+  Label(tr("输入的文件和文件夹（可拖放到此处）"), this, 8, 6);
+  lvArcFiles_ = new QListWidget(this);
+  lvArcFiles_->setObjectName(QStringLiteral("lvArcFiles"));
+  lvArcFiles_->setGeometry(8, 22, 257, 66);
+  lvArcFiles_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lvArcFiles_->setAccessibleName(tr("输入的文件和文件夹"));
+  buArcAddFiles_ = new QPushButton(tr("添加文件"), this);
+  buArcAddFiles_->setObjectName(QStringLiteral("buArcAddFiles"));
+  buArcAddFiles_->setGeometry(270, 22, 75, 21);
+  buArcAddFolder_ = new QPushButton(tr("添加文件夹"), this);
+  buArcAddFolder_->setObjectName(QStringLiteral("buArcAddFolder"));
+  buArcAddFolder_->setGeometry(270, 45, 75, 21);
+  buArcRemove_ = new QPushButton(tr("移除"), this);
+  buArcRemove_->setObjectName(QStringLiteral("buArcRemove"));
+  buArcRemove_->setGeometry(270, 68, 75, 21);
+
+  Label(tr("输出目录"), this, 8, 97);
+  edArcOutDir_ = new FileNameBox(QStringLiteral("edArcOutDir"),
+                                 style()->standardIcon(QStyle::SP_DirIcon), this);
+  edArcOutDir_->setGeometry(72, 93, 273, 22);
+  edArcOutDir_->setPlaceholderText(tr("空：写在每个输入文件旁边"));
+  edArcOutDir_->setAccessibleName(tr("输出目录"));
+  edArcOutDir_->BrowseAction()->setText(tr("选择输出目录"));
+  edArcOutDir_->BrowseAction()->setToolTip(tr("选择输出目录"));
+  edArcOutDir_->SetBrowser([this](const QString& current) {
+    return dialogs_->ChooseFolder(this, tr("保存归档文件的目录"), current);
+  });
+
+  Label(tr("字幕格式"), this, 8, 122);
+  int index = 0;
+  for (const SubtitleFormatDescriptor* format : SubtitleFormats()) {
+    auto* box = new QCheckBox(ShortCaption(format->caption), this);
+    QString id = Utf8(std::string(format->id));
+    box->setObjectName(QStringLiteral("cbArcFmt") + id.left(1).toUpper() + id.mid(1));
+    box->setGeometry(72 + (index % 3) * 91, 120 + (index / 3) * 18, 90, 18);
+    // The type list's caption, through the window's catalog as page 2 shows it.
+    const std::string caption(format->caption);
+    const QString full = QCoreApplication::translate("tembrix::app::MainWindow", caption.c_str());
+    box->setToolTip(full);
+    box->setAccessibleName(tr("写入字幕：%1").arg(full));
+    box->setChecked(index == 0);  // MicroDVD, as the command line writes by default
+    format_boxes_.emplace_back(std::string(format->id), box);
+    ++index;
+  }
+
+  const int mkv_y = 120 + ((index + 2) / 3) * 18 + 4;
+  cbArcMkv_ = new QCheckBox(tr("写入 Matroska"), this);
+  cbArcMkv_->setObjectName(QStringLiteral("cbArcMkv"));
+  cbArcMkv_->setGeometry(8, mkv_y, 106, 20);
+  cbArcMkv_->setAccessibleName(tr("写入 Matroska 文件（带日期字幕轨和章节）"));
+  cbArcMkvDefault_ = new QCheckBox(tr("默认显示日期"), this);
+  cbArcMkvDefault_->setObjectName(QStringLiteral("cbArcMkvDefault"));
+  cbArcMkvDefault_->setGeometry(116, mkv_y, 108, 20);
+  cbArcMkvDefault_->setChecked(true);
+  cbArcMkvDefault_->setAccessibleName(tr("默认显示日期字幕轨"));
+  Label(tr("语言"), this, 232, mkv_y + 3);
+  edArcMkvLanguage_ = new QLineEdit(QStringLiteral("und"), this);
+  edArcMkvLanguage_->setObjectName(QStringLiteral("edArcMkvLanguage"));
+  edArcMkvLanguage_->setGeometry(262, mkv_y, 83, 20);
+  edArcMkvLanguage_->setMaxLength(3);
+  edArcMkvLanguage_->setToolTip(tr("日期字幕轨的语言（ISO 639-2，例如 chi、eng、und）"));
+  edArcMkvLanguage_->setAccessibleName(tr("日期字幕轨的语言"));
+  cbArcMkvDefault_->setEnabled(false);
+  edArcMkvLanguage_->setEnabled(false);
+
+  shArcPreset_ = new QLabel(this);
+  shArcPreset_->setObjectName(QStringLiteral("shArcPreset"));
+  shArcPreset_->setGeometry(8, mkv_y + 24, 337, 16);
+  shArcPreset_->setAccessibleName(tr("使用的字幕设置"));
+
+  buArcStart_ = new QPushButton(tr("开始"), this);
+  buArcStart_->setObjectName(QStringLiteral("buArcStart"));
+  buArcStart_->setGeometry(100, mkv_y + 44, 75, 25);
+  buArcStart_->setAccessibleName(tr("开始归档"));
+  buArcStop_ = new QPushButton(tr("停止"), this);
+  buArcStop_->setObjectName(QStringLiteral("buArcStop"));
+  buArcStop_->setGeometry(185, mkv_y + 44, 75, 25);
+  buArcStop_->setEnabled(false);
+  buArcStop_->setAccessibleName(tr("停止归档"));
+
+  const int table_y = mkv_y + 74;
+  tvArcRows_ = new QTreeWidget(this);
+  tvArcRows_->setObjectName(QStringLiteral("tvArcRows"));
+  tvArcRows_->setGeometry(4, table_y, 345, 340 - table_y);
+  tvArcRows_->setRootIsDecorated(false);
+  tvArcRows_->setUniformRowHeights(true);
+  tvArcRows_->setColumnCount(kColumns);
+  tvArcRows_->setHeaderLabels(
+      {tr("文件"), tr("进度"), tr("帧"), tr("录像"), tr("开始时间"), tr("结束时间"), tr("状态")});
+  tvArcRows_->setAccessibleName(tr("归档进度：每个文件一行"));
+  const int widths[kColumns] = {96, 40, 44, 36, 118, 118, 200};
+  for (int c = 0; c < kColumns; ++c) tvArcRows_->setColumnWidth(c, widths[c]);
+  shArcSummary_ = new QLabel(this);
+  shArcSummary_->setObjectName(QStringLiteral("shArcSummary"));
+  shArcSummary_->setGeometry(8, 344, 337, 18);
+  shArcSummary_->setAccessibleName(tr("归档结果"));
+
+  for (QPushButton* button : {buArcAddFiles_, buArcAddFolder_, buArcRemove_})
+    button->setAccessibleName(button->text());
+
+  timer_.setInterval(kPollMilliseconds);
+  connect(&timer_, &QTimer::timeout, this, &ArchivePage::Poll);
+  connect(buArcAddFiles_, &QPushButton::clicked, this, &ArchivePage::AddFiles);
+  connect(buArcAddFolder_, &QPushButton::clicked, this, &ArchivePage::AddFolder);
+  connect(buArcRemove_, &QPushButton::clicked, this, &ArchivePage::RemoveSelected);
+  connect(buArcStart_, &QPushButton::clicked, this, &ArchivePage::Start);
+  connect(buArcStop_, &QPushButton::clicked, this, &ArchivePage::Stop);
+  connect(cbArcMkv_, &QCheckBox::toggled, this, [this](bool on) {
+    cbArcMkvDefault_->setEnabled(on);
+    edArcMkvLanguage_->setEnabled(on);
+  });
+  connect(tvArcRows_, &QTreeWidget::itemDoubleClicked, this, &ArchivePage::OpenRowFolder);
+}
+
+ArchivePage::~ArchivePage() {
+  timer_.stop();
+  batch_.reset();  // stops and waits
+}
+
+void ArchivePage::AddInputs(const QStringList& names) {
+  for (const QString& name : names) {
+    if (name.isEmpty()) continue;
+    const QString path = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
+    if (lvArcFiles_->findItems(path, Qt::MatchExactly).isEmpty()) lvArcFiles_->addItem(path);
+  }
+}
+
+void ArchivePage::AddFiles() {
+  const std::optional<QString> file = dialogs_->OpenFile(
+      this, {tr("添加 DV 视频文件"),
+             tr("DV 视频 (*.avi *.dv *.dif *.mov *.mkv)|*.avi;*.dv;*.dif;*.mov;*.mkv|"
+                "所有文件 (*.*)|*.*"),
+             {},
+             {}});
+  if (file) AddInputs({*file});
+}
+
+void ArchivePage::AddFolder() {
+  const std::optional<QString> folder =
+      dialogs_->ChooseFolder(this, tr("添加含有 DV 视频的文件夹"), QString());
+  if (folder) AddInputs({*folder});
+}
+
+void ArchivePage::RemoveSelected() {
+  for (QListWidgetItem* item : lvArcFiles_->selectedItems()) delete item;
+}
+
+void ArchivePage::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls() && !IsRunning()) event->acceptProposedAction();
+}
+
+void ArchivePage::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->mimeData()->hasUrls() && !IsRunning()) event->acceptProposedAction();
+}
+
+void ArchivePage::dropEvent(QDropEvent* event) {
+  QStringList names;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) names << url.toLocalFile();
+  }
+  AddInputs(names);
+  event->acceptProposedAction();
+}
+
+void ArchivePage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  ShowSettingsInUse();
+}
+
+// Which of page 2's settings the batch takes: its template, shown on one line.
+void ArchivePage::ShowSettingsInUse() {
+  const StampSettings stamp = settings_().first;
+  QStringList lines;
+  for (const std::string& line : stamp.template_lines) lines << Utf8(line);
+  const QString text = tr("字幕设置（第 2 页）：%1").arg(lines.join(QStringLiteral(" | ")));
+  shArcPreset_->setText(
+      shArcPreset_->fontMetrics().elidedText(text, Qt::ElideRight, shArcPreset_->width()));
+  shArcPreset_->setToolTip(text);
+}
+
+ArchiveChoices ArchivePage::ReadChoices() const {
+  ArchiveChoices choices;
+  for (int i = 0; i < lvArcFiles_->count(); ++i)
+    choices.inputs.push_back(Utf8(lvArcFiles_->item(i)->text()));
+  choices.out_dir = Utf8(edArcOutDir_->text().trimmed());
+  for (const auto& [id, box] : format_boxes_) {
+    if (box->isChecked()) choices.formats.push_back(id);
+  }
+  choices.mkv = cbArcMkv_->isChecked();
+  choices.mkv_subtitles_default = cbArcMkvDefault_->isChecked();
+  choices.mkv_language = Utf8(edArcMkvLanguage_->text().trimmed());
+  if (choices.mkv_language.empty()) choices.mkv_language = "und";
+  std::tie(choices.stamp, choices.scenarist) = settings_();
+  return choices;
+}
+
+void ArchivePage::Start() {
+  if (IsRunning()) return;
+  ShowSettingsInUse();
+  const ArchiveChoices choices = ReadChoices();
+  if (choices.inputs.empty()) {
+    dialogs_->ShowError(this, tr("没有要归档的文件：请添加文件或文件夹"));
+    return;
+  }
+  if (choices.formats.empty() && !choices.mkv) {
+    dialogs_->ShowError(this, tr("请选择至少一种字幕格式或 Matroska"));
+    return;
+  }
+  try {
+    batch_.reset();
+    batch_ = std::make_unique<ArchiveBatch>(choices);
+  } catch (const std::exception& e) {
+    batch_.reset();
+    dialogs_->ShowError(this, Utf8(std::string(e.what())));
+    return;
+  }
+  // Said once for the batch: every file's subtitles share the template.
+  QStringList warnings;
+  for (const std::string& warning : batch_->Warnings()) warnings << Utf8(warning);
+  if (!warnings.isEmpty()) dialogs_->ShowInformation(this, warnings.join(QLatin1Char('\n')));
+  batch_->Start();
+  finished_ = false;
+  rows_.clear();
+  tvArcRows_->clear();
+  shArcSummary_->clear();
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           buArcStart_, buArcAddFiles_, buArcAddFolder_, buArcRemove_, lvArcFiles_})
+    control->setEnabled(false);
+  buArcStop_->setEnabled(true);
+  clock_.start();
+  Poll();
+  timer_.start();
+}
+
+void ArchivePage::Stop() {
+  if (!IsRunning()) return;
+  buArcStop_->setEnabled(false);
+  batch_->Stop();
+  Poll();
+}
+
+void ArchivePage::Poll() {
+  if (!batch_) return;
+  const ArchiveSnapshot snapshot = batch_->Snapshot();
+  ShowRows(snapshot);
+  if (snapshot.finished) {
+    Finish(snapshot);
+    return;
+  }
+  size_t ended = 0;
+  for (const ArchiveRow& row : snapshot.rows) ended += Ended(row.state) ? 1 : 0;
+  const double elapsed = clock_.elapsed() / 1000.0;
+  QString left;
+  if (snapshot.progress > 0.01 && elapsed > 1.0) {
+    left = tr("剩余 %1").arg(ClockText(elapsed * (1.0 - snapshot.progress) / snapshot.progress));
+  }
+  emit StatusChanged(QStringLiteral("%1/%2").arg(ended).arg(snapshot.rows.size()), left,
+                     static_cast<int>(100 * std::clamp(snapshot.progress, 0.0, 1.0)));
+}
+
+QString ArchivePage::StateText(const ArchiveRow& row) const {
+  const QString reason = Utf8(row.reason);
+  switch (row.state) {
+    case ArchiveState::kWaiting:
+      return tr("等待");
+    case ArchiveState::kRunning:
+      return tr("进行中");
+    case ArchiveState::kDone:
+      return row.warnings.empty() ? tr("完成") : tr("完成（%1 条警告）").arg(row.warnings.size());
+    case ArchiveState::kUpToDate:
+      return tr("跳过：已是最新");
+    case ArchiveState::kSkipped:
+      return row.reason == "not DV video" ? tr("跳过：不是 DV 视频") : tr("跳过：%1").arg(reason);
+    case ArchiveState::kFailed:
+      return tr("失败：%1").arg(reason);
+    case ArchiveState::kStopped:
+      return tr("已停止");
+    case ArchiveState::kNotStarted:
+      return tr("未开始");
+  }
+  return QString();
+}
+
+void ArchivePage::ShowRows(const ArchiveSnapshot& snapshot) {
+  rows_ = snapshot.rows;
+  while (tvArcRows_->topLevelItemCount() < static_cast<int>(rows_.size()))
+    tvArcRows_->addTopLevelItem(new QTreeWidgetItem);
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const ArchiveRow& row = rows_[i];
+    QTreeWidgetItem* item = tvArcRows_->topLevelItem(static_cast<int>(i));
+    const QString name = QFileInfo(Utf8(row.input)).fileName();
+    const QString state = StateText(row);
+    const QString cells[kColumns] = {
+        name,
+        QStringLiteral("%1%").arg(static_cast<int>(100 * std::clamp(row.progress, 0.0, 1.0))),
+        row.frames < 0 ? QStringLiteral("-") : QString::number(row.frames),
+        row.recordings < 0 ? QStringLiteral("-") : QString::number(row.recordings),
+        row.first.empty() ? QStringLiteral("-") : Utf8(row.first),
+        row.last.empty() ? QStringLiteral("-") : Utf8(row.last),
+        state};
+    for (int c = 0; c < kColumns; ++c) {
+      if (item->text(c) != cells[c]) item->setText(c, cells[c]);
+    }
+    QStringList tip{Utf8(row.input), state};
+    for (const std::string& warning : row.warnings) tip << Utf8(warning);
+    item->setToolTip(kName, tip.join(QLatin1Char('\n')));
+    item->setToolTip(kState, tip.join(QLatin1Char('\n')));
+  }
+}
+
+void ArchivePage::Finish(const ArchiveSnapshot& snapshot) {
+  timer_.stop();
+  finished_ = true;
+  int done = 0, skipped = 0, failed = 0, stopped = 0;
+  for (const ArchiveRow& row : snapshot.rows) {
+    switch (row.state) {
+      case ArchiveState::kDone:
+        ++done;
+        break;
+      case ArchiveState::kUpToDate:
+      case ArchiveState::kSkipped:
+        ++skipped;
+        break;
+      case ArchiveState::kFailed:
+        ++failed;
+        break;
+      default:
+        ++stopped;
+        break;
+    }
+  }
+  QString summary = tr("完成 %1，跳过 %2，失败 %3").arg(done).arg(skipped).arg(failed);
+  if (stopped > 0) summary += tr("，停止 %1").arg(stopped);
+  if (snapshot.other_files > 0)
+    summary += tr("；另有 %1 个其他文件未处理").arg(snapshot.other_files);
+  shArcSummary_->setText(summary);
+  if (!snapshot.error.empty()) {
+    shArcSummary_->setText(tr("未能开始"));
+    dialogs_->ShowError(this, Utf8(snapshot.error));
+  }
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           buArcStart_, buArcAddFiles_, buArcAddFolder_, buArcRemove_, lvArcFiles_})
+    control->setEnabled(true);
+  buArcStop_->setEnabled(false);
+  emit BatchFinished(summary);
+}
+
+void ArchivePage::OpenRowFolder(QTreeWidgetItem* item) {
+  const int index = tvArcRows_->indexOfTopLevelItem(item);
+  if (index < 0 || static_cast<size_t>(index) >= rows_.size()) return;
+  const ArchiveRow& row = rows_[static_cast<size_t>(index)];
+  if (row.state != ArchiveState::kDone && row.state != ArchiveState::kUpToDate) return;
+  // The folder of its outputs: the list is the first.
+  const std::string output = row.outputs.empty() ? row.input : row.outputs.front();
+  open_folder_(QFileInfo(Utf8(output)).absolutePath());
+}
+
+}  // namespace tembrix::app

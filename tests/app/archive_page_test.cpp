@@ -1,0 +1,318 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Page "3. 归档": a folder of tapes through the page gives the files tembrix-cli stamp
+// gives with the same choices, the table's rows and the summary; a stopped batch leaves
+// no partial file under a final name; the input list, the drop and the folder opener.
+#include "app/archive_page.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QUrl>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "core/list/date_time_list.h"
+#include "tests/app/window_test_support.h"
+#include "tests/support/dv_fixture_files.h"
+#include "tests/support/test_support.h"
+
+namespace tembrix {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CliPath;
+using testing::DvFixture;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::Q;
+using testing::ReadFileBytes;
+using testing::RunCommand;
+using testing::ShellQuote;
+using testing::TempDir;
+using testing::WaitUntil;
+using testing::WindowUnderTest;
+
+// Three tapes: a.dv one recording of 75 frames, b.dv two (the same 75 frames twice: the
+// clock goes back), c.avi not DV video. All get one modification time, so that their
+// records of the two runs can be compared byte for byte.
+void MakeTapes(const fs::path& folder) {
+  fs::create_directories(folder);
+  const std::string pal = ReadFileBytes(DvFixture("pal.dv"));
+  testing::WriteFileBytes(folder / "a.dv", pal);
+  testing::WriteFileBytes(folder / "b.dv", pal + pal);
+  fs::copy_file(DvFixture("nodv.avi"), folder / "c.avi");
+  const auto when = fs::last_write_time(DvFixture("pal.dv"));
+  for (const char* name : {"a.dv", "b.dv", "c.avi"}) fs::last_write_time(folder / name, when);
+}
+
+// A Matroska file as FFmpeg reads it: its streams with their tags and dispositions, its
+// chapters, and the checksum of every packet. Its bytes differ from run to run (the
+// muxer gives each file a random segment identity).
+std::string MatroskaAsRead(const fs::path& file) {
+  std::string streams, packets;
+  const std::string quoted = ShellQuote(file.string());
+  EXPECT_EQ(RunCommand("ffprobe -v error -show_chapters -show_entries "
+                       "stream=index,codec_name,codec_type:stream_tags:stream_disposition "
+                       "-of compact " +
+                           quoted,
+                       &streams),
+            0);
+  EXPECT_EQ(RunCommand("ffmpeg -nostdin -v error -i " + quoted + " -map 0 -c copy -f framemd5 -",
+                       &packets),
+            0);
+  return streams + packets;
+}
+
+// Every file under `folder`, by its name relative to it, with its bytes (what FFmpeg
+// reads of a Matroska file).
+std::map<std::string, std::string> Files(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    files[fs::relative(entry.path(), folder).string()] = entry.path().extension() == ".mkv"
+                                                             ? MatroskaAsRead(entry.path())
+                                                             : ReadFileBytes(entry.path());
+  }
+  return files;
+}
+
+struct ArchivePageTest : ::testing::Test {
+  WindowUnderTest ui;
+  TempDir dir;
+
+  void SetUp() override { ui.Find<QTabWidget>("pcMain")->setCurrentIndex(2); }
+
+  QTreeWidget* Rows() const { return ui.Find<QTreeWidget>("tvArcRows"); }
+  QString Cell(int row, int column) const { return Rows()->topLevelItem(row)->text(column); }
+  void Tick(const char* name, bool on) const { ui.Find<QCheckBox>(name)->setChecked(on); }
+  bool Running() const { return !ui.Find<QPushButton>("buArcStart")->isEnabled(); }
+};
+
+TEST_F(ArchivePageTest, SitsBetweenTheSubtitlePageAndTheAboutPageInTheSameWindow) {
+  const auto* tabs = ui.Find<QTabWidget>("pcMain");
+  ASSERT_EQ(tabs->count(), 4);
+  EXPECT_EQ(tabs->tabText(1), QStringLiteral("2. 制作字幕"));
+  EXPECT_EQ(tabs->tabText(2), QStringLiteral("3. 归档"));
+  EXPECT_EQ(tabs->tabText(3), QStringLiteral("关于"));
+  EXPECT_EQ(ui.window->size(), QSize(361, 424));
+  // Every control lies inside the page and has a name a screen reader says.
+  QWidget* page = tabs->widget(2);
+  for (QWidget* control : page->findChildren<QWidget*>()) {
+    if (control->parentWidget() != page || control->inherits("QLabel")) continue;
+    SCOPED_TRACE(control->objectName().toStdString());
+    EXPECT_TRUE(page->rect().contains(control->geometry())) << control->geometry().bottom();
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty());
+    // A caption fits its control (a push button's size hint has a minimum width of its
+    // own: its text with the frame's margins is what must fit).
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+      EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
+    if (auto* button = qobject_cast<QPushButton*>(control))
+      EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 12, button->width());
+  }
+  // The formats are the format table's, MicroDVD ticked as the command line's default.
+  EXPECT_TRUE(ui.Find<QCheckBox>("cbArcFmtMicrodvd")->isChecked());
+  for (const char* name : {"cbArcFmtScenarist", "cbArcFmtSrt", "cbArcFmtWebvtt", "cbArcFmtAss",
+                           "cbArcFmtSpumux", "cbArcMkv"})
+    EXPECT_FALSE(ui.Find<QCheckBox>(name)->isChecked()) << name;
+  EXPECT_TRUE(ui.Find<QCheckBox>("cbArcMkvDefault")->isChecked());
+  EXPECT_EQ(ui.Find<QLineEdit>("edArcMkvLanguage")->text(), QStringLiteral("und"));
+}
+
+TEST_F(ArchivePageTest, TheInputListTakesFilesFoldersAndDropsAndLetsThemGo) {
+  auto* page = ui.window->findChild<app::ArchivePage*>(QStringLiteral("tsArchive"));
+  ASSERT_NE(page, nullptr);
+  MakeTapes(dir.Path() / "tapes");
+  const QString a = Q((dir.Path() / "tapes" / "a.dv").string());
+  const QString folder = Q((dir.Path() / "tapes").string());
+  ui.dialogs->file_answers = {a, std::nullopt};
+  ui.dialogs->folder_answers = {folder};
+  ui.Click("buArcAddFiles");
+  ui.Click("buArcAddFiles");  // cancelled
+  ui.Click("buArcAddFolder");
+  QMimeData dropped;
+  dropped.setUrls({QUrl::fromLocalFile(Q((dir.Path() / "tapes" / "b.dv").string())),
+                   QUrl::fromLocalFile(a)});  // already in the list
+  QDragEnterEvent enter(QPoint(20, 40), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(page, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(20, 40), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(page, &drop);
+  auto* list = ui.Find<QListWidget>("lvArcFiles");
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_EQ(list->item(0)->text(), a);
+  EXPECT_EQ(list->item(1)->text(), folder);
+  list->item(0)->setSelected(true);
+  ui.Click("buArcRemove");
+  ui.Find<QLineEdit>("edArcOutDir")->setText(QStringLiteral(" /out "));
+  Tick("cbArcFmtSrt", true);
+  Tick("cbArcMkv", true);
+  ui.Find<QLineEdit>("edArcMkvLanguage")->setText(QStringLiteral("chi"));
+  ui.Find<QPlainTextEdit>("meSubStamp")->setPlainText(QStringLiteral("{Y}年{N}月{D}日"));
+
+  const app::ArchiveChoices choices = page->ReadChoices();
+  EXPECT_THAT(choices.inputs,
+              ElementsAre(folder.toStdString(), (dir.Path() / "tapes" / "b.dv").string()));
+  EXPECT_EQ(choices.out_dir, "/out");
+  EXPECT_THAT(choices.formats, ElementsAre("microdvd", "srt"));
+  EXPECT_TRUE(choices.mkv);
+  EXPECT_TRUE(choices.mkv_subtitles_default);
+  EXPECT_EQ(choices.mkv_language, "chi");
+  EXPECT_THAT(choices.stamp.template_lines, ElementsAre("{Y}年{N}月{D}日"));
+
+  // Nothing to do is told, and no batch starts.
+  list->clear();
+  ui.Click("buArcStart");
+  ASSERT_EQ(ui.dialogs->errors.size(), 1u);
+  EXPECT_FALSE(Running());
+}
+
+TEST_F(ArchivePageTest, AFolderOfTapesGivesTheFilesOfTheCommandLineTheRowsAndTheSummary) {
+  MakeTapes(dir.Path() / "page");
+  MakeTapes(dir.Path() / "cli");
+  ui.Find<QPlainTextEdit>("meSubStamp")
+      ->setPlainText(QStringLiteral("{Y}-{NN}-{DD} {HH}:{MM}:{SS}"));
+  ui.dialogs->folder_answers = {Q((dir.Path() / "page").string())};
+  ui.Click("buArcAddFolder");
+  Tick("cbArcFmtSrt", true);
+  Tick("cbArcFmtAss", true);
+  Tick("cbArcMkv", true);
+  ui.Find<QLineEdit>("edArcMkvLanguage")->setText(QStringLiteral("chi"));
+  ui.Find<QPushButton>("buArcStart")->click();
+  ASSERT_TRUE(Running()) << (ui.dialogs->errors.empty() ? "" : ui.dialogs->errors[0].toStdString());
+  ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
+
+  std::string output;
+  ASSERT_EQ(
+      RunCommand(ShellQuote(CliPath()) + " stamp -q " + ShellQuote((dir.Path() / "cli").string()) +
+                     " --format microdvd --format srt --format ass --mkv"
+                     " --mkv-subtitles-default --mkv-language chi --undated show"
+                     " --template '{Y}-{NN}-{DD} {HH}:{MM}:{SS}' 2>&1",
+                 &output),
+      0)
+      << output;
+  const auto page_files = Files(dir.Path() / "page");
+  const auto cli_files = Files(dir.Path() / "cli");
+  std::set<std::string> names;
+  for (const auto& [name, bytes] : page_files) names.insert(name);
+  EXPECT_THAT(names, ::testing::UnorderedElementsAre(
+                         "a.dv", "a.dvdt", "a.sub", "a.srt", "a.ass", "a.mkv", "a.tembrix", "b.dv",
+                         "b.dvdt", "b.sub", "b.srt", "b.ass", "b.mkv", "b.tembrix", "c.avi"));
+  for (const auto& [name, bytes] : cli_files) {
+    ASSERT_TRUE(page_files.count(name)) << name;
+    EXPECT_TRUE(page_files.at(name) == bytes) << name << " differs from the command line's";
+  }
+  EXPECT_EQ(page_files.size(), cli_files.size());
+
+  ASSERT_EQ(Rows()->topLevelItemCount(), 3);
+  const std::vector<std::vector<QString>> expected = {
+      {"a.dv", "100%", "75", "1", "2003-12-25 14:30:05", "2003-12-25 14:30:07", "完成"},
+      {"b.dv", "100%", "150", "2", "2003-12-25 14:30:05", "2003-12-25 14:30:07", "完成"},
+      {"c.avi", "100%", "-", "-", "-", "-", "跳过：不是 DV 视频"},
+  };
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 7; ++column)
+      EXPECT_EQ(Cell(row, column), expected[row][column]) << row << "," << column;
+  }
+  EXPECT_EQ(ui.Find<QLabel>("shArcSummary")->text(), QStringLiteral("完成 2，跳过 1，失败 0"));
+
+  // A finished row opens the folder of its outputs; a skipped one does nothing.
+  std::vector<QString> opened;
+  ui.window->findChild<app::ArchivePage*>(QStringLiteral("tsArchive"))
+      ->SetFolderOpener([&](const QString& folder) { opened.push_back(folder); });
+  emit Rows()->itemDoubleClicked(Rows()->topLevelItem(1), 0);
+  emit Rows()->itemDoubleClicked(Rows()->topLevelItem(2), 0);
+  EXPECT_THAT(opened, ElementsAre(Q((dir.Path() / "page").string())));
+
+  // Again: the files are up to date, and a missing output folder is an error.
+  ui.Click("buArcStart");
+  ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
+  EXPECT_EQ(Cell(0, 6), QStringLiteral("跳过：已是最新"));
+  EXPECT_EQ(ui.Find<QLabel>("shArcSummary")->text(), QStringLiteral("完成 0，跳过 3，失败 0"));
+  ui.Find<QLineEdit>("edArcOutDir")->setText(Q((dir.Path() / "missing").string()));
+  ui.Click("buArcStart");
+  EXPECT_FALSE(Running());
+  ASSERT_EQ(ui.dialogs->errors.size(), 1u);
+  EXPECT_THAT(ui.dialogs->errors[0].toStdString(), HasSubstr("missing"));
+}
+
+// Four copies of a ten-second tape, each to a list, subtitles and a Matroska file,
+// stopped while the second is read by `stop` (the stop button, or closing the window).
+// Each file under a final name is then the complete one (as the command line makes it),
+// but the list of the file stopped while it was read, which is a whole list of the frames
+// read: records and its end frame.
+void StopInMidBatch(ArchivePageTest& test, const std::function<void()>& stop) {
+  const WindowUnderTest& ui = test.ui;
+  const TempDir& dir = test.dir;
+  const fs::path page = dir.Path() / "page", full = dir.Path() / "full";
+  fs::create_directories(page);
+  fs::create_directories(full);
+  for (const char* name : {"t1.avi", "t2.avi", "t3.avi", "t4.avi"}) {
+    for (const fs::path& folder : {page, full}) {
+      fs::copy_file(DvFixture("pal250.avi"), folder / name);
+      fs::last_write_time(folder / name, fs::last_write_time(DvFixture("pal250.avi")));
+    }
+  }
+  std::string output;
+  ASSERT_EQ(RunCommand(ShellQuote(CliPath()) + " stamp -q " + ShellQuote(full.string()) +
+                           " --format microdvd --format srt --mkv --mkv-subtitles-default"
+                           " --undated show 2>&1",
+                       &output),
+            0)
+      << output;
+  const auto complete = Files(full);
+
+  ui.dialogs->folder_answers = {Q(page.string())};
+  ui.Click("buArcAddFolder");
+  test.Tick("cbArcFmtSrt", true);
+  test.Tick("cbArcMkv", true);
+  ui.Click("buArcStart");
+  ASSERT_TRUE(test.Running());
+  // Stopped while the second file is read.
+  ASSERT_TRUE(WaitUntil([&] {
+    return test.Rows()->topLevelItemCount() == 4 && test.Cell(1, 6) == QStringLiteral("进行中");
+  }));
+  // The status bar tells the files ended and the batch's percentage.
+  EXPECT_EQ(ui.Find<QLabel>("StatusPanel0")->text(), QStringLiteral("1/4"));
+  EXPECT_TRUE(ui.Find<QLabel>("StatusPanel3")->text().endsWith(QLatin1Char('%')));
+  stop();
+  ASSERT_TRUE(WaitUntil([&] { return !test.Running(); }));
+  EXPECT_THAT(ui.Find<QLabel>("shArcSummary")->text().toStdString(), HasSubstr("停止"));
+  EXPECT_EQ(test.Cell(3, 6), QStringLiteral("未开始"));
+  for (const auto& [name, bytes] : Files(page)) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(complete.count(name)) << "not an output's name";
+    if (bytes == complete.at(name)) continue;
+    ASSERT_EQ(fs::path(name).extension(), ".dvdt");
+    const std::string stem = fs::path(name).stem().string();
+    EXPECT_FALSE(fs::exists(page / (stem + ".sub")));
+    EXPECT_FALSE(fs::exists(page / (stem + ".tembrix")));
+    const std::vector<std::string> lines = LoadDateTimeList((page / name).string());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back().size(), 8u) << "no end-frame line";
+    EXPECT_EQ(complete.at(name).compare(0, bytes.size() - 8, bytes, 0, bytes.size() - 8), 0);
+  }
+}
+
+TEST_F(ArchivePageTest, StopInMidBatchLeavesNoPartialFileUnderAFinalName) {
+  StopInMidBatch(*this, [&] { ui.Click("buArcStop"); });
+}
+
+TEST_F(ArchivePageTest, ClosingTheWindowInMidBatchStopsAsTheStopButtonDoes) {
+  StopInMidBatch(*this, [&] { ui.window->close(); });
+}
+
+}  // namespace
+}  // namespace tembrix
