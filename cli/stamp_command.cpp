@@ -22,20 +22,25 @@
 #include <utility>
 #include <vector>
 
+#include "archive/clip_split.h"
 #include "archive/stamp_inputs.h"
 #include "archive/stamp_record.h"
+#include "archive/time_zone.h"
 #include "cli/ass_track.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/standard_input.h"
 #include "cli/subtitle_options.h"
+#include "core/base/calendar.h"
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
+#include "core/base/file_sink.h"
 #include "core/base/integer_text.h"
 #include "core/dv/extraction_run.h"
 #include "core/list/date_time_list.h"
 #include "core/list/recordings.h"
 #include "core/presets/presets.h"
+#include "core/subtitles/record_settings.h"
 #include "core/subtitles/stamp_template.h"
 #include "core/subtitles/video_standard.h"
 #include "formats/subtitle_formats.h"
@@ -82,6 +87,14 @@ std::string Usage() {
          ": within\n"
          "                          a recording the time keeps step with the frames to within\n"
          "                          a second; capture tools split tapes by the same rule)\n"
+         "  --split                 one clip per recording instead of one file per tape, named\n"
+         "                          by its start (2003-12-25_14-30-05.mkv with its own .dvdt\n"
+         "                          and subtitle files) in a folder named after the tape; the\n"
+         "                          clips are copies cut at frame boundaries\n"
+         "  --time-zone ZONE        where the tape was filmed, for the recording date written\n"
+         "                          into each video file and its modification time: an offset\n"
+         "                          (+08:00) or a zone name (Asia/Shanghai); default: this\n"
+         "                          machine's zone on that date\n"
          "  -j N                    read N files at once (default 1; with --mkv, -j 2 pays on\n"
          "                          two cores even on one disk: one copy is worked on while\n"
          "                          the disk takes another's)\n"
@@ -98,6 +111,8 @@ struct StampOptions {
   bool mkv = false;
   bool mkv_subtitles_default = false;
   bool mkv_checksums = false;
+  bool split = false;
+  archive::TimeZoneChoice time_zone;
   std::string mkv_language = "und";
   double chapter_gap = kDefaultChapterGapSeconds;
   int jobs = 1;
@@ -172,6 +187,14 @@ StampOptions ParseArguments(int argc, char** argv) {
       options.mkv_subtitles_default = true;
     } else if (option == "--mkv-checksums") {
       options.mkv_checksums = true;
+    } else if (option == "--split") {
+      options.split = true;
+    } else if (option == "--time-zone") {
+      try {
+        options.time_zone = archive::ParseTimeZone(cursor.Value());
+      } catch (const Error& error) {
+        throw UsageError(error.what());
+      }
     } else if (option == "--mkv-language") {
       options.mkv_language = cursor.Value();
     } else if (option == "--chapter-gap") {
@@ -218,12 +241,32 @@ std::string SubtitleSettingsText(const StampOptions& options) {
          "\ntv-type-forced=" + (options.subtitles.scenarist.tv_type_forced ? "1" : "0") + "\n";
 }
 
+std::string ZoneSettingsText(const StampOptions& options) {
+  return "time-zone=" + options.time_zone.text + "\n";
+}
+
+std::string SplitSettingsText(const StampOptions& options) {
+  std::string text = "split\nformats=";
+  for (const std::string& id : options.formats) text += id + ",";
+  char mkv[128];
+  std::snprintf(mkv, sizeof mkv, "\nchapter-gap=%.17g\ndefault=%d\nlanguage=", options.chapter_gap,
+                options.mkv_subtitles_default ? 1 : 0);
+  return text + mkv + options.mkv_language + "\n" + ZoneSettingsText(options);
+}
+
 std::vector<archive::WantedOutput> WantedOutputs(const StampOptions& options,
                                                  const std::string& input) {
   const std::string version = "tembrix " TEMBRIX_VERSION "\n";
   std::vector<archive::WantedOutput> wanted;
-  wanted.push_back({OutputName(options, input, ".dvdt"), archive::SettingsDigest(version)});
   const std::string subtitles = SubtitleSettingsText(options);
+  if (options.split) {
+    // The clips are known from the list only: the list's digest stands for them all, and
+    // the record names each clip file made.
+    wanted.push_back({OutputName(options, input, ".dvdt"),
+                      archive::SettingsDigest(version + SplitSettingsText(options) + subtitles)});
+    return wanted;
+  }
+  wanted.push_back({OutputName(options, input, ".dvdt"), archive::SettingsDigest(version)});
   for (const std::string& format_id : options.formats) {
     wanted.push_back({OutputName(options, input, FindSubtitleFormat(format_id)->extension),
                       archive::SettingsDigest(version + "format=" + format_id + "\n" + subtitles)});
@@ -233,9 +276,9 @@ std::vector<archive::WantedOutput> WantedOutputs(const StampOptions& options,
     std::snprintf(mkv, sizeof mkv, "mkv\nchapter-gap=%.17g\ndefault=%d\nchecksums=%d\nlanguage=",
                   options.chapter_gap, options.mkv_subtitles_default ? 1 : 0,
                   options.mkv_checksums ? 1 : 0);
-    wanted.push_back(
-        {MatroskaName(options, input),
-         archive::SettingsDigest(version + mkv + options.mkv_language + "\n" + subtitles)});
+    wanted.push_back({MatroskaName(options, input),
+                      archive::SettingsDigest(version + mkv + options.mkv_language + "\n" +
+                                              ZoneSettingsText(options) + subtitles)});
   }
   return wanted;
 }
@@ -249,10 +292,124 @@ void RunSubtitleFile(SubtitleJob job, const std::string& final_name, SubtitlePro
   RunSubtitleJob(job, progress);
 }
 
+// The recording's start as the clock correction gives it, for names and metadata.
+struct DatedRecording {
+  Recording recording;
+  std::optional<CivilTime> start;  // corrected, full year; none without a date
+};
+
+// The tape's recordings with their corrected starts. A clock correction that cannot be
+// applied raises its error, as the subtitle runs would.
+std::vector<DatedRecording> DateRecordings(const StampOptions& options,
+                                           const std::vector<std::string>& lines,
+                                           const std::vector<Recording>& recordings,
+                                           FrameRate rate) {
+  const int start_year = options.subtitles.stamp.start_year;
+  std::vector<Recording> corrected = recordings;
+  const std::string& correction = options.subtitles.stamp.records.clock_correction;
+  if (!correction.empty()) {
+    std::vector<std::string> shifted = lines;
+    CorrectClock(shifted, ParseClockCorrection(correction), start_year);
+    std::vector<Recording> found =
+        FindRecordings(shifted, {.gap_seconds = options.chapter_gap, .rate = rate});
+    if (found.size() == recordings.size()) corrected = std::move(found);
+  }
+  std::vector<DatedRecording> dated;
+  for (size_t i = 0; i < recordings.size(); ++i) {
+    dated.push_back({recordings[i], archive::RecordingStart(corrected[i], start_year)});
+  }
+  return dated;
+}
+
+// The clock correction as an offset: each clip's own list starts elsewhere, so a
+// correction given as the first record's true time would mean another thing there.
+std::string ClipClockCorrection(const StampOptions& options,
+                                const std::vector<DatedRecording>& dated) {
+  const std::string& correction = options.subtitles.stamp.records.clock_correction;
+  if (correction.empty() || !ParseClockCorrection(correction).first_record) return correction;
+  for (const DatedRecording& d : dated) {
+    const auto raw = archive::RecordingStart(d.recording, options.subtitles.stamp.start_year);
+    if (raw && d.start) {
+      return ClockCorrectionText({false, SecondsSinceEpoch(*d.start) - SecondsSinceEpoch(*raw)});
+    }
+  }
+  return correction;
+}
+
+// Sets the recording date of a Matroska job from a recording's corrected start.
+void DateMatroska(const StampOptions& options, const std::optional<CivilTime>& start,
+                  media::MatroskaJob& mkv) {
+  if (!start) return;
+  const archive::RecordingInstant instant = archive::ToInstant(*start, options.time_zone);
+  mkv.creation_time = archive::UtcText(instant);
+  mkv.date_recorded = archive::LocalText(instant);
+  mkv.file_time = instant.utc_seconds;
+}
+
+void WriteTextFile(const std::string& file_name, const std::string& text) {
+  FileSink sink(file_name, FileSink::Buffering::kBlock);
+  sink.Write(text);
+  sink.Commit();
+}
+
+// A clip per recording in the folder named after the tape: its list, its subtitle
+// files and its Matroska copy, each named by the recording's start.
+void StampClips(const StampOptions& options, FileTask& task, const SubtitleJob& tape_job,
+                const std::vector<std::string>& lines, const std::vector<DatedRecording>& dated,
+                double clip_share) {
+  if (IsStandardInput(task.input)) {
+    throw Error("standard input is read once: --split needs a file");
+  }
+  const std::string folder = OutputName(options, task.input, "");
+  std::error_code error;
+  fs::create_directory(folder, error);
+  if (error || !fs::is_directory(folder)) throw CannotCreateFile(folder, error.value());
+  const std::string owner = fs::absolute(task.input).lexically_normal().string();
+  const std::string correction = ClipClockCorrection(options, dated);
+  const std::string folder_name = fs::path(folder).filename().string();
+  std::vector<std::string> taken;
+  for (const DatedRecording& d : dated) {
+    if (task.cancelled.load()) throw Cancelled();
+    const std::string name =
+        archive::ClaimClipName(folder, archive::ClipBaseName(d.start), owner, taken);
+    const std::string base = folder + "/" + name;
+    WriteTextFile(base + ".dvdt", archive::ClipListText(lines, d.recording));
+    task.outputs.push_back(base + ".dvdt");
+    SubtitleJob job = tape_job;
+    job.list_file = base + ".dvdt";
+    job.stamp.records.clock_correction = correction;
+    for (const std::string& format_id : options.formats) {
+      job.format_id = format_id;
+      const std::string subtitle_file =
+          base + std::string(FindSubtitleFormat(format_id)->extension);
+      RunSubtitleFile(job, subtitle_file, nullptr);
+      task.outputs.push_back(subtitle_file);
+    }
+    media::MatroskaJob mkv;
+    mkv.input = task.input;
+    mkv.output = base + ".mkv";
+    mkv.first_frame = d.recording.first_frame;
+    mkv.last_frame = d.recording.last_frame;
+    SubtitleProgress track_progress;
+    AssTrack track = MakeAssTrack(job, mkv.output + ".ass", &track_progress);
+    mkv.ass_header = std::move(track.header);
+    mkv.events = std::move(track.events);
+    mkv.chapters.push_back({1, d.recording.Frames(), RecordingDateTimeText(d.recording.start)});
+    mkv.subtitle_language = options.mkv_language;
+    mkv.subtitle_title = "Date/time";
+    mkv.subtitles_default = options.mkv_subtitles_default;
+    DateMatroska(options, d.start, mkv);
+    for (std::string& left_out : media::WriteMatroska(mkv, &task.mkv_progress))
+      task.warnings.push_back(folder_name + "/" + name + ".mkv: " + left_out);
+    task.outputs.push_back(mkv.output);
+    task.done = task.done + clip_share / double(dated.size());
+  }
+}
+
 // Everything for one file, on a worker thread. Errors land in task.error.
 void StampFile(const StampOptions& options, FileTask& task) {
   const bool standard_input = IsStandardInput(task.input);
-  const double extract_share = options.mkv ? 0.15 : 0.9;
+  const double extract_share = options.mkv || options.split ? 0.15 : 0.9;
   const double subtitle_share = options.mkv ? 0.05 : 0.1;
   const std::string list_file = OutputName(options, task.input, ".dvdt");
 
@@ -313,6 +470,11 @@ void StampFile(const StampOptions& options, FileTask& task) {
     SetTvType(job.scenarist, rate.num == 30000 && rate.den == 1001 ? kTvNtsc : kTvPal);
     job.scenarist.tv_type_forced = true;
   }
+  const std::vector<DatedRecording> dated = DateRecordings(options, lines, recordings, rate);
+  if (options.split) {
+    StampClips(options, task, job, lines, dated, 1.0 - extract_share);
+    return;
+  }
   size_t run_index = 0;
   for (const std::string& format_id : options.formats) {
     job.format_id = format_id;
@@ -342,6 +504,11 @@ void StampFile(const StampOptions& options, FileTask& task) {
   mkv.subtitle_title = "Date/time";
   mkv.subtitles_default = options.mkv_subtitles_default;
   mkv.checksums = options.mkv_checksums;
+  for (const DatedRecording& d : dated) {
+    if (!d.start) continue;
+    DateMatroska(options, d.start, mkv);  // the tape's first dated recording
+    break;
+  }
   task.copying = true;
   for (std::string& left_out : media::WriteMatroska(mkv, &task.mkv_progress))
     task.warnings.push_back(std::move(left_out));
@@ -368,6 +535,17 @@ void RecordOutputs(const StampOptions& options, FileTask& task,
     if (!made) return;  // not all there: nothing to record
     record.outputs.push_back(
         {fs::path(output.path).filename().string(), output.digest, made->size});
+  }
+  if (options.split) {  // every clip file, as FOLDER/NAME beside the record
+    const fs::path folder = fs::path(RecordName(options, task.input)).parent_path();
+    for (const std::string& output : task.outputs) {
+      const fs::path path(output);
+      if (path.parent_path().parent_path() != folder) continue;
+      const auto made = archive::IdentifyInput(output);
+      if (!made) return;
+      record.outputs.push_back(
+          {(path.parent_path().filename() / path.filename()).string(), "clip", made->size});
+    }
   }
   const std::string record_file = RecordName(options, task.input);
   try {
@@ -409,6 +587,16 @@ bool UpToDate(const StampOptions& options, FileTask& task) {
   const auto record = archive::ReadStampRecord(record_file);
   const std::vector<archive::WantedOutput> wanted = WantedOutputs(options, task.input);
   if (!record || !archive::IsUpToDate(record_file, *record, *input, wanted)) return false;
+  std::vector<std::string> clips;
+  if (options.split) {  // and every clip file it names, as it was made
+    const fs::path folder = fs::path(record_file).parent_path();
+    for (const archive::RecordedOutput& output : record->outputs) {
+      if (output.digest != "clip") continue;
+      const auto present = archive::IdentifyInput((folder / output.name).string());
+      if (!present || present->size != output.size) return false;
+      clips.push_back((folder / output.name).string());
+    }
+  }
   task.frames = record->frames;
   task.recordings = record->recordings;
   task.first = record->first;
@@ -416,6 +604,7 @@ bool UpToDate(const StampOptions& options, FileTask& task) {
   task.seconds = record->seconds;
   task.warnings = record->warnings;  // the outputs are still what they describe
   for (const archive::WantedOutput& output : wanted) task.outputs.push_back(output.path);
+  for (std::string& clip : clips) task.outputs.push_back(std::move(clip));
   return true;
 }
 

@@ -8,7 +8,7 @@ TEMBRIX_PACKAGES=(
   qt6-base-dev libgl-dev zlib1g-dev
   libavformat-dev libavcodec-dev libavutil-dev
   libgtest-dev libgmock-dev
-  ffmpeg
+  ffmpeg libimage-exiftool-perl
   dvdauthor
   fonts-wqy-zenhei
   clang-14 libclang-rt-14-dev clang-format
