@@ -46,6 +46,7 @@
 #include "formats/subtitle_formats.h"
 #include "media/dv_file_reader.h"
 #include "media/matroska_writer.h"
+#include "media/mp4_encoder.h"
 
 namespace tembrix::cli {
 namespace {
@@ -91,6 +92,13 @@ std::string Usage() {
          "                          by its start (2003-12-25_14-30-05.mkv with its own .dvdt\n"
          "                          and subtitle files) in a folder named after the tape; the\n"
          "                          clips are copies cut at frame boundaries\n"
+         "  --mp4                   also write NAME.mp4 for sharing: H.264 and AAC (a second\n"
+         "                          stereo pair only when it has sound), deinterlaced, a\n"
+         "                          date/time track (mov_text, shown on demand), a chapter per\n"
+         "                          recording, the index first; and NAME.vtt beside it for\n"
+         "                          browsers\n"
+         "  --crf N                 the MP4's quality, x264's CRF 0-51 (default 20)\n"
+         "  --encoder-preset NAME   x264's speed preset, ultrafast to veryslow (default medium)\n"
          "  --time-zone ZONE        where the tape was filmed, for the recording date written\n"
          "                          into each video file and its modification time: an offset\n"
          "                          (+08:00) or a zone name (Asia/Shanghai); default: this\n"
@@ -112,6 +120,9 @@ struct StampOptions {
   bool mkv_subtitles_default = false;
   bool mkv_checksums = false;
   bool split = false;
+  bool mp4 = false;
+  int crf = 20;
+  std::string encoder_preset = "medium";
   archive::TimeZoneChoice time_zone;
   std::string mkv_language = "und";
   double chapter_gap = kDefaultChapterGapSeconds;
@@ -187,6 +198,21 @@ StampOptions ParseArguments(int argc, char** argv) {
       options.mkv_subtitles_default = true;
     } else if (option == "--mkv-checksums") {
       options.mkv_checksums = true;
+    } else if (option == "--mp4") {
+      options.mp4 = true;
+    } else if (option == "--crf") {
+      options.crf = ParseRangedInt("--crf", cursor.Value(), 0, 51);
+    } else if (option == "--encoder-preset") {
+      static constexpr const char* kPresets[] = {"ultrafast", "superfast", "veryfast",
+                                                 "faster",    "fast",      "medium",
+                                                 "slow",      "slower",    "veryslow"};
+      const std::string value(cursor.Value());
+      if (std::find(std::begin(kPresets), std::end(kPresets), value) == std::end(kPresets)) {
+        throw UsageError("option --encoder-preset: '" + value +
+                         "' is not an x264 preset (ultrafast, superfast, veryfast, faster, fast, "
+                         "medium, slow, slower, veryslow)");
+      }
+      options.encoder_preset = value;
     } else if (option == "--split") {
       options.split = true;
     } else if (option == "--time-zone") {
@@ -245,13 +271,21 @@ std::string ZoneSettingsText(const StampOptions& options) {
   return "time-zone=" + options.time_zone.text + "\n";
 }
 
+std::string Mp4SettingsText(const StampOptions& options) {
+  return "mp4\ncrf=" + std::to_string(options.crf) + "\npreset=" + options.encoder_preset +
+         "\ndefault=" + (options.mkv_subtitles_default ? "1" : "0") +
+         "\nlanguage=" + options.mkv_language + "\n";
+}
+
 std::string SplitSettingsText(const StampOptions& options) {
   std::string text = "split\nformats=";
   for (const std::string& id : options.formats) text += id + ",";
   char mkv[128];
   std::snprintf(mkv, sizeof mkv, "\nchapter-gap=%.17g\ndefault=%d\nlanguage=", options.chapter_gap,
                 options.mkv_subtitles_default ? 1 : 0);
-  return text + mkv + options.mkv_language + "\n" + ZoneSettingsText(options);
+  return text + mkv + options.mkv_language + "\n" + ZoneSettingsText(options) +
+         (options.mkv || !options.mp4 ? "mkv\n" : "") +
+         (options.mp4 ? Mp4SettingsText(options) : "");
 }
 
 std::vector<archive::WantedOutput> WantedOutputs(const StampOptions& options,
@@ -270,6 +304,13 @@ std::vector<archive::WantedOutput> WantedOutputs(const StampOptions& options,
   for (const std::string& format_id : options.formats) {
     wanted.push_back({OutputName(options, input, FindSubtitleFormat(format_id)->extension),
                       archive::SettingsDigest(version + "format=" + format_id + "\n" + subtitles)});
+  }
+  if (options.mp4) {
+    wanted.push_back({OutputName(options, input, ".mp4"),
+                      archive::SettingsDigest(version + Mp4SettingsText(options) +
+                                              ZoneSettingsText(options) + subtitles)});
+    wanted.push_back({OutputName(options, input, ".vtt"),
+                      archive::SettingsDigest(version + "format=webvtt\n" + subtitles)});
   }
   if (options.mkv) {
     char mkv[256];
@@ -346,6 +387,48 @@ void DateMatroska(const StampOptions& options, const std::optional<CivilTime>& s
   mkv.file_time = instant.utc_seconds;
 }
 
+void DateMp4(const StampOptions& options, const std::optional<CivilTime>& start,
+             media::Mp4Job& mp4) {
+  if (!start) return;
+  const archive::RecordingInstant instant = archive::ToInstant(*start, options.time_zone);
+  mp4.creation_time = archive::UtcText(instant);
+  const std::string local = archive::LocalText(instant);  // "...T14:30:05+08:00"
+  mp4.creation_date =
+      local.substr(0, local.size() - 6) + archive::OffsetText(instant.offset_seconds, false);
+  mp4.file_time = instant.utc_seconds;
+}
+
+// NAME.mp4 and NAME.vtt beside it (browsers show WebVTT, not the MP4's own text track).
+// `job` is the subtitle job of the list the file's frames are counted in.
+void WriteSharingMp4(const StampOptions& options, FileTask& task, SubtitleJob job,
+                     const std::string& base, const Recording* clip,
+                     const std::vector<media::MatroskaChapter>& chapters,
+                     const std::optional<CivilTime>& start) {
+  job.format_id = "webvtt";
+  RunSubtitleFile(job, base + ".vtt", nullptr);
+  task.outputs.push_back(base + ".vtt");
+  media::Mp4Job mp4;
+  mp4.input = task.input;
+  mp4.output = base + ".mp4";
+  if (clip) {
+    mp4.first_frame = clip->first_frame;
+    mp4.last_frame = clip->last_frame;
+  }
+  mp4.crf = options.crf;
+  mp4.preset = options.encoder_preset;
+  SubtitleProgress track_progress;
+  AssTrack track = MakeAssTrack(job, mp4.output + ".ass", &track_progress);
+  mp4.ass_header = std::move(track.header);
+  mp4.events = std::move(track.events);
+  mp4.subtitles_default = options.mkv_subtitles_default;
+  mp4.subtitle_language = options.mkv_language;
+  mp4.chapters = chapters;
+  DateMp4(options, start, mp4);
+  for (std::string& note : media::WriteMp4(mp4, &task.mkv_progress))
+    task.warnings.push_back(fs::path(mp4.output).filename().string() + ": " + note);
+  task.outputs.push_back(mp4.output);
+}
+
 void WriteTextFile(const std::string& file_name, const std::string& text) {
   FileSink sink(file_name, FileSink::Buffering::kBlock);
   sink.Write(text);
@@ -385,6 +468,15 @@ void StampClips(const StampOptions& options, FileTask& task, const SubtitleJob& 
       RunSubtitleFile(job, subtitle_file, nullptr);
       task.outputs.push_back(subtitle_file);
     }
+    if (options.mp4) {
+      WriteSharingMp4(options, task, job, base, &d.recording,
+                      {{1, d.recording.Frames(), RecordingDateTimeText(d.recording.start)}},
+                      d.start);
+    }
+    if (options.mp4 && !options.mkv) {
+      task.done = task.done + clip_share / double(dated.size());
+      continue;
+    }
     media::MatroskaJob mkv;
     mkv.input = task.input;
     mkv.output = base + ".mkv";
@@ -409,7 +501,7 @@ void StampClips(const StampOptions& options, FileTask& task, const SubtitleJob& 
 // Everything for one file, on a worker thread. Errors land in task.error.
 void StampFile(const StampOptions& options, FileTask& task) {
   const bool standard_input = IsStandardInput(task.input);
-  const double extract_share = options.mkv || options.split ? 0.15 : 0.9;
+  const double extract_share = options.mkv || options.split || options.mp4 ? 0.15 : 0.9;
   const double subtitle_share = options.mkv ? 0.05 : 0.1;
   const std::string list_file = OutputName(options, task.input, ".dvdt");
 
@@ -485,6 +577,23 @@ void StampFile(const StampOptions& options, FileTask& task) {
     task.done = task.done + subtitle_share / double(options.formats.size());
   }
 
+  std::optional<CivilTime> tape_start;
+  for (const DatedRecording& d : dated) {
+    if (!d.start) continue;
+    tape_start = d.start;
+    break;
+  }
+  std::vector<media::MatroskaChapter> chapters;
+  for (const Recording& r : recordings) {
+    chapters.push_back({r.first_frame, r.last_frame, RecordingDateTimeText(r.start)});
+  }
+  if (options.mp4) {
+    if (standard_input) throw Error("standard input is read once: --mp4 needs a file");
+    task.copying = true;
+    WriteSharingMp4(options, task, job, OutputName(options, task.input, ""), nullptr, chapters,
+                    tape_start);
+  }
+
   // 3. The Matroska file.
   if (!options.mkv) return;
   const std::string mkv_file = MatroskaName(options, task.input);
@@ -497,18 +606,12 @@ void StampFile(const StampOptions& options, FileTask& task) {
   AssTrack track = MakeAssTrack(job, mkv_file + ".ass", &task.subtitle_progress[run_index]);
   mkv.ass_header = std::move(track.header);
   mkv.events = std::move(track.events);
-  for (const Recording& r : recordings) {
-    mkv.chapters.push_back({r.first_frame, r.last_frame, RecordingDateTimeText(r.start)});
-  }
+  mkv.chapters = chapters;
   mkv.subtitle_language = options.mkv_language;
   mkv.subtitle_title = "Date/time";
   mkv.subtitles_default = options.mkv_subtitles_default;
   mkv.checksums = options.mkv_checksums;
-  for (const DatedRecording& d : dated) {
-    if (!d.start) continue;
-    DateMatroska(options, d.start, mkv);  // the tape's first dated recording
-    break;
-  }
+  DateMatroska(options, tape_start, mkv);  // the tape's first dated recording
   task.copying = true;
   for (std::string& left_out : media::WriteMatroska(mkv, &task.mkv_progress))
     task.warnings.push_back(std::move(left_out));

@@ -6,7 +6,7 @@ set -euo pipefail
 TEMBRIX_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev zlib1g-dev
-  libavformat-dev libavcodec-dev libavutil-dev
+  libavformat-dev libavcodec-dev libavfilter-dev libavutil-dev
   libgtest-dev libgmock-dev
   ffmpeg libimage-exiftool-perl
   dvdauthor

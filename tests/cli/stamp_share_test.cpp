@@ -83,6 +83,16 @@ class ShareTape : public ::testing::Test {
     };
     make("tape", {"2003-12-25T14:30:05Z", "2003-12-25T16:00:00Z", "2004-01-01T10:00:00Z"});
     make("spring", {"2004-03-27T12:00:00Z", "2004-03-28T12:00:00Z"});
+    // Two stereo pairs at 32 kHz beside the dated video, the second silent or not.
+    for (const auto& [name, second] :
+         {std::pair{"silent", "anullsrc=r=32000:cl=stereo"},
+          std::pair{"sound", "sine=frequency=300:sample_rate=32000"}}) {
+      Shell("cd " + ShellQuote(dir_->Path().string()) +
+            " && ffmpeg -nostdin -loglevel error -y -i tape.dv -f lavfi -t 6 -i "
+            "sine=frequency=440:sample_rate=32000 -f lavfi -t 6 -i " +
+            std::string(second) +
+            " -map 0:v -map 1 -map 2 -c:v copy -c:a pcm_s16le -ac 2 -shortest " + name + ".avi");
+    }
   }
   static void TearDownTestSuite() { delete dir_; }
   static std::string Fixture(const std::string& name) { return dir_->File(name); }
@@ -208,6 +218,113 @@ TEST_F(ShareTape, WholeTapeMatroskaCarriesTheFirstRecordingsDate) {
             0);
   EXPECT_EQ(ExifTag(dir.File("tape.mkv"), "DateTimeOriginal"),
             "2003:12:25 07:30:05Z\n2003:12:25T15:30:05+08:00\n");
+}
+
+// The top-level boxes of an MP4 file, in order.
+std::vector<std::string> TopLevelBoxes(const std::string& file) {
+  const std::string bytes = ReadFileBytes(file);
+  std::vector<std::string> boxes;
+  size_t at = 0;
+  while (at + 8 <= bytes.size()) {
+    uint64_t size = 0;
+    for (int i = 0; i < 4; ++i) size = size << 8 | static_cast<uint8_t>(bytes[at + size_t(i)]);
+    boxes.push_back(bytes.substr(at + 4, 4));
+    if (size == 1 && at + 16 <= bytes.size()) {
+      size = 0;
+      for (int i = 8; i < 16; ++i) size = size << 8 | static_cast<uint8_t>(bytes[at + size_t(i)]);
+    }
+    if (size < 8) break;
+    at += size;
+  }
+  return boxes;
+}
+
+TEST_F(ShareTape, Mp4HoldsH264AacADateTrackChaptersAndItsIndexFirst) {
+  TempDir dir;
+  fs::copy_file(Fixture("tape.avi"), dir.Path() / "tape.avi");
+  std::string out;
+  ASSERT_EQ(Cli("stamp -q --mp4 --encoder-preset ultrafast --crf 30 --mkv-language chi "
+                "--time-zone +08:00 " +
+                    ShellQuote(dir.File("tape.avi")),
+                &out),
+            0)
+      << out;
+  const std::string mp4 = dir.File("tape.mp4");
+  EXPECT_EQ(Shell("ffprobe -v error -show_entries stream=codec_name,display_aspect_ratio:"
+                  "stream_tags=language -of csv=p=0 " +
+                  ShellQuote(mp4)),
+            "h264,4:3,und\naac,und\nmov_text,chi\nbin_data,eng\n");
+  // The date track's events at the times of their frames, as ffprobe reads them (the
+  // muxer ends each with an empty sample of no duration).
+  EXPECT_EQ(
+      Shell("ffprobe -v error -select_streams s:0 -show_entries packet=pts_time,duration_time "
+            "-of csv=p=0 " +
+            ShellQuote(mp4) + " | grep -v N/A | head -3"),
+      "0.000000,1.000000\n1.000000,1.000000\n2.000000,1.000000\n");
+  EXPECT_EQ(Shell("ffprobe -v error -show_entries chapter=start_time,end_time:chapter_tags=title "
+                  "-of csv=p=0 " +
+                  ShellQuote(mp4)),
+            "0.000000,2.000000,2003-12-25 14:30:05\n2.000000,4.000000,2003-12-25 16:00:00\n"
+            "4.000000,6.000000,2004-01-01 10:00:00\n");
+  const std::vector<std::string> boxes = TopLevelBoxes(mp4);
+  const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
+  const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
+  ASSERT_NE(moov, boxes.end());
+  EXPECT_LT(moov, mdat);
+  EXPECT_EQ(ExifTag(mp4, "CreationDate"), "2003:12:25 14:30:05+08:00\n");
+  EXPECT_EQ(ExifTag(mp4, "CreateDate"), "2003:12:25 06:30:05\n");
+  EXPECT_THAT(ReadFileBytes(dir.File("tape.vtt")), ::testing::StartsWith("WEBVTT"));
+  EXPECT_THAT(ReadFileBytes(dir.File("tape.vtt")), HasSubstr("00:00:02.000 --> 00:00:03.000"));
+  // The picture moves as the source does: six seconds of frames, deinterlaced.
+  EXPECT_EQ(Shell("ffprobe -v error -count_frames -select_streams v -show_entries "
+                  "stream=nb_read_frames,field_order -of csv=p=0 " +
+                  ShellQuote(mp4)),
+            "progressive,150\n");
+}
+
+TEST_F(ShareTape, Mp4KeepsASecondStereoPairOnlyWhenItHasSound) {
+  for (const auto& [name, tracks] : {std::pair{"silent", 1}, std::pair{"sound", 2}}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    const std::string input = std::string(name) + ".avi";
+    fs::copy_file(Fixture(input), dir.Path() / input);
+    std::string out;
+    ASSERT_EQ(
+        Cli("stamp --mp4 --encoder-preset ultrafast --time-zone UTC " + ShellQuote(dir.File(input)),
+            &out),
+        0)
+        << out;
+    const std::string mp4 = dir.File(std::string(name) + ".mp4");
+    EXPECT_EQ(Shell("ffprobe -v error -select_streams a -show_entries stream=codec_name,"
+                    "sample_rate,channels -of csv=p=0 " +
+                    ShellQuote(mp4) + " | wc -l"),
+              std::to_string(tracks) + "\n");
+    if (tracks == 1) {
+      EXPECT_THAT(out, HasSubstr("the second stereo pair is silent and left out"));
+    } else {
+      EXPECT_THAT(out, ::testing::Not(HasSubstr("silent")));
+    }
+  }
+}
+
+TEST_F(ShareTape, SplitWithMp4MakesAnMp4ClipPerRecording) {
+  TempDir dir;
+  fs::copy_file(Fixture("tape.avi"), dir.Path() / "tape.avi");
+  ASSERT_EQ(Cli("stamp -q --split --mp4 --encoder-preset ultrafast --time-zone Europe/Berlin " +
+                ShellQuote(dir.File("tape.avi"))),
+            0);
+  const fs::path folder = dir.Path() / "tape";
+  EXPECT_THAT(
+      Names(folder, ".mp4"),
+      ElementsAre("2003-12-25_14-30-05.mp4", "2003-12-25_16-00-00.mp4", "2004-01-01_10-00-00.mp4"));
+  EXPECT_THAT(Names(folder, ".mkv"), ::testing::IsEmpty());
+  EXPECT_THAT(Names(folder, ".vtt"), ::testing::SizeIs(3));
+  const std::string clip = (folder / "2004-01-01_10-00-00.mp4").string();
+  EXPECT_EQ(Shell("ffprobe -v error -count_frames -select_streams v -show_entries "
+                  "stream=nb_read_frames -of csv=p=0 " +
+                  ShellQuote(clip)),
+            "50\n");
+  EXPECT_EQ(ExifTag(clip, "CreationDate"), "2004:01:01 10:00:00+01:00\n");
 }
 
 TEST(StampTimeZone, ABadZoneIsRefusedNamingIt) {
