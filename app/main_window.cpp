@@ -797,10 +797,10 @@ void MainWindow::TvTypeChanged(int index) {
 void MainWindow::ShowSubtitleProgress() {
   // Only a run that takes a while shows how far it is.
   if (subtitle_clock_.elapsed() < kShowProgressAfterMs) return;
-  const SubtitleProgress& progress = subtitle_worker_->Progress();
-  const int64_t total = progress.RecordsTotal();
+  const Progress& progress = subtitle_worker_->Progress();
+  const int64_t total = progress.Total();
   if (total <= 0) return;
-  const int64_t percent = std::clamp<int64_t>(progress.RecordsRead() * 100 / total, 0, 100);
+  const int64_t percent = std::clamp<int64_t>(progress.Done() * 100 / total, 0, 100);
   panels_[3]->setText(QStringLiteral("%1%").arg(percent));
 }
 

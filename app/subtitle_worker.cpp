@@ -16,7 +16,7 @@ SubtitleWorker::~SubtitleWorker() { Cancel(); }
 
 void SubtitleWorker::Start(SubtitleJob job) {
   Join();
-  progress_ = std::make_shared<SubtitleProgress>();
+  progress_ = std::make_shared<tembrix::Progress>();
   thread_ = std::thread([this, job = std::move(job), progress = progress_] {
     QString error;
     QString warning;

@@ -28,7 +28,7 @@ class SubtitleWorker : public QObject {
   bool IsRunning() const { return thread_.joinable(); }
 
   // The running (or last) run's progress; read from any thread.
-  const SubtitleProgress& Progress() const { return *progress_; }
+  const tembrix::Progress& Progress() const { return *progress_; }
 
  signals:
   // The run ended by itself: `error` holds the message when it failed, "" otherwise;
@@ -41,7 +41,7 @@ class SubtitleWorker : public QObject {
 
   std::thread thread_;
   // One per run, shared with the worker: a cancelled run's object outlives the join.
-  std::shared_ptr<SubtitleProgress> progress_ = std::make_shared<SubtitleProgress>();
+  std::shared_ptr<tembrix::Progress> progress_ = std::make_shared<tembrix::Progress>();
 };
 
 }  // namespace tembrix::app

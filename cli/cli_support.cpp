@@ -36,18 +36,6 @@ InterruptHandlers::~InterruptHandlers() {
   ::sigaction(SIGTERM, &old_term_, nullptr);
 }
 
-std::thread StartWorkerThread(std::function<void()> work) {
-  sigset_t interrupts, previous;
-  sigemptyset(&interrupts);
-  sigaddset(&interrupts, SIGINT);
-  sigaddset(&interrupts, SIGTERM);
-  // The new thread inherits the mask in force when it is made.
-  ::pthread_sigmask(SIG_BLOCK, &interrupts, &previous);
-  std::thread thread(std::move(work));
-  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  return thread;
-}
-
 int ReportError(std::string_view message) {
   std::fprintf(stderr, "tembrix-cli: %.*s\n", static_cast<int>(message.size()), message.data());
   return kExitError;
@@ -89,25 +77,6 @@ void ReportWarning(std::string_view input, std::string_view message) {
   const std::string shown = ShownFileName(input);
   std::fprintf(stderr, "tembrix-cli: warning: %s: %.*s\n", shown.c_str(),
                static_cast<int>(message.size()), message.data());
-}
-
-std::vector<std::string> ReadProblemWarnings(const ReadProblems& problems) {
-  std::vector<std::string> warnings;
-  if (problems.numbered_by_order) {
-    warnings.emplace_back(
-        "the container's frame times are implausible; frames are numbered in the order they "
-        "were read");
-  }
-  if (problems.frames_listed > 0) {
-    warnings.push_back("ends after frame " + std::to_string(problems.frames_present) + " of the " +
-                       std::to_string(problems.frames_listed) +
-                       " its index lists (file truncated)");
-  }
-  if (const int64_t unreadable = problems.unreadable_frames; unreadable > 0) {
-    warnings.push_back(std::to_string(unreadable) + " frame" + (unreadable == 1 ? "" : "s") +
-                       " could not be read");
-  }
-  return warnings;
 }
 
 double ParseChapterGap(const std::string& text) {

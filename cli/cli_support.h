@@ -10,7 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/dv/frame_source.h"
+#include "core/base/worker_thread.h"
+#include "core/dv/read_warnings.h"
 
 namespace tembrix::cli {
 
@@ -36,19 +37,11 @@ class InterruptHandlers {
   struct sigaction old_term_ {};
 };
 
-// Starts a thread that SIGINT and SIGTERM never reach: they go to the thread that watches
-// g_interrupted, and cut none of the worker's system calls short.
-std::thread StartWorkerThread(std::function<void()> work);
-
 // Prints "tembrix-cli: <message>" on stderr and returns kExitError.
 int ReportError(std::string_view message);
 
 // Prints "tembrix-cli: warning: <input>: <message>" on stderr.
 void ReportWarning(std::string_view input, std::string_view message);
-
-// What the reader worked around in a damaged file, one message each: the list is then
-// not what a sound file would give, so the commands tell it even with --quiet.
-std::vector<std::string> ReadProblemWarnings(const ReadProblems& problems);
 
 // A command-line usage mistake: reported like an error, with a hint to --help.
 class UsageError : public std::exception {

@@ -13,9 +13,9 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "cli/standard_input.h"
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
+#include "core/base/standard_input.h"
 #include "core/dv/extraction_run.h"
 #include "core/list/list_check.h"
 #include "media/dv_file_reader.h"

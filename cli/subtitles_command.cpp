@@ -12,9 +12,9 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "cli/standard_input.h"
 #include "cli/subtitle_options.h"
 #include "core/base/errors.h"
+#include "core/base/standard_input.h"
 #include "formats/subtitle_formats.h"
 
 namespace tembrix::cli {
@@ -49,12 +49,12 @@ std::string Usage() {
          ids + "\n";
 }
 
-void ShowProgress(const SubtitleProgress& progress) {
-  const long long read = progress.RecordsRead();
-  const long long total = progress.RecordsTotal();
+void ShowProgress(const Progress& progress) {
+  const long long read = progress.Done();
+  const long long total = progress.Total();
   const int percent = total > 0 ? static_cast<int>(100 * read / total) : 0;
   std::fprintf(stderr, "\r%3d%%  %lld/%lld records  %lld subtitles\033[K", percent, read, total,
-               static_cast<long long>(progress.SubtitlesWritten()));
+               static_cast<long long>(progress.Count()));
   std::fflush(stderr);
 }
 
@@ -98,7 +98,7 @@ int RunSubtitlesCommand(int argc, char** argv) {
   // cancel, after which the entries written so far stay in a closed file.
   const bool show_progress = ::isatty(STDERR_FILENO);
   InterruptHandlers interrupt_handlers;
-  SubtitleProgress progress;
+  Progress progress;
   SubtitleJobResult result;
   std::exception_ptr error;
   std::mutex mutex;
@@ -138,7 +138,7 @@ int RunSubtitlesCommand(int argc, char** argv) {
     try {
       std::rethrow_exception(error);
     } catch (const Cancelled&) {
-      const long long written = progress.SubtitlesWritten();
+      const long long written = progress.Count();
       std::fprintf(summary, "Stopped: %lld subtitle%s written to %s\n", written, Plural(written),
                    ShownFileName(SubtitleFileOf(job)).c_str());
       return kExitInterrupted;

@@ -11,6 +11,8 @@
 // outer border is drawn (else the inner's). The text is escaped so that braces and
 // backslashes the user typed are drawn as typed. Times in centiseconds, as in SRT
 // (formats/srt.cpp).
+#include "formats/ass.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -82,7 +84,12 @@ std::string AssText(std::string_view lines) {
   return text;
 }
 
-class AssFormat : public SubtitleFormat {
+// ",Style,Name,MarginL,MarginR,MarginV,Effect,Text" of an event: what follows its times.
+std::string EventFieldsAfterTimes(const SubtitleEvent& event) {
+  return "," + event.style + ",,0,0,0,," + event.text;
+}
+
+class AssFormat : public SubtitleEventFormat {
  public:
   AssFormat(StampSettings stamp, ScenaristSettings scenarist)
       : stamp_(std::move(stamp)),
@@ -126,12 +133,16 @@ class AssFormat : public SubtitleFormat {
     return text;
   }
 
-  std::string Entry(int32_t, int32_t start_frame, int32_t end_frame,
-                    const RecordTexts& stamp) override {
+  SubtitleEvent Event(int32_t, int32_t start_frame, int32_t end_frame,
+                      const RecordTexts& stamp) override {
+    return {start_frame, end_frame, AssText(SubtitleText(stamp, stamp_, "\n")), "Default"};
+  }
+
+  std::string EntryOf(const SubtitleEvent& event) override {
     return "Dialogue: 0," +
-           ClockText(FrameTime(int64_t{start_frame} - 1, 100, standard_), 100, 1, '.') + "," +
-           ClockText(FrameTime(end_frame, 100, standard_), 100, 1, '.') + ",Default,,0,0,0,," +
-           AssText(SubtitleText(stamp, stamp_, "\n")) + "\r\n";
+           ClockText(FrameTime(int64_t{event.start_frame} - 1, 100, standard_), 100, 1, '.') + "," +
+           ClockText(FrameTime(event.end_frame, 100, standard_), 100, 1, '.') +
+           EventFieldsAfterTimes(event) + "\r\n";
   }
 
  private:
@@ -145,6 +156,15 @@ std::unique_ptr<SubtitleFormat> MakeWriter(const SubtitleJob& job, const std::st
 }
 
 }  // namespace
+
+std::unique_ptr<SubtitleEventFormat> MakeAssEvents(const StampSettings& stamp,
+                                                   const ScenaristSettings& scenarist) {
+  return std::make_unique<AssFormat>(stamp, scenarist);
+}
+
+std::string AssEventFields(const SubtitleEvent& event) {
+  return "0" + EventFieldsAfterTimes(event);
+}
 
 extern const SubtitleFormatDescriptor kAssDescriptor = {
     .id = "ass",

@@ -38,7 +38,7 @@ std::string SubtitleFileOf(const SubtitleJob& job) {
   return SubtitleFileOf(job, SubtitleFormatOf(job).extension);
 }
 
-SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, SubtitleProgress* progress) {
+SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, Progress* progress) {
   return RunSubtitleJob(job, SubtitleFormatOf(job), progress);
 }
 

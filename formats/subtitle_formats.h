@@ -35,10 +35,10 @@ std::string SubtitleFileOf(const SubtitleJob& job);
 // Runs the job in its format (see the core's RunSubtitleJob for what it raises). Any
 // thread; `progress` may be watched and cancelled from another one while it runs.
 //
-//   SubtitleProgress progress;                       // outlives the worker
+//   Progress progress;                               // outlives the worker
 //   std::thread worker([&] { RunSubtitleJob(job, &progress); });  // catch in there
-//   ... progress.RecordsRead() / progress.RecordsTotal() on a timer ...
+//   ... progress.Fraction(), progress.Count() on a timer ...
 //   progress.Cancel();                               // stop: Cancelled is raised
-SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, SubtitleProgress* progress = nullptr);
+SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, Progress* progress = nullptr);
 
 }  // namespace tembrix

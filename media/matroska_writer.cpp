@@ -95,7 +95,7 @@ void SetFileTime(const std::string& file_name, int64_t seconds) {
   ::utimensat(AT_FDCWD, file_name.c_str(), times, 0);
 }
 
-std::vector<std::string> WriteMatroska(const MatroskaJob& job, MatroskaProgress* progress) {
+std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress* progress) {
   av_log_set_level(AV_LOG_QUIET);  // errors are ours to tell
   std::error_code ignored;
   if (fs::equivalent(job.input, job.output, ignored)) {
@@ -118,7 +118,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, MatroskaProgress*
   const FrameClock clock = ClockOf(input.get(), dv_stream);
   if (progress) {
     const int64_t size = avio_size(input->pb);
-    progress->bytes_total.store(size > 0 ? size : 0, std::memory_order_relaxed);
+    progress->SetTotal(size > 0 ? size : 0);
   }
 
   FileSink sink(job.output, FileSink::Buffering::kNone);
@@ -265,7 +265,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, MatroskaProgress*
   int64_t damaged = 0;
   int64_t failed_at = -1;
   while (true) {
-    if (progress && progress->cancelled.load(std::memory_order_relaxed)) throw Cancelled();
+    if (progress && progress->IsCancelled()) throw Cancelled();
     const int read = av_read_frame(input.get(), packet.get());
     if (read == AVERROR_EOF) break;
     if (read < 0) {
@@ -279,7 +279,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, MatroskaProgress*
       ++damaged;
       continue;
     }
-    if (progress) progress->bytes_read.store(avio_tell(input->pb), std::memory_order_relaxed);
+    if (progress) progress->SetDone(avio_tell(input->pb));
     const AVStream* in = input->streams[packet->stream_index];
     AVStream* out = output_of[static_cast<size_t>(packet->stream_index)];
     if (!out) {

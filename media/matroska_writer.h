@@ -3,11 +3,12 @@
 // A DV file copied into Matroska with libavformat's muxer: every stream of the input
 // unchanged, a date-time subtitle track (ASS) and a chapter per recording.
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/base/progress.h"
 
 namespace tembrix::media {
 
@@ -55,13 +56,6 @@ struct MatroskaJob {
   std::optional<int64_t> file_time;
 };
 
-// Watched and cancelled from another thread while WriteMatroska runs; never waits.
-struct MatroskaProgress {
-  std::atomic<int64_t> bytes_read{0};
-  std::atomic<int64_t> bytes_total{0};
-  std::atomic<bool> cancelled{false};
-};
-
 // Writes job.output: reads the input once, copying every packet of every stream as it
 // is (timestamps in Matroska's millisecond units), the subtitle events at the times of
 // their frames ((first - 1) / rate to last / rate, from the DV stream's start) and the
@@ -79,7 +73,9 @@ struct MatroskaProgress {
 // else (a device, a missing file) is left alone.
 void SetFileTime(const std::string& file_name, int64_t seconds);
 
+// `progress` counts the input's bytes read (Done() of Total()); a cancel through it ends
+// the copy before its next packet.
 std::vector<std::string> WriteMatroska(const MatroskaJob& job,
-                                       MatroskaProgress* progress = nullptr);
+                                       tembrix::Progress* progress = nullptr);
 
 }  // namespace tembrix::media

@@ -177,7 +177,7 @@ bool HasSignal(const std::string& input, int stream_index) {
 
 }  // namespace
 
-std::vector<std::string> WriteMp4(const Mp4Job& job, MatroskaProgress* progress) {
+std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress) {
   av_log_set_level(AV_LOG_QUIET);
   std::error_code ignored;
   if (fs::equivalent(job.input, job.output, ignored)) {
@@ -198,7 +198,7 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, MatroskaProgress* progress)
   if (!dv) throw CannotOpenSource(job.input, "no DV video stream");
   if (progress) {
     const int64_t size = avio_size(input->pb);
-    progress->bytes_total.store(size > 0 ? size : 0, std::memory_order_relaxed);
+    progress->SetTotal(size > 0 ? size : 0);
   }
   AVRational rate = dv->avg_frame_rate;
   if (rate.num <= 0 || rate.den <= 0) rate = dv->r_frame_rate;
@@ -423,14 +423,14 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, MatroskaProgress* progress)
     avformat_seek_file(input.get(), -1, INT64_MIN, target, target, 0);
   }
   while (true) {
-    if (progress && progress->cancelled.load(std::memory_order_relaxed)) throw Cancelled();
+    if (progress && progress->IsCancelled()) throw Cancelled();
     const int read = av_read_frame(input.get(), packet.get());
     if (read == AVERROR_EOF) break;
     if (read < 0) {
       if (input->pb && input->pb->error < 0) throw CannotReadSource(job.input, AvErrorText(read));
       continue;
     }
-    if (progress) progress->bytes_read.store(avio_tell(input->pb), std::memory_order_relaxed);
+    if (progress) progress->SetDone(avio_tell(input->pb));
     Lane* lane = nullptr;
     for (Lane& l : lanes)
       if (l.input_index == packet->stream_index) lane = &l;

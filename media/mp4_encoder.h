@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/progress.h"
 #include "media/matroska_writer.h"
 
 namespace tembrix::media {
@@ -42,6 +43,6 @@ struct Mp4Job {
 // signal; the moov atom before the media data (faststart). Complete or absent: a scratch
 // name renamed when done. Returns notes for the summary ("the second stereo pair is
 // silent and left out"). Raises as WriteMatroska does; tembrix::Cancelled after a cancel.
-std::vector<std::string> WriteMp4(const Mp4Job& job, MatroskaProgress* progress = nullptr);
+std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress = nullptr);
 
 }  // namespace tembrix::media

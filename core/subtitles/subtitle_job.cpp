@@ -21,7 +21,7 @@ std::string SubtitleFileOf(const SubtitleJob& job, std::string_view extension) {
 }
 
 SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, const SubtitleFormatDescriptor& format,
-                                 SubtitleProgress* progress) {
+                                 Progress* progress) {
   SubtitleJobResult result;
   result.subtitle_file = SubtitleFileOf(job, format.extension);
   // Creating the subtitle file would cut the list to nothing before it is read.

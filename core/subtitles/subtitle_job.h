@@ -2,7 +2,7 @@
 #pragma once
 // One subtitle job as the command line and the window fill it: which list, which file,
 // which format, with which settings. A plain value: copy it to a worker thread and run
-// it there with RunSubtitleJob (formats/subtitle_formats.h), watching a SubtitleProgress.
+// it there with RunSubtitleJob (formats/subtitle_formats.h), watching a Progress.
 
 #include <string>
 #include <string_view>
@@ -56,6 +56,6 @@ std::string SubtitleFileOf(const SubtitleJob& job, std::string_view extension);
 // which see for the errors. A cancel through `progress` raises Cancelled, with the
 // entries written so far kept in the file (job.stopped).
 SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, const SubtitleFormatDescriptor& format,
-                                 SubtitleProgress* progress = nullptr);
+                                 Progress* progress = nullptr);
 
 }  // namespace tembrix

@@ -13,6 +13,7 @@
 #include "core/list/list_check.h"
 #include "core/subtitles/record_settings.h"
 #include "core/subtitles/segmentation.h"
+#include "core/subtitles/subtitle_events.h"
 #include "core/subtitles/video_standard.h"
 
 namespace tembrix {
@@ -21,12 +22,14 @@ namespace {
 // Frame number of a line (its first word).
 int32_t FrameOf(std::string_view line) { return LocalStrToInt(ListWord(line, 1)); }
 
-// Walks the record lines and writes one entry per subtitle. Returns the entries written.
-// A cancel asked for through `progress` stops the walk before the next subtitle.
-// With `hide_undated` a subtitle never spans the edge between dated and undated records,
-// and the subtitles of undated ones are left out.
-int WriteEntries(const std::vector<std::string>& lines, UnitOfChange unit, bool hide_undated,
-                 SubtitleFormat& format, FileSink& file, SubtitleProgress* progress) {
+// Walks the record lines and hands each subtitle to `take(counter, start_frame,
+// end_frame, stamp)`. Returns the subtitles taken. A cancel asked for through `progress`
+// stops the walk before the next subtitle. With `hide_undated` a subtitle never spans
+// the edge between dated and undated records, and the subtitles of undated ones are left
+// out.
+template <typename Take>
+int WalkSubtitles(const std::vector<std::string>& lines, UnitOfChange unit, bool hide_undated,
+                  Progress* progress, Take&& take) {
   // Lines 0 to count-2 are records; the last line is the end-frame line.
   const int64_t count = static_cast<int64_t>(lines.size());
   int64_t index = 0;
@@ -62,14 +65,35 @@ int WriteEntries(const std::vector<std::string>& lines, UnitOfChange unit, bool 
       index = count - 1;
     }
     if (undated) {
-      if (progress) progress->SetProgress(counter - 1, index);
+      if (progress) progress->SetDone(index);
       continue;
     }
-    file.Write(format.Entry(counter, start_frame, end_frame, stamp));
-    if (progress) progress->SetProgress(counter, index);
+    take(counter, start_frame, end_frame, stamp);
+    if (progress) {
+      progress->SetCount(counter);
+      progress->SetDone(index);
+    }
     ++counter;
   }
   return counter - 1;
+}
+
+// Loads the list and makes its records ready for a run of `format` (see RunSubtitles).
+std::vector<std::string> PrepareList(const std::string& list_file, const StampSettings& stamp,
+                                     const SubtitleFormat& format, SubtitleRunResult& result,
+                                     Progress* progress) {
+  ListShape shape = ListShape::kList;
+  std::vector<std::string> lines = LoadDateTimeList(list_file, &shape);
+  result.list_unfinished = shape == ListShape::kUnfinished;
+  result.measured_frame_rate = MeasuredFrameRate(lines);
+  try {
+    if (format.TimedByFrames()) CheckRecordFrames(lines);
+    PrepareRecords(lines, stamp.records, stamp.start_year);
+  } catch (const ListLineError& error) {
+    throw InListFile(list_file, error);
+  }
+  if (progress) progress->SetTotal(std::max<int64_t>(static_cast<int64_t>(lines.size()) - 1, 0));
+  return lines;
 }
 
 }  // namespace
@@ -96,21 +120,11 @@ void SubtitleFormat::WritePicture(const std::string& final_name,
 
 SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& subtitle_file,
                                const StampSettings& stamp, SubtitleFormat& format,
-                               SubtitleProgress* progress, StoppedRun stopped) {
+                               Progress* progress, StoppedRun stopped) {
   // The list is loaded before the subtitle file is created, so a list that cannot be
   // read leaves an existing subtitle file as it was.
-  ListShape shape = ListShape::kList;
-  std::vector<std::string> lines = LoadDateTimeList(list_file, &shape);
   SubtitleRunResult result;
-  result.list_unfinished = shape == ListShape::kUnfinished;
-  result.measured_frame_rate = MeasuredFrameRate(lines);
-  try {
-    if (format.TimedByFrames()) CheckRecordFrames(lines);
-    PrepareRecords(lines, stamp.records, stamp.start_year);
-  } catch (const ListLineError& error) {
-    throw InListFile(list_file, error);
-  }
-  if (progress) progress->SetTotal(std::max<int64_t>(static_cast<int64_t>(lines.size()) - 1, 0));
+  const std::vector<std::string> lines = PrepareList(list_file, stamp, format, result, progress);
   // The subtitle file and its pictures are written under scratch names and take their
   // names together when the run is complete (or stopped): a failed run leaves the older
   // files, matching each other.
@@ -126,9 +140,11 @@ SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& 
   try {
     file.Write(format.Header());
     header_written = true;
-    result.subtitles =
-        WriteEntries(lines, stamp.unit_of_change,
-                     stamp.records.undated_frames == UndatedFrames::kHide, format, file, progress);
+    result.subtitles = WalkSubtitles(
+        lines, stamp.unit_of_change, stamp.records.undated_frames == UndatedFrames::kHide, progress,
+        [&](int32_t counter, int32_t start_frame, int32_t end_frame, const RecordTexts& record) {
+          file.Write(format.Entry(counter, start_frame, end_frame, record));
+        });
   } catch (const Cancelled&) {
     format.SetCompanionFiles(nullptr);
     // A stopped run keeps the entries written so far, as a whole file.
@@ -144,6 +160,19 @@ SubtitleRunResult RunSubtitles(const std::string& list_file, const std::string& 
   format.SetCompanionFiles(nullptr);
   file.Write(format.Footer());
   commit();
+  return result;
+}
+
+SubtitleRunResult RunSubtitleEvents(const std::string& list_file, const StampSettings& stamp,
+                                    SubtitleEventFormat& format, SubtitleEventSink& sink,
+                                    Progress* progress) {
+  SubtitleRunResult result;
+  const std::vector<std::string> lines = PrepareList(list_file, stamp, format, result, progress);
+  result.subtitles = WalkSubtitles(
+      lines, stamp.unit_of_change, stamp.records.undated_frames == UndatedFrames::kHide, progress,
+      [&](int32_t counter, int32_t start_frame, int32_t end_frame, const RecordTexts& record) {
+        sink.Take(format.Event(counter, start_frame, end_frame, record));
+      });
   return result;
 }
 

@@ -395,7 +395,7 @@ TEST(SpumuxFormat, APictureThatCannotBeSavedLeavesTheOlderFiles) {
 TEST(SpumuxFormat, ACancelledRunKeepsAWholeFile) {
   SpumuxRun run;
   WriteFileBytes(run.job.list_file, kList);
-  SubtitleProgress progress;
+  Progress progress;
   progress.Cancel();
   EXPECT_THROW(RunSubtitleJob(run.job, &progress), Cancelled);
   EXPECT_EQ(ReadFileBytes(run.Xml()),

@@ -323,7 +323,7 @@ TEST(RunSubtitles, CancelFromAnotherThreadKeepsTheEarlierEntriesInAClosedFile) {
   TempDir dir;
   WriteFileBytes(dir.File("list.dvdt"), SecondsRecords(records) + "\r\n00030000");
   StampSettings settings;
-  SubtitleProgress progress;
+  Progress progress;
   HookedMicroDvd format(settings, [&](int32_t counter) {
     if (counter == cancel_at) std::thread([&] { progress.Cancel(); }).join();
   });
@@ -337,23 +337,23 @@ TEST(RunSubtitles, CancelFromAnotherThreadKeepsTheEarlierEntriesInAClosedFile) {
   for (int i = 0; i < cancel_at; ++i) end = full.find("\r\n", end) + 2;
   EXPECT_EQ(ReadFileBytes(dir.File("list.sub")), full.substr(0, end));
   EXPECT_FALSE(IsOpenInThisProcess(dir.File("list.sub")));
-  EXPECT_EQ(progress.SubtitlesWritten(), cancel_at);
-  EXPECT_EQ(progress.RecordsRead(), cancel_at);
-  EXPECT_EQ(progress.RecordsTotal(), records);
+  EXPECT_EQ(progress.Count(), cancel_at);
+  EXPECT_EQ(progress.Done(), cancel_at);
+  EXPECT_EQ(progress.Total(), records);
 }
 
 TEST(RunSubtitles, CancelBeforeTheFirstSubtitleLeavesTheHeaderAlone) {
   TempDir dir;
   StampSettings settings;
   RecordingFormat format;
-  SubtitleProgress progress;
+  Progress progress;
   progress.Cancel();
   EXPECT_THROW(RunSubtitles(DataFile("worked_example.dvdt").string(), dir.File("out.sst"), settings,
                             format, &progress),
                Cancelled);
   EXPECT_EQ(ReadFileBytes(dir.File("out.sst")), "HEADER\r\n");
   EXPECT_FALSE(IsOpenInThisProcess(dir.File("out.sst")));
-  EXPECT_EQ(progress.SubtitlesWritten(), 0);
+  EXPECT_EQ(progress.Count(), 0);
 }
 
 TEST(RunSubtitles, ProgressIsReadFromAnotherThreadWhileTheRunGoesOn) {
@@ -365,7 +365,7 @@ TEST(RunSubtitles, ProgressIsReadFromAnotherThreadWhileTheRunGoesOn) {
                  "00000101 03 06 15 10 17 00\r\n00000126 03 06 15 10 18 00\r\n00000150");
   StampSettings settings;
   settings.unit_of_change = UnitOfChange::kMinutes;
-  SubtitleProgress progress;
+  Progress progress;
   std::promise<void> third_made;
   std::promise<void> go_on;
   HookedMicroDvd format(settings, [&](int32_t counter) {
@@ -377,14 +377,14 @@ TEST(RunSubtitles, ProgressIsReadFromAnotherThreadWhileTheRunGoesOn) {
     RunSubtitles(dir.File("list.dvdt"), dir.File("list.sub"), settings, format, &progress);
   });
   third_made.get_future().wait();
-  EXPECT_EQ(progress.SubtitlesWritten(), 2);
-  EXPECT_EQ(progress.RecordsRead(), 4);
-  EXPECT_EQ(progress.RecordsTotal(), 6);
+  EXPECT_EQ(progress.Count(), 2);
+  EXPECT_EQ(progress.Done(), 4);
+  EXPECT_EQ(progress.Total(), 6);
   EXPECT_FALSE(progress.IsCancelled());
   go_on.set_value();
   worker.join();
-  EXPECT_EQ(progress.SubtitlesWritten(), 4);
-  EXPECT_EQ(progress.RecordsRead(), 6);
+  EXPECT_EQ(progress.Count(), 4);
+  EXPECT_EQ(progress.Done(), 6);
 }
 
 }  // namespace

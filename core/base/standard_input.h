@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tembrix::cli {
+namespace tembrix {
 
 inline bool IsStandardInput(const std::string& input) { return input == "-"; }
 
@@ -25,4 +25,4 @@ inline std::string OutputBaseName(const std::string& input) {
   return IsStandardInput(input) ? "stdin" : input;
 }
 
-}  // namespace tembrix::cli
+}  // namespace tembrix

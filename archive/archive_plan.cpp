@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "archive/archive_plan.h"
+
+#include <filesystem>
+
+#include "archive/file_steps.h"
+#include "archive/stamp_inputs.h"
+#include "core/base/errors.h"
+#include "core/base/file_names.h"
+#include "core/base/standard_input.h"
+#include "core/subtitles/stamp_template.h"
+#include "formats/subtitle_formats.h"
+
+namespace tembrix::archive {
+
+StampSettings ArchivePlan::ArchiveStampSettings() {
+  StampSettings stamp;
+  stamp.records.undated_frames = UndatedFrames::kCarry;
+  return stamp;
+}
+
+void CheckPlan(const ArchivePlan& plan) {
+  if (plan.inputs.empty()) throw Error("no inputs");
+  std::error_code ignored;
+  if (!plan.out_dir.empty() && !std::filesystem::is_directory(plan.out_dir, ignored)) {
+    throw Error("the output folder " + ShownFileName(plan.out_dir) + " does not exist");
+  }
+  for (const std::string& id : plan.formats) {
+    if (!FindSubtitleFormat(id)) throw Error("unknown subtitle format '" + id + "'");
+  }
+}
+
+std::vector<std::string> PlanWarnings(const ArchivePlan& plan) {
+  std::vector<std::string> warnings;
+  if (std::string warning = TemplateWarning(plan.stamp.template_lines); !warning.empty()) {
+    warnings.push_back(std::move(warning));
+  }
+  return warnings;
+}
+
+std::string OutputNameOf(const ArchivePlan& plan, const std::string& input,
+                         std::string_view extension) {
+  return OutputName(OutputBaseName(input), extension, plan.out_dir);
+}
+
+std::string MatroskaNameOf(const ArchivePlan& plan, const std::string& input) {
+  return MatroskaOutputName(OutputBaseName(input), plan.out_dir);
+}
+
+std::string RecordNameOf(const ArchivePlan& plan, const std::string& input) {
+  return OutputNameOf(plan, input, kStampRecordExtension);
+}
+
+std::vector<std::string> OutputExtensions() {
+  std::vector<std::string> extensions = {".dvdt", std::string(kStampRecordExtension)};
+  for (const SubtitleFormatDescriptor* format : SubtitleFormats())
+    extensions.emplace_back(format->extension);
+  return extensions;
+}
+
+std::vector<WantedOutput> WantedOutputs(const ArchivePlan& plan, const std::string& input) {
+  std::vector<WantedOutput> wanted;
+  for (FileStep& step : FileSteps(plan, input)) {
+    for (WantedOutput& output : step.outputs) wanted.push_back(std::move(output));
+  }
+  return wanted;
+}
+
+}  // namespace tembrix::archive

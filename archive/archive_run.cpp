@@ -1,0 +1,310 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "archive/archive_run.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "archive/stamp_inputs.h"
+#include "archive/stamp_record.h"
+#include "core/base/errors.h"
+#include "core/base/file_names.h"
+#include "core/base/standard_input.h"
+#include "core/base/worker_thread.h"
+
+namespace tembrix::archive {
+
+namespace fs = std::filesystem;
+
+// The digest a record gives each clip file: what shaped the clips is in the list's.
+constexpr const char* kClipDigest = "clip";
+
+struct ArchiveRun::File {
+  File(std::string name, Progress& whole) : input(std::move(name)), progress(whole) {}
+
+  const std::string input;
+  Progress& progress;  // a part of the batch's; its steps are its parts
+  std::vector<FileStep> steps;
+  std::atomic<FileState> state{FileState::kWaiting};
+  // The figures of its row, replaced whole by the worker, read by any thread.
+  std::atomic<std::shared_ptr<const FileFacts>> facts{std::make_shared<const FileFacts>()};
+
+  void Publish(const FileFacts& now) { facts.store(std::make_shared<const FileFacts>(now)); }
+  void End(FileState end) {
+    state.store(end);
+    progress.Finish();
+  }
+};
+
+ArchiveRun::ArchiveRun(ArchivePlan plan) : plan_(std::move(plan)) {
+  CheckPlan(plan_);
+  // The files of the batch, folders opened up.
+  for (const std::string& input : plan_.inputs) {
+    std::error_code ignored;
+    if (IsStandardInput(input) || !fs::is_directory(input, ignored)) {
+      AddFile(input, "", FileState::kWaiting);
+      continue;
+    }
+    FolderScan scan;
+    try {
+      scan = ScanFolder(input, OutputExtensions());
+    } catch (const Error& error) {
+      AddFile(input, error.what(), FileState::kFailed);
+      continue;
+    }
+    if (scan.dv_files.empty()) AddFile(input, "no DV files in this folder", FileState::kFailed);
+    // In the order of their names, whatever became of them.
+    struct Found {
+      std::string file, reason;
+      FileState state;
+      bool operator<(const Found& other) const { return file < other.file; }
+    };
+    std::vector<Found> found;
+    for (const std::string& file : scan.dv_files) found.push_back({file, "", FileState::kWaiting});
+    for (const std::string& file : scan.not_dv_videos)
+      found.push_back({file, "not DV video", FileState::kSkipped});
+    for (const auto& [file, reason] : scan.unreadable)
+      found.push_back({file, reason, FileState::kFailed});
+    std::stable_sort(found.begin(), found.end());
+    for (const Found& f : found) AddFile(f.file, f.reason, f.state);
+    other_files_ += scan.other_files.size();
+  }
+
+  // Names that would collide are refused; files whose outputs are up to date passed over.
+  std::map<std::string, std::string> list_owners;
+  for (auto& file : files_) {
+    if (file->state.load() != FileState::kWaiting) continue;
+    const std::string list =
+        fs::absolute(OutputNameOf(plan_, file->input, ".dvdt")).lexically_normal().string();
+    const auto [owner, fresh] = list_owners.emplace(list, file->input);
+    if (!fresh) {
+      FileFacts facts;
+      facts.reason = "its outputs would overwrite those of " + ShownFileName(owner->second);
+      file->Publish(facts);
+      file->End(FileState::kFailed);
+      continue;
+    }
+    if (!plan_.force) MarkUpToDate(*file);
+  }
+}
+
+ArchiveRun::~ArchiveRun() {
+  Cancel();
+  Wait();
+}
+
+void ArchiveRun::AddFile(const std::string& input, std::string reason, FileState state) {
+  struct stat info {};
+  int64_t size = 1;
+  if (!IsStandardInput(input) && ::stat(input.c_str(), &info) == 0) size = info.st_size;
+  auto file = std::make_unique<File>(
+      input, batch_.AddPart(static_cast<double>(std::max<int64_t>(size, 1))));
+  if (state == FileState::kWaiting) {
+    file->steps = FileSteps(plan_, input);
+    for (const FileStep& step : file->steps) file->progress.AddPart(step.weight);
+  } else {
+    FileFacts facts;
+    facts.reason = std::move(reason);
+    file->Publish(facts);
+    file->End(state);
+  }
+  files_.push_back(std::move(file));
+}
+
+// True when the file's outputs are all there, made from this input with these settings:
+// its row then shows the figures of the record.
+void ArchiveRun::MarkUpToDate(File& file) {
+  if (IsStandardInput(file.input)) return;
+  const auto input = IdentifyInput(file.input);
+  if (!input) return;
+  const std::string record_file = RecordNameOf(plan_, file.input);
+  const auto record = ReadStampRecord(record_file);
+  const std::vector<WantedOutput> wanted = WantedOutputs(plan_, file.input);
+  if (!record || !IsUpToDate(record_file, *record, *input, wanted)) return;
+  // Clips (--split) are named in the record as FOLDER/NAME: each must be there as made.
+  std::vector<std::string> clips;
+  if (plan_.split) {
+    const fs::path folder = fs::path(record_file).parent_path();
+    for (const RecordedOutput& output : record->outputs) {
+      if (output.digest != kClipDigest) continue;
+      const auto present = IdentifyInput((folder / output.name).string());
+      if (!present || present->size != output.size) return;
+      clips.push_back((folder / output.name).string());
+    }
+  }
+  FileFacts facts;
+  facts.frames = record->frames;
+  facts.recordings = record->recordings;
+  facts.first = record->first;
+  facts.last = record->last;
+  facts.seconds = record->seconds;
+  facts.warnings = record->warnings;  // the outputs are still what they describe
+  for (const WantedOutput& output : wanted) facts.outputs.push_back(output.path);
+  for (std::string& clip : clips) facts.outputs.push_back(std::move(clip));
+  facts.reason = "up to date";
+  file.Publish(facts);
+  file.End(FileState::kUpToDate);
+}
+
+void ArchiveRun::Start() {
+  if (started_) return;
+  started_ = true;
+  const size_t count =
+      std::min<size_t>(static_cast<size_t>(std::max(plan_.jobs, 1)), files_.size());
+  workers_left_ = static_cast<int>(count);
+  for (size_t w = 0; w < count; ++w) {
+    workers_.push_back(StartWorkerThread([this] {
+      while (!batch_.IsCancelled()) {
+        const size_t i = next_.fetch_add(1);
+        if (i >= files_.size()) break;
+        if (files_[i]->state.load() == FileState::kWaiting) RunFile(*files_[i]);
+      }
+      workers_left_.fetch_sub(1);
+    }));
+  }
+}
+
+void ArchiveRun::Cancel() { batch_.Cancel(); }
+
+bool ArchiveRun::IsFinished() const { return workers_left_.load() == 0; }
+
+void ArchiveRun::Wait() {
+  for (std::thread& worker : workers_) {
+    if (worker.joinable()) worker.join();
+  }
+}
+
+void ArchiveRun::RunFile(File& file) {
+  file.state.store(FileState::kRunning);
+  FileWork work{.plan = plan_,
+                .input = file.input,
+                .list_file = OutputNameOf(plan_, file.input, ".dvdt"),
+                .rate = {},
+                .recordings = {},
+                .scenarist = plan_.scenarist,
+                .facts = {}};
+  work.publish = [&] { file.Publish(work.facts); };
+  // Taken before the input is read: a file that changes during the run is redone.
+  std::optional<InputIdentity> input;
+  const std::string record_file = RecordNameOf(plan_, file.input);
+  if (!IsStandardInput(file.input)) {
+    input = IdentifyInput(file.input);
+    // Gone before any output is touched: a run that stops half-way leaves no record.
+    std::error_code ignored;
+    fs::remove(record_file, ignored);
+  }
+  FileState end = FileState::kDone;
+  try {
+    for (size_t i = 0; i < file.steps.size(); ++i) {
+      if (file.progress.IsCancelled()) throw Cancelled();
+      file.steps[i].run(work, file.progress.Part(i));
+      file.progress.Part(i).Finish();
+    }
+  } catch (const Cancelled&) {
+    end = FileState::kStopped;
+  } catch (const std::exception& e) {
+    work.facts.reason = e.what();
+    end = FileState::kFailed;
+  }
+  if (input && end == FileState::kDone) {
+    // The record of a file whose outputs are all complete, for the next run to compare.
+    StampRecord record;
+    record.input = *input;
+    record.frames = work.facts.frames;
+    record.recordings = work.facts.recordings;
+    record.first = work.facts.first;
+    record.last = work.facts.last;
+    record.seconds = work.facts.seconds;
+    record.warnings = work.facts.warnings;
+    bool complete = true;
+    for (const FileStep& step : file.steps) {
+      for (const WantedOutput& output : step.outputs) {
+        const auto made = IdentifyInput(output.path);
+        if (!made) complete = false;  // not all there: nothing to record
+        if (complete) {
+          record.outputs.push_back(
+              {fs::path(output.path).filename().string(), output.digest, made->size});
+        }
+      }
+    }
+    if (complete && plan_.split) {  // the clip files, as FOLDER/NAME beside the record
+      const fs::path folder = fs::path(record_file).parent_path();
+      for (const std::string& output : work.facts.outputs) {
+        const fs::path path(output);
+        if (path.parent_path().parent_path() != folder) continue;
+        const auto made = IdentifyInput(output);
+        if (!made) {
+          complete = false;
+          break;
+        }
+        record.outputs.push_back(
+            {(path.parent_path().filename() / path.filename()).string(), kClipDigest, made->size});
+      }
+    }
+    if (complete) {
+      try {
+        WriteStampRecord(record_file, record);
+      } catch (const Error& error) {
+        work.facts.warnings.push_back(std::string(error.what()) +
+                                      ": the next run will redo this file");
+      }
+    }
+  }
+  file.Publish(work.facts);
+  file.End(end);
+}
+
+FileRow ArchiveRun::Row(size_t index) const {
+  const File& file = *files_.at(index);
+  FileRow row;
+  row.input = file.input;
+  row.state = file.state.load();
+  row.progress = file.progress.Fraction();
+  row.facts = *file.facts.load();
+  return row;
+}
+
+std::vector<FileRow> ArchiveRun::Rows() const {
+  std::vector<FileRow> rows;
+  rows.reserve(files_.size());
+  for (size_t i = 0; i < files_.size(); ++i) rows.push_back(Row(i));
+  return rows;
+}
+
+BatchSummary ArchiveRun::Summary() const {
+  BatchSummary summary;
+  summary.other_files = other_files_;
+  summary.cancelled = batch_.IsCancelled();
+  for (const auto& file : files_) {
+    switch (file->state.load()) {
+      case FileState::kWaiting:
+      case FileState::kRunning:
+        ++summary.not_started;
+        break;
+      case FileState::kDone:
+        ++summary.done;
+        break;
+      case FileState::kUpToDate:
+        ++summary.up_to_date;
+        break;
+      case FileState::kSkipped:
+        ++summary.skipped;
+        break;
+      case FileState::kFailed:
+        ++summary.failed;
+        summary.failures.emplace_back(file->input, file->facts.load()->reason);
+        break;
+      case FileState::kStopped:
+        ++summary.stopped;
+        break;
+    }
+  }
+  return summary;
+}
+
+}  // namespace tembrix::archive

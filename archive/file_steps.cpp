@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "archive/file_steps.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <utility>
+
+#include "archive/share_steps.h"
+#include "core/base/errors.h"
+#include "core/base/integer_text.h"
+#include "core/base/standard_input.h"
+#include "core/dv/extraction_run.h"
+#include "core/dv/read_warnings.h"
+#include "core/list/date_time_list.h"
+#include "core/presets/presets.h"
+#include "core/subtitles/subtitle_events.h"
+#include "core/subtitles/video_standard.h"
+#include "formats/ass.h"
+#include "formats/subtitle_formats.h"
+#include "media/dv_file_reader.h"
+#include "media/matroska_writer.h"
+
+namespace tembrix::archive {
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
+
+// The version is part of every digest: a new program may read or write a file
+// differently.
+const std::string kVersion = "tembrix " TEMBRIX_VERSION "\n";
+
+// The settings that shape each subtitle file and the date-time track.
+std::string SubtitleSettingsText(const ArchivePlan& plan) {
+  return PresetText(plan.stamp, plan.scenarist) + "\npictures=" + plan.scenarist.pictures_folder +
+         "\ntv-type-forced=" + (plan.scenarist.tv_type_forced ? "1" : "0") + "\n";
+}
+
+// 1. The date-time list, and what it tells of the video: frames, recordings, dates.
+void WriteList(FileWork& work, Progress& progress) {
+  ExtractionRun run([&](const std::string& file_name) {
+    auto reader = media::OpenDvFile(file_name);
+    work.rate = reader->Rate();
+    return reader;
+  });
+  std::mutex mutex;
+  std::condition_variable finished_changed;
+  bool finished = false;
+  run.Start(InputPath(work.input), work.list_file, [&] {
+    std::lock_guard lock(mutex);
+    finished = true;
+    finished_changed.notify_one();
+  });
+  {
+    std::unique_lock lock(mutex);
+    while (!finished && !progress.IsCancelled()) {
+      finished_changed.wait_for(lock, kPollInterval);
+      const ExtractionStatus status = run.Status();
+      progress.SetTotal(status.progress_max);
+      progress.SetDone(status.frames_read);
+    }
+  }
+  const ExtractionHandOver hand_over = run.Stop(".sub");
+  // A failed scan leaves the older list (or none): there is nothing of this run to read.
+  if (hand_over.error) std::rethrow_exception(hand_over.error);
+  FileFacts& facts = work.facts;
+  facts.outputs.push_back(work.list_file);
+  const std::vector<std::string> lines = LoadDateTimeList(work.list_file);
+  facts.frames = lines.empty() ? 0 : TryStrToInt(ListWord(lines.back(), 1)).value_or(0);
+  facts.warnings = ReadProblemWarnings(hand_over.problems);
+  work.publish();
+  // A stopped scan leaves its list complete, and nothing more.
+  if (progress.IsCancelled()) throw Cancelled();
+
+  work.recordings =
+      FindRecordings(lines, {.gap_seconds = work.plan.chapter_gap, .rate = work.rate});
+  facts.recordings = static_cast<int>(work.recordings.size());
+  for (const Recording& r : work.recordings) {
+    if (r.start != DvDateTime{} && facts.first.empty())
+      facts.first = RecordingDateTimeText(r.start);
+    if (r.end != DvDateTime{}) facts.last = RecordingDateTimeText(r.end);
+  }
+  facts.seconds = FramesToSeconds(facts.frames, work.rate);
+  work.scenarist = work.plan.scenarist;
+  if (!work.scenarist.tv_type_forced) {  // the video's own standard
+    SetTvType(work.scenarist, work.rate.num == 30000 && work.rate.den == 1001 ? kTvNtsc : kTvPal);
+    work.scenarist.tv_type_forced = true;
+  }
+  work.publish();
+}
+
+// 2. A subtitle file: a finished one takes its name; a cancelled or failed one leaves
+// the older.
+void WriteSubtitles(FileWork& work, Progress& progress, const std::string& format_id,
+                    const std::string& subtitle_file) {
+  SubtitleJob job;
+  job.list_file = work.list_file;
+  job.subtitle_file = subtitle_file;
+  job.format_id = format_id;
+  job.stamp = work.plan.stamp;
+  job.scenarist = work.scenarist;
+  job.stopped = StoppedRun::kDrop;
+  RunSubtitleJob(job, &progress);
+  work.facts.outputs.push_back(subtitle_file);
+  work.publish();
+}
+
+// Keeps each ASS event as the Matroska track stores it.
+class TrackEvents : public SubtitleEventSink {
+ public:
+  explicit TrackEvents(std::vector<media::MatroskaSubtitleEvent>& events) : events_(events) {}
+  void Take(SubtitleEvent event) override {
+    events_.push_back({event.start_frame, event.end_frame, AssEventFields(event)});
+  }
+
+ private:
+  std::vector<media::MatroskaSubtitleEvent>& events_;
+};
+
+// 3. The Matroska copy: every stream, the date-time track (the ASS format's events, as
+// its .ass file would hold them) and a chapter per recording.
+void WriteMatroskaCopy(FileWork& work, Progress& progress, const std::string& mkv_file) {
+  if (IsStandardInput(work.input)) {
+    throw Error("standard input is read once: --mkv needs a file (" + mkv_file + " not written)");
+  }
+  const ArchivePlan& plan = work.plan;
+  media::MatroskaJob mkv;
+  mkv.input = work.input;
+  mkv.output = mkv_file;
+  {
+    // The track's share of the step is small: it follows the step's cancel only.
+    Progress track_progress(&progress);
+    const std::unique_ptr<SubtitleEventFormat> ass = MakeAssEvents(plan.stamp, work.scenarist);
+    TrackEvents events(mkv.events);
+    RunSubtitleEvents(work.list_file, plan.stamp, *ass, events, &track_progress);
+    mkv.ass_header = ass->Header();
+  }
+  for (const Recording& r : work.recordings) {
+    mkv.chapters.push_back({r.first_frame, r.last_frame, RecordingDateTimeText(r.start)});
+  }
+  mkv.subtitle_language = plan.mkv.language;
+  mkv.subtitle_title = "Date/time";
+  mkv.subtitles_default = plan.mkv.subtitles_default;
+  mkv.checksums = plan.mkv.checksums;
+  DateMatroskaCopy(work, mkv);
+  for (std::string& left_out : media::WriteMatroska(mkv, &progress))
+    work.facts.warnings.push_back(std::move(left_out));
+  work.facts.outputs.push_back(mkv_file);
+  work.publish();
+}
+
+}  // namespace
+
+std::vector<FileStep> FileSteps(const ArchivePlan& plan, const std::string& input) {
+  // Shares of the file's progress: the Matroska copy reads the whole video again and
+  // writes as much, the subtitle files take little.
+  const bool video = plan.mkv.write || plan.mp4.write || plan.split;
+  const double list_share = video ? 0.15 : 0.9;
+  const double subtitle_share = video ? 0.05 : 0.1;
+  std::vector<FileStep> steps;
+
+  const std::string list_file = OutputNameOf(plan, input, ".dvdt");
+  const std::string subtitles = SubtitleSettingsText(plan);
+  if (plan.split) {
+    // The clips are known from the list only: the list's digest stands for them, and the
+    // record names each clip file made.
+    steps.push_back({"list",
+                     list_share,
+                     {{list_file, SettingsDigest(kVersion + SplitSettingsText(plan) + subtitles)}},
+                     WriteList});
+    steps.push_back({"split", 1.0 - list_share, {}, WriteClips});
+    return steps;
+  }
+  steps.push_back({"list", list_share, {{list_file, SettingsDigest(kVersion)}}, WriteList});
+
+  for (const std::string& format_id : plan.formats) {
+    const std::string file = OutputNameOf(plan, input, FindSubtitleFormat(format_id)->extension);
+    steps.push_back({format_id,
+                     subtitle_share / static_cast<double>(plan.formats.size()),
+                     {{file, SettingsDigest(kVersion + "format=" + format_id + "\n" + subtitles)}},
+                     [format_id, file](FileWork& work, Progress& progress) {
+                       WriteSubtitles(work, progress, format_id, file);
+                     }});
+  }
+
+  if (plan.mp4.write) {
+    const std::string base = OutputNameOf(plan, input, "");
+    steps.push_back(
+        {"mp4",
+         plan.mkv.write ? 0.5 * (1.0 - list_share - subtitle_share)
+                        : 1.0 - list_share - subtitle_share,
+         {{base + ".mp4", SettingsDigest(kVersion + Mp4SettingsText(plan) + subtitles)},
+          {base + ".vtt", SettingsDigest(kVersion + "format=webvtt\n" + subtitles)}},
+         [base](FileWork& work, Progress& progress) { WriteTapeMp4(work, progress, base); }});
+  }
+  if (plan.mkv.write) {
+    char mkv[256];
+    std::snprintf(mkv, sizeof mkv,
+                  "mkv\nchapter-gap=%.17g\ndefault=%d\nchecksums=%d\nlanguage=", plan.chapter_gap,
+                  plan.mkv.subtitles_default ? 1 : 0, plan.mkv.checksums ? 1 : 0);
+    const std::string file = MatroskaNameOf(plan, input);
+    steps.push_back(
+        {"mkv",
+         plan.mp4.write ? 0.5 * (1.0 - list_share - subtitle_share)
+                        : 1.0 - list_share - subtitle_share,
+         {{file, SettingsDigest(kVersion + mkv + plan.mkv.language + "\n" + ZoneSettingsText(plan) +
+                                subtitles)}},
+         [file](FileWork& work, Progress& progress) { WriteMatroskaCopy(work, progress, file); }});
+  }
+  return steps;
+}
+
+}  // namespace tembrix::archive

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The steps that make the outputs of one file of an archive run, in order: its date-time
+// list, one subtitle file per format, its Matroska copy. A worker of ArchiveRun runs
+// them one after the other; the first that fails ends the file.
+//
+// A new kind of output is one more step: its outputs (named with OutputNameOf, each with
+// the digest of the settings that shape it, so that a changed setting redoes the file
+// and an unchanged one is passed over) and the work that writes them through a FileSink
+// (core/base/file_sink.h), reading what the steps before left in FileWork.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/archive_plan.h"
+#include "archive/stamp_record.h"
+#include "core/base/progress.h"
+#include "core/dv/frame_source.h"
+#include "core/list/recordings.h"
+
+namespace tembrix::archive {
+
+// What the summary shows of one file; what its record keeps.
+struct FileFacts {
+  int64_t frames = -1;                // the list's end frame; -1 while not known
+  int recordings = -1;                // -1 while not known
+  std::string first, last;            // the first and last dated records, "2003-12-25 14:30:05"
+  double seconds = -1.0;              // the video's length; -1 while not known
+  std::vector<std::string> outputs;   // the outputs complete under their names, in order
+  std::vector<std::string> warnings;  // what was worked around or left out, one each
+  std::string reason;                 // why it failed or was passed over
+};
+
+// What the steps of one file share while a worker runs them.
+struct FileWork {
+  const ArchivePlan& plan;
+  std::string input;      // as given, "-" for standard input
+  std::string list_file;  // its date-time list, complete once the first step is done
+  FrameRate rate;         // the video's frames per second
+  std::vector<Recording> recordings;
+  ScenaristSettings scenarist;  // the plan's, with the video's own standard when automatic
+  FileFacts facts;              // the figures of its row; steps add outputs and warnings
+  // Shows `facts` in the file's row (ArchiveRun::Row); steps call it when an output is done.
+  std::function<void()> publish = [] {};
+};
+
+struct FileStep {
+  std::string name;                   // "list", a format id, "mkv"
+  double weight = 1.0;                // its share of the file's progress
+  std::vector<WantedOutput> outputs;  // what it makes, each with its settings' digest
+  // Writes the outputs: raises Error (the file fails), Cancelled after a cancel through
+  // `progress`. An output is under its name only when it is complete.
+  std::function<void(FileWork& work, Progress& progress)> run;
+};
+
+// The steps of `input` under `plan`.
+std::vector<FileStep> FileSteps(const ArchivePlan& plan, const std::string& input);
+
+}  // namespace tembrix::archive

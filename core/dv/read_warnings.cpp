@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/dv/read_warnings.h"
+
+namespace tembrix {
+
+std::vector<std::string> ReadProblemWarnings(const ReadProblems& problems) {
+  std::vector<std::string> warnings;
+  if (problems.numbered_by_order) {
+    warnings.emplace_back(
+        "the container's frame times are implausible; frames are numbered in the order they "
+        "were read");
+  }
+  if (problems.frames_listed > 0) {
+    warnings.push_back("ends after frame " + std::to_string(problems.frames_present) + " of the " +
+                       std::to_string(problems.frames_listed) +
+                       " its index lists (file truncated)");
+  }
+  if (const int64_t unreadable = problems.unreadable_frames; unreadable > 0) {
+    warnings.push_back(std::to_string(unreadable) + " frame" + (unreadable == 1 ? "" : "s") +
+                       " could not be read");
+  }
+  return warnings;
+}
+
+}  // namespace tembrix
