@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/shards.h"
 #include "archive/stamp_record.h"
 #include "archive/time_zone.h"
 #include "core/list/recordings.h"
@@ -53,6 +54,9 @@ struct ArchivePlan {
   Mp4Choices mp4;
   // The zone the tapes were filmed in: the recording date written into each video file.
   TimeZoneChoice time_zone;
+  // Only the files of this shard (archive/shards.h); the others are left to the other
+  // tasks of a job array. Needs an explicit time zone: cluster nodes usually run in UTC.
+  Shard shard;
   int jobs = 1;        // files worked on at once
   bool force = false;  // redo files whose outputs are up to date
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "archive/shards.h"
 #include "archive/stamp_inputs.h"
 #include "archive/stamp_record.h"
 #include "core/base/errors.h"
@@ -47,6 +48,10 @@ ArchiveRun::ArchiveRun(ArchivePlan plan) : plan_(std::move(plan)) {
   for (const std::string& input : plan_.inputs) {
     std::error_code ignored;
     if (IsStandardInput(input) || !fs::is_directory(input, ignored)) {
+      if (!InShard(ShardKey(input, ""), plan_.shard)) {
+        ++other_shard_files_;
+        continue;
+      }
       AddFile(input, "", FileState::kWaiting);
       continue;
     }
@@ -71,7 +76,13 @@ ArchiveRun::ArchiveRun(ArchivePlan plan) : plan_(std::move(plan)) {
     for (const auto& [file, reason] : scan.unreadable)
       found.push_back({file, reason, FileState::kFailed});
     std::stable_sort(found.begin(), found.end());
-    for (const Found& f : found) AddFile(f.file, f.reason, f.state);
+    for (const Found& f : found) {
+      if (!InShard(ShardKey(f.file, input), plan_.shard)) {
+        ++other_shard_files_;
+        continue;
+      }
+      AddFile(f.file, f.reason, f.state);
+    }
     other_files_ += scan.other_files.size();
   }
 

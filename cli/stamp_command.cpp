@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "archive/archive_run.h"
+#include "archive/shards.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/subtitle_options.h"
@@ -77,6 +78,10 @@ std::string Usage() {
          "                          into each video file and its modification time: an offset\n"
          "                          (+08:00) or a zone name (Asia/Shanghai); default: this\n"
          "                          machine's zone on that date\n"
+         "  --shard K/N             only the K-th of N parts of the files, for the tasks of a\n"
+         "                          job array (Slurm, Kubernetes): a file's part follows from\n"
+         "                          the SHA-256 of its path within the folder given, the same\n"
+         "                          on every node; needs --time-zone\n"
          "  -j N                    read N files at once (default 1; with --mkv, -j 2 pays on\n"
          "                          two cores even on one disk: one copy is worked on while\n"
          "                          the disk takes another's)\n"
@@ -137,6 +142,12 @@ StampOptions ParseArguments(int argc, char** argv) {
                              "fast, medium, slow, slower, veryslow)");
           }
           plan.mp4.preset = value;
+        } else if (option == "--shard") {
+          try {
+            plan.shard = archive::ParseShard(cursor.Value());
+          } catch (const Error& error) {
+            throw UsageError(error.what());
+          }
         } else if (option == "--time-zone") {
           try {
             plan.time_zone = archive::ParseTimeZone(cursor.Value());
@@ -217,7 +228,8 @@ std::string Outcome(const archive::FileRow& row) {
   return outputs;
 }
 
-void PrintSummary(const std::vector<archive::FileRow>& rows, size_t other_files) {
+void PrintSummary(const std::vector<archive::FileRow>& rows, size_t other_files,
+                  size_t other_shard_files) {
   // Names as ShownFileName shows them: a crafted name cannot steer the terminal.
   size_t width = 4;
   for (const archive::FileRow& row : rows) width = std::max(width, ShownFileName(row.input).size());
@@ -235,6 +247,10 @@ void PrintSummary(const std::vector<archive::FileRow>& rows, size_t other_files)
   }
   if (other_files > 0) {
     std::printf("%zu other %s ignored\n", other_files, other_files == 1 ? "file" : "files");
+  }
+  if (other_shard_files > 0) {
+    std::printf("%zu %s left to the other shards\n", other_shard_files,
+                other_shard_files == 1 ? "file" : "files");
   }
 }
 
@@ -285,7 +301,7 @@ int RunStampCommand(int argc, char** argv) {
 
   const std::vector<archive::FileRow> rows = run.Rows();
   const bool failed = run.Summary().failed > 0;
-  if (!options.quiet || failed) PrintSummary(rows, run.OtherFiles());
+  if (!options.quiet || failed) PrintSummary(rows, run.OtherFiles(), run.OtherShardFiles());
   std::fflush(stdout);
   // Warnings are told even with --quiet: an output is then not what a sound file gives.
   for (const archive::FileRow& row : rows) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "archive/clip_split.h"
+#include "archive/shards.h"
 #include "archive/time_zone.h"
 #include "core/base/errors.h"
 #include "tests/support/test_support.h"
@@ -151,6 +152,31 @@ TEST(ClipSplit, ConcurrentClaimsNeverShareAName) {
   for (std::thread& t : threads) t.join();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
+}
+
+TEST(Shards, ReadsKOfN) {
+  EXPECT_EQ(ParseShard("1/1"), (Shard{1, 1}));
+  EXPECT_EQ(ParseShard("3/8"), (Shard{3, 8}));
+  for (const char* text : {"0/3", "4/3", "3", "/3", "3/", "a/b", "1/0", "-1/3", "1/1000000"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(ParseShard(text), Error);
+  }
+}
+
+// The part follows the SHA-256 of the path within the folder given (as sha256sum gives
+// it), not the mount point and not the order of listing.
+TEST(Shards, APathFallsInTheShardItsSha256Names) {
+  EXPECT_EQ(ShardKey("/mnt/a/tapes/sub/tape.avi", "/mnt/a/tapes"), "sub/tape.avi");
+  EXPECT_EQ(ShardKey("/srv/tapes/sub/tape.avi", "/srv/tapes/"), "sub/tape.avi");
+  EXPECT_EQ(ShardKey("/srv/tapes/tape.avi", ""), "tape.avi");
+  // sha256("tape.avi") = 32f6cc4de88ac060..., sha256("sub/tape.avi") = 49969f8b0cbc9336...
+  EXPECT_EQ(ShardOf("tape.avi", 3), 3);
+  EXPECT_EQ(ShardOf("tape.avi", 8), 1);
+  EXPECT_EQ(ShardOf("sub/tape.avi", 3), 2);
+  EXPECT_EQ(ShardOf("sub/tape.avi", 8), 7);
+  EXPECT_TRUE(InShard("tape.avi", {}));
+  EXPECT_TRUE(InShard("tape.avi", {3, 3}));
+  EXPECT_FALSE(InShard("tape.avi", {1, 3}));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -325,6 +327,64 @@ TEST_F(ShareTape, SplitWithMp4MakesAnMp4ClipPerRecording) {
                   ShellQuote(clip)),
             "50\n");
   EXPECT_EQ(ExifTag(clip, "CreationDate"), "2004:01:01 10:00:00+01:00\n");
+}
+
+// Three shards as concurrent processes over one folder, as the tasks of a job array
+// run: every file is done by exactly one of them, and a task run again finds its files
+// up to date.
+TEST_F(ShareTape, ShardsRunTogetherDoEveryFileExactlyOnce) {
+  TempDir dir;
+  const fs::path folder = dir.Path() / "tapes";
+  fs::create_directory(folder);
+  std::vector<std::string> files;
+  const char* parts[] = {"tape1.dv", "tape2.dv", "tape3.dv", "spring1.dv", "spring2.dv"};
+  for (int i = 0; i < 10; ++i) {
+    const std::string name = "tape" + std::to_string(i) + ".dv";
+    fs::copy_file(Fixture(parts[i % 5]), folder / name);
+    files.push_back(name);
+  }
+  std::string script = "cd " + ShellQuote(dir.Path().string()) + " || exit 1; ";
+  for (int k = 1; k <= 3; ++k) {
+    script += CliPath() + " stamp --shard " + std::to_string(k) + "/3 --time-zone UTC tapes >out" +
+              std::to_string(k) + " 2>&1 & ";
+  }
+  script += "wait";
+  Shell(script);
+  std::map<std::string, int> done;  // file name, how many shards did it
+  size_t left_to_others = 0;
+  for (int k = 1; k <= 3; ++k) {
+    const std::string out = ReadFileBytes(dir.File("out" + std::to_string(k)));
+    for (const std::string& file : files) {
+      if (out.find("tapes/" + file + " ") != std::string::npos) ++done[file];
+    }
+    unsigned left = 0;
+    if (const size_t at = out.find(" left to the other shards"); at != std::string::npos) {
+      std::sscanf(out.c_str() + out.rfind('\n', at) + 1, "%u", &left);
+    }
+    left_to_others += left;
+  }
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(done[file], 1);
+    EXPECT_TRUE(fs::exists(folder / (file.substr(0, file.size() - 3) + ".dvdt")));
+  }
+  EXPECT_EQ(left_to_others, 2 * files.size());
+
+  std::string again;
+  ASSERT_EQ(Cli("stamp --shard 2/3 --time-zone UTC " + ShellQuote(folder.string()), &again), 0);
+  size_t rows = 0;
+  for (size_t at = again.find(".dv "); at != std::string::npos; at = again.find(".dv ", at + 1)) {
+    const size_t end = again.find('\n', at);
+    EXPECT_THAT(again.substr(at, end - at), HasSubstr("up to date: "));  // nothing made anew
+    ++rows;
+  }
+  EXPECT_GT(rows, 0u);
+}
+
+TEST(StampShard, NeedsATimeZone) {
+  std::string out;
+  EXPECT_EQ(Cli("stamp --shard 1/2 nothing.avi", &out), 1);
+  EXPECT_THAT(out, HasSubstr("a shard needs the time zone the tapes were filmed in"));
 }
 
 TEST(StampTimeZone, ABadZoneIsRefusedNamingIt) {
