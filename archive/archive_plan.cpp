@@ -28,6 +28,11 @@ void CheckPlan(const ArchivePlan& plan) {
   for (const std::string& id : plan.formats) {
     if (!FindSubtitleFormat(id)) throw Error("unknown subtitle format '" + id + "'");
   }
+  if (plan.shard.count > 0 && plan.time_zone.text.empty()) {
+    throw Error(
+        "a shard needs the time zone the tapes were filmed in (--time-zone): the nodes of a "
+        "cluster usually run in UTC, and each node would date the files by its own");
+  }
 }
 
 std::vector<std::string> PlanWarnings(const ArchivePlan& plan) {

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "archive/shards.h"
 #include "archive/stamp_record.h"
+#include "archive/time_zone.h"
 #include "core/list/recordings.h"
 #include "core/scenarist/scenarist_settings.h"
 #include "core/subtitles/stamp_settings.h"
@@ -25,6 +27,14 @@ struct MatroskaChoices {
   std::string language = "und";    // the track's ISO 639-2 language
 };
 
+// The MP4 for sharing of each input (or each clip): H.264 and AAC, a mov_text date
+// track, a chapter per recording, NAME.vtt beside it.
+struct Mp4Choices {
+  bool write = false;
+  int crf = 20;                   // x264's constant rate factor, 0 to 51
+  std::string preset = "medium";  // x264's speed preset
+};
+
 struct ArchivePlan {
   // DV files, folders (the DV files in them, found by their content) and "-" (standard
   // input, read once: no Matroska copy).
@@ -39,6 +49,15 @@ struct ArchivePlan {
   ScenaristSettings scenarist;
   // The video standard; when not forced, each file gets its video's own.
   TvTypeChoice tv_type;
+  // A clip per recording (archive/clip_split.h) instead of one file per tape: its list,
+  // subtitle files, Matroska copy (unless only an MP4 is asked for) and MP4.
+  bool split = false;
+  Mp4Choices mp4;
+  // The zone the tapes were filmed in: the recording date written into each video file.
+  TimeZoneChoice time_zone;
+  // Only the files of this shard (archive/shards.h); the others are left to the other
+  // tasks of a job array. Needs an explicit time zone: cluster nodes usually run in UTC.
+  Shard shard;
   int jobs = 1;        // files worked on at once
   bool force = false;  // redo files whose outputs are up to date
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "archive/shards.h"
 #include "archive/stamp_inputs.h"
 #include "archive/stamp_record.h"
 #include "core/base/errors.h"
@@ -20,6 +21,9 @@
 namespace tembrix::archive {
 
 namespace fs = std::filesystem;
+
+// The digest a record gives each clip file: what shaped the clips is in the list's.
+constexpr const char* kClipDigest = "clip";
 
 struct ArchiveRun::File {
   File(std::string name, Progress& whole) : input(std::move(name)), progress(whole) {}
@@ -44,6 +48,10 @@ ArchiveRun::ArchiveRun(ArchivePlan plan) : plan_(std::move(plan)) {
   for (const std::string& input : plan_.inputs) {
     std::error_code ignored;
     if (IsStandardInput(input) || !fs::is_directory(input, ignored)) {
+      if (!InShard(ShardKey(input, ""), plan_.shard)) {
+        ++other_shard_files_;
+        continue;
+      }
       AddFile(input, "", FileState::kWaiting);
       continue;
     }
@@ -68,7 +76,13 @@ ArchiveRun::ArchiveRun(ArchivePlan plan) : plan_(std::move(plan)) {
     for (const auto& [file, reason] : scan.unreadable)
       found.push_back({file, reason, FileState::kFailed});
     std::stable_sort(found.begin(), found.end());
-    for (const Found& f : found) AddFile(f.file, f.reason, f.state);
+    for (const Found& f : found) {
+      if (!InShard(ShardKey(f.file, input), plan_.shard)) {
+        ++other_shard_files_;
+        continue;
+      }
+      AddFile(f.file, f.reason, f.state);
+    }
     other_files_ += scan.other_files.size();
   }
 
@@ -123,6 +137,17 @@ void ArchiveRun::MarkUpToDate(File& file) {
   const auto record = ReadStampRecord(record_file);
   const std::vector<WantedOutput> wanted = WantedOutputs(plan_, file.input);
   if (!record || !IsUpToDate(record_file, *record, *input, wanted)) return;
+  // Clips (--split) are named in the record as FOLDER/NAME: each must be there as made.
+  std::vector<std::string> clips;
+  if (plan_.split) {
+    const fs::path folder = fs::path(record_file).parent_path();
+    for (const RecordedOutput& output : record->outputs) {
+      if (output.digest != kClipDigest) continue;
+      const auto present = IdentifyInput((folder / output.name).string());
+      if (!present || present->size != output.size) return;
+      clips.push_back((folder / output.name).string());
+    }
+  }
   FileFacts facts;
   facts.frames = record->frames;
   facts.recordings = record->recordings;
@@ -131,6 +156,7 @@ void ArchiveRun::MarkUpToDate(File& file) {
   facts.seconds = record->seconds;
   facts.warnings = record->warnings;  // the outputs are still what they describe
   for (const WantedOutput& output : wanted) facts.outputs.push_back(output.path);
+  for (std::string& clip : clips) facts.outputs.push_back(std::move(clip));
   facts.reason = "up to date";
   file.Publish(facts);
   file.End(FileState::kUpToDate);
@@ -217,6 +243,20 @@ void ArchiveRun::RunFile(File& file) {
           record.outputs.push_back(
               {fs::path(output.path).filename().string(), output.digest, made->size});
         }
+      }
+    }
+    if (complete && plan_.split) {  // the clip files, as FOLDER/NAME beside the record
+      const fs::path folder = fs::path(record_file).parent_path();
+      for (const std::string& output : work.facts.outputs) {
+        const fs::path path(output);
+        if (path.parent_path().parent_path() != folder) continue;
+        const auto made = IdentifyInput(output);
+        if (!made) {
+          complete = false;
+          break;
+        }
+        record.outputs.push_back(
+            {(path.parent_path().filename() / path.filename()).string(), kClipDigest, made->size});
       }
     }
     if (complete) {

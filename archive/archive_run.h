@@ -92,6 +92,8 @@ class ArchiveRun {
   const Progress& BatchProgress() const { return batch_; }
   // Files of the plan's folders that are neither video nor output.
   size_t OtherFiles() const { return other_files_; }
+  // Files of the inputs that belong to other shards (plan.shard), left out of the rows.
+  size_t OtherShardFiles() const { return other_shard_files_; }
 
   // The counts of the rows; complete once IsFinished().
   BatchSummary Summary() const;
@@ -107,6 +109,7 @@ class ArchiveRun {
   Progress batch_;
   std::vector<std::unique_ptr<File>> files_;
   size_t other_files_ = 0;
+  size_t other_shard_files_ = 0;
   std::vector<std::thread> workers_;
   std::atomic<size_t> next_{0};
   std::atomic<int> workers_left_{0};

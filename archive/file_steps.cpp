@@ -6,6 +6,7 @@
 #include <exception>
 #include <utility>
 
+#include "archive/share_steps.h"
 #include "core/base/errors.h"
 #include "core/base/integer_text.h"
 #include "core/base/standard_input.h"
@@ -136,6 +137,7 @@ void WriteMatroskaCopy(FileWork& work, Progress& progress, const std::string& mk
   mkv.subtitle_title = "Date/time";
   mkv.subtitles_default = plan.mkv.subtitles_default;
   mkv.checksums = plan.mkv.checksums;
+  DateMatroskaCopy(work, mkv);
   for (std::string& left_out : media::WriteMatroska(mkv, &progress))
     work.facts.warnings.push_back(std::move(left_out));
   work.facts.outputs.push_back(mkv_file);
@@ -147,14 +149,25 @@ void WriteMatroskaCopy(FileWork& work, Progress& progress, const std::string& mk
 std::vector<FileStep> FileSteps(const ArchivePlan& plan, const std::string& input) {
   // Shares of the file's progress: the Matroska copy reads the whole video again and
   // writes as much, the subtitle files take little.
-  const double list_share = plan.mkv.write ? 0.15 : 0.9;
-  const double subtitle_share = plan.mkv.write ? 0.05 : 0.1;
+  const bool video = plan.mkv.write || plan.mp4.write || plan.split;
+  const double list_share = video ? 0.15 : 0.9;
+  const double subtitle_share = video ? 0.05 : 0.1;
   std::vector<FileStep> steps;
 
   const std::string list_file = OutputNameOf(plan, input, ".dvdt");
+  const std::string subtitles = SubtitleSettingsText(plan);
+  if (plan.split) {
+    // The clips are known from the list only: the list's digest stands for them, and the
+    // record names each clip file made.
+    steps.push_back({"list",
+                     list_share,
+                     {{list_file, SettingsDigest(kVersion + SplitSettingsText(plan) + subtitles)}},
+                     WriteList});
+    steps.push_back({"split", 1.0 - list_share, {}, WriteClips});
+    return steps;
+  }
   steps.push_back({"list", list_share, {{list_file, SettingsDigest(kVersion)}}, WriteList});
 
-  const std::string subtitles = SubtitleSettingsText(plan);
   for (const std::string& format_id : plan.formats) {
     const std::string file = OutputNameOf(plan, input, FindSubtitleFormat(format_id)->extension);
     steps.push_back({format_id,
@@ -165,6 +178,16 @@ std::vector<FileStep> FileSteps(const ArchivePlan& plan, const std::string& inpu
                      }});
   }
 
+  if (plan.mp4.write) {
+    const std::string base = OutputNameOf(plan, input, "");
+    steps.push_back(
+        {"mp4",
+         plan.mkv.write ? 0.5 * (1.0 - list_share - subtitle_share)
+                        : 1.0 - list_share - subtitle_share,
+         {{base + ".mp4", SettingsDigest(kVersion + Mp4SettingsText(plan) + subtitles)},
+          {base + ".vtt", SettingsDigest(kVersion + "format=webvtt\n" + subtitles)}},
+         [base](FileWork& work, Progress& progress) { WriteTapeMp4(work, progress, base); }});
+  }
   if (plan.mkv.write) {
     char mkv[256];
     std::snprintf(mkv, sizeof mkv,
@@ -173,8 +196,10 @@ std::vector<FileStep> FileSteps(const ArchivePlan& plan, const std::string& inpu
     const std::string file = MatroskaNameOf(plan, input);
     steps.push_back(
         {"mkv",
-         1.0 - list_share - subtitle_share,
-         {{file, SettingsDigest(kVersion + mkv + plan.mkv.language + "\n" + subtitles)}},
+         plan.mp4.write ? 0.5 * (1.0 - list_share - subtitle_share)
+                        : 1.0 - list_share - subtitle_share,
+         {{file, SettingsDigest(kVersion + mkv + plan.mkv.language + "\n" + ZoneSettingsText(plan) +
+                                subtitles)}},
          [file](FileWork& work, Progress& progress) { WriteMatroskaCopy(work, progress, file); }});
   }
   return steps;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "archive/archive_run.h"
+#include "archive/shards.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/subtitle_options.h"
@@ -59,6 +60,25 @@ std::string Usage() {
          ": within\n"
          "                          a recording the time keeps step with the frames to within\n"
          "                          a second; capture tools split tapes by the same rule)\n"
+         "  --split                 one clip per recording instead of one file per tape, named\n"
+         "                          by its start (2003-12-25_14-30-05.mkv with its own .dvdt\n"
+         "                          and subtitle files) in a folder named after the tape; the\n"
+         "                          clips are copies cut at frame boundaries\n"
+         "  --mp4                   also write NAME.mp4 for sharing: H.264 and AAC (a second\n"
+         "                          stereo pair only when it has sound), deinterlaced, a\n"
+         "                          date/time track (mov_text, shown on demand), a chapter per\n"
+         "                          recording, the index first; and NAME.vtt beside it for\n"
+         "                          browsers (with --split and without --mkv: MP4 clips only)\n"
+         "  --crf N                 the MP4's quality, x264's CRF 0-51 (default 20)\n"
+         "  --encoder-preset NAME   x264's speed preset, ultrafast to veryslow (default medium)\n"
+         "  --time-zone ZONE        where the tape was filmed, for the recording date written\n"
+         "                          into each video file and its modification time: an offset\n"
+         "                          (+08:00) or a zone name (Asia/Shanghai); default: this\n"
+         "                          machine's zone on that date\n"
+         "  --shard K/N             only the K-th of N parts of the files, for the tasks of a\n"
+         "                          job array (Slurm, Kubernetes): a file's part follows from\n"
+         "                          the SHA-256 of its path within the folder given, the same\n"
+         "                          on every node; needs --time-zone\n"
          "  -j N                    read N files at once (default 1; with --mkv, -j 2 pays on\n"
          "                          two cores even on one disk: one copy is worked on while\n"
          "                          the disk takes another's)\n"
@@ -102,6 +122,35 @@ StampOptions ParseArguments(int argc, char** argv) {
           plan.mkv.checksums = true;
         } else if (option == "--mkv-language") {
           plan.mkv.language = cursor.Value();
+        } else if (option == "--split") {
+          plan.split = true;
+        } else if (option == "--mp4") {
+          plan.mp4.write = true;
+        } else if (option == "--crf") {
+          plan.mp4.crf = ParseRangedInt("--crf", cursor.Value(), 0, 51);
+        } else if (option == "--encoder-preset") {
+          static constexpr const char* kPresets[] = {"ultrafast", "superfast", "veryfast",
+                                                     "faster",    "fast",      "medium",
+                                                     "slow",      "slower",    "veryslow"};
+          const std::string value(cursor.Value());
+          if (std::find(std::begin(kPresets), std::end(kPresets), value) == std::end(kPresets)) {
+            throw UsageError("option --encoder-preset: '" + value +
+                             "' is not an x264 preset (ultrafast, superfast, veryfast, faster, "
+                             "fast, medium, slow, slower, veryslow)");
+          }
+          plan.mp4.preset = value;
+        } else if (option == "--shard") {
+          try {
+            plan.shard = archive::ParseShard(cursor.Value());
+          } catch (const Error& error) {
+            throw UsageError(error.what());
+          }
+        } else if (option == "--time-zone") {
+          try {
+            plan.time_zone = archive::ParseTimeZone(cursor.Value());
+          } catch (const Error& error) {
+            throw UsageError(error.what());
+          }
         } else if (option == "--chapter-gap") {
           plan.chapter_gap = ParseChapterGap(cursor.Value());
         } else if (option == "-j") {
@@ -177,7 +226,8 @@ std::string Outcome(const archive::FileRow& row) {
   return outputs;
 }
 
-void PrintSummary(const std::vector<archive::FileRow>& rows, size_t other_files) {
+void PrintSummary(const std::vector<archive::FileRow>& rows, size_t other_files,
+                  size_t other_shard_files) {
   // Names as ShownFileName shows them: a crafted name cannot steer the terminal.
   size_t width = 4;
   for (const archive::FileRow& row : rows) width = std::max(width, ShownFileName(row.input).size());
@@ -195,6 +245,10 @@ void PrintSummary(const std::vector<archive::FileRow>& rows, size_t other_files)
   }
   if (other_files > 0) {
     std::printf("%zu other %s ignored\n", other_files, other_files == 1 ? "file" : "files");
+  }
+  if (other_shard_files > 0) {
+    std::printf("%zu %s left to the other shards\n", other_shard_files,
+                other_shard_files == 1 ? "file" : "files");
   }
 }
 
@@ -241,7 +295,7 @@ int RunStampCommand(int argc, char** argv) {
 
   const std::vector<archive::FileRow> rows = run.Rows();
   const bool failed = run.Summary().failed > 0;
-  if (!options.quiet || failed) PrintSummary(rows, run.OtherFiles());
+  if (!options.quiet || failed) PrintSummary(rows, run.OtherFiles(), run.OtherShardFiles());
   std::fflush(stdout);
   // Warnings are told even with --quiet: an output is then not what a sound file gives.
   for (const archive::FileRow& row : rows) {

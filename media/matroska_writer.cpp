@@ -10,6 +10,10 @@ extern "C" {
 #include <libavutil/mathematics.h>
 }
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -83,6 +87,14 @@ std::string StreamDescription(const AVStream* stream) {
 
 }  // namespace
 
+void SetFileTime(const std::string& file_name, int64_t seconds) {
+  struct stat info {};
+  if (::stat(file_name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  const struct timespec times[2] = {{static_cast<time_t>(seconds), 0},
+                                    {static_cast<time_t>(seconds), 0}};
+  ::utimensat(AT_FDCWD, file_name.c_str(), times, 0);
+}
+
 std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress* progress) {
   av_log_set_level(AV_LOG_QUIET);  // errors are ours to tell
   std::error_code ignored;
@@ -118,6 +130,20 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
   }
   std::unique_ptr<AVFormatContext, OutputFreer> output(raw_output);
   av_dict_copy(&output->metadata, input->metadata, 0);
+  if (!job.creation_time.empty())
+    av_dict_set(&output->metadata, "creation_time", job.creation_time.c_str(), 0);
+  if (!job.date_recorded.empty())
+    av_dict_set(&output->metadata, "DATE_RECORDED", job.date_recorded.c_str(), 0);
+  // A clip: the input's packets from `clip_start` on, each stream's up to `clip_end`,
+  // shifted to start at 0; the events and chapters on a clock of the clip's own.
+  const bool clip = job.first_frame > 0;
+  FrameClock out_clock = clock;
+  if (clip) out_clock.origin_ms = 0;
+  const int64_t clip_start_us =
+      clip ? av_rescale_q(clock.StartOf(job.first_frame), kMilliseconds, AV_TIME_BASE_Q) : 0;
+  const int64_t clip_end_us =
+      clip ? av_rescale_q(clock.EndOf(job.last_frame), kMilliseconds, AV_TIME_BASE_Q) : 0;
+  const int64_t half_frame_us = av_rescale_q(1, clock.frame_duration, AV_TIME_BASE_Q) / 2;
 
   // Every input stream, as it is. The first stream of each kind is the default one
   // unless the input marks its own.
@@ -176,8 +202,8 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
     if (!out) throw Error("out of memory");
     out->id = static_cast<int64_t>(i) + 1;
     out->time_base = kMilliseconds;
-    out->start = clock.StartOf(chapter.first_frame);
-    out->end = clock.EndOf(chapter.last_frame);
+    out->start = out_clock.StartOf(chapter.first_frame);
+    out->end = out_clock.EndOf(chapter.last_frame);
     av_dict_set(&out->metadata, "title", chapter.title.c_str(), 0);
     void* grown = av_realloc_array(output->chapters, output->nb_chapters + 1, sizeof(AVChapter*));
     if (!grown) {
@@ -213,7 +239,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
   const auto write_events_until = [&](int64_t time_ms) {
     for (; next_event < job.events.size(); ++next_event) {
       const MatroskaSubtitleEvent& event = job.events[next_event];
-      const int64_t start = clock.StartOf(event.first_frame);
+      const int64_t start = out_clock.StartOf(event.first_frame);
       if (start > time_ms) break;
       const std::string data = std::to_string(next_event) + "," + event.fields;
       Packet entry(av_packet_alloc());
@@ -221,14 +247,21 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
         throw Error("out of memory");
       std::memcpy(entry->data, data.data(), data.size());
       entry->pts = entry->dts = av_rescale_q(start, kMilliseconds, subtitles->time_base);
-      entry->duration =
-          av_rescale_q(clock.EndOf(event.last_frame) - start, kMilliseconds, subtitles->time_base);
+      entry->duration = av_rescale_q(out_clock.EndOf(event.last_frame) - start, kMilliseconds,
+                                     subtitles->time_base);
       entry->flags |= AV_PKT_FLAG_KEY;
       entry->stream_index = subtitles->index;
       write(entry.get());
     }
   };
 
+  if (clip && job.first_frame > 1) {
+    // Every DV frame is a key frame: the demuxer stands at or before the clip's start
+    // (a second early, for audio stored ahead of its video), and the copy skips to it.
+    const int64_t target = std::max<int64_t>(0, clip_start_us - AV_TIME_BASE);
+    if (avformat_seek_file(input.get(), -1, INT64_MIN, target, target, 0) < 0)
+      avformat_seek_file(input.get(), -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE);
+  }
   int64_t damaged = 0;
   int64_t failed_at = -1;
   while (true) {
@@ -254,7 +287,28 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
       continue;
     }
     packet->stream_index = out->index;
-    const int64_t when = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+    int64_t when = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+    if (clip) {
+      // A packet belongs to the clip when its middle lies within it: a video frame by
+      // its own time, audio with the frames it plays under. The copy ends a second past
+      // the clip, when every stream has passed its end.
+      const int64_t at_us = when == AV_NOPTS_VALUE
+                                ? clip_start_us
+                                : av_rescale_q(when, in->time_base, AV_TIME_BASE_Q);
+      if (at_us >= clip_end_us + AV_TIME_BASE) break;
+      const int64_t middle_us =
+          at_us + (packet->duration > 0
+                       ? av_rescale_q(packet->duration, in->time_base, AV_TIME_BASE_Q) / 2
+                       : half_frame_us);
+      if (middle_us < clip_start_us || middle_us >= clip_end_us) {
+        av_packet_unref(packet.get());
+        continue;
+      }
+      const int64_t shift = av_rescale_q(clip_start_us, AV_TIME_BASE_Q, in->time_base);
+      if (packet->pts != AV_NOPTS_VALUE) packet->pts -= shift;
+      if (packet->dts != AV_NOPTS_VALUE) packet->dts -= shift;
+      when = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+    }
     if (when != AV_NOPTS_VALUE)
       write_events_until(av_rescale_q(when, in->time_base, kMilliseconds));
     av_packet_rescale_ts(packet.get(), in->time_base, out->time_base);
@@ -273,6 +327,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
   }
   if (!file.Finish()) throw UnableToWrite(job.output, errno);
   sink.Commit();
+  if (job.file_time && !sink.InPlace()) SetFileTime(job.output, *job.file_time);
   return left_out;
 }
 

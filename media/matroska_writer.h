@@ -4,6 +4,7 @@
 // unchanged, a date-time subtitle track (ASS) and a chapter per recording.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,20 @@ struct MatroskaJob {
   // check find damaged blocks. Optional in Matroska and off by default: libavutil's CRC
   // over every cluster took two thirds of the copy's time.
   bool checksums = false;
+
+  // A clip: only the list frames first_frame to last_frame of the input (every stream's
+  // packets that start within them), its time counted from 0 at first_frame; `events`
+  // and `chapters` then count frames from the clip's first as 1. 0: the whole input.
+  int64_t first_frame = 0;
+  int64_t last_frame = 0;
+  // The recording's start, for galleries that sort by it: the file's creation time
+  // (Matroska DateUTC, "2003-12-25T06:30:05.000000Z") and the local time with its offset
+  // as a DATE_RECORDED tag ("2003-12-25T14:30:05+08:00"). Empty: none.
+  std::string creation_time;
+  std::string date_recorded;
+  // Seconds since 1970: the finished file's modification time (a file written in place,
+  // a device, keeps its own). Unset: the time of writing.
+  std::optional<int64_t> file_time;
 };
 
 // Writes job.output: reads the input once, copying every packet of every stream as it
@@ -54,6 +69,10 @@ struct MatroskaJob {
 // are left out; the result tells of each, "stream 2 (data, tmcd) is left out: ...". Packets the
 // demuxer rejects (frames of a damaged raw DV file) are left out and counted in the result: "3
 // damaged frames left out of the copy ...".
+// Sets a regular file's access and modification times to `seconds` since 1970; anything
+// else (a device, a missing file) is left alone.
+void SetFileTime(const std::string& file_name, int64_t seconds);
+
 // `progress` counts the input's bytes read (Done() of Total()); a cancel through it ends
 // the copy before its next packet.
 std::vector<std::string> WriteMatroska(const MatroskaJob& job,

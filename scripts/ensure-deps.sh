@@ -6,9 +6,9 @@ set -euo pipefail
 TEMBRIX_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev zlib1g-dev
-  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libass-dev liburing-dev
+  libavformat-dev libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev libass-dev liburing-dev
   libgtest-dev libgmock-dev
-  ffmpeg
+  ffmpeg libimage-exiftool-perl
   ccache
   dvdauthor
   fonts-wqy-zenhei

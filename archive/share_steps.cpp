@@ -1,0 +1,264 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "archive/share_steps.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "archive/clip_split.h"
+#include "archive/time_zone.h"
+#include "core/base/calendar.h"
+#include "core/base/errors.h"
+#include "core/base/file_sink.h"
+#include "core/base/standard_input.h"
+#include "core/list/date_time_list.h"
+#include "core/subtitles/record_settings.h"
+#include "core/subtitles/subtitle_events.h"
+#include "formats/ass.h"
+#include "formats/subtitle_formats.h"
+#include "media/mp4_encoder.h"
+
+namespace tembrix::archive {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A recording with its start as the clock correction gives it, for names and metadata.
+struct DatedRecording {
+  Recording recording;
+  std::optional<CivilTime> start;  // corrected, full year; none without a date
+};
+
+// The tape's recordings with their corrected starts. A clock correction that cannot be
+// applied raises its error, as the subtitle runs would.
+std::vector<DatedRecording> DateRecordings(const FileWork& work,
+                                           const std::vector<std::string>& lines) {
+  const ArchivePlan& plan = work.plan;
+  const int start_year = plan.stamp.start_year;
+  std::vector<Recording> corrected = work.recordings;
+  const std::string& correction = plan.stamp.records.clock_correction;
+  if (!correction.empty()) {
+    std::vector<std::string> shifted = lines;
+    CorrectClock(shifted, ParseClockCorrection(correction), start_year);
+    std::vector<Recording> found =
+        FindRecordings(shifted, {.gap_seconds = plan.chapter_gap, .rate = work.rate});
+    if (found.size() == corrected.size()) corrected = std::move(found);
+  }
+  std::vector<DatedRecording> dated;
+  for (size_t i = 0; i < work.recordings.size(); ++i) {
+    dated.push_back({work.recordings[i], RecordingStart(corrected[i], start_year)});
+  }
+  return dated;
+}
+
+std::optional<CivilTime> FirstStart(const std::vector<DatedRecording>& dated) {
+  for (const DatedRecording& d : dated)
+    if (d.start) return d.start;
+  return std::nullopt;
+}
+
+// The clock correction as an offset: a clip's list starts elsewhere than the tape's, so
+// a correction given as the first record's true time would mean another thing there.
+std::string ClipClockCorrection(const ArchivePlan& plan, const std::vector<DatedRecording>& dated) {
+  const std::string& correction = plan.stamp.records.clock_correction;
+  if (correction.empty() || !ParseClockCorrection(correction).first_record) return correction;
+  for (const DatedRecording& d : dated) {
+    const auto raw = RecordingStart(d.recording, plan.stamp.start_year);
+    if (raw && d.start)
+      return ClockCorrectionText({false, SecondsSinceEpoch(*d.start) - SecondsSinceEpoch(*raw)});
+  }
+  return correction;
+}
+
+void DateMatroska(const ArchivePlan& plan, const std::optional<CivilTime>& start,
+                  media::MatroskaJob& mkv) {
+  if (!start) return;
+  const RecordingInstant instant = ToInstant(*start, plan.time_zone);
+  mkv.creation_time = UtcText(instant);
+  mkv.date_recorded = LocalText(instant);
+  mkv.file_time = instant.utc_seconds;
+}
+
+void DateMp4(const ArchivePlan& plan, const std::optional<CivilTime>& start, media::Mp4Job& mp4) {
+  if (!start) return;
+  const RecordingInstant instant = ToInstant(*start, plan.time_zone);
+  mp4.creation_time = UtcText(instant);
+  const std::string local = LocalText(instant);  // "...T14:30:05+08:00"
+  mp4.creation_date = local.substr(0, local.size() - 6) + OffsetText(instant.offset_seconds, false);
+  mp4.file_time = instant.utc_seconds;
+}
+
+// Keeps each ASS event as the Matroska and MP4 tracks take it.
+class TrackEvents : public SubtitleEventSink {
+ public:
+  explicit TrackEvents(std::vector<media::MatroskaSubtitleEvent>& events) : events_(events) {}
+  void Take(SubtitleEvent event) override {
+    events_.push_back({event.start_frame, event.end_frame, AssEventFields(event)});
+  }
+
+ private:
+  std::vector<media::MatroskaSubtitleEvent>& events_;
+};
+
+// The date-time track of a list: the ASS header and events.
+std::string TrackOf(const FileWork& work, const std::string& list_file, const StampSettings& stamp,
+                    Progress& progress, std::vector<media::MatroskaSubtitleEvent>& events) {
+  Progress track_progress(&progress);
+  const std::unique_ptr<SubtitleEventFormat> ass = MakeAssEvents(stamp, work.scenarist);
+  TrackEvents sink(events);
+  RunSubtitleEvents(list_file, stamp, *ass, sink, &track_progress);
+  return ass->Header();
+}
+
+void RunSubtitleFile(const FileWork& work, const std::string& list_file, const StampSettings& stamp,
+                     const std::string& format_id, const std::string& file, Progress& progress) {
+  SubtitleJob job;
+  job.list_file = list_file;
+  job.subtitle_file = file;
+  job.format_id = format_id;
+  job.stamp = stamp;
+  job.scenarist = work.scenarist;
+  job.stopped = StoppedRun::kDrop;
+  Progress part(&progress);
+  RunSubtitleJob(job, &part);
+}
+
+// BASE.vtt and BASE.mp4 of a list (the tape's, or a clip's with its frames).
+void WriteMp4Of(FileWork& work, Progress& progress, const std::string& list_file,
+                const StampSettings& stamp, const std::string& base, const Recording* clip,
+                const std::vector<media::MatroskaChapter>& chapters,
+                const std::optional<CivilTime>& start) {
+  RunSubtitleFile(work, list_file, stamp, "webvtt", base + ".vtt", progress);
+  work.facts.outputs.push_back(base + ".vtt");
+  work.publish();
+  const ArchivePlan& plan = work.plan;
+  media::Mp4Job mp4;
+  mp4.input = work.input;
+  mp4.output = base + ".mp4";
+  if (clip) {
+    mp4.first_frame = clip->first_frame;
+    mp4.last_frame = clip->last_frame;
+  }
+  mp4.crf = plan.mp4.crf;
+  mp4.preset = plan.mp4.preset;
+  mp4.ass_header = TrackOf(work, list_file, stamp, progress, mp4.events);
+  mp4.subtitles_default = plan.mkv.subtitles_default;
+  mp4.subtitle_language = plan.mkv.language;
+  mp4.chapters = chapters;
+  DateMp4(plan, start, mp4);
+  for (std::string& note : media::WriteMp4(mp4, &progress))
+    work.facts.warnings.push_back(fs::path(mp4.output).filename().string() + ": " + note);
+  work.facts.outputs.push_back(mp4.output);
+  work.publish();
+}
+
+std::vector<media::MatroskaChapter> TapeChapters(const FileWork& work) {
+  std::vector<media::MatroskaChapter> chapters;
+  for (const Recording& r : work.recordings)
+    chapters.push_back({r.first_frame, r.last_frame, RecordingDateTimeText(r.start)});
+  return chapters;
+}
+
+void WriteTextFile(const std::string& file_name, const std::string& text) {
+  FileSink sink(file_name, FileSink::Buffering::kBlock);
+  sink.Write(text);
+  sink.Commit();
+}
+
+}  // namespace
+
+std::string ZoneSettingsText(const ArchivePlan& plan) {
+  return "time-zone=" + plan.time_zone.text + "\n";
+}
+
+std::string Mp4SettingsText(const ArchivePlan& plan) {
+  return "mp4\ncrf=" + std::to_string(plan.mp4.crf) + "\npreset=" + plan.mp4.preset +
+         "\ndefault=" + (plan.mkv.subtitles_default ? "1" : "0") +
+         "\nlanguage=" + plan.mkv.language + "\n" + ZoneSettingsText(plan);
+}
+
+std::string SplitSettingsText(const ArchivePlan& plan) {
+  std::string text = "split\nformats=";
+  for (const std::string& id : plan.formats) text += id + ",";
+  char mkv[128];
+  std::snprintf(mkv, sizeof mkv, "\nchapter-gap=%.17g\ndefault=%d\nlanguage=", plan.chapter_gap,
+                plan.mkv.subtitles_default ? 1 : 0);
+  return text + mkv + plan.mkv.language + "\n" + ZoneSettingsText(plan) +
+         (plan.mkv.write || !plan.mp4.write ? "mkv\n" : "") +
+         (plan.mp4.write ? Mp4SettingsText(plan) : "");
+}
+
+std::string ClipFolderOf(const ArchivePlan& plan, const std::string& input) {
+  return OutputNameOf(plan, input, "");
+}
+
+void DateMatroskaCopy(const FileWork& work, media::MatroskaJob& mkv) {
+  DateMatroska(work.plan, FirstStart(DateRecordings(work, LoadDateTimeList(work.list_file))), mkv);
+}
+
+void WriteTapeMp4(FileWork& work, Progress& progress, const std::string& base) {
+  if (IsStandardInput(work.input)) throw Error("standard input is read once: --mp4 needs a file");
+  const std::vector<DatedRecording> dated = DateRecordings(work, LoadDateTimeList(work.list_file));
+  WriteMp4Of(work, progress, work.list_file, work.plan.stamp, base, nullptr, TapeChapters(work),
+             FirstStart(dated));
+}
+
+void WriteClips(FileWork& work, Progress& progress) {
+  if (IsStandardInput(work.input)) throw Error("standard input is read once: --split needs a file");
+  const ArchivePlan& plan = work.plan;
+  const std::vector<std::string> lines = LoadDateTimeList(work.list_file);
+  const std::vector<DatedRecording> dated = DateRecordings(work, lines);
+  const std::string folder = ClipFolderOf(plan, work.input);
+  std::error_code error;
+  fs::create_directory(folder, error);
+  if (error || !fs::is_directory(folder)) throw CannotCreateFile(folder, error.value());
+  const std::string owner = fs::absolute(work.input).lexically_normal().string();
+  StampSettings stamp = plan.stamp;
+  stamp.records.clock_correction = ClipClockCorrection(plan, dated);
+  const std::string folder_name = fs::path(folder).filename().string();
+  const bool mkv = plan.mkv.write || !plan.mp4.write;
+  progress.SetTotal(static_cast<int64_t>(dated.size()));
+  std::vector<std::string> taken;
+  for (const DatedRecording& d : dated) {
+    if (progress.IsCancelled()) throw Cancelled();
+    const std::string name = ClaimClipName(folder, ClipBaseName(d.start), owner, taken);
+    const std::string base = folder + "/" + name;
+    const std::string list_file = base + ".dvdt";
+    WriteTextFile(list_file, ClipListText(lines, d.recording));
+    work.facts.outputs.push_back(list_file);
+    for (const std::string& format_id : plan.formats) {
+      const std::string file = base + std::string(FindSubtitleFormat(format_id)->extension);
+      RunSubtitleFile(work, list_file, stamp, format_id, file, progress);
+      work.facts.outputs.push_back(file);
+    }
+    work.publish();
+    const std::vector<media::MatroskaChapter> chapters = {
+        {1, d.recording.Frames(), RecordingDateTimeText(d.recording.start)}};
+    if (plan.mp4.write) {
+      Progress part(&progress);
+      WriteMp4Of(work, part, list_file, stamp, base, &d.recording, chapters, d.start);
+    }
+    if (mkv) {
+      media::MatroskaJob copy;
+      copy.input = work.input;
+      copy.output = base + ".mkv";
+      copy.first_frame = d.recording.first_frame;
+      copy.last_frame = d.recording.last_frame;
+      Progress part(&progress);
+      copy.ass_header = TrackOf(work, list_file, stamp, part, copy.events);
+      copy.chapters = chapters;
+      copy.subtitle_language = plan.mkv.language;
+      copy.subtitle_title = "Date/time";
+      copy.subtitles_default = plan.mkv.subtitles_default;
+      DateMatroska(plan, d.start, copy);
+      for (std::string& left_out : media::WriteMatroska(copy, &part))
+        work.facts.warnings.push_back(folder_name + "/" + name + ".mkv: " + left_out);
+      work.facts.outputs.push_back(copy.output);
+    }
+    progress.SetDone(progress.Done() + 1);
+    work.publish();
+  }
+}
+
+}  // namespace tembrix::archive

@@ -1,0 +1,484 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "media/mp4_encoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavformat/avformat.h>
+#include <libavutil/avutil.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
+#include <libavutil/opt.h>
+}
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "core/base/errors.h"
+#include "core/base/file_sink.h"
+#include "core/dv/frame_source.h"
+#include "media/av_support.h"
+
+namespace tembrix::media {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr AVRational kMilliseconds{1, 1000};
+constexpr int kMaxAudioPairs = 2;
+
+struct CodecFreer {
+  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+using CodecContext = std::unique_ptr<AVCodecContext, CodecFreer>;
+struct GraphFreer {
+  void operator()(AVFilterGraph* g) const { avfilter_graph_free(&g); }
+};
+using FilterGraph = std::unique_ptr<AVFilterGraph, GraphFreer>;
+struct FrameFreer {
+  void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+using Frame = std::unique_ptr<AVFrame, FrameFreer>;
+struct OutputCloser {
+  void operator()(AVFormatContext* c) const {
+    if (c->pb) avio_closep(&c->pb);
+    avformat_free_context(c);
+  }
+};
+
+[[noreturn]] void Fail(const std::string& output, const std::string& what, int error) {
+  throw FileError(std::string(UnableToWrite(output).what()) + " (" + what + ": " +
+                  AvErrorText(error) + ")");
+}
+
+void Check(int result, const std::string& output, const char* what) {
+  if (result < 0) Fail(output, what, result);
+}
+
+// One stream of the output with its decoder, filter graph and encoder.
+struct Lane {
+  int input_index = -1;
+  AVStream* in = nullptr;
+  AVStream* out = nullptr;
+  CodecContext decoder, encoder;
+  FilterGraph graph;
+  AVFilterContext* source = nullptr;
+  AVFilterContext* sink = nullptr;
+};
+
+CodecContext OpenDecoder(const AVStream* stream, const std::string& input) {
+  const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+  if (!codec) throw CannotOpenSource(input, "no decoder for its audio or video");
+  CodecContext context(avcodec_alloc_context3(codec));
+  if (!context) throw Error("out of memory");
+  avcodec_parameters_to_context(context.get(), stream->codecpar);
+  context->pkt_timebase = stream->time_base;
+  context->thread_count = 0;
+  if (const int opened = avcodec_open2(context.get(), codec, nullptr); opened < 0)
+    throw CannotOpenSource(input, AvErrorText(opened));
+  return context;
+}
+
+// buffer -> bwdif -> format -> buffersink. bwdif takes the field order each frame
+// carries: the DV decoder sets it from the frame's own header.
+void BuildVideoGraph(Lane& lane, const std::string& output) {
+  lane.graph.reset(avfilter_graph_alloc());
+  const AVCodecContext* d = lane.decoder.get();
+  char args[256];
+  const AVRational sar = d->sample_aspect_ratio.num > 0 ? d->sample_aspect_ratio : AVRational{1, 1};
+  std::snprintf(args, sizeof args, "video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d",
+                d->width, d->height, d->pix_fmt, lane.in->time_base.num, lane.in->time_base.den,
+                sar.num, sar.den);
+  Check(avfilter_graph_create_filter(&lane.source, avfilter_get_by_name("buffer"), "in", args,
+                                     nullptr, lane.graph.get()),
+        output, "video filter");
+  Check(avfilter_graph_create_filter(&lane.sink, avfilter_get_by_name("buffersink"), "out", nullptr,
+                                     nullptr, lane.graph.get()),
+        output, "video filter");
+  AVFilterInOut* outputs = avfilter_inout_alloc();
+  AVFilterInOut* inputs = avfilter_inout_alloc();
+  outputs->name = av_strdup("in");
+  outputs->filter_ctx = lane.source;
+  inputs->name = av_strdup("out");
+  inputs->filter_ctx = lane.sink;
+  const int parsed = avfilter_graph_parse_ptr(
+      lane.graph.get(), "bwdif=mode=send_frame:parity=auto:deint=all,format=yuv420p", &inputs,
+      &outputs, nullptr);
+  avfilter_inout_free(&inputs);
+  avfilter_inout_free(&outputs);
+  Check(parsed, output, "video filter");
+  Check(avfilter_graph_config(lane.graph.get(), nullptr), output, "video filter");
+}
+
+// abuffer -> aformat (AAC's planar float) -> abuffersink in frames of 1024 samples.
+void BuildAudioGraph(Lane& lane, const std::string& output) {
+  lane.graph.reset(avfilter_graph_alloc());
+  const AVCodecContext* d = lane.decoder.get();
+  char layout[64] = "stereo";
+  if (d->ch_layout.nb_channels > 0)
+    av_channel_layout_describe(&d->ch_layout, layout, sizeof layout);
+  char args[256];
+  std::snprintf(args, sizeof args, "sample_rate=%d:sample_fmt=%s:channel_layout=%s:time_base=%d/%d",
+                d->sample_rate, av_get_sample_fmt_name(d->sample_fmt), layout,
+                lane.in->time_base.num, lane.in->time_base.den);
+  Check(avfilter_graph_create_filter(&lane.source, avfilter_get_by_name("abuffer"), "in", args,
+                                     nullptr, lane.graph.get()),
+        output, "audio filter");
+  Check(avfilter_graph_create_filter(&lane.sink, avfilter_get_by_name("abuffersink"), "out",
+                                     nullptr, nullptr, lane.graph.get()),
+        output, "audio filter");
+  AVFilterInOut* outputs = avfilter_inout_alloc();
+  AVFilterInOut* inputs = avfilter_inout_alloc();
+  outputs->name = av_strdup("in");
+  outputs->filter_ctx = lane.source;
+  inputs->name = av_strdup("out");
+  inputs->filter_ctx = lane.sink;
+  const int parsed =
+      avfilter_graph_parse_ptr(lane.graph.get(), "aformat=sample_fmts=fltp:channel_layouts=stereo",
+                               &inputs, &outputs, nullptr);
+  avfilter_inout_free(&inputs);
+  avfilter_inout_free(&outputs);
+  Check(parsed, output, "audio filter");
+  Check(avfilter_graph_config(lane.graph.get(), nullptr), output, "audio filter");
+  av_buffersink_set_frame_size(lane.sink, 1024);
+}
+
+// True when any sample of the stream's 16-bit PCM packets is not 0: a second stereo
+// pair that a camcorder recorded nothing on is all zeros. Reads the input once more,
+// stopping at the first sound.
+bool HasSignal(const std::string& input, int stream_index) {
+  AVFormatContext* raw = nullptr;
+  if (avformat_open_input(&raw, ("file:" + input).c_str(), nullptr, nullptr) < 0) return true;
+  FormatContext context(raw);
+  if (avformat_find_stream_info(context.get(), nullptr) < 0) return true;
+  const AVStream* stream = context->streams[stream_index];
+  if (stream->codecpar->codec_id != AV_CODEC_ID_PCM_S16LE &&
+      stream->codecpar->codec_id != AV_CODEC_ID_PCM_S16BE)
+    return true;  // not PCM: kept
+  for (unsigned i = 0; i < context->nb_streams; ++i) {
+    if (static_cast<int>(i) != stream_index) context->streams[i]->discard = AVDISCARD_ALL;
+  }
+  Packet packet(av_packet_alloc());
+  while (av_read_frame(context.get(), packet.get()) >= 0) {
+    const bool sound =
+        packet->stream_index == stream_index &&
+        std::any_of(packet->data, packet->data + packet->size, [](uint8_t b) { return b != 0; });
+    av_packet_unref(packet.get());
+    if (sound) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress) {
+  av_log_set_level(AV_LOG_QUIET);
+  std::error_code ignored;
+  if (fs::equivalent(job.input, job.output, ignored)) {
+    throw Error("the MP4 file " + ShownFileName(job.output) +
+                " is the input itself; choose another folder with -d");
+  }
+  std::vector<std::string> notes;
+  AVFormatContext* raw_input = nullptr;
+  if (const int opened =
+          avformat_open_input(&raw_input, ("file:" + job.input).c_str(), nullptr, nullptr);
+      opened < 0) {
+    throw CannotOpenSource(job.input, "not a media file (" + AvErrorText(opened) + ")");
+  }
+  FormatContext input(raw_input);
+  if (const int found = avformat_find_stream_info(input.get(), nullptr); found < 0)
+    throw CannotOpenSource(job.input, AvErrorText(found));
+  AVStream* dv = FindDvStream(input.get());
+  if (!dv) throw CannotOpenSource(job.input, "no DV video stream");
+  if (progress) {
+    const int64_t size = avio_size(input->pb);
+    progress->SetTotal(size > 0 ? size : 0);
+  }
+  AVRational rate = dv->avg_frame_rate;
+  if (rate.num <= 0 || rate.den <= 0) rate = dv->r_frame_rate;
+  if (rate.num <= 0 || rate.den <= 0) rate = {25, 1};
+  const AVRational frame_duration = av_inv_q(rate);
+  const int64_t origin_us = dv->start_time != AV_NOPTS_VALUE && dv->start_time > 0 &&
+                                    std::string_view(input->iformat->name) != "avi" &&
+                                    std::string_view(input->iformat->name) != "dv"
+                                ? av_rescale_q(dv->start_time, dv->time_base, AV_TIME_BASE_Q)
+                                : 0;
+  const auto frame_us = [&](int64_t frame) {  // the start of a list frame (from 1)
+    return origin_us + av_rescale_q(frame - 1, frame_duration, AV_TIME_BASE_Q);
+  };
+  const bool clip = job.first_frame > 0;
+  const int64_t clip_start_us = clip ? frame_us(job.first_frame) : 0;
+  const int64_t clip_end_us = clip ? frame_us(job.last_frame + 1) : INT64_MAX;
+  const int64_t half_frame_us = av_rescale_q(1, frame_duration, AV_TIME_BASE_Q) / 2;
+  const int64_t out_origin_us = clip ? 0 : origin_us;
+  const auto out_frame_ms = [&](int64_t frame) {
+    return av_rescale_q(out_origin_us + av_rescale_q(frame - 1, frame_duration, AV_TIME_BASE_Q),
+                        AV_TIME_BASE_Q, kMilliseconds);
+  };
+
+  FileSink sink(job.output, FileSink::Buffering::kNone);
+  if (sink.InPlace())
+    throw Error("an MP4 file is rewritten at its end (faststart): " + ShownFileName(job.output) +
+                " must be a regular file");
+  AVFormatContext* raw_output = nullptr;
+  if (avformat_alloc_output_context2(&raw_output, nullptr, "mp4", sink.WriteName().c_str()) < 0)
+    throw CannotCreateFile(job.output);
+  std::unique_ptr<AVFormatContext, OutputCloser> output(raw_output);
+
+  // Video.
+  std::vector<Lane> lanes;
+  lanes.emplace_back();
+  Lane& video = lanes.back();
+  video.input_index = dv->index;
+  video.in = dv;
+  video.decoder = OpenDecoder(dv, job.input);
+  BuildVideoGraph(video, job.output);
+  {
+    const AVCodec* x264 = avcodec_find_encoder_by_name("libx264");
+    if (!x264) throw Error("this FFmpeg has no libx264 encoder");
+    video.encoder.reset(avcodec_alloc_context3(x264));
+    AVCodecContext* e = video.encoder.get();
+    e->width = av_buffersink_get_w(video.sink);
+    e->height = av_buffersink_get_h(video.sink);
+    e->pix_fmt = static_cast<AVPixelFormat>(av_buffersink_get_format(video.sink));
+    e->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(video.sink);
+    e->time_base = av_buffersink_get_time_base(video.sink);
+    e->framerate = rate;
+    e->thread_count = 0;
+    e->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "preset", job.preset.c_str(), 0);
+    av_dict_set_int(&options, "crf", job.crf, 0);
+    const int opened = avcodec_open2(e, x264, &options);
+    av_dict_free(&options);
+    if (opened < 0) throw Error("libx264 refused preset '" + job.preset + "' or the picture");
+    video.out = avformat_new_stream(output.get(), nullptr);
+    avcodec_parameters_from_context(video.out->codecpar, e);
+    video.out->time_base = e->time_base;
+    video.out->sample_aspect_ratio = e->sample_aspect_ratio;
+    video.out->disposition = AV_DISPOSITION_DEFAULT;
+  }
+
+  // Audio: each stereo pair a stream of the input; the second only with signal.
+  std::vector<AVStream*> pairs;
+  for (unsigned i = 0; i < input->nb_streams; ++i) {
+    if (input->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO &&
+        static_cast<int>(pairs.size()) < kMaxAudioPairs)
+      pairs.push_back(input->streams[i]);
+  }
+  for (size_t p = 0; p < pairs.size(); ++p) {
+    if (p == 1 && !HasSignal(job.input, pairs[p]->index)) {
+      notes.push_back("the second stereo pair is silent and left out of the MP4 file");
+      continue;
+    }
+    lanes.emplace_back();
+    Lane& audio = lanes.back();
+    audio.input_index = pairs[p]->index;
+    audio.in = pairs[p];
+    audio.decoder = OpenDecoder(pairs[p], job.input);
+    BuildAudioGraph(audio, job.output);
+    const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    audio.encoder.reset(avcodec_alloc_context3(aac));
+    AVCodecContext* e = audio.encoder.get();
+    e->sample_rate = av_buffersink_get_sample_rate(audio.sink);
+    e->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    av_channel_layout_default(&e->ch_layout, 2);
+    e->bit_rate = 192000;
+    e->time_base = {1, e->sample_rate};
+    e->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    Check(avcodec_open2(e, aac, nullptr), job.output, "AAC encoder");
+    audio.out = avformat_new_stream(output.get(), nullptr);
+    avcodec_parameters_from_context(audio.out->codecpar, e);
+    audio.out->time_base = e->time_base;
+    audio.out->disposition = p == 0 ? AV_DISPOSITION_DEFAULT : 0;
+  }
+  const Lane& video_lane = lanes.front();
+
+  // The date-time track: mov_text made by libavcodec's encoder from the ASS events.
+  CodecContext text_encoder;
+  AVStream* text = nullptr;
+  if (!job.events.empty()) {
+    const AVCodec* mov_text = avcodec_find_encoder(AV_CODEC_ID_MOV_TEXT);
+    text_encoder.reset(avcodec_alloc_context3(mov_text));
+    AVCodecContext* e = text_encoder.get();
+    e->time_base = kMilliseconds;
+    e->subtitle_header = static_cast<uint8_t*>(av_mallocz(job.ass_header.size() + 1));
+    std::memcpy(e->subtitle_header, job.ass_header.data(), job.ass_header.size());
+    e->subtitle_header_size = static_cast<int>(job.ass_header.size());
+    Check(avcodec_open2(e, mov_text, nullptr), job.output, "mov_text encoder");
+    text = avformat_new_stream(output.get(), nullptr);
+    avcodec_parameters_from_context(text->codecpar, e);
+    text->time_base = kMilliseconds;
+    text->disposition = job.subtitles_default ? AV_DISPOSITION_DEFAULT : 0;
+    av_dict_set(&text->metadata, "language", job.subtitle_language.c_str(), 0);
+    av_dict_set(&text->metadata, "handler_name", "Date/time", 0);
+  }
+
+  // Chapters (the MP4 muxer writes them as a chapter text track of its own as well).
+  for (size_t i = 0; i < job.chapters.size(); ++i) {
+    auto* chapter = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
+    chapter->id = static_cast<int64_t>(i) + 1;
+    chapter->time_base = kMilliseconds;
+    chapter->start = out_frame_ms(job.chapters[i].first_frame);
+    chapter->end = out_frame_ms(job.chapters[i].last_frame + 1);
+    av_dict_set(&chapter->metadata, "title", job.chapters[i].title.c_str(), 0);
+    output->chapters = static_cast<AVChapter**>(
+        av_realloc_array(output->chapters, output->nb_chapters + 1, sizeof(AVChapter*)));
+    output->chapters[output->nb_chapters++] = chapter;
+  }
+  if (!job.creation_time.empty())
+    av_dict_set(&output->metadata, "creation_time", job.creation_time.c_str(), 0);
+  if (!job.creation_date.empty())
+    av_dict_set(&output->metadata, "com.apple.quicktime.creationdate", job.creation_date.c_str(),
+                0);
+
+  Check(avio_open(&output->pb, ("file:" + sink.WriteName()).c_str(), AVIO_FLAG_WRITE), job.output,
+        "open");
+  AVDictionary* mux_options = nullptr;
+  // faststart: the index first, so a browser plays at once; use_metadata_tags: the
+  // QuickTime creation date with its zone, which galleries read first.
+  av_dict_set(&mux_options, "movflags", "+faststart+use_metadata_tags", 0);
+  const int header = avformat_write_header(output.get(), &mux_options);
+  av_dict_free(&mux_options);
+  Check(header, job.output, "MP4 header");
+
+  Packet packet(av_packet_alloc());
+  Frame frame(av_frame_alloc()), filtered(av_frame_alloc());
+  const auto write = [&](AVPacket* p) {
+    Check(av_interleaved_write_frame(output.get(), p), job.output, "write");
+  };
+  const auto drain_encoder = [&](Lane& lane) {
+    while (true) {
+      const int received = avcodec_receive_packet(lane.encoder.get(), packet.get());
+      if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
+      Check(received, job.output, "encoder");
+      // A frame lasts one frame period: without it the muxer gives the last one no time.
+      if (packet->duration <= 0 && lane.encoder->codec_type == AVMEDIA_TYPE_VIDEO)
+        packet->duration = av_rescale_q(1, frame_duration, lane.encoder->time_base);
+      av_packet_rescale_ts(packet.get(), lane.encoder->time_base, lane.out->time_base);
+      packet->stream_index = lane.out->index;
+      write(packet.get());
+    }
+  };
+  const auto drain_filter = [&](Lane& lane) {
+    while (true) {
+      const int got = av_buffersink_get_frame(lane.sink, filtered.get());
+      if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
+      Check(got, job.output, "filter");
+      filtered->pict_type = AV_PICTURE_TYPE_NONE;
+      Check(avcodec_send_frame(lane.encoder.get(), filtered.get()), job.output, "encoder");
+      av_frame_unref(filtered.get());
+      drain_encoder(lane);
+    }
+  };
+  const auto drain_decoder = [&](Lane& lane) {
+    while (true) {
+      const int got = avcodec_receive_frame(lane.decoder.get(), frame.get());
+      if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
+      if (got < 0) return;  // a damaged frame: the filter goes on with the next
+      frame->pts = frame->best_effort_timestamp;
+      Check(av_buffersrc_add_frame_flags(lane.source, frame.get(), AV_BUFFERSRC_FLAG_KEEP_REF),
+            job.output, "filter");
+      av_frame_unref(frame.get());
+      drain_filter(lane);
+    }
+  };
+  size_t next_event = 0;
+  const auto write_events_until = [&](int64_t ms) {
+    for (; text && next_event < job.events.size(); ++next_event) {
+      const MatroskaSubtitleEvent& event = job.events[next_event];
+      const int64_t start = out_frame_ms(event.first_frame);
+      if (start > ms) break;
+      const std::string ass = std::to_string(next_event) + "," + event.fields;
+      AVSubtitleRect rect{};
+      rect.type = SUBTITLE_ASS;
+      rect.ass = const_cast<char*>(ass.c_str());
+      AVSubtitleRect* rects[] = {&rect};
+      AVSubtitle subtitle{};
+      subtitle.num_rects = 1;
+      subtitle.rects = rects;
+      subtitle.end_display_time = static_cast<uint32_t>(out_frame_ms(event.last_frame + 1) - start);
+      uint8_t buffer[4096];
+      const int size =
+          avcodec_encode_subtitle(text_encoder.get(), buffer, sizeof buffer, &subtitle);
+      if (size < 0) continue;  // an event the encoder cannot hold is left out
+      Packet entry(av_packet_alloc());
+      if (av_new_packet(entry.get(), size) < 0) throw Error("out of memory");
+      std::memcpy(entry->data, buffer, static_cast<size_t>(size));
+      entry->pts = entry->dts = start;
+      entry->duration = subtitle.end_display_time;
+      entry->stream_index = text->index;
+      write(entry.get());
+    }
+  };
+
+  if (clip && job.first_frame > 1) {
+    const int64_t target = std::max<int64_t>(0, clip_start_us - AV_TIME_BASE);
+    avformat_seek_file(input.get(), -1, INT64_MIN, target, target, 0);
+  }
+  while (true) {
+    if (progress && progress->IsCancelled()) throw Cancelled();
+    const int read = av_read_frame(input.get(), packet.get());
+    if (read == AVERROR_EOF) break;
+    if (read < 0) {
+      if (input->pb && input->pb->error < 0) throw CannotReadSource(job.input, AvErrorText(read));
+      continue;
+    }
+    if (progress) progress->SetDone(avio_tell(input->pb));
+    Lane* lane = nullptr;
+    for (Lane& l : lanes)
+      if (l.input_index == packet->stream_index) lane = &l;
+    if (!lane) {
+      av_packet_unref(packet.get());
+      continue;
+    }
+    const int64_t when = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+    const int64_t at_us =
+        when == AV_NOPTS_VALUE ? 0 : av_rescale_q(when, lane->in->time_base, AV_TIME_BASE_Q);
+    if (clip) {
+      if (at_us >= clip_end_us + AV_TIME_BASE) {
+        av_packet_unref(packet.get());
+        break;
+      }
+      const int64_t middle_us =
+          at_us + (packet->duration > 0
+                       ? av_rescale_q(packet->duration, lane->in->time_base, AV_TIME_BASE_Q) / 2
+                       : half_frame_us);
+      if (middle_us < clip_start_us || middle_us >= clip_end_us) {
+        av_packet_unref(packet.get());
+        continue;
+      }
+      const int64_t shift = av_rescale_q(clip_start_us, AV_TIME_BASE_Q, lane->in->time_base);
+      if (packet->pts != AV_NOPTS_VALUE) packet->pts -= shift;
+      if (packet->dts != AV_NOPTS_VALUE) packet->dts -= shift;
+    }
+    if (lane == &video_lane)
+      write_events_until(av_rescale_q(at_us - clip_start_us, AV_TIME_BASE_Q, kMilliseconds));
+    const int sent = avcodec_send_packet(lane->decoder.get(), packet.get());
+    av_packet_unref(packet.get());
+    if (sent < 0 && sent != AVERROR(EAGAIN)) continue;  // a damaged packet
+    drain_decoder(*lane);
+  }
+  write_events_until(INT64_MAX);
+  for (Lane& lane : lanes) {
+    avcodec_send_packet(lane.decoder.get(), nullptr);
+    drain_decoder(lane);
+    Check(av_buffersrc_add_frame_flags(lane.source, nullptr, 0), job.output, "filter");
+    drain_filter(lane);
+    avcodec_send_frame(lane.encoder.get(), nullptr);
+    drain_encoder(lane);
+  }
+  Check(av_write_trailer(output.get()), job.output, "MP4 trailer");
+  Check(avio_closep(&output->pb), job.output, "close");
+  sink.Commit();
+  if (job.file_time) SetFileTime(job.output, *job.file_time);
+  return notes;
+}
+
+}  // namespace tembrix::media

@@ -1,0 +1,397 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tembrix-cli stamp for sharing: a clip per recording and the recording date in each
+// video file, run as separate processes on real DV files and read back with ffmpeg,
+// ffprobe and exiftool.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace tembrix {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CliPath;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::ReadFileBytes;
+using testing::ShellQuote;
+using testing::TempDir;
+
+std::string Shell(const std::string& command) {
+  std::string output;
+  const int status = testing::RunCommand(command, &output);
+  if (status != 0) ADD_FAILURE() << command << " failed:\n" << output;
+  return output;
+}
+
+int Cli(const std::string& arguments, std::string* out = nullptr) {
+  TempDir capture;
+  const int status = testing::RunCommand("{ " + CliPath() + " " + arguments + " >" +
+                                         ShellQuote(capture.File("out")) + " 2>&1; }");
+  if (out) *out = ReadFileBytes(capture.File("out"));
+  return status;
+}
+
+std::vector<std::string> Names(const fs::path& folder, const std::string& extension) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == extension) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Packet sizes and checksums of the streams `map` selects, without their timestamps.
+std::string PacketChecksums(const std::string& file, const std::string& map) {
+  return Shell("ffmpeg -nostdin -v error -i " + ShellQuote(file) + " -map " + map +
+               " -c copy -f framemd5 - | grep -v '^#' | cut -d, -f5,6");
+}
+
+// One exiftool tag of a file, as exiftool prints it.
+std::string ExifTag(const std::string& file, const std::string& tag) {
+  std::string value = Shell("exiftool -s3 -a -" + tag + " " + ShellQuote(file));
+  return value;
+}
+
+// tape.avi: three recordings of 2 s (PAL, 48 kHz stereo) from 2003-12-25 14:30:05,
+// 2003-12-25 16:00:00 and 2004-01-01 10:00:00; spring.avi: two of 2 s on either side of
+// the change to summer time in central Europe (2004-03-27 12:00:00, 2004-03-28 12:00:00).
+class ShareTape : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir;
+    const auto make = [](const std::string& name, std::initializer_list<const char*> starts) {
+      std::string concat;
+      int n = 0;
+      for (const char* start : starts) {
+        const std::string part = name + std::to_string(++n) + ".dv";
+        Shell("cd " + ShellQuote(dir_->Path().string()) +
+              " && ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
+              "testsrc=size=720x576:rate=25 -f lavfi -i sine=frequency=1000:sample_rate=48000 "
+              "-t 2 -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -ac 2 -metadata creation_time=" +
+              start + " -f dv " + part);
+        concat += ReadFileBytes(dir_->File(part));
+      }
+      testing::WriteFileBytes(dir_->File(name + ".dv"), concat);
+      Shell("cd " + ShellQuote(dir_->Path().string()) +
+            " && ffmpeg -nostdin -loglevel error -y -i " + name + ".dv -c copy " + name + ".avi");
+    };
+    make("tape", {"2003-12-25T14:30:05Z", "2003-12-25T16:00:00Z", "2004-01-01T10:00:00Z"});
+    make("spring", {"2004-03-27T12:00:00Z", "2004-03-28T12:00:00Z"});
+    // Two stereo pairs at 32 kHz beside the dated video, the second silent or not.
+    for (const auto& [name, second] :
+         {std::pair{"silent", "anullsrc=r=32000:cl=stereo"},
+          std::pair{"sound", "sine=frequency=300:sample_rate=32000"}}) {
+      Shell("cd " + ShellQuote(dir_->Path().string()) +
+            " && ffmpeg -nostdin -loglevel error -y -i tape.dv -f lavfi -t 6 -i "
+            "sine=frequency=440:sample_rate=32000 -f lavfi -t 6 -i " +
+            std::string(second) +
+            " -map 0:v -map 1 -map 2 -c:v copy -c:a pcm_s16le -ac 2 -shortest " + name + ".avi");
+    }
+  }
+  static void TearDownTestSuite() { delete dir_; }
+  static std::string Fixture(const std::string& name) { return dir_->File(name); }
+  static TempDir* dir_;
+};
+TempDir* ShareTape::dir_ = nullptr;
+
+TEST_F(ShareTape, SplitMakesAClipPerRecordingWhosePacketsTogetherAreTheTapes) {
+  TempDir dir;
+  fs::copy_file(Fixture("tape.avi"), dir.Path() / "tape.avi");
+  std::string out;
+  ASSERT_EQ(
+      Cli("stamp -q --split --time-zone +08:00 --format srt " + ShellQuote(dir.File("tape.avi")),
+          &out),
+      0)
+      << out;
+  const fs::path folder = dir.Path() / "tape";
+  EXPECT_THAT(
+      Names(folder, ".mkv"),
+      ElementsAre("2003-12-25_14-30-05.mkv", "2003-12-25_16-00-00.mkv", "2004-01-01_10-00-00.mkv"));
+  EXPECT_THAT(
+      Names(folder, ".srt"),
+      ElementsAre("2003-12-25_14-30-05.srt", "2003-12-25_16-00-00.srt", "2004-01-01_10-00-00.srt"));
+  std::string video, audio;
+  for (const std::string& clip : Names(folder, ".mkv")) {
+    video += PacketChecksums((folder / clip).string(), "0:v");
+    audio += PacketChecksums((folder / clip).string(), "0:a");
+  }
+  EXPECT_EQ(video, PacketChecksums(dir.File("tape.avi"), "0:v"));
+  EXPECT_EQ(audio, PacketChecksums(dir.File("tape.avi"), "0:a"));
+
+  // Each clip's times, date track and lists start at 0.
+  const std::string second = (folder / "2003-12-25_16-00-00").string();
+  EXPECT_EQ(ReadFileBytes(second + ".dvdt"),
+            "00000001 03 12 25 16 00 00\r\n00000026 03 12 25 16 00 01\r\n00000050");
+  EXPECT_THAT(ReadFileBytes(second + ".srt"),
+              HasSubstr("1\r\n00:00:00,000 --> 00:00:01,000\r\n16:00:00\r\n"));
+  EXPECT_EQ(Shell("ffprobe -v error -select_streams v -show_entries packet=pts_time -of csv=p=0 " +
+                  ShellQuote(second + ".mkv") + " | head -1"),
+            "0.000000\n");
+  const std::string track = Shell("ffmpeg -nostdin -v error -i " + ShellQuote(second + ".mkv") +
+                                  " -map 0:s -f srt - | head -3");
+  EXPECT_THAT(track, ::testing::StartsWith("1\n00:00:00,000 --> 00:00:01,000\n"));
+  EXPECT_THAT(track, HasSubstr("16:00:00"));
+}
+
+TEST_F(ShareTape, ClipNamesAreClaimedSoAnotherTapeOfTheSameNameGetsASuffix) {
+  TempDir dir;
+  fs::create_directories(dir.Path() / "first");
+  fs::create_directories(dir.Path() / "second");
+  fs::create_directories(dir.Path() / "out");
+  fs::copy_file(Fixture("tape.avi"), dir.Path() / "first/tape.avi");
+  fs::copy_file(Fixture("tape.avi"), dir.Path() / "second/tape.avi");
+  const std::string common = "stamp -q --split --time-zone UTC -d " + ShellQuote(dir.File("out"));
+  ASSERT_EQ(Cli(common + " " + ShellQuote(dir.File("first/tape.avi"))), 0);
+  ASSERT_EQ(Cli(common + " " + ShellQuote(dir.File("second/tape.avi"))), 0);
+  // The first tape again, forced: its own names, not new ones.
+  ASSERT_EQ(Cli(common + " --force " + ShellQuote(dir.File("first/tape.avi"))), 0);
+  EXPECT_THAT(Names(dir.Path() / "out/tape", ".mkv"),
+              ElementsAre("2003-12-25_14-30-05.mkv", "2003-12-25_14-30-05_2.mkv",
+                          "2003-12-25_16-00-00.mkv", "2003-12-25_16-00-00_2.mkv",
+                          "2004-01-01_10-00-00.mkv", "2004-01-01_10-00-00_2.mkv"));
+}
+
+TEST_F(ShareTape, SplitPassesOverATapeWhoseClipsAreUpToDateAndRedoesAMissingOne) {
+  TempDir dir;
+  fs::copy_file(Fixture("tape.avi"), dir.Path() / "tape.avi");
+  const std::string command = "stamp --split --time-zone UTC " + ShellQuote(dir.File("tape.avi"));
+  ASSERT_EQ(Cli(command), 0);
+  std::string out;
+  ASSERT_EQ(Cli(command, &out), 0);
+  EXPECT_THAT(out, HasSubstr("up to date: "));
+  fs::remove(dir.Path() / "tape/2003-12-25_16-00-00.mkv");
+  ASSERT_EQ(Cli(command, &out), 0);
+  EXPECT_THAT(out, ::testing::Not(HasSubstr("up to date")));
+  EXPECT_TRUE(fs::exists(dir.Path() / "tape/2003-12-25_16-00-00.mkv"));
+}
+
+// The recording date as galleries read it: the Matroska DateUTC, the DATE_RECORDED tag
+// with the zone's offset on that date, and the file's modification time.
+TEST_F(ShareTape, RecordingDateInTheMetadataFollowsTheTimeZone) {
+  struct Case {
+    const char* tape;
+    const char* zone;
+    const char* clip;
+    const char* utc;       // exiftool's first DateTimeOriginal (DateUTC)
+    const char* recorded;  // its second (DATE_RECORDED)
+    int64_t mtime;
+  };
+  const Case cases[] = {
+      {"tape", "+08:00", "2003-12-25_14-30-05", "2003:12:25 06:30:05Z", "2003:12:25T14:30:05+08:00",
+       1072333805},
+      {"tape", "Asia/Shanghai", "2004-01-01_10-00-00", "2004:01:01 02:00:00Z",
+       "2004:01:01T10:00:00+08:00", 1072922400},
+      {"spring", "Europe/Berlin", "2004-03-27_12-00-00", "2004:03:27 11:00:00Z",
+       "2004:03:27T12:00:00+01:00", 1080385200},
+      {"spring", "Europe/Berlin", "2004-03-28_12-00-00", "2004:03:28 10:00:00Z",
+       "2004:03:28T12:00:00+02:00", 1080468000},
+      {"spring", "-05:30", "2004-03-28_12-00-00", "2004:03:28 17:30:00Z",
+       "2004:03:28T12:00:00-05:30", 1080495000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.clip);
+    TempDir dir;
+    const std::string input = std::string(c.tape) + ".avi";
+    fs::copy_file(Fixture(input), dir.Path() / input);
+    ASSERT_EQ(Cli("stamp -q --split --time-zone " + std::string(c.zone) + " " +
+                  ShellQuote(dir.File(input))),
+              0);
+    const std::string clip = (dir.Path() / c.tape / (std::string(c.clip) + ".mkv")).string();
+    EXPECT_EQ(ExifTag(clip, "DateTimeOriginal"), std::string(c.utc) + "\n" + c.recorded + "\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(clip.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mtime, c.mtime);
+  }
+}
+
+TEST_F(ShareTape, WholeTapeMatroskaCarriesTheFirstRecordingsDate) {
+  TempDir dir;
+  fs::copy_file(Fixture("tape.avi"), dir.Path() / "tape.avi");
+  ASSERT_EQ(Cli("stamp -q --mkv --time-zone Asia/Shanghai --clock-offset +1h " +
+                ShellQuote(dir.File("tape.avi"))),
+            0);
+  EXPECT_EQ(ExifTag(dir.File("tape.mkv"), "DateTimeOriginal"),
+            "2003:12:25 07:30:05Z\n2003:12:25T15:30:05+08:00\n");
+}
+
+// The top-level boxes of an MP4 file, in order.
+std::vector<std::string> TopLevelBoxes(const std::string& file) {
+  const std::string bytes = ReadFileBytes(file);
+  std::vector<std::string> boxes;
+  size_t at = 0;
+  while (at + 8 <= bytes.size()) {
+    uint64_t size = 0;
+    for (int i = 0; i < 4; ++i) size = size << 8 | static_cast<uint8_t>(bytes[at + size_t(i)]);
+    boxes.push_back(bytes.substr(at + 4, 4));
+    if (size == 1 && at + 16 <= bytes.size()) {
+      size = 0;
+      for (int i = 8; i < 16; ++i) size = size << 8 | static_cast<uint8_t>(bytes[at + size_t(i)]);
+    }
+    if (size < 8) break;
+    at += size;
+  }
+  return boxes;
+}
+
+TEST_F(ShareTape, Mp4HoldsH264AacADateTrackChaptersAndItsIndexFirst) {
+  TempDir dir;
+  fs::copy_file(Fixture("tape.avi"), dir.Path() / "tape.avi");
+  std::string out;
+  ASSERT_EQ(Cli("stamp -q --mp4 --encoder-preset ultrafast --crf 30 --mkv-language chi "
+                "--time-zone +08:00 " +
+                    ShellQuote(dir.File("tape.avi")),
+                &out),
+            0)
+      << out;
+  const std::string mp4 = dir.File("tape.mp4");
+  EXPECT_EQ(Shell("ffprobe -v error -show_entries stream=codec_name,display_aspect_ratio:"
+                  "stream_tags=language -of csv=p=0 " +
+                  ShellQuote(mp4)),
+            "h264,4:3,und\naac,und\nmov_text,chi\nbin_data,eng\n");
+  // The date track's events at the times of their frames, as ffprobe reads them (the
+  // muxer ends each with an empty sample of no duration).
+  EXPECT_EQ(
+      Shell("ffprobe -v error -select_streams s:0 -show_entries packet=pts_time,duration_time "
+            "-of csv=p=0 " +
+            ShellQuote(mp4) + " | grep -v N/A | head -3"),
+      "0.000000,1.000000\n1.000000,1.000000\n2.000000,1.000000\n");
+  EXPECT_EQ(Shell("ffprobe -v error -show_entries chapter=start_time,end_time:chapter_tags=title "
+                  "-of csv=p=0 " +
+                  ShellQuote(mp4)),
+            "0.000000,2.000000,2003-12-25 14:30:05\n2.000000,4.000000,2003-12-25 16:00:00\n"
+            "4.000000,6.000000,2004-01-01 10:00:00\n");
+  const std::vector<std::string> boxes = TopLevelBoxes(mp4);
+  const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
+  const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
+  ASSERT_NE(moov, boxes.end());
+  EXPECT_LT(moov, mdat);
+  EXPECT_EQ(ExifTag(mp4, "CreationDate"), "2003:12:25 14:30:05+08:00\n");
+  EXPECT_EQ(ExifTag(mp4, "CreateDate"), "2003:12:25 06:30:05\n");
+  EXPECT_THAT(ReadFileBytes(dir.File("tape.vtt")), ::testing::StartsWith("WEBVTT"));
+  EXPECT_THAT(ReadFileBytes(dir.File("tape.vtt")), HasSubstr("00:00:02.000 --> 00:00:03.000"));
+  // The picture moves as the source does: six seconds of frames, deinterlaced.
+  EXPECT_EQ(Shell("ffprobe -v error -count_frames -select_streams v -show_entries "
+                  "stream=nb_read_frames,field_order -of csv=p=0 " +
+                  ShellQuote(mp4)),
+            "progressive,150\n");
+}
+
+TEST_F(ShareTape, Mp4KeepsASecondStereoPairOnlyWhenItHasSound) {
+  for (const auto& [name, tracks] : {std::pair{"silent", 1}, std::pair{"sound", 2}}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    const std::string input = std::string(name) + ".avi";
+    fs::copy_file(Fixture(input), dir.Path() / input);
+    std::string out;
+    ASSERT_EQ(
+        Cli("stamp --mp4 --encoder-preset ultrafast --time-zone UTC " + ShellQuote(dir.File(input)),
+            &out),
+        0)
+        << out;
+    const std::string mp4 = dir.File(std::string(name) + ".mp4");
+    EXPECT_EQ(Shell("ffprobe -v error -select_streams a -show_entries stream=codec_name,"
+                    "sample_rate,channels -of csv=p=0 " +
+                    ShellQuote(mp4) + " | wc -l"),
+              std::to_string(tracks) + "\n");
+    if (tracks == 1) {
+      EXPECT_THAT(out, HasSubstr("the second stereo pair is silent and left out"));
+    } else {
+      EXPECT_THAT(out, ::testing::Not(HasSubstr("silent")));
+    }
+  }
+}
+
+TEST_F(ShareTape, SplitWithMp4MakesAnMp4ClipPerRecording) {
+  TempDir dir;
+  fs::copy_file(Fixture("tape.avi"), dir.Path() / "tape.avi");
+  ASSERT_EQ(Cli("stamp -q --split --mp4 --encoder-preset ultrafast --time-zone Europe/Berlin " +
+                ShellQuote(dir.File("tape.avi"))),
+            0);
+  const fs::path folder = dir.Path() / "tape";
+  EXPECT_THAT(
+      Names(folder, ".mp4"),
+      ElementsAre("2003-12-25_14-30-05.mp4", "2003-12-25_16-00-00.mp4", "2004-01-01_10-00-00.mp4"));
+  EXPECT_THAT(Names(folder, ".mkv"), ::testing::IsEmpty());
+  EXPECT_THAT(Names(folder, ".vtt"), ::testing::SizeIs(3));
+  const std::string clip = (folder / "2004-01-01_10-00-00.mp4").string();
+  EXPECT_EQ(Shell("ffprobe -v error -count_frames -select_streams v -show_entries "
+                  "stream=nb_read_frames -of csv=p=0 " +
+                  ShellQuote(clip)),
+            "50\n");
+  EXPECT_EQ(ExifTag(clip, "CreationDate"), "2004:01:01 10:00:00+01:00\n");
+}
+
+// Three shards as concurrent processes over one folder, as the tasks of a job array
+// run: every file is done by exactly one of them, and a task run again finds its files
+// up to date.
+TEST_F(ShareTape, ShardsRunTogetherDoEveryFileExactlyOnce) {
+  TempDir dir;
+  const fs::path folder = dir.Path() / "tapes";
+  fs::create_directory(folder);
+  std::vector<std::string> files;
+  const char* parts[] = {"tape1.dv", "tape2.dv", "tape3.dv", "spring1.dv", "spring2.dv"};
+  for (int i = 0; i < 10; ++i) {
+    const std::string name = "tape" + std::to_string(i) + ".dv";
+    fs::copy_file(Fixture(parts[i % 5]), folder / name);
+    files.push_back(name);
+  }
+  std::string script = "cd " + ShellQuote(dir.Path().string()) + " || exit 1; ";
+  for (int k = 1; k <= 3; ++k) {
+    script += CliPath() + " stamp --shard " + std::to_string(k) + "/3 --time-zone UTC tapes >out" +
+              std::to_string(k) + " 2>&1 & ";
+  }
+  script += "wait";
+  Shell(script);
+  std::map<std::string, int> done;  // file name, how many shards did it
+  size_t left_to_others = 0;
+  for (int k = 1; k <= 3; ++k) {
+    const std::string out = ReadFileBytes(dir.File("out" + std::to_string(k)));
+    for (const std::string& file : files) {
+      if (out.find("tapes/" + file + " ") != std::string::npos) ++done[file];
+    }
+    unsigned left = 0;
+    if (const size_t at = out.find(" left to the other shards"); at != std::string::npos) {
+      std::sscanf(out.c_str() + out.rfind('\n', at) + 1, "%u", &left);
+    }
+    left_to_others += left;
+  }
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(done[file], 1);
+    EXPECT_TRUE(fs::exists(folder / (file.substr(0, file.size() - 3) + ".dvdt")));
+  }
+  EXPECT_EQ(left_to_others, 2 * files.size());
+
+  std::string again;
+  ASSERT_EQ(Cli("stamp --shard 2/3 --time-zone UTC " + ShellQuote(folder.string()), &again), 0);
+  size_t rows = 0;
+  for (size_t at = again.find(".dv "); at != std::string::npos; at = again.find(".dv ", at + 1)) {
+    const size_t end = again.find('\n', at);
+    EXPECT_THAT(again.substr(at, end - at), HasSubstr("up to date: "));  // nothing made anew
+    ++rows;
+  }
+  EXPECT_GT(rows, 0u);
+}
+
+TEST(StampShard, NeedsATimeZone) {
+  std::string out;
+  EXPECT_EQ(Cli("stamp --shard 1/2 nothing.avi", &out), 1);
+  EXPECT_THAT(out, HasSubstr("a shard needs the time zone the tapes were filmed in"));
+}
+
+TEST(StampTimeZone, ABadZoneIsRefusedNamingIt) {
+  std::string out;
+  EXPECT_EQ(Cli("stamp --time-zone Mars/Olympus_Mons nothing.avi", &out), 1);
+  EXPECT_THAT(out, HasSubstr("'Mars/Olympus_Mons' is not a time zone"));
+}
+
+}  // namespace
+}  // namespace tembrix
