@@ -33,7 +33,7 @@ constexpr int kStatusPanelWidths[4] = {80, 80, 160, 50};
 // The recordings of a list just written, or nothing when it cannot be read.
 std::optional<size_t> CountRecordings(const std::string& list_file) {
   try {
-    const std::vector<std::string> lines = LoadDateTimeList(list_file);
+    const DateTimeList lines = DateTimeList::Load(list_file);
     const std::optional<int> standard = MeasuredTvType(MeasuredFrameRate(lines));
     RecordingOptions options;
     if (standard == kTvNtsc) options.rate = FrameRate{30000, 1001};

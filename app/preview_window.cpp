@@ -231,8 +231,8 @@ void PreviewWindow::Draw(bool force) {
     if (job.list_file != list_file_) {
       list_file_ = job.list_file;
       list_cut_ = false;
-      list_lines_.clear();
-      list_lines_ = LoadDateTimeList(job.list_file);
+      list_lines_ = DateTimeList();
+      list_lines_ = DateTimeList::Load(job.list_file);
     }
     if (!list_cut_ || !SameCut(cut_settings_, job.stamp)) {
       try {
@@ -260,8 +260,8 @@ void PreviewWindow::Draw(bool force) {
   buPreviewNext_->setEnabled(record_ + 1 < records);
 
   // The video tells its own standard unless the user chose one.
-  if (!job.scenarist.tv_type_forced) {
-    SetTvType(job.scenarist, video_->IsNtsc() ? kTvNtsc : kTvPal);
+  if (!job.tv_type.forced) {
+    SetTvType(job.tv_type, job.scenarist, video_->IsNtsc() ? kTvNtsc : kTvPal);
   }
   const SubtitleFormatDescriptor* format = FindSubtitleFormat(job.format_id);
   lbPreviewFormat_->setText(

@@ -67,7 +67,7 @@ class PreviewWindow : public QWidget {
 
   // The list as cut for the settings it was cut with.
   std::string list_file_;
-  std::vector<std::string> list_lines_;
+  DateTimeList list_lines_;
   StampSettings cut_settings_;
   PreviewList list_;
   bool list_cut_ = false;

@@ -20,7 +20,9 @@
 namespace tembrix::archive {
 namespace {
 
-int64_t FrameOf(const std::string& line) { return TryStrToInt(ListWord(line, 1)).value_or(0); }
+int64_t FrameOf(const DateTimeList& list, size_t index) {
+  return list.Line(index).IsNumber(1) ? list.Line(index).frame : 0;
+}
 
 std::string ClaimText(const std::string& owner) { return "clip-of=" + owner + "\n"; }
 
@@ -51,9 +53,9 @@ std::optional<CivilTime> RecordingStart(const Recording& recording, int start_ye
   return time;
 }
 
-std::string ClipListText(const std::vector<std::string>& lines, const Recording& recording) {
+std::string ClipListText(const DateTimeList& lines, const Recording& recording) {
   std::string text;
-  const auto add = [&](int64_t frame, const std::string& line) {
+  const auto add = [&](int64_t frame, std::string_view line) {
     char number[24];
     std::snprintf(number, sizeof number, "%08" PRId64, frame);
     if (!text.empty()) text += "\r\n";
@@ -61,13 +63,13 @@ std::string ClipListText(const std::vector<std::string>& lines, const Recording&
     const size_t space = line.find(' ');
     if (space != std::string::npos) text += line.substr(space);
   };
-  const size_t records = lines.empty() ? 0 : lines.size() - 1;
+  const size_t records = lines.RecordCount();
   for (size_t i = 0; i < records; ++i) {
-    const int64_t frame = FrameOf(lines[i]);
+    const int64_t frame = FrameOf(lines, i);
     if (frame > recording.last_frame) break;
-    const bool next_inside = i + 1 < records && FrameOf(lines[i + 1]) <= recording.first_frame;
+    const bool next_inside = i + 1 < records && FrameOf(lines, i + 1) <= recording.first_frame;
     if (frame < recording.first_frame && next_inside) continue;  // over before the clip
-    add(std::max<int64_t>(frame - recording.first_frame + 1, 1), lines[i]);
+    add(std::max<int64_t>(frame - recording.first_frame + 1, 1), lines.LineText(i));
   }
   char end[24];
   std::snprintf(end, sizeof end, "%08" PRId64, recording.Frames());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/base/calendar.h"
+#include "core/list/date_time_list.h"
 #include "core/list/recordings.h"
 
 namespace tembrix::archive {
@@ -25,7 +26,7 @@ std::optional<CivilTime> RecordingStart(const Recording& recording, int start_ye
 // first frame as 1 (the record in force at its first frame starts it), the record texts
 // as the tape's list holds them, and its end-frame line. Glitch records inside it stay: a
 // subtitle run treats them as it treats them on the whole tape.
-std::string ClipListText(const std::vector<std::string>& lines, const Recording& recording);
+std::string ClipListText(const DateTimeList& lines, const Recording& recording);
 
 // Claims the name `base` (or base_2, base_3, ... when another tape's clip holds it) in
 // `folder` for the tape `owner` (its absolute path) by creating BASE.tembrix with O_EXCL,

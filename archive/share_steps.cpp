@@ -32,14 +32,13 @@ struct DatedRecording {
 
 // The tape's recordings with their corrected starts. A clock correction that cannot be
 // applied raises its error, as the subtitle runs would.
-std::vector<DatedRecording> DateRecordings(const FileWork& work,
-                                           const std::vector<std::string>& lines) {
+std::vector<DatedRecording> DateRecordings(const FileWork& work, const DateTimeList& lines) {
   const ArchivePlan& plan = work.plan;
   const int start_year = plan.stamp.start_year;
   std::vector<Recording> corrected = work.recordings;
   const std::string& correction = plan.stamp.records.clock_correction;
   if (!correction.empty()) {
-    std::vector<std::string> shifted = lines;
+    DateTimeList shifted = lines;
     CorrectClock(shifted, ParseClockCorrection(correction), start_year);
     std::vector<Recording> found =
         FindRecordings(shifted, {.gap_seconds = plan.chapter_gap, .rate = work.rate});
@@ -194,12 +193,12 @@ std::string ClipFolderOf(const ArchivePlan& plan, const std::string& input) {
 }
 
 void DateMatroskaCopy(const FileWork& work, media::MatroskaJob& mkv) {
-  DateMatroska(work.plan, FirstStart(DateRecordings(work, LoadDateTimeList(work.list_file))), mkv);
+  DateMatroska(work.plan, FirstStart(DateRecordings(work, DateTimeList::Load(work.list_file))), mkv);
 }
 
 void WriteTapeMp4(FileWork& work, Progress& progress, const std::string& base) {
   if (IsStandardInput(work.input)) throw Error("standard input is read once: --mp4 needs a file");
-  const std::vector<DatedRecording> dated = DateRecordings(work, LoadDateTimeList(work.list_file));
+  const std::vector<DatedRecording> dated = DateRecordings(work, DateTimeList::Load(work.list_file));
   WriteMp4Of(work, progress, work.list_file, work.plan.stamp, base, nullptr, TapeChapters(work),
              FirstStart(dated));
 }
@@ -207,7 +206,7 @@ void WriteTapeMp4(FileWork& work, Progress& progress, const std::string& base) {
 void WriteClips(FileWork& work, Progress& progress) {
   if (IsStandardInput(work.input)) throw Error("standard input is read once: --split needs a file");
   const ArchivePlan& plan = work.plan;
-  const std::vector<std::string> lines = LoadDateTimeList(work.list_file);
+  const DateTimeList lines = DateTimeList::Load(work.list_file);
   const std::vector<DatedRecording> dated = DateRecordings(work, lines);
   const std::string folder = ClipFolderOf(plan, work.input);
   std::error_code error;

@@ -77,8 +77,9 @@ int main(int argc, char** argv) {
   tembrix::SubtitleJob job;
   const tembrix::PreviewList list = tembrix::LoadPreviewList(argv[2], job.stamp);
   if (list.entries.empty()) return 1;
-  job.scenarist.tv_type_forced = true;
-  tembrix::SetTvType(job.scenarist, video.IsNtsc() ? tembrix::kTvNtsc : tembrix::kTvPal);
+  job.tv_type.forced = true;
+  tembrix::SetTvType(job.tv_type, job.scenarist,
+                     video.IsNtsc() ? tembrix::kTvNtsc : tembrix::kTvPal);
   for (const char* format : {"scenarist", "spumux", "ass", "srt"}) {
     job.format_id = format;
     // The first drawing sets up fonts and libass: measured on its own.

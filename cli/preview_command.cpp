@@ -130,7 +130,7 @@ int RunPreviewCommand(int argc, char** argv) {
     const PreviewList list = LoadPreviewList(job.list_file, job.stamp);
     media::DvFrameDecoder video(video_file);
     // The video tells its own standard unless the user chose one.
-    if (!job.scenarist.tv_type_forced) SetTvType(job.scenarist, video.IsNtsc() ? kTvNtsc : kTvPal);
+    if (!job.tv_type.forced) SetTvType(job.tv_type, job.scenarist, video.IsNtsc() ? kTvNtsc : kTvPal);
 
     int record = -1;
     int64_t frame = 0;

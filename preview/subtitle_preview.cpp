@@ -33,7 +33,7 @@
 namespace tembrix {
 namespace {
 
-int32_t FrameOf(std::string_view line) { return LocalStrToInt(ListWord(line, 1)); }
+int32_t FrameOf(const DateTimeList& lines, size_t index) { return lines.Number(index, 1); }
 
 // A key color of the pictures as a DVD player shows it: a palette entry at a contrast.
 struct DvdColor {
@@ -162,20 +162,20 @@ std::string PreviewStyleDescription(std::string_view format_id) {
 
 PreviewList LoadPreviewList(const std::string& list_file, const StampSettings& stamp) {
   try {
-    return CutPreviewList(LoadDateTimeList(list_file), stamp);
+    return CutPreviewList(DateTimeList::Load(list_file), stamp);
   } catch (const ListLineError& error) {
     throw InListFile(list_file, error);
   }
 }
 
-PreviewList CutPreviewList(std::vector<std::string> lines, const StampSettings& stamp) {
+PreviewList CutPreviewList(DateTimeList lines, const StampSettings& stamp) {
   PreviewList list;
   list.lines = lines;
   CorrectClock(list.lines, ParseClockCorrection(stamp.records.clock_correction), stamp.start_year);
   PrepareRecords(lines, stamp.records, stamp.start_year);
-  const int64_t count = static_cast<int64_t>(lines.size());
+  const int64_t count = static_cast<int64_t>(lines.LineCount());
   if (count == 0) return list;
-  list.end_frame = FrameOf(lines.back());
+  list.end_frame = FrameOf(lines, lines.LineCount() - 1);
   // As the run walks them: a subtitle from a record to the next change in the unit of
   // change; with kHide a subtitle never spans the edge between dated and undated
   // records, and those of undated ones are left out.
@@ -183,19 +183,18 @@ PreviewList CutPreviewList(std::vector<std::string> lines, const StampSettings& 
   int64_t index = 0;
   std::optional<int32_t> known_frame;
   while (index <= count - 2) {
-    const std::string& line = lines[static_cast<size_t>(index)];
     PreviewSubtitle entry;
-    entry.start_frame = known_frame ? *known_frame : FrameOf(line);
-    entry.stamp = RecordStamp(line);
+    entry.start_frame = known_frame ? *known_frame : FrameOf(lines, static_cast<size_t>(index));
+    entry.stamp = lines.Texts(static_cast<size_t>(index));
     entry.record = static_cast<int>(index);
     int next = 0;
     bool found =
         FindNextChange(lines, static_cast<int>(index), entry.stamp, stamp.unit_of_change, &next);
-    const bool undated = hide_undated && IsUndated(entry.stamp);
+    const bool undated = hide_undated && lines.Line(static_cast<size_t>(index)).IsUndated();
     if (hide_undated) {
       const int64_t limit = found ? next : count - 1;
       for (int64_t k = index + 1; k < limit; ++k) {
-        if (IsUndated(RecordStamp(lines[static_cast<size_t>(k)])) != undated) {
+        if (lines.Line(static_cast<size_t>(k)).IsUndated() != undated) {
           next = static_cast<int>(k);
           found = true;
           break;
@@ -203,7 +202,7 @@ PreviewList CutPreviewList(std::vector<std::string> lines, const StampSettings& 
       }
     }
     if (found) {
-      known_frame = FrameOf(lines[static_cast<size_t>(next)]);
+      known_frame = FrameOf(lines, static_cast<size_t>(next));
       entry.end_frame = static_cast<int32_t>(static_cast<uint32_t>(*known_frame) - 1u);
       index = next;
     } else {
@@ -232,27 +231,27 @@ int SubtitleAtFrame(const PreviewList& list, int64_t frame) {
 
 int RecordAtFrame(const PreviewList& list, int64_t frame) {
   int found = -1;
-  for (size_t i = 0; i + 1 < list.lines.size(); ++i) {
-    if (FrameOf(list.lines[i]) > frame) break;
+  for (size_t i = 0; i + 1 < list.lines.LineCount(); ++i) {
+    if (FrameOf(list.lines, i) > frame) break;
     found = static_cast<int>(i);
   }
   return found;
 }
 
 int RecordCount(const PreviewList& list) {
-  return std::max(0, static_cast<int>(list.lines.size()) - 1);
+  return static_cast<int>(list.lines.RecordCount());
 }
 
 int32_t RecordFrame(const PreviewList& list, int record) {
-  return FrameOf(list.lines[static_cast<size_t>(record)]);
+  return FrameOf(list.lines, static_cast<size_t>(record));
 }
 
 namespace {
 
 // The record's date and time, or nullopt for one that is not a real date and time.
 std::optional<CivilTime> RecordTime(const PreviewList& list, int record, int start_year) {
-  const RecordTexts t = RecordStamp(list.lines[static_cast<size_t>(record)]);
-  if (IsUndated(t)) return std::nullopt;
+  if (list.lines.Line(static_cast<size_t>(record)).IsUndated()) return std::nullopt;
+  const RecordTexts t = list.lines.Texts(static_cast<size_t>(record));
   try {
     const CivilTime time{FullYear(LocalStrToInt(t.year), start_year),
                          LocalStrToInt(t.month),

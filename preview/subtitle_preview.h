@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/list/date_time_list.h"
+
 #include "core/list/date_time_stamp.h"
 #include "core/subtitles/subtitle_job.h"
 #include "media/frame_decoder.h"
@@ -50,17 +52,17 @@ struct PreviewSubtitle {
 struct PreviewList {
   // The list's lines with the clock correction applied: the dates as the subtitles show
   // them. Lines 0 to size-2 are records, the last is the end-frame line.
-  std::vector<std::string> lines;
+  DateTimeList lines;
   std::vector<PreviewSubtitle> entries;
   int32_t end_frame = 0;  // the end-frame line's frame
 };
 
 // The subtitles of a list file, cut as a run of `stamp` cuts them (clock correction,
-// frames without a date, unit of change). Raises what LoadDateTimeList and
+// frames without a date, unit of change). Raises what DateTimeList::Load and
 // PrepareRecords raise, naming the list.
 PreviewList LoadPreviewList(const std::string& list_file, const StampSettings& stamp);
-// The same from the list's lines (as LoadDateTimeList gives them).
-PreviewList CutPreviewList(std::vector<std::string> lines, const StampSettings& stamp);
+// The same from a list already read.
+PreviewList CutPreviewList(DateTimeList lines, const StampSettings& stamp);
 
 // The subtitle that shows on list frame `frame`, or -1 when none does.
 int SubtitleAtFrame(const PreviewList& list, int64_t frame);

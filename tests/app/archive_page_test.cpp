@@ -299,7 +299,7 @@ void StopInMidBatch(ArchivePageTest& test, const std::function<void()>& stop) {
     const std::string stem = fs::path(name).stem().string();
     EXPECT_FALSE(fs::exists(page / (stem + ".sub")));
     EXPECT_FALSE(fs::exists(page / (stem + ".tembrix")));
-    const std::vector<std::string> lines = LoadDateTimeList((page / name).string());
+    const std::vector<std::string> lines = DateTimeList::Load((page / name).string()).Lines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.back().size(), 8u) << "no end-frame line";
     EXPECT_EQ(complete.at(name).compare(0, bytes.size() - 8, bytes, 0, bytes.size() - 8), 0);

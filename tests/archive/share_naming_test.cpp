@@ -100,13 +100,10 @@ TEST(ClipSplit, NamesAClipByItsStart) {
 }
 
 TEST(ClipSplit, AClipsListCountsItsFramesFromOne) {
-  const std::vector<std::string> lines = {"00000001 03 12 25 14 30 05",
-                                          "00000026 03 12 25 14 30 06",
-                                          "00000051 03 12 25 16 00 00",
-                                          "00000060 00 00 00 00 00 00",
-                                          "00000061 03 12 25 16 00 00",
-                                          "00000076 03 12 25 16 00 01",
-                                          "00000100"};
+  const DateTimeList lines = DateTimeList::FromBytes(
+      "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n"
+      "00000051 03 12 25 16 00 00\r\n00000060 00 00 00 00 00 00\r\n"
+      "00000061 03 12 25 16 00 00\r\n00000076 03 12 25 16 00 01\r\n00000100\r\n");
   Recording second;
   second.first_frame = 51;
   second.last_frame = 100;

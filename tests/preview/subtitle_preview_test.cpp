@@ -316,8 +316,8 @@ TEST_F(PreviewTest, AssPreviewIsWhatFfmpegsLibassFiltersBurnIn) {
 
     SubtitleJob job;
     job.format_id = "ass";
-    job.scenarist.tv_type_forced = true;
-    SetTvType(job.scenarist, std::string(c.fixture) == "ntsc.dv" ? kTvNtsc : kTvPal);
+    job.tv_type.forced = true;
+    SetTvType(job.tv_type, job.scenarist, std::string(c.fixture) == "ntsc.dv" ? kTvNtsc : kTvPal);
     const std::string options = c.options;
     if (options.find("--colors 7") != std::string::npos) {
       job.scenarist.outer_border_color = 6, job.scenarist.inner_border_color = 1;
