@@ -334,8 +334,8 @@ void ArchivePage::Poll() {
     return;
   }
   size_t ended = 0;
-  for (const ArchiveRow& row : snapshot.rows) ended += Ended(row.state) ? 1 : 0;
-  const double elapsed = clock_.elapsed() / 1000.0;
+  for (const ArchiveRow& row : snapshot.rows) ended += Ended(row.state) ? 1u : 0u;
+  const double elapsed = static_cast<double>(clock_.elapsed()) / 1000.0;
   QString left;
   if (snapshot.progress > 0.01 && elapsed > 1.0) {
     left = tr("剩余 %1").arg(ClockText(elapsed * (1.0 - snapshot.progress) / snapshot.progress));

@@ -538,7 +538,8 @@ void SubtitlePage::ShowOptionPage(int tag) {
 const SubtitleFormatDescriptor& SubtitlePage::SubtitleFormat() const {
   const auto formats = SubtitleFormats();
   const int index = cbSubType_->currentIndex();
-  return *formats[index >= 0 && static_cast<size_t>(index) < formats.size() ? index : 0];
+  const size_t row = index >= 0 ? static_cast<size_t>(index) : 0;
+  return *formats[row < formats.size() ? row : 0];
 }
 
 void SubtitlePage::ApplySubtitleType() {

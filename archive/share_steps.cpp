@@ -104,7 +104,7 @@ class TrackEvents : public SubtitleEventSink {
 std::string TrackOf(const FileWork& work, const std::string& list_file, const StampSettings& stamp,
                     Progress& progress, std::vector<media::MatroskaSubtitleEvent>& events) {
   Progress track_progress(&progress);
-  const std::unique_ptr<SubtitleEventFormat> ass = MakeAssEvents(stamp, work.scenarist);
+  const std::unique_ptr<SubtitleEventFormat> ass = MakeAssEvents(stamp, work.scenarist, work.tv_type.type);
   TrackEvents sink(events);
   RunSubtitleEvents(list_file, stamp, *ass, sink, &track_progress);
   return ass->Header();
@@ -118,6 +118,7 @@ void RunSubtitleFile(const FileWork& work, const std::string& list_file, const S
   job.format_id = format_id;
   job.stamp = stamp;
   job.scenarist = work.scenarist;
+  job.tv_type = work.tv_type;
   job.stopped = StoppedRun::kDrop;
   Progress part(&progress);
   RunSubtitleJob(job, &part);

@@ -11,7 +11,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "cli/standard_input.h"
+#include "core/base/standard_input.h"
 #include "cli/subtitle_options.h"
 #include "core/base/atomic_file.h"
 #include "core/base/calendar.h"

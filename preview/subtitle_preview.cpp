@@ -21,7 +21,7 @@
 #include "core/subtitles/record_settings.h"
 #include "core/subtitles/segmentation.h"
 #include "core/subtitles/stamp_template.h"
-#include "core/subtitles/text_subtitles.h"
+#include "formats/text_subtitles.h"
 #include "core/subtitles/video_standard.h"
 #include "formats/subtitle_formats.h"
 #include "pictures/gui_fonts.h"
