@@ -118,7 +118,7 @@ ArchivePage::ArchivePage(std::shared_ptr<Dialogs> dialogs, SettingsSource settin
     auto* box = new QCheckBox(ShortCaption(format->caption), this);
     QString id = Utf8(std::string(format->id));
     box->setObjectName(QStringLiteral("cbArcFmt") + id.left(1).toUpper() + id.mid(1));
-    box->setGeometry(72 + (index % 3) * 91, 120 + (index / 3) * 18, 90, 18);
+    box->setGeometry(72 + (index % 3) * 91, 118 + (index / 3) * 22, 90, 22);
     // The type list's caption, through the window's catalog as page 2 shows it.
     const std::string caption(format->caption);
     const QString full = QCoreApplication::translate("tembrix::app::MainWindow", caption.c_str());
@@ -129,20 +129,20 @@ ArchivePage::ArchivePage(std::shared_ptr<Dialogs> dialogs, SettingsSource settin
     ++index;
   }
 
-  const int mkv_y = 120 + ((index + 2) / 3) * 18 + 4;
+  const int mkv_y = 118 + ((index + 2) / 3) * 22 + 2;
   cbArcMkv_ = new QCheckBox(tr("写入 Matroska"), this);
   cbArcMkv_->setObjectName(QStringLiteral("cbArcMkv"));
-  cbArcMkv_->setGeometry(8, mkv_y, 106, 20);
+  cbArcMkv_->setGeometry(8, mkv_y, 106, 22);
   cbArcMkv_->setAccessibleName(tr("写入 Matroska 文件（带日期字幕轨和章节）"));
   cbArcMkvDefault_ = new QCheckBox(tr("默认显示日期"), this);
   cbArcMkvDefault_->setObjectName(QStringLiteral("cbArcMkvDefault"));
-  cbArcMkvDefault_->setGeometry(116, mkv_y, 108, 20);
+  cbArcMkvDefault_->setGeometry(116, mkv_y, 108, 22);
   cbArcMkvDefault_->setChecked(true);
   cbArcMkvDefault_->setAccessibleName(tr("默认显示日期字幕轨"));
   Label(tr("语言"), this, 232, mkv_y + 3);
   edArcMkvLanguage_ = new QLineEdit(QStringLiteral("und"), this);
   edArcMkvLanguage_->setObjectName(QStringLiteral("edArcMkvLanguage"));
-  edArcMkvLanguage_->setGeometry(262, mkv_y, 83, 20);
+  edArcMkvLanguage_->setGeometry(262, mkv_y, 83, 22);
   edArcMkvLanguage_->setMaxLength(3);
   edArcMkvLanguage_->setToolTip(tr("日期字幕轨的语言（ISO 639-2，例如 chi、eng、und）"));
   edArcMkvLanguage_->setAccessibleName(tr("日期字幕轨的语言"));

@@ -21,18 +21,233 @@
     </message>
     <message>
         <source>Tembrix</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>tembrix::app::ArchivePage</name>
+    <message>
+        <source>输入的文件和文件夹（可拖放到此处）</source>
+        <translation>Input files and folders (drop them here)</translation>
+    </message>
+    <message>
+        <source>输入的文件和文件夹</source>
+        <translation>Input files and folders</translation>
+    </message>
+    <message>
+        <source>添加文件</source>
+        <translation>Add file</translation>
+    </message>
+    <message>
+        <source>添加文件夹</source>
+        <translation>Add folder</translation>
+    </message>
+    <message>
+        <source>移除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>输出目录</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>空：写在每个输入文件旁边</source>
+        <translation>Empty: beside each input</translation>
+    </message>
+    <message>
+        <source>选择输出目录</source>
+        <translation>Choose the output folder</translation>
+    </message>
+    <message>
+        <source>保存归档文件的目录</source>
+        <translation>Folder for the archive's files</translation>
+    </message>
+    <message>
+        <source>字幕格式</source>
+        <translation>Formats</translation>
+    </message>
+    <message>
+        <source>写入字幕：%1</source>
+        <translation>Write subtitles: %1</translation>
+    </message>
+    <message>
+        <source>写入 Matroska</source>
+        <translation>Matroska</translation>
+    </message>
+    <message>
+        <source>写入 Matroska 文件（带日期字幕轨和章节）</source>
+        <translation>Write a Matroska file (date track and chapters)</translation>
+    </message>
+    <message>
+        <source>默认显示日期</source>
+        <translation>Show date</translation>
+    </message>
+    <message>
+        <source>默认显示日期字幕轨</source>
+        <translation>Show the date track by default</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Lang.</translation>
+    </message>
+    <message>
+        <source>日期字幕轨的语言（ISO 639-2，例如 chi、eng、und）</source>
+        <translation>The date track's language (ISO 639-2, e.g. chi, eng, und)</translation>
+    </message>
+    <message>
+        <source>日期字幕轨的语言</source>
+        <translation>The date track's language</translation>
+    </message>
+    <message>
+        <source>使用的字幕设置</source>
+        <translation>Subtitle settings in use</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>开始归档</source>
+        <translation>Start the archive</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>停止归档</source>
+        <translation>Stop the archive</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>进度</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>帧</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>录像</source>
+        <translation>Recs</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>First date</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>Last date</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>归档进度：每个文件一行</source>
+        <translation>Archive progress: one row per file</translation>
+    </message>
+    <message>
+        <source>归档结果</source>
+        <translation>Archive result</translation>
+    </message>
+    <message>
+        <source>添加 DV 视频文件</source>
+        <translation>Add DV video files</translation>
+    </message>
+    <message>
+        <source>DV 视频 (*.avi *.dv *.dif *.mov *.mkv)|*.avi;*.dv;*.dif;*.mov;*.mkv|所有文件 (*.*)|*.*</source>
+        <translation>DV video (*.avi *.dv *.dif *.mov *.mkv)|*.avi;*.dv;*.dif;*.mov;*.mkv|All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>添加含有 DV 视频的文件夹</source>
+        <translation>Add a folder of DV video</translation>
+    </message>
+    <message>
+        <source>字幕设置（第 2 页）：%1</source>
+        <translation>Subtitle settings (page 2): %1</translation>
+    </message>
+    <message>
+        <source>没有要归档的文件：请添加文件或文件夹</source>
+        <translation>Nothing to archive: add files or folders</translation>
+    </message>
+    <message>
+        <source>请选择至少一种字幕格式或 Matroska</source>
+        <translation>Choose at least one subtitle format or Matroska</translation>
+    </message>
+    <message>
+        <source>剩余 %1</source>
+        <translation>%1 left</translation>
+    </message>
+    <message>
+        <source>等待</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>进行中</source>
+        <translation>Working</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>完成（%1 条警告）</source>
+        <translation>Done (%1 warnings)</translation>
+    </message>
+    <message>
+        <source>跳过：已是最新</source>
+        <translation>Skipped: up to date</translation>
+    </message>
+    <message>
+        <source>跳过：不是 DV 视频</source>
+        <translation>Skipped: not DV video</translation>
+    </message>
+    <message>
+        <source>跳过：%1</source>
+        <translation>Skipped: %1</translation>
+    </message>
+    <message>
+        <source>失败：%1</source>
+        <translation>Failed: %1</translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>未开始</source>
+        <translation>Not started</translation>
+    </message>
+    <message>
+        <source>完成 %1，跳过 %2，失败 %3</source>
+        <translation>Done %1, skipped %2, failed %3</translation>
+    </message>
+    <message>
+        <source>，停止 %1</source>
+        <translation>, stopped %1</translation>
+    </message>
+    <message>
+        <source>；另有 %1 个其他文件未处理</source>
+        <translation>; %1 other files left alone</translation>
+    </message>
+    <message>
+        <source>未能开始</source>
+        <translation>Could not start</translation>
     </message>
 </context>
 <context>
     <name>tembrix::app::Dialogs</name>
     <message>
         <source>Information</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Tembrix</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
@@ -71,11 +286,11 @@
     </message>
     <message>
         <source>没有要读取的 DV 文件：请在“DV AVI 文件”中填写它的名字。</source>
-        <translation>No DV file to read: fill in its name under &quot;DV file&quot;.</translation>
+        <translation>No DV file to read: fill in its name under "DV file".</translation>
     </message>
     <message>
         <source>没有要写入的列表文件：请在“DV DT 文件”中填写它的名字。</source>
-        <translation>No list file to write: fill in its name under &quot;Date-time list&quot;.</translation>
+        <translation>No list file to write: fill in its name under "Date-time list".</translation>
     </message>
 </context>
 <context>
@@ -121,7 +336,7 @@
     </message>
     <message>
         <source>视频容器中的帧时间不可信，帧按读取的顺序编号。</source>
-        <translation>The container&apos;s frame times are implausible; frames are numbered in the order they were read.</translation>
+        <translation>The container's frame times are implausible; frames are numbered in the order they were read.</translation>
     </message>
     <message>
         <source>文件在第 %1 帧后结束，而其索引列有 %2 帧（文件不完整）。</source>
@@ -141,130 +356,213 @@
     </message>
     <message>
         <source>Tembrix</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>3. 归档</source>
+        <translation>3. Archive</translation>
     </message>
 </context>
 <context>
     <name>tembrix::app::Messages</name>
     <message>
         <source>Cannot open file %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Cannot open file %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Cannot open file %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Cannot read file %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Cannot read file %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Cannot create file %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Cannot create file %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Unable to write to %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Unable to write to %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>&apos;%1&apos; is not a valid integer value</source>
-        <translation type="unfinished"></translation>
+        <source>'%1' is not a valid integer value</source>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Invalid file name - %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 is not a date-time list (line 1: %2); tembrix-cli extract makes one from a DV video</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 was not finished (no end-frame line): its last record only ends it</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 has too few one-second steps to tell its video standard: PAL is used</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>the subtitle file %1 is the date-time list itself</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1: line %2: %3</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>line %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>No such file or directory</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Permission denied</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>No space left on device</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Is a directory</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Not a directory</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Read-only file system</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>File name too long</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Input/output error</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Invalid data found when processing input</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>not a media file (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>no DV video stream</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>no DV frames</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>out of memory</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>tembrix::app::PreviewWindow</name>
+    <message>
+        <source>DVD 播放器的显示：字幕图片按调色板颜色和对比度与视频混合</source>
+        <translation>As a DVD player shows it: the picture mixed into the video by its palette colours and contrasts</translation>
+    </message>
+    <message>
+        <source>libass 的显示（mpv、VLC、FFmpeg 所用）</source>
+        <translation>As libass draws it (used by mpv, VLC and FFmpeg)</translation>
+    </message>
+    <message>
+        <source>普通播放器样式（白字黑边，底部居中）：外观由播放器决定</source>
+        <translation>A plain player style (white, black outline, bottom centre): the player decides the look</translation>
+    </message>
+    <message>
+        <source>字幕预览</source>
+        <translation>Subtitle preview</translation>
+    </message>
+    <message>
+        <source>视频帧和字幕</source>
+        <translation>Video frame and subtitle</translation>
+    </message>
+    <message>
+        <source>记录</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>上一条记录</source>
+        <translation>Previous record</translation>
+    </message>
+    <message>
+        <source>下一条记录</source>
+        <translation>Next record</translation>
+    </message>
+    <message>
+        <source>视频...</source>
+        <translation>Video...</translation>
+    </message>
+    <message>
+        <source>选择视频</source>
+        <translation>Choose the video</translation>
+    </message>
+    <message>
+        <source>请先选择日期时间列表文件</source>
+        <translation>Choose the date-time list first</translation>
+    </message>
+    <message>
+        <source>打开 DV 视频</source>
+        <translation>Open DV video</translation>
+    </message>
+    <message>
+        <source>DV 视频 (*.avi;*.dv;*.dif;*.mov;*.mkv)|*.avi;*.dv;*.dif;*.mov;*.mkv|所有文件 (*.*)|*.*</source>
+        <translation>DV video (*.avi;*.dv;*.dif;*.mov;*.mkv)|*.avi;*.dv;*.dif;*.mov;*.mkv|All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>记录 %1/%2：%3（第 %4 帧）</source>
+        <translation>Record %1/%2: %3 (frame %4)</translation>
+    </message>
+    <message>
+        <source>第 %1 帧</source>
+        <translation>Frame %1</translation>
+    </message>
+    <message>
+        <source>此帧没有字幕</source>
+        <translation>No subtitle on this frame</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>预览字幕</source>
+        <translation>Preview the subtitle</translation>
+    </message>
+    <message>
+        <source>在视频上预览字幕，不写任何文件</source>
+        <translation>Shows the subtitle on the video without writing any file</translation>
     </message>
 </context>
 <context>
@@ -551,19 +849,19 @@
     </message>
     <message>
         <source>Sonic Scenarist</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>AM/PM</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Open %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Save %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
 </context>
 </TS>

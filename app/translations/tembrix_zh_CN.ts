@@ -25,6 +25,221 @@
     </message>
 </context>
 <context>
+    <name>tembrix::app::ArchivePage</name>
+    <message>
+        <source>输入的文件和文件夹（可拖放到此处）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入的文件和文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>移除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输出目录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>空：写在每个输入文件旁边</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择输出目录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存归档文件的目录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字幕格式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入字幕：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入 Matroska</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入 Matroska 文件（带日期字幕轨和章节）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>默认显示日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>默认显示日期字幕轨</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期字幕轨的语言（ISO 639-2，例如 chi、eng、und）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期字幕轨的语言</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>使用的字幕设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始归档</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止归档</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>进度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>录像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>归档进度：每个文件一行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>归档结果</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加 DV 视频文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DV 视频 (*.avi *.dv *.dif *.mov *.mkv)|*.avi;*.dv;*.dif;*.mov;*.mkv|所有文件 (*.*)|*.*</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加含有 DV 视频的文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字幕设置（第 2 页）：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有要归档的文件：请添加文件或文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择至少一种字幕格式或 Matroska</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>剩余 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>进行中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>完成（%1 条警告）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跳过：已是最新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跳过：不是 DV 视频</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跳过：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>失败：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未开始</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>完成 %1，跳过 %2，失败 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，停止 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>；另有 %1 个其他文件未处理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未能开始</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tembrix::app::Dialogs</name>
     <message>
         <source>Information</source>
@@ -141,6 +356,10 @@
     </message>
     <message>
         <source>已写入 %1 条字幕：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3. 归档</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -265,6 +484,85 @@
     <message>
         <source>out of memory</source>
         <translation>内存不足</translation>
+    </message>
+</context>
+<context>
+    <name>tembrix::app::PreviewWindow</name>
+    <message>
+        <source>DVD 播放器的显示：字幕图片按调色板颜色和对比度与视频混合</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>libass 的显示（mpv、VLC、FFmpeg 所用）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>普通播放器样式（白字黑边，底部居中）：外观由播放器决定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字幕预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>视频帧和字幕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上一条记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下一条记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>视频...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择视频</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先选择日期时间列表文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开 DV 视频</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DV 视频 (*.avi;*.dv;*.dif;*.mov;*.mkv)|*.avi;*.dv;*.dif;*.mov;*.mkv|所有文件 (*.*)|*.*</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录 %1/%2：%3（第 %4 帧）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 帧</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此帧没有字幕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>预览字幕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在视频上预览字幕，不写任何文件</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
