@@ -164,7 +164,7 @@ void ExtractionPage::ShowStatus() {
                    : QString(),
       status.shown ? Utf8(FormatText("%.2d:%.2d:%.2d", shown.hour, shown.minute, shown.second))
                    : QString(),
-                     std::min(ClampToInt(status.progress_position), progress_max_));
+      std::min(ClampToInt(status.progress_position), progress_max_));
 }
 
 }  // namespace tembrix::app

@@ -74,7 +74,10 @@ MainWindow::MainWindow(std::shared_ptr<Dialogs> dialogs, ExtractionRun::SourceOp
   pcMain_->insertTab(kSubtitlesTab, subtitle_page_, tr("2. 制作字幕"));
   archive_page_ = new ArchivePage(
       dialogs_,
-      [this] { return std::pair{ReadStampSettings(), ReadScenaristSettings()}; }, pcMain_);
+      [this] {
+        return std::pair{ReadStampSettings(), ReadScenaristSettings()};
+      },
+      pcMain_);
   pcMain_->insertTab(kArchiveTab, archive_page_, tr("3. 归档"));
   pcMain_->addTab(about_page_, tr("关于"));
   pcMain_->setAccessibleName(tr("页面"));

@@ -104,7 +104,8 @@ class TrackEvents : public SubtitleEventSink {
 std::string TrackOf(const FileWork& work, const std::string& list_file, const StampSettings& stamp,
                     Progress& progress, std::vector<media::MatroskaSubtitleEvent>& events) {
   Progress track_progress(&progress);
-  const std::unique_ptr<SubtitleEventFormat> ass = MakeAssEvents(stamp, work.scenarist, work.tv_type.type);
+  const std::unique_ptr<SubtitleEventFormat> ass =
+      MakeAssEvents(stamp, work.scenarist, work.tv_type.type);
   TrackEvents sink(events);
   RunSubtitleEvents(list_file, stamp, *ass, sink, &track_progress);
   return ass->Header();
@@ -194,12 +195,14 @@ std::string ClipFolderOf(const ArchivePlan& plan, const std::string& input) {
 }
 
 void DateMatroskaCopy(const FileWork& work, media::MatroskaJob& mkv) {
-  DateMatroska(work.plan, FirstStart(DateRecordings(work, DateTimeList::Load(work.list_file))), mkv);
+  DateMatroska(work.plan, FirstStart(DateRecordings(work, DateTimeList::Load(work.list_file))),
+               mkv);
 }
 
 void WriteTapeMp4(FileWork& work, Progress& progress, const std::string& base) {
   if (IsStandardInput(work.input)) throw Error("standard input is read once: --mp4 needs a file");
-  const std::vector<DatedRecording> dated = DateRecordings(work, DateTimeList::Load(work.list_file));
+  const std::vector<DatedRecording> dated =
+      DateRecordings(work, DateTimeList::Load(work.list_file));
   WriteMp4Of(work, progress, work.list_file, work.plan.stamp, base, nullptr, TapeChapters(work),
              FirstStart(dated));
 }

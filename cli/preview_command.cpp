@@ -11,11 +11,11 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "core/base/standard_input.h"
 #include "cli/subtitle_options.h"
 #include "core/base/atomic_file.h"
 #include "core/base/calendar.h"
 #include "core/base/errors.h"
+#include "core/base/standard_input.h"
 #include "core/subtitles/record_settings.h"
 #include "core/subtitles/video_standard.h"
 #include "media/frame_decoder.h"
@@ -130,7 +130,8 @@ int RunPreviewCommand(int argc, char** argv) {
     const PreviewList list = LoadPreviewList(job.list_file, job.stamp);
     media::DvFrameDecoder video(video_file);
     // The video tells its own standard unless the user chose one.
-    if (!job.tv_type.forced) SetTvType(job.tv_type, job.scenarist, video.IsNtsc() ? kTvNtsc : kTvPal);
+    if (!job.tv_type.forced)
+      SetTvType(job.tv_type, job.scenarist, video.IsNtsc() ? kTvNtsc : kTvPal);
 
     int record = -1;
     int64_t frame = 0;

@@ -21,9 +21,9 @@
 #include "core/subtitles/record_settings.h"
 #include "core/subtitles/segmentation.h"
 #include "core/subtitles/stamp_template.h"
-#include "formats/text_subtitles.h"
 #include "core/subtitles/video_standard.h"
 #include "formats/subtitle_formats.h"
+#include "formats/text_subtitles.h"
 #include "pictures/gui_fonts.h"
 #include "pictures/scenarist_picture.h"
 #include "pictures/stamp_box.h"
@@ -238,9 +238,7 @@ int RecordAtFrame(const PreviewList& list, int64_t frame) {
   return found;
 }
 
-int RecordCount(const PreviewList& list) {
-  return static_cast<int>(list.lines.RecordCount());
-}
+int RecordCount(const PreviewList& list) { return static_cast<int>(list.lines.RecordCount()); }
 
 int32_t RecordFrame(const PreviewList& list, int record) {
   return FrameOf(list.lines, static_cast<size_t>(record));

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "core/list/date_time_list.h"
-
 #include "core/list/date_time_stamp.h"
 #include "core/subtitles/subtitle_job.h"
 #include "media/frame_decoder.h"
