@@ -190,14 +190,27 @@ void ShowProgress(const archive::ArchiveRun& run, double elapsed) {
   }
   const double batch = run.BatchProgress().Fraction();
   std::string left = "";
-  if (batch > 0.01 && elapsed > 1.0)
-    left = "  " + ClockText(elapsed * (1.0 - batch) / batch).substr(0, 7) + " left";
+  if (batch > 0.01 && elapsed > 1.0) {
+    left = "  ";
+    left += ClockText(elapsed * (1.0 - batch) / batch).substr(0, 7);
+    left += " left";
+  }
   std::string file;
   if (current) {
-    file = "[" + std::to_string(current_index) + "/" + std::to_string(rows.size()) + "] " +
-           ShownFileName(fs::path(current->input).filename().string()) + " " +
-           std::to_string(static_cast<int>(100 * current->progress)) + "%";
-    if (running > 1) file += " (+" + std::to_string(running - 1) + ")";
+    file = "[";
+    file += std::to_string(current_index);
+    file += "/";
+    file += std::to_string(rows.size());
+    file += "] ";
+    file += ShownFileName(fs::path(current->input).filename().string());
+    file += " ";
+    file += std::to_string(static_cast<int>(100 * current->progress));
+    file += "%";
+    if (running > 1) {
+      file += " (+";
+      file += std::to_string(running - 1);
+      file += ")";
+    }
   }
   std::fprintf(stderr, "\r%s  batch %d%%%s\033[K", file.c_str(), static_cast<int>(100 * batch),
                left.c_str());
@@ -206,8 +219,10 @@ void ShowProgress(const archive::ArchiveRun& run, double elapsed) {
 
 std::string Outcome(const archive::FileRow& row) {
   std::string outputs;
-  for (const std::string& output : row.facts.outputs)
-    outputs += (outputs.empty() ? "" : " ") + ShownFileName(output);
+  for (const std::string& output : row.facts.outputs) {
+    if (!outputs.empty()) outputs += ' ';
+    outputs += ShownFileName(output);
+  }
   switch (row.state) {
     case archive::FileState::kFailed:
       return "error: " + row.facts.reason;

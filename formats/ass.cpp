@@ -164,7 +164,9 @@ std::unique_ptr<SubtitleEventFormat> MakeAssEvents(const StampSettings& stamp,
 }
 
 std::string AssEventFields(const SubtitleEvent& event) {
-  return "0" + EventFieldsAfterTimes(event);
+  std::string fields = "0";
+  fields += EventFieldsAfterTimes(event);
+  return fields;
 }
 
 extern const SubtitleFormatDescriptor kAssDescriptor = {
