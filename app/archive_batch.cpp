@@ -39,6 +39,7 @@ archive::ArchivePlan PlanOf(const ArchiveChoices& choices) {
   plan.mkv.language = choices.mkv_language;
   plan.stamp = choices.stamp;
   plan.scenarist = choices.scenarist;
+  plan.tv_type = choices.tv_type;
   return plan;
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/scenarist/scenarist_settings.h"
 #include "core/subtitles/stamp_settings.h"
+#include "core/subtitles/video_standard.h"
 
 namespace tembrix::app {
 
@@ -24,6 +25,7 @@ struct ArchiveChoices {
   std::string mkv_language = "und";
   StampSettings stamp;
   ScenaristSettings scenarist;
+  TvTypeChoice tv_type;  // automatic: each file gets its video's own standard
 };
 
 enum class ArchiveState {

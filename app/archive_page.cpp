@@ -255,7 +255,7 @@ void ArchivePage::showEvent(QShowEvent* event) {
 
 // Which of page 2's settings the batch takes: its template, shown on one line.
 void ArchivePage::ShowSettingsInUse() {
-  const StampSettings stamp = settings_().first;
+  const StampSettings stamp = settings_().stamp;
   QStringList lines;
   for (const std::string& line : stamp.template_lines) lines << Utf8(line);
   const QString text = tr("字幕设置（第 2 页）：%1").arg(lines.join(QStringLiteral(" | ")));
@@ -276,7 +276,10 @@ ArchiveChoices ArchivePage::ReadChoices() const {
   choices.mkv_subtitles_default = cbArcMkvDefault_->isChecked();
   choices.mkv_language = Utf8(edArcMkvLanguage_->text().trimmed());
   if (choices.mkv_language.empty()) choices.mkv_language = "und";
-  std::tie(choices.stamp, choices.scenarist) = settings_();
+  PageSettings settings = settings_();
+  choices.stamp = std::move(settings.stamp);
+  choices.scenarist = std::move(settings.scenarist);
+  choices.tv_type = settings.tv_type;
   return choices;
 }
 

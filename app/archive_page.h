@@ -32,7 +32,12 @@ class ArchivePage : public QWidget {
 
  public:
   // The subtitle settings of page 2 as its controls hold them when asked.
-  using SettingsSource = std::function<std::pair<StampSettings, ScenaristSettings>()>;
+  struct PageSettings {
+    StampSettings stamp;
+    ScenaristSettings scenarist;
+    TvTypeChoice tv_type;
+  };
+  using SettingsSource = std::function<PageSettings()>;
   // Opens a folder in the file manager.
   using FolderOpener = std::function<void(const QString& folder)>;
 

@@ -75,7 +75,9 @@ MainWindow::MainWindow(std::shared_ptr<Dialogs> dialogs, ExtractionRun::SourceOp
   archive_page_ = new ArchivePage(
       dialogs_,
       [this] {
-        return std::pair{ReadStampSettings(), ReadScenaristSettings()};
+        return ArchivePage::PageSettings{.stamp = ReadStampSettings(),
+                                         .scenarist = ReadScenaristSettings(),
+                                         .tv_type = ReadTvType()};
       },
       pcMain_);
   pcMain_->insertTab(kArchiveTab, archive_page_, tr("3. 归档"));

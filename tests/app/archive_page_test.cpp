@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,10 +20,12 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QUrl>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "core/list/date_time_list.h"
 #include "tests/app/window_test_support.h"
@@ -117,10 +120,12 @@ TEST_F(ArchivePageTest, SitsBetweenTheSubtitlePageAndTheAboutPageInTheSameWindow
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty());
     // A caption fits its control (a push button's size hint has a minimum width of its
     // own: its text with the frame's margins is what must fit).
-    if (auto* box = qobject_cast<QCheckBox*>(control))
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
       EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
-    if (auto* button = qobject_cast<QPushButton*>(control))
+    }
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
       EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 12, button->width());
+    }
   }
   // The formats are the format table's, MicroDVD ticked as the command line's default.
   EXPECT_TRUE(ui.Find<QCheckBox>("cbArcFmtMicrodvd")->isChecked());
@@ -246,6 +251,63 @@ TEST_F(ArchivePageTest, AFolderOfTapesGivesTheFilesOfTheCommandLineTheRowsAndThe
   EXPECT_FALSE(Running());
   ASSERT_EQ(ui.dialogs->errors.size(), 1u);
   EXPECT_THAT(ui.dialogs->errors[0].toStdString(), HasSubstr("missing"));
+}
+
+// The video standard chosen on page 2 is the batch's, as --tv-type is the command line's:
+// a PAL tape archived as NTSC gives the command line's files of --tv-type ntsc, its
+// subtitles at NTSC frame times (25 frames a second of the tape, 1001/30000 s each).
+TEST_F(ArchivePageTest, TheVideoStandardOfPageTwoIsTheBatchs) {
+  for (const char* folder : {"page", "cli"}) {
+    fs::create_directories(dir.Path() / folder);
+    fs::copy_file(DvFixture("pal.dv"), dir.Path() / folder / "a.dv");
+    fs::last_write_time(dir.Path() / folder / "a.dv", fs::last_write_time(DvFixture("pal.dv")));
+  }
+  auto* tv_type = ui.Find<QComboBox>("cb2TVType");
+  tv_type->setCurrentIndex(tv_type->findText(QStringLiteral("NTSC")));
+  ui.Find<QPlainTextEdit>("meSubStamp")->setPlainText(QStringLiteral("{HH}:{MM}:{SS}"));
+  ui.dialogs->folder_answers = {Q((dir.Path() / "page").string())};
+  ui.Click("buArcAddFolder");
+  Tick("cbArcFmtMicrodvd", false);
+  Tick("cbArcFmtSrt", true);
+  ui.Click("buArcStart");
+  ASSERT_TRUE(Running()) << (ui.dialogs->errors.empty() ? "" : ui.dialogs->errors[0].toStdString());
+  ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
+  ASSERT_EQ(Cell(0, 6), QStringLiteral("完成"));
+
+  std::string output;
+  ASSERT_EQ(
+      RunCommand(ShellQuote(CliPath()) + " stamp -q " + ShellQuote((dir.Path() / "cli").string()) +
+                     " --format srt --tv-type ntsc --undated show --template "
+                     "'{HH}:{MM}:{SS}' 2>&1",
+                 &output),
+      0)
+      << output;
+  const auto page_files = Files(dir.Path() / "page");
+  const auto cli_files = Files(dir.Path() / "cli");
+  ASSERT_EQ(page_files.size(), cli_files.size());
+  for (const auto& [name, bytes] : cli_files) {
+    ASSERT_TRUE(page_files.count(name)) << name;
+    EXPECT_TRUE(page_files.at(name) == bytes) << name << " differs from the command line's";
+  }
+
+  // As FFmpeg reads the subtitles: start and duration of each, in NTSC frames.
+  std::string cues;
+  ASSERT_EQ(RunCommand("ffprobe -v error -show_entries packet=pts_time,duration_time -of csv=p=0 " +
+                           ShellQuote((dir.Path() / "page" / "a.srt").string()),
+                       &cues),
+            0);
+  std::vector<std::pair<double, double>> frames;
+  std::istringstream lines(cues);
+  for (std::string line; std::getline(lines, line);) {
+    double start = 0, duration = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf", &start, &duration), 2) << line;
+    frames.emplace_back(start * 30000 / 1001, duration * 30000 / 1001);
+  }
+  ASSERT_EQ(frames.size(), 3u) << cues;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_NEAR(frames[i].first, 25.0 * static_cast<double>(i), 0.05) << cues;
+    EXPECT_NEAR(frames[i].second, 25.0, 0.05) << cues;
+  }
 }
 
 // Four copies of a ten-second tape, each to a list, subtitles and a Matroska file,
