@@ -31,7 +31,6 @@
 #include "app/subtitle_worker.h"
 #include "core/base/file_names.h"
 #include "core/presets/font_params.h"
-#include "core/subtitles/placeholder_help.h"
 #include "core/subtitles/subtitle_format.h"
 #include "core/subtitles/video_standard.h"
 #include "formats/subtitle_formats.h"
@@ -69,10 +68,37 @@ QString Text(std::string_view text) {
   return QCoreApplication::translate("tembrix::app::SubtitlePage", source.c_str());
 }
 
+// The placeholder help that the help button of option pages 1 and 2 shows, one entry
+// per line of the message ("" for an empty line).
+constexpr const char* kPlaceholderHelp[] = {
+    QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", " {H} - 24 小时"),
+    QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", " {h} - 12 小时"),
+    "",
+    QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", " {M},{m} - 分钟"),
+    QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", " {S},{s} - 秒钟"),
+    "",
+    QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", " {AM},{PM} - 根据列表中的 AM 或 PM "),
+    "",
+    QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", " {Y} - 4位数字年份"),
+    QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", " {y} - 2位数字年份"),
+    "",
+    QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", " {N} - 月"),
+    QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", " {n} - 按列表中的月份字符串"),
+    "",
+    QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", " {D},{d} - 日"),
+    QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", " {DW},{dw} - 星期"),
+    "",
+    QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", " {HH}, {hh}, {MM}, {mm}, {SS}, {ss} - 加零位"),
+    QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", " {H}, {h}, {M}, {m}, {S}, {s} - 不加零位"),
+    "",
+    QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", " {NN}, {DD}, {dd} - 加零位"),
+    QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", " {N}, {D}, {d} - 不加零位"),
+};
+
 QString PlaceholderHelpText() {
   QString text;
-  for (std::string_view line : kPlaceholderHelp) {
-    text += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+  for (const char* line : kPlaceholderHelp) {
+    if (*line != '\0') text += QCoreApplication::translate("tembrix::app::SubtitlePage", line);
     text += QLatin1Char('\n');
   }
   return text;

@@ -863,5 +863,65 @@
         <source>Save %1</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source> {H} - 24 小时</source>
+        <translation> {H} - hour, 24-hour clock</translation>
+    </message>
+    <message>
+        <source> {h} - 12 小时</source>
+        <translation> {h} - hour, 12-hour clock</translation>
+    </message>
+    <message>
+        <source> {M},{m} - 分钟</source>
+        <translation> {M},{m} - minute</translation>
+    </message>
+    <message>
+        <source> {S},{s} - 秒钟</source>
+        <translation> {S},{s} - second</translation>
+    </message>
+    <message>
+        <source> {AM},{PM} - 根据列表中的 AM 或 PM </source>
+        <translation> {AM},{PM} - AM or PM, as set in the list </translation>
+    </message>
+    <message>
+        <source> {Y} - 4位数字年份</source>
+        <translation> {Y} - year, 4 digits</translation>
+    </message>
+    <message>
+        <source> {y} - 2位数字年份</source>
+        <translation> {y} - year, 2 digits</translation>
+    </message>
+    <message>
+        <source> {N} - 月</source>
+        <translation> {N} - month</translation>
+    </message>
+    <message>
+        <source> {n} - 按列表中的月份字符串</source>
+        <translation> {n} - month, by the names in the months list</translation>
+    </message>
+    <message>
+        <source> {D},{d} - 日</source>
+        <translation> {D},{d} - day</translation>
+    </message>
+    <message>
+        <source> {DW},{dw} - 星期</source>
+        <translation> {DW},{dw} - day of the week</translation>
+    </message>
+    <message>
+        <source> {HH}, {hh}, {MM}, {mm}, {SS}, {ss} - 加零位</source>
+        <translation> {HH}, {hh}, {MM}, {mm}, {SS}, {ss} - with a leading zero</translation>
+    </message>
+    <message>
+        <source> {H}, {h}, {M}, {m}, {S}, {s} - 不加零位</source>
+        <translation> {H}, {h}, {M}, {m}, {S}, {s} - without a leading zero</translation>
+    </message>
+    <message>
+        <source> {NN}, {DD}, {dd} - 加零位</source>
+        <translation> {NN}, {DD}, {dd} - with a leading zero</translation>
+    </message>
+    <message>
+        <source> {N}, {D}, {d} - 不加零位</source>
+        <translation> {N}, {D}, {d} - without a leading zero</translation>
+    </message>
 </context>
 </TS>

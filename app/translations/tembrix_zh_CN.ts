@@ -863,5 +863,65 @@
         <source>Save %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source> {H} - 24 小时</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> {h} - 12 小时</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> {M},{m} - 分钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> {S},{s} - 秒钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> {AM},{PM} - 根据列表中的 AM 或 PM </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> {Y} - 4位数字年份</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> {y} - 2位数字年份</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> {N} - 月</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> {n} - 按列表中的月份字符串</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> {D},{d} - 日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> {DW},{dw} - 星期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> {HH}, {hh}, {MM}, {mm}, {SS}, {ss} - 加零位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> {H}, {h}, {M}, {m}, {S}, {s} - 不加零位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> {NN}, {DD}, {dd} - 加零位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> {N}, {D}, {d} - 不加零位</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

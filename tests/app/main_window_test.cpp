@@ -22,7 +22,6 @@
 #include <QUrl>
 
 #include "app/file_name_box.h"
-#include "core/subtitles/placeholder_help.h"
 #include "tests/app/window_test_support.h"
 
 namespace tembrix {
@@ -32,10 +31,14 @@ using ::testing::ElementsAre;
 using testing::Q;
 using testing::WindowUnderTest;
 
+// The placeholder help of option pages 1 and 2, as the window has always shown it.
 QString PlaceholderHelp() {
-  QString text;
-  for (std::string_view line : kPlaceholderHelp) text += Q(std::string(line)) + "\n";
-  return text;
+  return QStringLiteral(
+      " {H} - 24 小时\n {h} - 12 小时\n\n {M},{m} - 分钟\n {S},{s} - 秒钟\n\n"
+      " {AM},{PM} - 根据列表中的 AM 或 PM \n\n {Y} - 4位数字年份\n {y} - 2位数字年份\n\n"
+      " {N} - 月\n {n} - 按列表中的月份字符串\n\n {D},{d} - 日\n {DW},{dw} - 星期\n\n"
+      " {HH}, {hh}, {MM}, {mm}, {SS}, {ss} - 加零位\n {H}, {h}, {M}, {m}, {S}, {s} - 不加零位\n\n"
+      " {NN}, {DD}, {dd} - 加零位\n {N}, {D}, {d} - 不加零位\n");
 }
 
 QStringList VisibleItems(QMenu* menu) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's texts in the user's language: what a screen reader says for every
 // control, captions that fit their controls, and the language chosen.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -282,6 +283,53 @@ TEST(WindowTexts, UnderAnEnglishLocaleTheCaptionsAreEnglish) {
   ASSERT_EQ(w.dialogs->errors.size(), 1u);
   EXPECT_TRUE(w.dialogs->errors[0].startsWith("Cannot open file /nonexistent/tape.avi"))
       << w.dialogs->errors[0].toStdString();
+}
+
+// The help of the placeholders, under a Chinese and an English locale: the Chinese as the
+// window has always shown it, the English in the same lines.
+TEST(WindowTexts, ThePlaceholderHelpIsInTheLocalesLanguage) {
+  const struct {
+    const char* lang;
+    QString help;
+  } cases[] = {
+      {"zh_CN.UTF-8",
+       QStringLiteral(
+           " {H} - 24 小时\n {h} - 12 小时\n\n {M},{m} - 分钟\n {S},{s} - 秒钟\n\n"
+           " {AM},{PM} - 根据列表中的 AM 或 PM \n\n {Y} - 4位数字年份\n {y} - 2位数字年份\n\n"
+           " {N} - 月\n {n} - 按列表中的月份字符串\n\n {D},{d} - 日\n {DW},{dw} - 星期\n\n"
+           " {HH}, {hh}, {MM}, {mm}, {SS}, {ss} - 加零位\n"
+           " {H}, {h}, {M}, {m}, {S}, {s} - 不加零位\n\n"
+           " {NN}, {DD}, {dd} - 加零位\n {N}, {D}, {d} - 不加零位\n")},
+      {"en_US.UTF-8",
+       QStringLiteral(" {H} - hour, 24-hour clock\n {h} - hour, 12-hour clock\n\n"
+                      " {M},{m} - minute\n {S},{s} - second\n\n"
+                      " {AM},{PM} - AM or PM, as set in the list \n\n"
+                      " {Y} - year, 4 digits\n {y} - year, 2 digits\n\n"
+                      " {N} - month\n {n} - month, by the names in the months list\n\n"
+                      " {D},{d} - day\n {DW},{dw} - day of the week\n\n"
+                      " {HH}, {hh}, {MM}, {mm}, {SS}, {ss} - with a leading zero\n"
+                      " {H}, {h}, {M}, {m}, {S}, {s} - without a leading zero\n\n"
+                      " {NN}, {DD}, {dd} - with a leading zero\n"
+                      " {N}, {D}, {d} - without a leading zero\n")},
+  };
+  TempDir config;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    const Environment locale{{"XDG_CONFIG_HOME", config.Path().c_str()},
+                             {"LC_ALL", nullptr},
+                             {"LC_MESSAGES", nullptr},
+                             {"LANG", c.lang}};
+    testing::EnsureApplication();
+    const app::Translations translations(app::ChosenLanguage());
+    WindowUnderTest w;
+    w.Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+    // Option pages 1 and 2 show it; the Scenarist page has a help of its own.
+    for (const char* option_page : {"buOptions1", "buOptions2"}) {
+      w.Click(option_page);
+      w.Click("buHelp");
+    }
+    EXPECT_THAT(w.dialogs->informations, ::testing::ElementsAre(c.help, c.help));
+  }
 }
 
 // In Chinese the error box of a missing file, Qt's own buttons and the core's messages
