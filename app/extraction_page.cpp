@@ -146,12 +146,12 @@ void ExtractionPage::Stop() {
       std::rethrow_exception(hand_over.error);
     } catch (const std::exception& e) {
       // The names are handed over first, as the box shows.
-      emit Finished(hand_over, run_.Status(), stopped_);
+      emit Finished(hand_over, stopped_);
       dialogs_->ShowError(window(), ShownMessage(QString::fromStdString(e.what())));
       return;
     }
   }
-  emit Finished(hand_over, run_.Status(), stopped_);
+  emit Finished(hand_over, stopped_);
 }
 
 void ExtractionPage::ShowStatus() {

@@ -46,10 +46,9 @@ class ExtractionPage : public QWidget {
   void Started(int maximum);
   // The run's status, on the page's timer.
   void StatusChanged(const QString& date, const QString& time, int position);
-  // The run ended, by itself or `stopped` by the user: what it hands over and what it
-  // counted. An error is shown after this.
-  void Finished(const tembrix::ExtractionHandOver& hand_over,
-                const tembrix::ExtractionStatus& status, bool stopped);
+  // The run ended, by itself or `stopped` by the user, with what it hands over (its
+  // counts are RunProgress()'s). An error is shown after this.
+  void Finished(const tembrix::ExtractionHandOver& hand_over, bool stopped);
 
  private:
   void ProposeListFile();

@@ -208,8 +208,7 @@ void MainWindow::ExtractionStatusChanged(const QString& date, const QString& tim
   pbDVDT_->setValue(std::min(position, pbDVDT_->maximum()));
 }
 
-void MainWindow::ExtractionFinished(const ExtractionHandOver& hand_over,
-                                    const ExtractionStatus& /*status*/, bool stopped) {
+void MainWindow::ExtractionFinished(const ExtractionHandOver& hand_over, bool stopped) {
   pbDVDT_->setValue(0);
   panels_[0]->clear();
   panels_[1]->clear();

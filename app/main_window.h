@@ -63,8 +63,7 @@ class MainWindow : public QWidget {
   void BuildStatusBar();
   void ExtractionStarted(int maximum);
   void ExtractionStatusChanged(const QString& date, const QString& time, int position);
-  void ExtractionFinished(const ExtractionHandOver& hand_over, const ExtractionStatus& status,
-                          bool stopped);
+  void ExtractionFinished(const ExtractionHandOver& hand_over, bool stopped);
   void SubtitleRunFinished(bool error, int subtitles, const QString& file);
   // A line over the whole status bar that tells how the last run ended ("" hides it).
   void ShowStatusMessage(const QString& text);
