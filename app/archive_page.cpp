@@ -175,7 +175,9 @@ ArchivePage::ArchivePage(std::shared_ptr<Dialogs> dialogs, SettingsSource settin
       {tr("文件"), tr("进度"), tr("帧"), tr("录像"), tr("开始时间"), tr("结束时间"), tr("状态")});
   tvArcRows_->setAccessibleName(tr("归档进度：每个文件一行"));
   const int widths[kColumns] = {96, 40, 44, 36, 118, 118, 200};
-  for (int c = 0; c < kColumns; ++c) tvArcRows_->setColumnWidth(c, widths[c]);
+  // As wide as its heading wants, in either language.
+  for (int c = 0; c < kColumns; ++c)
+    tvArcRows_->setColumnWidth(c, std::max(widths[c], tvArcRows_->header()->sectionSizeHint(c)));
   shArcSummary_ = new QLabel(this);
   shArcSummary_->setObjectName(QStringLiteral("shArcSummary"));
   shArcSummary_->setGeometry(8, 344, 337, 18);

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -188,6 +189,13 @@ void ExpectCaptionsFit(const WindowUnderTest& w) {
     ++checked;
   }
   EXPECT_GT(checked, 35);
+  // A table's headings fit their columns.
+  for (QHeaderView* header : w.window->findChildren<QHeaderView*>()) {
+    for (int c = 0; c < header->count(); ++c) {
+      EXPECT_LE(header->sectionSizeHint(c), header->sectionSize(c))
+          << header->model()->headerData(c, header->orientation()).toString().toStdString();
+    }
+  }
 }
 
 TEST(WindowTexts, CaptionsFitTheirControlsInBothLanguages) {
@@ -266,16 +274,33 @@ TEST(WindowTexts, UnderAnEnglishLocaleTheCaptionsAreEnglish) {
   EXPECT_EQ(w.Find<QComboBox>("cbSubUndated")->itemText(2), "Keep previous");
   EXPECT_EQ(SpokenName(w.Find<QWidget>("buHelp")), "Help");
   EXPECT_EQ(SpokenName(w.Find<QWidget>("edDVAVI")->findChild<QToolButton*>()), "Browse");
-  // No Chinese caption is left on any label or button.
-  for (QWidget* widget : w.window->findChildren<QWidget*>()) {
-    QString text;
-    if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+  // No Chinese is left in what the window shows or says: captions, tips, list items,
+  // group and tab titles, and the names a screen reader says.
+  const auto expect_english = [](const QString& text, QWidget* widget) {
     for (QChar c : text) {
-      EXPECT_FALSE(c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
-          << text.toStdString() << " (" << widget->objectName().toStdString() << ")";
+      if (c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) {
+        ADD_FAILURE() << text.toStdString() << " (" << widget->objectName().toStdString() << ")";
+        return;
+      }
     }
+  };
+  for (QWidget* widget : w.window->findChildren<QWidget*>()) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) expect_english(label->text(), widget);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+      expect_english(button->text(), widget);
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) expect_english(group->title(), widget);
+    if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+      for (int i = 0; i < tabs->count(); ++i) expect_english(tabs->tabText(i), widget);
+    }
+    // The language list names each language in itself.
+    if (auto* list = qobject_cast<QComboBox*>(widget); list && list->objectName() != "cbLanguage") {
+      for (int i = 0; i < list->count(); ++i) expect_english(list->itemText(i), widget);
+    }
+    expect_english(widget->toolTip(), widget);
+    expect_english(widget->accessibleName(), widget);
+    expect_english(widget->accessibleDescription(), widget);
   }
+  for (QWidget* control : Controls(w)) expect_english(SpokenName(control), control);
   // The core's messages stay as the core words them.
   w.Find<QLineEdit>("edDVAVI")->setText(QStringLiteral("/nonexistent/tape.avi"));
   w.Find<QLineEdit>("edDVDT")->setText(Q(config.File("tape.dvdt")));
