@@ -24,6 +24,7 @@
 
 #include "app/dialogs.h"
 #include "app/file_name_box.h"
+#include "app/messages.h"
 #include "formats/subtitle_formats.h"
 
 namespace tembrix::app {
@@ -302,12 +303,12 @@ void ArchivePage::Start() {
     batch_ = std::make_unique<ArchiveBatch>(choices);
   } catch (const std::exception& e) {
     batch_.reset();
-    dialogs_->ShowError(this, Utf8(std::string(e.what())));
+    dialogs_->ShowError(this, ShownMessage(Utf8(std::string(e.what()))));
     return;
   }
   // Said once for the batch: every file's subtitles share the template.
   QStringList warnings;
-  for (const std::string& warning : batch_->Warnings()) warnings << Utf8(warning);
+  for (const std::string& warning : batch_->Warnings()) warnings << ShownMessage(Utf8(warning));
   if (!warnings.isEmpty()) dialogs_->ShowInformation(this, warnings.join(QLatin1Char('\n')));
   batch_->Start();
   finished_ = false;
@@ -350,7 +351,8 @@ void ArchivePage::Poll() {
 }
 
 QString ArchivePage::StateText(const ArchiveRow& row) const {
-  const QString reason = Utf8(row.reason);
+  // The core words its reasons in English, as the command line prints them.
+  const QString reason = ShownMessage(Utf8(row.reason));
   switch (row.state) {
     case ArchiveState::kWaiting:
       return tr("等待");
@@ -393,7 +395,7 @@ void ArchivePage::ShowRows(const ArchiveSnapshot& snapshot) {
       if (item->text(c) != cells[c]) item->setText(c, cells[c]);
     }
     QStringList tip{Utf8(row.input), state};
-    for (const std::string& warning : row.warnings) tip << Utf8(warning);
+    for (const std::string& warning : row.warnings) tip << ShownMessage(Utf8(warning));
     item->setToolTip(kName, tip.join(QLatin1Char('\n')));
     item->setToolTip(kState, tip.join(QLatin1Char('\n')));
   }
@@ -427,7 +429,7 @@ void ArchivePage::Finish(const ArchiveSnapshot& snapshot) {
   shArcSummary_->setText(summary);
   if (!snapshot.error.empty()) {
     shArcSummary_->setText(tr("未能开始"));
-    dialogs_->ShowError(this, Utf8(snapshot.error));
+    dialogs_->ShowError(this, ShownMessage(Utf8(snapshot.error)));
   }
   for (QWidget* control : std::initializer_list<QWidget*>{
            buArcStart_, buArcAddFiles_, buArcAddFolder_, buArcRemove_, lvArcFiles_})

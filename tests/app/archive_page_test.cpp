@@ -27,6 +27,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/language.h"
 #include "core/list/date_time_list.h"
 #include "tests/app/window_test_support.h"
 #include "tests/support/dv_fixture_files.h"
@@ -308,6 +309,25 @@ TEST_F(ArchivePageTest, TheVideoStandardOfPageTwoIsTheBatchs) {
     EXPECT_NEAR(frames[i].first, 25.0 * static_cast<double>(i), 0.05) << cues;
     EXPECT_NEAR(frames[i].second, 25.0, 0.05) << cues;
   }
+}
+
+// A file whose output cannot be made fails with the core's reason, in the window's
+// language, and is counted as failed; the others go on.
+TEST_F(ArchivePageTest, AFileThatFailsShowsWhyInChineseAndIsCounted) {
+  const app::Translations chinese(app::Language::kChinese);
+  const fs::path tapes = dir.Path() / "tapes";
+  fs::create_directories(tapes / "b.sub");  // where b.dv's subtitles go
+  fs::copy_file(DvFixture("pal.dv"), tapes / "a.dv");
+  fs::copy_file(DvFixture("pal.dv"), tapes / "b.dv");
+  ui.dialogs->folder_answers = {Q(tapes.string())};
+  ui.Click("buArcAddFolder");
+  ui.Click("buArcStart");
+  ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
+  ASSERT_EQ(Rows()->topLevelItemCount(), 2);
+  EXPECT_EQ(Cell(0, 6), QStringLiteral("完成"));
+  EXPECT_EQ(Cell(1, 6), Q("失败：无法创建文件 " + (tapes / "b.sub").string() + "（是一个目录）"));
+  EXPECT_EQ(ui.Find<QLabel>("shArcSummary")->text(), QStringLiteral("完成 1，跳过 0，失败 1"));
+  EXPECT_FALSE(fs::exists(tapes / "b.tembrix"));
 }
 
 // Four copies of a ten-second tape, each to a list, subtitles and a Matroska file,

@@ -4,11 +4,15 @@
 // bar's percentage.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QUrl>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -150,6 +154,18 @@ TEST(WindowFeedback, TheListBoxTakesTheDefaultOfATypedOrDroppedName) {
   w.Find<QLineEdit>("edDVAVI")->insert(QStringLiteral("/v/a.avi"));
   w.Find<QLineEdit>("edDVAVI")->clear();
   EXPECT_EQ(w.Find<QLineEdit>("edDVDT")->text(), "");
+  // A file dropped from the file manager on the emptied box, and then another.
+  for (const char* dropped : {"/films/tape 3.mov", "/films/tape 4.dv"}) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromUtf8(dropped))});
+    auto* avi = w.Find<QLineEdit>("edDVAVI");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(avi, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(avi, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+  }
+  EXPECT_EQ(w.Find<QLineEdit>("edDVDT")->text(), "/films/tape 4.dvdt");
 }
 
 // An empty box on page 1 is named in the error; nothing is created.
