@@ -256,12 +256,18 @@ void ArchivePage::showEvent(QShowEvent* event) {
   ShowSettingsInUse();
 }
 
-// Which of page 2's settings the batch takes: its template, shown on one line.
+// Which of page 2's settings the batch takes: its video standard and template, shown on
+// one line.
 void ArchivePage::ShowSettingsInUse() {
-  const StampSettings stamp = settings_().stamp;
+  const PageSettings settings = settings_();
   QStringList lines;
-  for (const std::string& line : stamp.template_lines) lines << Utf8(line);
-  const QString text = tr("字幕设置（第 2 页）：%1").arg(lines.join(QStringLiteral(" | ")));
+  for (const std::string& line : settings.stamp.template_lines) lines << Utf8(line);
+  const TvTypeChoice& tv_type = settings.tv_type;
+  const QString standard = !tv_type.forced           ? tr("TV 制式自动")
+                           : tv_type.type == kTvNtsc ? QStringLiteral("NTSC")
+                                                     : QStringLiteral("PAL");
+  const QString text =
+      tr("字幕设置（第 2 页）：%1；%2").arg(standard, lines.join(QStringLiteral(" | ")));
   shArcPreset_->setText(
       shArcPreset_->fontMetrics().elidedText(text, Qt::ElideRight, shArcPreset_->width()));
   shArcPreset_->setToolTip(text);

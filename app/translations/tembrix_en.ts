@@ -167,8 +167,12 @@
         <translation>Add a folder of DV video</translation>
     </message>
     <message>
-        <source>字幕设置（第 2 页）：%1</source>
-        <translation>Subtitle settings (page 2): %1</translation>
+        <source>字幕设置（第 2 页）：%1；%2</source>
+        <translation>Subtitle settings (page 2): %1; %2</translation>
+    </message>
+    <message>
+        <source>TV 制式自动</source>
+        <translation>TV system automatic</translation>
     </message>
     <message>
         <source>没有要归档的文件：请添加文件或文件夹</source>

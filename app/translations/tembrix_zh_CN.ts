@@ -167,7 +167,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>字幕设置（第 2 页）：%1</source>
+        <source>字幕设置（第 2 页）：%1；%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TV 制式自动</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

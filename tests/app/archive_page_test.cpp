@@ -274,6 +274,9 @@ TEST_F(ArchivePageTest, TheVideoStandardOfPageTwoIsTheBatchs) {
   ASSERT_TRUE(Running()) << (ui.dialogs->errors.empty() ? "" : ui.dialogs->errors[0].toStdString());
   ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
   ASSERT_EQ(Cell(0, 6), QStringLiteral("完成"));
+  // The page says which standard it takes.
+  EXPECT_EQ(ui.Find<QLabel>("shArcPreset")->toolTip(),
+            QStringLiteral("字幕设置（第 2 页）：NTSC；{HH}:{MM}:{SS}"));
 
   std::string output;
   ASSERT_EQ(
