@@ -263,7 +263,7 @@ void ArchivePage::ShowSettingsInUse() {
   QStringList lines;
   for (const std::string& line : settings.stamp.template_lines) lines << Utf8(line);
   const TvTypeChoice& tv_type = settings.tv_type;
-  const QString standard = !tv_type.forced           ? tr("TV 制式自动")
+  const QString standard = !tv_type.forced           ? tr("TV 自动")
                            : tv_type.type == kTvNtsc ? QStringLiteral("NTSC")
                                                      : QStringLiteral("PAL");
   const QString text =

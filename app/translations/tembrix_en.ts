@@ -168,11 +168,11 @@
     </message>
     <message>
         <source>字幕设置（第 2 页）：%1；%2</source>
-        <translation>Subtitle settings (page 2): %1; %2</translation>
+        <translation>Page 2 settings: %1; %2</translation>
     </message>
     <message>
-        <source>TV 制式自动</source>
-        <translation>TV system automatic</translation>
+        <source>TV 自动</source>
+        <translation>TV auto</translation>
     </message>
     <message>
         <source>没有要归档的文件：请添加文件或文件夹</source>

@@ -171,7 +171,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>TV 制式自动</source>
+        <source>TV 自动</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
