@@ -95,10 +95,11 @@ void DateTimeList::AddLine(uint32_t offset, uint32_t length, uint32_t line_numbe
   lines_.push_back(ReadLine(offset, length, line_number));
 }
 
-DateTimeList DateTimeList::FromBytes(std::string bytes) {
+DateTimeList DateTimeList::FromBytes(std::string bytes, std::string file_name) {
   if (bytes.size() > kMaxListBytes) throw Error("a date-time list of over 4 GB is not taken");
   DateTimeList list;
   list.bytes_ = std::move(bytes);
+  list.file_name_ = std::move(file_name);
   // Lines end at CR LF, a lone CR or a lone LF; a break at the very end adds no line.
   const std::string_view text = list.bytes_;
   const size_t size = text.size();
@@ -162,7 +163,7 @@ void DateTimeList::NoticeFrames() {
 }
 
 DateTimeList DateTimeList::Load(const std::string& file_name) {
-  DateTimeList list = FromBytes(ReadWholeFile(file_name));
+  DateTimeList list = FromBytes(ReadWholeFile(file_name), file_name);
   CheckIsDateTimeList(file_name, list);
   return list;
 }
@@ -194,7 +195,7 @@ RecordTexts DateTimeList::Texts(size_t index) const {
 
 int32_t DateTimeList::Number(size_t index, int n) const {
   const ListRecord& line = lines_[index];
-  if (!line.IsNumber(n)) throw ConversionError(LocalToUtf8(WordOf(line, n)));
+  if (!line.IsNumber(n)) throw ListWordError(LocalToUtf8(WordOf(line, n)), line.line_number);
   if (n == 1) return line.frame;
   const int32_t* values = &line.value.year;
   return values[n - 2];

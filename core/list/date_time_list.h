@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/base/errors.h"
 #include "core/base/file_sink.h"
 #include "core/dv/dv_date_time.h"
 #include "core/list/date_time_stamp.h"
@@ -78,6 +80,20 @@ struct ListRecord {
   bool IsUndated() const { return flags & kUndated; }
 };
 
+// A word of a list that should be a number and is not: what() is the bare
+// "'%s' is not a valid integer value" (the word in UTF-8, as ShownWord shows it), and
+// LineNumber() the line of the file that holds it. A consumer reading a whole list
+// names the file and the line (ListLineError, core/list/list_check.h).
+class ListWordError : public ConversionError {
+ public:
+  ListWordError(std::string_view utf8_word, uint32_t line_number)
+      : ConversionError(utf8_word), line_number_(line_number) {}
+  uint32_t LineNumber() const { return line_number_; }
+
+ private:
+  uint32_t line_number_;
+};
+
 enum class ListShape {
   kList,        // record lines and an end-frame line (or nothing at all)
   kUnfinished,  // the last line is a record: it only ends the list
@@ -94,8 +110,13 @@ class DateTimeList {
   // Reads a list file. Raises "Cannot open file %s", and NotADateTimeList for a file that
   // is not a list (core/list/list_check.h).
   static DateTimeList Load(const std::string& file_name);
-  // Reads the bytes of a list as Load does, without judging its shape.
-  static DateTimeList FromBytes(std::string bytes);
+  // Reads the bytes of a list as Load does, without judging its shape. `file_name`, when
+  // given, is the name its errors show.
+  static DateTimeList FromBytes(std::string bytes, std::string file_name = {});
+
+  // The name of the file the list was read from ("" for bytes from elsewhere), as given.
+  const std::string& FileName() const { return file_name_; }
+  void SetFileName(std::string file_name) { file_name_ = std::move(file_name); }
 
   // Lines 0 to LineCount()-2 are records; the last line is the end-frame line.
   size_t LineCount() const { return lines_.size(); }
@@ -110,7 +131,7 @@ class DateTimeList {
   std::string_view LineText(size_t index) const;
   // The six date-time words (2 to 7) of the line at `index`.
   RecordTexts Texts(size_t index) const;
-  // Word `n` of the line at `index` as a number; raises ConversionError quoting the word
+  // Word `n` of the line at `index` as a number; raises ListWordError quoting the word
   // in UTF-8 ("'%s' is not a valid integer value"), as a word of the list is quoted.
   int32_t Number(size_t index, int n) const;
 
@@ -150,6 +171,7 @@ class DateTimeList {
   void NoticeFrames();
 
   std::string bytes_;
+  std::string file_name_;
   std::vector<ListRecord> lines_;
   ListShape shape_ = ListShape::kList;
   int64_t frame_order_fault_ = -1;

@@ -28,15 +28,15 @@ int64_t SecondsOf(const DvDateTime& value) {
       {WindowYear(value.year), value.month, value.day, value.hour, value.minute, value.second});
 }
 
-// Word `n` of line `index` as a number; raises ListLineError quoting it as the subtitle
-// run does (GB18030 converted, control characters escaped).
+// Word `n` of line `index` as a number; raises ListLineError naming the file and the
+// line, quoting the word as the subtitle run does (GB18030 converted, control characters
+// escaped).
 int32_t NumberAt(const DateTimeList& list, size_t index, int n) {
-  const ListRecord& line = list.Line(index);
-  if (!line.IsNumber(n)) {
-    throw ListLineError(
-        index, "'" + ListWordShown(list.Word(index, n)) + "' is not a valid integer value");
+  try {
+    return list.Number(index, n);
+  } catch (const ListWordError& error) {
+    throw ListLineError(list.FileName(), error);
   }
-  return list.Number(index, n);
 }
 
 DvDateTime RecordValue(const DateTimeList& list, size_t index) {

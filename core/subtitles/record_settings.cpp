@@ -186,7 +186,7 @@ void CorrectClock(DateTimeList& list, const ClockCorrection& correction, int sta
     // A two-digit year stands for one year of the window only: a corrected date outside
     // it would show another century (or, past the calendar's years, nothing sensible).
     if (t.year < start_year || t.year > start_year + 99 || !IsValid(t)) {
-      throw ListLineError(i, OutsideWindow(*time, t, start_year));
+      throw ListLineError(list, i, OutsideWindow(*time, t, start_year));
     }
     list.SetDateTime(i,
                      DvDateTime{static_cast<int32_t>(t.year % 100), static_cast<int32_t>(t.month),
