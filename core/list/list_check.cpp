@@ -76,11 +76,12 @@ void CheckRecordFrames(const DateTimeList& list) {
   int64_t previous = 0;
   for (size_t i = 0; i < end_line; ++i) {
     const int64_t frame = FrameAt(list, i);
-    const std::string shown = ListWordShown(list.Word(i, 1));
-    if (frame < 1) {
-      throw ListLineError(list, i, "frame " + shown + ": the frames of a list count from 1");
-    }
-    if (i > 0 && frame <= previous) {
+    if (frame < 1 || (i > 0 && frame <= previous)) {
+      // Quoted only for the message: a good list quotes nothing.
+      const std::string shown = ListWordShown(list.Word(i, 1));
+      if (frame < 1) {
+        throw ListLineError(list, i, "frame " + shown + ": the frames of a list count from 1");
+      }
       throw ListLineError(list, i,
                           "frame " + shown + " does not come after frame " +
                               ListWordShown(list.Word(i - 1, 1)) + " of line " + std::to_string(i));

@@ -41,9 +41,9 @@ int32_t NumberAt(const DateTimeList& list, size_t index, int n) {
 
 DvDateTime RecordValue(const DateTimeList& list, size_t index) {
   const ListRecord& line = list.Line(index);
-  if ((line.numbers & 0x7E) == 0x7E) return line.value;
+  if ((line.numbers & 0x7E) == 0x7E) return list.ValueOf(line);
   for (int n = 2; n <= 7; ++n) NumberAt(list, index, n);  // raises for the first bad word
-  return line.value;
+  return list.ValueOf(line);
 }
 
 // "H:MM:SS.mmm" of a frame count.
