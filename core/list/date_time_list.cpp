@@ -202,10 +202,16 @@ std::string_view DateTimeList::LineText(size_t index) const {
 }
 
 RecordTexts DateTimeList::Texts(size_t index) const {
-  const ListRecord& line = lines_[index];
-  return RecordTexts{std::string(WordOf(line, 2)), std::string(WordOf(line, 3)),
-                     std::string(WordOf(line, 4)), std::string(WordOf(line, 5)),
-                     std::string(WordOf(line, 6)), std::string(WordOf(line, 7))};
+  // One walk over the line for all six words.
+  const std::string_view line = LineText(index);
+  size_t pos = 0;
+  NextSpaceWord(line, pos);  // the frame
+  RecordTexts texts;
+  for (std::string* text :
+       {&texts.year, &texts.month, &texts.day, &texts.hour, &texts.minute, &texts.second}) {
+    *text = NextSpaceWord(line, pos);
+  }
+  return texts;
 }
 
 int32_t DateTimeList::Number(size_t index, int n) const {
