@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -91,13 +92,25 @@ QString Reason(const QString& text) {
   return Translated(text, reasons).value_or(text);
 }
 
+// The messages at a line of a list ("%1: line %2: %3", "line %1: %2") end in a message
+// of their own, which is translated too.
+bool EndsInAMessage(const char* source) {
+  return source == kMessages[std::size(kMessages) - 2] ||
+         source == kMessages[std::size(kMessages) - 1];
+}
+
+QString Message(const QString& text);
+
 std::optional<QString> Translated(const QString& text, const std::vector<Pattern>& patterns) {
   for (const Pattern& pattern : patterns) {
     const QRegularExpressionMatch match = pattern.match.match(text);
     if (!match.hasMatch()) continue;
     const QString shown = QCoreApplication::translate(kContext, pattern.source);
     QStringList parts;
-    for (int i = 1; i <= match.lastCapturedIndex(); ++i) parts << Reason(match.captured(i));
+    for (int i = 1; i <= match.lastCapturedIndex(); ++i) {
+      const bool tail = i == match.lastCapturedIndex() && EndsInAMessage(pattern.source);
+      parts << (tail ? Message(match.captured(i)) : Reason(match.captured(i)));
+    }
     // In one pass, so that a "%2" in a file's name stays as it is.
     switch (parts.size()) {
       case 0:
@@ -113,15 +126,19 @@ std::optional<QString> Translated(const QString& text, const std::vector<Pattern
   return std::nullopt;
 }
 
+QString Message(const QString& text) {
+  static const std::vector<Pattern> messages = Patterns(kMessages);
+  return Translated(text, messages).value_or(text);
+}
+
 }  // namespace
 
 QString ShownMessage(const QString& message) {
-  static const std::vector<Pattern> messages = Patterns(kMessages);
   QStringList lines = message.split(QLatin1Char('\n'));
   for (QString& line : lines) {
     // Untranslated, a line stays byte for byte as the core wrote it.
     if (QCoreApplication::translate(kContext, kMessages[0]) == QLatin1String(kMessages[0])) break;
-    if (const std::optional<QString> shown = Translated(line, messages)) line = *shown;
+    line = Message(line);
   }
   return lines.join(QLatin1Char('\n'));
 }

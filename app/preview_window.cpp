@@ -237,8 +237,8 @@ void PreviewWindow::Draw(bool force) {
     if (!list_cut_ || !SameCut(cut_settings_, job.stamp)) {
       try {
         list_ = CutPreviewList(list_lines_, job.stamp);
-      } catch (const ListLineError& error) {
-        throw InListFile(job.list_file, error);
+      } catch (const ListWordError& error) {
+        throw ListLineError(job.list_file, error);
       }
       cut_settings_ = job.stamp;
       list_cut_ = true;

@@ -155,6 +155,8 @@ int RunRecordingsCommand(int argc, char** argv) {
     std::fputs(FormatRecordings(recordings, format, options.rate).c_str(), stdout);
   } catch (const NotADateTimeList& error) {
     return ReportError(error.what());
+  } catch (const ListLineError& error) {  // names the file and the line
+    return ReportError(error.what());
   } catch (const Error& error) {
     return ReportError(list + ": " + error.what());
   }

@@ -52,15 +52,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const DateTimeList read = DateTimeList::FromBytes(std::string(list));
   for (size_t i = 0; i < read.LineCount(); ++i) {
-    // Every word lies inside its line, and a number is what the word says.
+    // Every word lies inside its line, and a number is what the word says, however
+    // large: the date and time too.
     const std::string_view line = read.LineText(i);
+    int32_t values[7] = {};
     for (int n = 1; n <= 7; ++n) {
       const std::string_view word = read.Word(i, n);
       FUZZ_CHECK(word.empty() || (word.data() >= line.data() && word.end() <= line.end() &&
                                   word.find(' ') == std::string_view::npos));
       FUZZ_CHECK(read.Line(i).IsNumber(n) == TryStrToInt(word).has_value());
-      if (read.Line(i).IsNumber(n)) FUZZ_CHECK(read.Number(i, n) == *TryStrToInt(word));
+      if (read.Line(i).IsNumber(n)) {
+        values[n - 1] = *TryStrToInt(word);
+        FUZZ_CHECK(read.Number(i, n) == values[n - 1]);
+      }
     }
+    FUZZ_CHECK(read.Value(i) ==
+               (DvDateTime{values[1], values[2], values[3], values[4], values[5], values[6]}));
   }
 
   const std::string list_file = fuzz::WriteScratchFile("list.dvdt", list);

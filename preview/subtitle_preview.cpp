@@ -163,8 +163,8 @@ std::string PreviewStyleDescription(std::string_view format_id) {
 PreviewList LoadPreviewList(const std::string& list_file, const StampSettings& stamp) {
   try {
     return CutPreviewList(DateTimeList::Load(list_file), stamp);
-  } catch (const ListLineError& error) {
-    throw InListFile(list_file, error);
+  } catch (const ListWordError& error) {
+    throw ListLineError(list_file, error);
   }
 }
 

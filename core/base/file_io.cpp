@@ -2,6 +2,7 @@
 #include "core/base/file_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,11 @@ std::string ReadWholeFile(const std::string& file_name) {
   const UniqueFd fd = UniqueFd::Open(file_name.c_str(), O_RDONLY);
   if (!fd.IsValid()) throw CannotOpenFile(file_name);
   std::string data;
+  // A regular file takes its room once: no growth that holds the bytes twice.
+  struct stat facts {};
+  if (::fstat(fd.Get(), &facts) == 0 && S_ISREG(facts.st_mode) && facts.st_size > 0) {
+    data.reserve(static_cast<size_t>(facts.st_size));
+  }
   char chunk[64 * 1024];
   while (true) {
     const ssize_t n = fd.Read(chunk, sizeof chunk);

@@ -2,6 +2,7 @@
 #include "core/list/date_time_list.h"
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "core/base/errors.h"
@@ -62,7 +63,7 @@ bool IsControlByte(char c) {
 
 }  // namespace
 
-ListRecord DateTimeList::ReadLine(uint32_t offset, uint32_t length, uint32_t line_number) const {
+ListRecord DateTimeList::ReadLine(uint32_t offset, uint32_t length, uint32_t line_number) {
   const std::string_view line(bytes_.data() + offset, length);
   ListRecord record;
   record.line_offset = offset;
@@ -72,37 +73,44 @@ ListRecord DateTimeList::ReadLine(uint32_t offset, uint32_t length, uint32_t lin
   size_t pos = 0;
   for (auto& word : words) word = NextSpaceWord(line, pos);
   int32_t numbers[7] = {};
+  bool wide = false;
   for (int n = 0; n < 7; ++n) {
     if (const std::optional<int32_t> number = TryStrToInt(words[n])) {
       numbers[n] = *number;
       record.numbers = static_cast<uint8_t>(record.numbers | (1u << n));
-    }
-    const size_t start = static_cast<size_t>(words[n].data() - line.data());
-    if (start + words[n].size() > 255) {
-      record.flags |= ListRecord::kLongLine;
-    } else {
-      record.word_start[n] = static_cast<uint8_t>(start);
-      record.word_length[n] = static_cast<uint8_t>(words[n].size());
+      wide = wide || (n > 0 && (*number < INT8_MIN || *number > INT8_MAX));
     }
   }
   record.frame = numbers[0];
-  record.value = {numbers[1], numbers[2], numbers[3], numbers[4], numbers[5], numbers[6]};
+  if (wide) {
+    // The few lines whose numbers do not fit keep them exactly, in the list's table.
+    const auto place = static_cast<uint32_t>(wide_values_.size());
+    wide_values_.push_back(
+        DvDateTime{numbers[1], numbers[2], numbers[3], numbers[4], numbers[5], numbers[6]});
+    record.flags |= ListRecord::kWideValue;
+    std::memcpy(record.small_value, &place, sizeof place);
+  } else {
+    for (int n = 1; n < 7; ++n) record.small_value[n - 1] = static_cast<int8_t>(numbers[n]);
+  }
   if (IsSixZeroWords(words)) record.flags |= ListRecord::kUndated;
   return record;
 }
 
-void DateTimeList::AddLine(uint32_t offset, uint32_t length, uint32_t line_number) {
-  lines_.push_back(ReadLine(offset, length, line_number));
-}
-
-DateTimeList DateTimeList::FromBytes(std::string bytes) {
+DateTimeList DateTimeList::FromBytes(std::string bytes, std::string file_name) {
   if (bytes.size() > kMaxListBytes) throw Error("a date-time list of over 4 GB is not taken");
   DateTimeList list;
   list.bytes_ = std::move(bytes);
+  list.file_name_ = std::move(file_name);
   // Lines end at CR LF, a lone CR or a lone LF; a break at the very end adds no line.
   const std::string_view text = list.bytes_;
   const size_t size = text.size();
-  list.lines_.reserve(size / 27 + 1);
+  // The lines are counted first, so the records take their room once, without growing.
+  size_t line_count = 0;
+  for (size_t i = 0; i < size; ++i) {
+    if (text[i] == '\n' ? (i == 0 || text[i - 1] != '\r') : text[i] == '\r') ++line_count;
+  }
+  if (size > 0 && text[size - 1] != '\r' && text[size - 1] != '\n') ++line_count;
+  list.lines_.reserve(line_count);
   size_t start = 0;
   size_t i = 0;
   uint32_t line_number = 0;
@@ -110,7 +118,8 @@ DateTimeList DateTimeList::FromBytes(std::string bytes) {
   while (i < size) {
     const char c = text[i];
     if (c == '\r' || c == '\n') {
-      list.AddLine(static_cast<uint32_t>(start), static_cast<uint32_t>(i - start), ++line_number);
+      list.lines_.push_back(list.ReadLine(static_cast<uint32_t>(start),
+                                          static_cast<uint32_t>(i - start), ++line_number));
       i += (c == '\r' && i + 1 < size && text[i + 1] == '\n') ? size_t{2} : size_t{1};
       start = i;
     } else {
@@ -119,7 +128,8 @@ DateTimeList DateTimeList::FromBytes(std::string bytes) {
     }
   }
   if (start < size) {
-    list.AddLine(static_cast<uint32_t>(start), static_cast<uint32_t>(size - start), ++line_number);
+    list.lines_.push_back(list.ReadLine(static_cast<uint32_t>(start),
+                                        static_cast<uint32_t>(size - start), ++line_number));
   }
   list.Notice(control_bytes);
   return list;
@@ -162,22 +172,28 @@ void DateTimeList::NoticeFrames() {
 }
 
 DateTimeList DateTimeList::Load(const std::string& file_name) {
-  DateTimeList list = FromBytes(ReadWholeFile(file_name));
+  DateTimeList list = FromBytes(ReadWholeFile(file_name), file_name);
   CheckIsDateTimeList(file_name, list);
   return list;
 }
 
 std::string_view DateTimeList::WordOf(const ListRecord& line, int n) const {
-  if (line.flags & ListRecord::kLongLine) {
-    const std::string_view text(bytes_.data() + line.line_offset, line.line_length);
-    size_t pos = 0;
-    for (int word = 1;; ++word) {
-      const std::string_view found = NextSpaceWord(text, pos);
-      if (found.empty() || word == n) return found;
-    }
+  const std::string_view text(bytes_.data() + line.line_offset, line.line_length);
+  size_t pos = 0;
+  for (int word = 1;; ++word) {
+    const std::string_view found = NextSpaceWord(text, pos);
+    if (found.empty() || word == n) return found;
   }
-  return std::string_view(bytes_.data() + line.line_offset + line.word_start[n - 1],
-                          line.word_length[n - 1]);
+}
+
+DvDateTime DateTimeList::ValueOf(const ListRecord& line) const {
+  if (line.flags & ListRecord::kWideValue) {
+    uint32_t place = 0;
+    std::memcpy(&place, line.small_value, sizeof place);
+    return wide_values_[place];
+  }
+  const int8_t* v = line.small_value;
+  return DvDateTime{v[0], v[1], v[2], v[3], v[4], v[5]};
 }
 
 std::string_view DateTimeList::LineText(size_t index) const {
@@ -186,17 +202,26 @@ std::string_view DateTimeList::LineText(size_t index) const {
 }
 
 RecordTexts DateTimeList::Texts(size_t index) const {
-  const ListRecord& line = lines_[index];
-  return RecordTexts{std::string(WordOf(line, 2)), std::string(WordOf(line, 3)),
-                     std::string(WordOf(line, 4)), std::string(WordOf(line, 5)),
-                     std::string(WordOf(line, 6)), std::string(WordOf(line, 7))};
+  // One walk over the line for all six words.
+  const std::string_view line = LineText(index);
+  size_t pos = 0;
+  NextSpaceWord(line, pos);  // the frame
+  RecordTexts texts;
+  for (std::string* text :
+       {&texts.year, &texts.month, &texts.day, &texts.hour, &texts.minute, &texts.second}) {
+    *text = NextSpaceWord(line, pos);
+  }
+  return texts;
 }
 
 int32_t DateTimeList::Number(size_t index, int n) const {
   const ListRecord& line = lines_[index];
-  if (!line.IsNumber(n)) throw ConversionError(LocalToUtf8(WordOf(line, n)));
+  if (!line.IsNumber(n)) throw ListWordError(LocalToUtf8(WordOf(line, n)), line.line_number);
   if (n == 1) return line.frame;
-  const int32_t* values = &line.value.year;
+  if (!(line.flags & ListRecord::kWideValue)) return line.small_value[n - 2];
+  const DvDateTime value = ValueOf(line);
+  const int32_t values[] = {value.year, value.month,  value.day,
+                            value.hour, value.minute, value.second};
   return values[n - 2];
 }
 

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/base/errors.h"
 #include "core/base/file_sink.h"
 #include "core/dv/dv_date_time.h"
 #include "core/list/date_time_stamp.h"
@@ -58,24 +60,41 @@ class DateTimeListWriter {
 // records, line N is its end-frame line (the same shape: its word 1 is the end frame).
 // Words are runs of characters other than the space; only the space separates (a tab is
 // part of a word); words past the seventh are ignored, a missing word is empty text.
-// The words stay where they are in the loaded bytes (DateTimeList::Word): the texts a
-// subtitle shows and the names of its pictures are the list's own bytes.
+// The words stay where they are in the loaded bytes and are found again in the line
+// when asked for (DateTimeList::Word): the texts a subtitle shows and the names of its
+// pictures are the list's own bytes. 24 bytes a line: the date and time are kept as six
+// small numbers, and a list's few words that hold larger ones keep theirs in a table of
+// the list (DateTimeList::Value).
 struct ListRecord {
-  static constexpr uint8_t kUndated = 1;   // the six date-time words are all "00"
-  static constexpr uint8_t kLongLine = 2;  // words beyond byte 255 of the line: found again
+  static constexpr uint8_t kUndated = 1;    // the six date-time words are all "00"
+  static constexpr uint8_t kWideValue = 2;  // a date-time number beyond -128 to 127
 
   uint32_t line_offset = 0;  // first byte of the line in the list's bytes
   uint32_t line_length = 0;
-  uint32_t line_number = 0;     // in the file, counting from 1
-  int32_t frame = 0;            // word 1, when it is a number (IsNumber(1))
-  DvDateTime value;             // words 2 to 7 where they are numbers, 0 where not
-  uint8_t word_start[7] = {};   // word n at line_offset + word_start[n-1] ...
-  uint8_t word_length[7] = {};  // ... of word_length[n-1] bytes (not kLongLine)
-  uint8_t numbers = 0;          // bit n-1: word n is a decimal number (TryStrToInt)
+  uint32_t line_number = 0;  // in the file, counting from 1
+  int32_t frame = 0;         // word 1, when it is a number (IsNumber(1))
+  // Words 2 to 7 where they are numbers, 0 where not; with kWideValue the place of the
+  // line's date and time in the list's table instead.
+  int8_t small_value[6] = {};
+  uint8_t numbers = 0;  // bit n-1: word n is a decimal number (TryStrToInt)
   uint8_t flags = 0;
 
   bool IsNumber(int n) const { return (numbers >> (n - 1)) & 1u; }
   bool IsUndated() const { return flags & kUndated; }
+};
+
+// A word of a list that should be a number and is not: what() is the bare
+// "'%s' is not a valid integer value" (the word in UTF-8, as ShownWord shows it), and
+// LineNumber() the line of the file that holds it. A consumer reading a whole list
+// names the file and the line (ListLineError, core/list/list_check.h).
+class ListWordError : public ConversionError {
+ public:
+  ListWordError(std::string_view utf8_word, uint32_t line_number)
+      : ConversionError(utf8_word), line_number_(line_number) {}
+  uint32_t LineNumber() const { return line_number_; }
+
+ private:
+  uint32_t line_number_;
 };
 
 enum class ListShape {
@@ -94,8 +113,13 @@ class DateTimeList {
   // Reads a list file. Raises "Cannot open file %s", and NotADateTimeList for a file that
   // is not a list (core/list/list_check.h).
   static DateTimeList Load(const std::string& file_name);
-  // Reads the bytes of a list as Load does, without judging its shape.
-  static DateTimeList FromBytes(std::string bytes);
+  // Reads the bytes of a list as Load does, without judging its shape. `file_name`, when
+  // given, is the name its errors show.
+  static DateTimeList FromBytes(std::string bytes, std::string file_name = {});
+
+  // The name of the file the list was read from ("" for bytes from elsewhere), as given.
+  const std::string& FileName() const { return file_name_; }
+  void SetFileName(std::string file_name) { file_name_ = std::move(file_name); }
 
   // Lines 0 to LineCount()-2 are records; the last line is the end-frame line.
   size_t LineCount() const { return lines_.size(); }
@@ -106,11 +130,14 @@ class DateTimeList {
   // Word `n` (1 to 7) of the line at `index`, its bytes as they stand in the list.
   std::string_view Word(size_t index, int n) const { return WordOf(lines_[index], n); }
   std::string_view WordOf(const ListRecord& line, int n) const;
+  // Words 2 to 7 of the line at `index` where they are numbers, 0 where not.
+  DvDateTime Value(size_t index) const { return ValueOf(lines_[index]); }
+  DvDateTime ValueOf(const ListRecord& line) const;
   // The whole line at `index` as it stands (without its line break).
   std::string_view LineText(size_t index) const;
   // The six date-time words (2 to 7) of the line at `index`.
   RecordTexts Texts(size_t index) const;
-  // Word `n` of the line at `index` as a number; raises ConversionError quoting the word
+  // Word `n` of the line at `index` as a number; raises ListWordError quoting the word
   // in UTF-8 ("'%s' is not a valid integer value"), as a word of the list is quoted.
   int32_t Number(size_t index, int n) const;
 
@@ -144,13 +171,14 @@ class DateTimeList {
   std::vector<std::string> Lines() const;
 
  private:
-  void AddLine(uint32_t offset, uint32_t length, uint32_t line_number);
-  ListRecord ReadLine(uint32_t offset, uint32_t length, uint32_t line_number) const;
+  ListRecord ReadLine(uint32_t offset, uint32_t length, uint32_t line_number);
   void Notice(bool control_bytes);
   void NoticeFrames();
 
   std::string bytes_;
+  std::string file_name_;
   std::vector<ListRecord> lines_;
+  std::vector<DvDateTime> wide_values_;  // of the lines with kWideValue
   ListShape shape_ = ListShape::kList;
   int64_t frame_order_fault_ = -1;
   bool record_past_end_ = false;

@@ -24,8 +24,12 @@ std::string LineOneShown(const DateTimeList& list) {
   return "'" + ListWordShown(list.LineText(0)) + "'";
 }
 
-std::string LineText(size_t line_index, std::string_view message) {
-  return "line " + std::to_string(line_index + 1) + ": " + std::string(message);
+std::string AtLine(std::string_view file_name, uint32_t line_number, std::string_view message) {
+  std::string text;
+  if (!file_name.empty()) text = ShownFileName(file_name) + ": ";
+  text += "line " + std::to_string(line_number) + ": ";
+  text += message;
+  return text;
 }
 
 // The frame number of a line's first word; raises ListLineError naming a word that is
@@ -33,22 +37,25 @@ std::string LineText(size_t line_index, std::string_view message) {
 int64_t FrameAt(const DateTimeList& list, size_t index) {
   const ListRecord& line = list.Line(index);
   if (line.IsNumber(1)) return line.frame;
-  throw ListLineError(index,
+  throw ListLineError(list, index,
                       "'" + ListWordShown(list.Word(index, 1)) + "' is not a valid integer value");
 }
 
 }  // namespace
 
 NotADateTimeList::NotADateTimeList(std::string_view file_name, std::string_view line_one)
-    : Error(std::string(file_name) + " is not a date-time list (line 1: " + std::string(line_one) +
-            "); tembrix-cli extract makes one from a DV video") {}
+    : Error(ShownFileName(file_name) + " is not a date-time list (line 1: " +
+            std::string(line_one) + "); tembrix-cli extract makes one from a DV video") {}
 
-ListLineError::ListLineError(size_t line_index, std::string_view message)
-    : Error(LineText(line_index, message)) {}
+ListLineError::ListLineError(const DateTimeList& list, size_t index, std::string_view message)
+    : ListLineError(list.FileName(), list.Line(index).line_number, message) {}
 
-Error InListFile(std::string_view file_name, const Error& error) {
-  return Error(std::string(file_name) + ": " + error.what());
-}
+ListLineError::ListLineError(std::string_view file_name, uint32_t line_number,
+                             std::string_view message)
+    : Error(AtLine(file_name, line_number, message)) {}
+
+ListLineError::ListLineError(std::string_view file_name, const ListWordError& error)
+    : ListLineError(file_name, error.LineNumber(), error.what()) {}
 
 std::string ListWordShown(std::string_view word) { return ShownWord(LocalToUtf8(word)); }
 
@@ -59,7 +66,7 @@ ListShape CheckIsDateTimeList(std::string_view file_name, const DateTimeList& li
 }
 
 std::string UnfinishedListWarning(std::string_view file_name) {
-  return std::string(file_name) +
+  return ShownFileName(file_name) +
          " was not finished (no end-frame line): its last record only ends it";
 }
 
@@ -69,23 +76,24 @@ void CheckRecordFrames(const DateTimeList& list) {
   int64_t previous = 0;
   for (size_t i = 0; i < end_line; ++i) {
     const int64_t frame = FrameAt(list, i);
-    const std::string shown = ListWordShown(list.Word(i, 1));
-    if (frame < 1) {
-      throw ListLineError(i, "frame " + shown + ": the frames of a list count from 1");
-    }
-    if (i > 0 && frame <= previous) {
-      throw ListLineError(i, "frame " + shown + " does not come after frame " +
-                                 ListWordShown(list.Word(i - 1, 1)) + " of line " +
-                                 std::to_string(i));
+    if (frame < 1 || (i > 0 && frame <= previous)) {
+      // Quoted only for the message: a good list quotes nothing.
+      const std::string shown = ListWordShown(list.Word(i, 1));
+      if (frame < 1) {
+        throw ListLineError(list, i, "frame " + shown + ": the frames of a list count from 1");
+      }
+      throw ListLineError(list, i,
+                          "frame " + shown + " does not come after frame " +
+                              ListWordShown(list.Word(i - 1, 1)) + " of line " + std::to_string(i));
     }
     previous = frame;
   }
   const int64_t end_frame = FrameAt(list, end_line);
   if (end_frame < previous) {
-    throw ListLineError(end_line, "the end frame " + ListWordShown(list.Word(end_line, 1)) +
-                                      " is before frame " +
-                                      ListWordShown(list.Word(end_line - 1, 1)) + " of line " +
-                                      std::to_string(end_line) + ", the last record");
+    throw ListLineError(list, end_line,
+                        "the end frame " + ListWordShown(list.Word(end_line, 1)) +
+                            " is before frame " + ListWordShown(list.Word(end_line - 1, 1)) +
+                            " of line " + std::to_string(end_line) + ", the last record");
   }
 }
 

@@ -7,6 +7,7 @@
 // file gets the same answer and the same words everywhere.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,13 +23,17 @@ class NotADateTimeList : public Error {
   NotADateTimeList(std::string_view file_name, std::string_view line_one);
 };
 
-// A fault at one line of a list: what() is "line N: <message>" (N counting from 1); the
-// consumer puts the file's name in front (InListFile).
+// A fault at one line of a list, in the one shape every consumer of a list shows:
+// "FILE: line N: <message>", the file's name as ShownFileName shows it and N the line
+// of the file (counting from 1); "line N: <message>" for a list read from bytes alone.
 class ListLineError : public Error {
  public:
-  ListLineError(size_t line_index, std::string_view message);
+  // The line at `index` of `list`.
+  ListLineError(const DateTimeList& list, size_t index, std::string_view message);
+  ListLineError(std::string_view file_name, uint32_t line_number, std::string_view message);
+  // A word that is not a number, at its own line.
+  ListLineError(std::string_view file_name, const ListWordError& error);
 };
-Error InListFile(std::string_view file_name, const Error& error);
 
 // A word of a list as a message quotes it: converted from GB18030 to UTF-8, control
 // characters escaped, cut to a bounded length (ShownWord).

@@ -28,22 +28,22 @@ int64_t SecondsOf(const DvDateTime& value) {
       {WindowYear(value.year), value.month, value.day, value.hour, value.minute, value.second});
 }
 
-// Word `n` of line `index` as a number; raises ListLineError quoting it as the subtitle
-// run does (GB18030 converted, control characters escaped).
+// Word `n` of line `index` as a number; raises ListLineError naming the file and the
+// line, quoting the word as the subtitle run does (GB18030 converted, control characters
+// escaped).
 int32_t NumberAt(const DateTimeList& list, size_t index, int n) {
-  const ListRecord& line = list.Line(index);
-  if (!line.IsNumber(n)) {
-    throw ListLineError(
-        index, "'" + ListWordShown(list.Word(index, n)) + "' is not a valid integer value");
+  try {
+    return list.Number(index, n);
+  } catch (const ListWordError& error) {
+    throw ListLineError(list.FileName(), error);
   }
-  return list.Number(index, n);
 }
 
 DvDateTime RecordValue(const DateTimeList& list, size_t index) {
   const ListRecord& line = list.Line(index);
-  if ((line.numbers & 0x7E) == 0x7E) return line.value;
+  if ((line.numbers & 0x7E) == 0x7E) return list.ValueOf(line);
   for (int n = 2; n <= 7; ++n) NumberAt(list, index, n);  // raises for the first bad word
-  return line.value;
+  return list.ValueOf(line);
 }
 
 // "H:MM:SS.mmm" of a frame count.

@@ -42,7 +42,7 @@ struct RecordingOptions {
 // Cuts the records of a loaded list into recordings. A jump is the
 // difference of two dated records' times less the time their frames lie apart, so a
 // stretch of undated frames in between does not count as a jump. A glitch's records
-// neither cut a recording nor become its start or end. Raises ListLineError ("line N:
+// neither cut a recording nor become its start or end. Raises ListLineError ("FILE: line N:
 // ...") for a word that is not a number, and for frames that do not increase
 // (CheckRecordFrames). A list without records has no recordings.
 std::vector<Recording> FindRecordings(const DateTimeList& list, const RecordingOptions& options);

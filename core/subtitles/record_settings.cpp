@@ -25,10 +25,11 @@ Error NotAClockCorrection(std::string_view text) {
 
 // The record's time with its full year from the window, or nullopt when it is not a
 // valid date and time.
-std::optional<CivilTime> RecordTime(const ListRecord& record, int start_year) {
+std::optional<CivilTime> RecordTime(const DateTimeList& list, const ListRecord& record,
+                                    int start_year) {
   constexpr uint8_t kDateWords = 0x7E;  // words 2 to 7
   if ((record.numbers & kDateWords) != kDateWords) return std::nullopt;
-  const DvDateTime& v = record.value;
+  const DvDateTime v = list.ValueOf(record);
   if (v.year < 0 || v.year > 99) return std::nullopt;
   const CivilTime time{
       FullYear(static_cast<int>(v.year), start_year), v.month, v.day, v.hour, v.minute, v.second};
@@ -170,7 +171,7 @@ void CorrectClock(DateTimeList& list, const ClockCorrection& correction, int sta
     for (size_t i = 0; i < records; ++i) {
       const ListRecord& record = list.Line(i);
       if (record.IsUndated()) continue;
-      if (const auto time = RecordTime(record, start_year)) {
+      if (const auto time = RecordTime(list, record, start_year)) {
         offset = correction.seconds - SecondsSinceEpoch(*time);
         break;
       }
@@ -180,13 +181,13 @@ void CorrectClock(DateTimeList& list, const ClockCorrection& correction, int sta
   for (size_t i = 0; i < records; ++i) {
     const ListRecord& record = list.Line(i);
     if (record.IsUndated()) continue;
-    const auto time = RecordTime(record, start_year);
+    const auto time = RecordTime(list, record, start_year);
     if (!time) continue;
     const CivilTime t = CivilFromSeconds(SecondsSinceEpoch(*time) + offset);
     // A two-digit year stands for one year of the window only: a corrected date outside
     // it would show another century (or, past the calendar's years, nothing sensible).
     if (t.year < start_year || t.year > start_year + 99 || !IsValid(t)) {
-      throw ListLineError(i, OutsideWindow(*time, t, start_year));
+      throw ListLineError(list, i, OutsideWindow(*time, t, start_year));
     }
     list.SetDateTime(i,
                      DvDateTime{static_cast<int32_t>(t.year % 100), static_cast<int32_t>(t.month),

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/base/integer_text.h"
+#include "core/base/text_codec.h"
 #include "core/list/date_time_list.h"
 #include "core/subtitles/stamp_settings.h"
 
@@ -30,6 +33,16 @@ CoarseDateTime LineDateTime(const DateTimeList& list, size_t index) {
   value.hour = list.Number(index, 5);
   value.minute = list.Number(index, 6);
   return value;
+}
+
+// A word of the subtitle's first record as a number, raising ListWordError at the line of
+// `current_index`.
+int32_t StampNumber(const DateTimeList& lines, int current_index, const std::string& word) {
+  if (const std::optional<int32_t> number = TryStrToInt(word)) return *number;
+  const auto index = static_cast<size_t>(current_index);
+  const uint32_t line_number =
+      index < lines.LineCount() ? lines.Line(index).line_number : static_cast<uint32_t>(index + 1);
+  throw ListWordError(LocalToUtf8(word), line_number);
 }
 
 bool IsChange(const CoarseDateTime& line, const CoarseDateTime& start, UnitOfChange unit) {
@@ -61,11 +74,11 @@ bool IsChange(const CoarseDateTime& line, const CoarseDateTime& start, UnitOfCha
 bool FindNextChange(const DateTimeList& lines, int current_index, const RecordTexts& stamp,
                     UnitOfChange unit, int* next_index) {
   CoarseDateTime start;
-  start.year = LocalStrToInt(stamp.year);
-  start.month = LocalStrToInt(stamp.month);
-  start.day = LocalStrToInt(stamp.day);
-  start.hour = LocalStrToInt(stamp.hour);
-  start.minute = LocalStrToInt(stamp.minute);
+  start.year = StampNumber(lines, current_index, stamp.year);
+  start.month = StampNumber(lines, current_index, stamp.month);
+  start.day = StampNumber(lines, current_index, stamp.day);
+  start.hour = StampNumber(lines, current_index, stamp.hour);
+  start.minute = StampNumber(lines, current_index, stamp.minute);
 
   // The last line is the end-frame line and never starts a subtitle.
   const int64_t last_record = static_cast<int64_t>(lines.LineCount()) - 2;

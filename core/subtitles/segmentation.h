@@ -12,7 +12,8 @@ namespace tembrix {
 // end-frame line) for the first change against `stamp`, the
 // record the subtitle started at, in `unit`.
 // Returns true and sets *next_index when found; false, leaving it untouched, otherwise.
-// Raises ConversionError for a word that is not an integer, quoting it in UTF-8.
+// Raises ListWordError (a ConversionError) for a word that is not an integer, quoting it
+// in UTF-8; a word of `stamp` counts as one of the line at `current_index`.
 bool FindNextChange(const DateTimeList& list, int current_index, const RecordTexts& stamp,
                     UnitOfChange unit, int* next_index);
 

@@ -38,36 +38,45 @@ int WalkSubtitles(const DateTimeList& lines, UnitOfChange unit, bool hide_undate
   std::optional<int32_t> known_frame;
   while (index <= count - 2) {
     if (progress && progress->IsCancelled()) throw Cancelled();
-    const int32_t start_frame = known_frame ? *known_frame : FrameOf(lines, index);
-    const RecordTexts stamp = lines.Texts(static_cast<size_t>(index));
-    int32_t end_frame;
-    int next = 0;
-    bool found = FindNextChange(lines, static_cast<int>(index), stamp, unit, &next);
-    const bool undated = hide_undated && lines.Line(static_cast<size_t>(index)).IsUndated();
-    if (hide_undated) {
-      const int64_t limit = found ? next : count - 1;
-      for (int64_t k = index + 1; k < limit; ++k) {
-        if (lines.Line(static_cast<size_t>(k)).IsUndated() != undated) {
-          next = static_cast<int>(k);
-          found = true;
-          break;
+    // A word that is not a number names its own line; one of the subtitle's own texts
+    // (its template, its picture names) the record the subtitle starts at.
+    const auto first = static_cast<size_t>(index);
+    try {
+      const int32_t start_frame = known_frame ? *known_frame : FrameOf(lines, index);
+      const RecordTexts stamp = lines.Texts(static_cast<size_t>(index));
+      int32_t end_frame;
+      int next = 0;
+      bool found = FindNextChange(lines, static_cast<int>(index), stamp, unit, &next);
+      const bool undated = hide_undated && lines.Line(static_cast<size_t>(index)).IsUndated();
+      if (hide_undated) {
+        const int64_t limit = found ? next : count - 1;
+        for (int64_t k = index + 1; k < limit; ++k) {
+          if (lines.Line(static_cast<size_t>(k)).IsUndated() != undated) {
+            next = static_cast<int>(k);
+            found = true;
+            break;
+          }
         }
       }
+      if (found) {
+        // One frame before the next subtitle; frame arithmetic wraps at 32 bits.
+        known_frame = FrameOf(lines, next);
+        end_frame = static_cast<int32_t>(static_cast<uint32_t>(*known_frame) - 1u);
+        index = next;
+      } else {
+        end_frame = FrameOf(lines, count - 1);
+        index = count - 1;
+      }
+      if (undated) {
+        if (progress) progress->SetDone(index);
+        continue;
+      }
+      take(counter, start_frame, end_frame, stamp);
+    } catch (const ListWordError& error) {
+      throw ListLineError(lines.FileName(), error);
+    } catch (const ConversionError& error) {
+      throw ListLineError(lines, first, error.what());
     }
-    if (found) {
-      // One frame before the next subtitle; frame arithmetic wraps at 32 bits.
-      known_frame = FrameOf(lines, next);
-      end_frame = static_cast<int32_t>(static_cast<uint32_t>(*known_frame) - 1u);
-      index = next;
-    } else {
-      end_frame = FrameOf(lines, count - 1);
-      index = count - 1;
-    }
-    if (undated) {
-      if (progress) progress->SetDone(index);
-      continue;
-    }
-    take(counter, start_frame, end_frame, stamp);
     if (progress) {
       progress->SetCount(counter);
       progress->SetDone(index);
@@ -85,14 +94,16 @@ const DateTimeList& PrepareList(const DateTimeList& list, const std::string& lis
                                 Progress* progress) {
   result.list_unfinished = list.Shape() == ListShape::kUnfinished;
   result.measured_frame_rate = MeasuredFrameRate(list);
-  try {
-    if (format.TimedByFrames()) CheckRecordFrames(list);
-    if (NeedsPreparing(stamp.records)) {
-      prepared = list;
-      PrepareRecords(*prepared, stamp.records, stamp.start_year);
-    }
-  } catch (const ListLineError& error) {
-    throw InListFile(list_file, error);
+  if (list.FileName().empty() && !list_file.empty()) {
+    // A list read from bytes: its errors name the file the run was given.
+    prepared = list;
+    prepared->SetFileName(list_file);
+  }
+  const DateTimeList& named = prepared ? *prepared : list;
+  if (format.TimedByFrames()) CheckRecordFrames(named);
+  if (NeedsPreparing(stamp.records)) {
+    if (!prepared) prepared = list;
+    PrepareRecords(*prepared, stamp.records, stamp.start_year);
   }
   const DateTimeList& lines = prepared ? *prepared : list;
   if (progress) progress->SetTotal(static_cast<int64_t>(lines.RecordCount()));

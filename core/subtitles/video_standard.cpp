@@ -18,11 +18,11 @@ constexpr VideoStandard kNtsc{"NTSC", 30000, 1001, 30, 720, 480, 314};
 constexpr size_t kMaxSteps = 4096;
 
 // Seconds since the start of the record's day, or -1 for a record that is not a time.
-int64_t SecondOfDay(const ListRecord& record) {
+int64_t SecondOfDay(const DateTimeList& list, const ListRecord& record) {
   constexpr uint8_t kTimeWords = (1u << 4) | (1u << 5) | (1u << 6);  // words 5, 6 and 7
   if ((record.numbers & kTimeWords) != kTimeWords || record.IsUndated()) return -1;
-  return int64_t{record.value.hour} * 3600 + int64_t{record.value.minute} * 60 +
-         record.value.second;
+  const DvDateTime value = list.ValueOf(record);
+  return int64_t{value.hour} * 3600 + int64_t{value.minute} * 60 + value.second;
 }
 
 int64_t FrameOf(const ListRecord& record) { return record.IsNumber(1) ? record.frame : -1; }
@@ -50,10 +50,10 @@ void SetTvType(TvTypeChoice& choice, ScenaristSettings& geometry, int tv_type) {
 std::optional<double> MeasuredFrameRate(const DateTimeList& list) {
   std::vector<int64_t> steps;
   if (list.LineCount() < 3) return std::nullopt;
-  int64_t previous_second = SecondOfDay(list.Line(0));
+  int64_t previous_second = SecondOfDay(list, list.Line(0));
   int64_t previous_frame = FrameOf(list.Line(0));
   for (size_t i = 1; i + 1 < list.LineCount() && steps.size() < kMaxSteps; ++i) {
-    const int64_t second = SecondOfDay(list.Line(i));
+    const int64_t second = SecondOfDay(list, list.Line(i));
     const int64_t frame = FrameOf(list.Line(i));
     if (previous_second >= 0 && second == previous_second + 1 && previous_frame >= 0 &&
         frame > previous_frame) {

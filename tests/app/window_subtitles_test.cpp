@@ -183,7 +183,8 @@ TEST_F(WindowSubtitles, ErrorsShowTheirBoxAndLeaveTheWindowUsable) {
       {list_, missing_folder,
        "Cannot create file " + missing_folder + " (No such file or directory)"},
       {list_, "/dev/full", "Unable to write to /dev/full (No space left on device)"},
-      {dir_.File("bad.dvdt"), dir_.File("bad.sub"), "'0x' is not a valid integer value"},
+      {dir_.File("bad.dvdt"), dir_.File("bad.sub"),
+       dir_.File("bad.dvdt") + ": line 3: '0x' is not a valid integer value"},
       {list_, list_, "the subtitle file " + list_ + " is the date-time list itself"},
   };
   const std::string list_before = ReadFileBytes(list_);

@@ -358,7 +358,7 @@ TEST(WindowTexts, ThePlaceholderHelpIsInTheLocalesLanguage) {
 }
 
 // In Chinese the error box of a missing file, Qt's own buttons and the core's messages
-// are Chinese.
+// (with the file and line of a list's bad word) are Chinese.
 TEST(WindowTexts, InChineseTheErrorBoxesAndQtsOwnTextsAreChinese) {
   TempDir dir;
   testing::EnsureApplication();
@@ -380,6 +380,13 @@ TEST(WindowTexts, InChineseTheErrorBoxesAndQtsOwnTextsAreChinese) {
   ASSERT_TRUE(testing::WaitUntil([&] { return w.dialogs->errors.size() == 2; }));
   EXPECT_TRUE(w.dialogs->errors[1].startsWith(Q(list + " 不是日期时间列表（第 1 行：")))
       << w.dialogs->errors[1].toStdString();
+  // A bad word on line 3: the file, the line and the message, all in Chinese.
+  testing::WriteFileBytes(list,
+                          "00000001 03 06 15 10 15 58\r\n00000026 03 06 15 10 15 59\r\n"
+                          "00000051 03 06 15 10 16 0x\r\n00000100");
+  w.Click("buSubStart");
+  ASSERT_TRUE(testing::WaitUntil([&] { return w.dialogs->errors.size() == 3; }));
+  EXPECT_EQ(w.dialogs->errors[2], Q(list + "：第 3 行：“0x”不是有效的整数值"));
 }
 
 }  // namespace

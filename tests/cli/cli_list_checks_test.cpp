@@ -111,14 +111,13 @@ TEST_F(CliListChecks, RecordingsQuoteABadWordAsSubtitlesDo) {
     WriteFileBytes(list_, std::string("00000001 03 06 ") + c.word + " 10 15 58\r\n00000100");
     std::string out, err;
     EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_), &out, &err), 1) << c.name;
-    EXPECT_EQ(err, std::string("tembrix-cli: '") + c.quoted + "' is not a valid integer value\n")
-        << c.name;
+    const std::string message =
+        "tembrix-cli: " + list_ + ": line 1: '" + c.quoted + "' is not a valid integer value\n";
+    EXPECT_EQ(err, message) << c.name;
     out.clear();
     err.clear();
     EXPECT_EQ(RunCli("recordings " + ShellQuote(list_), &out, &err), 1) << c.name;
-    EXPECT_EQ(err, "tembrix-cli: " + list_ + ": line 1: '" + c.quoted +
-                       "' is not a valid integer value\n")
-        << c.name;
+    EXPECT_EQ(err, message) << c.name;
     EXPECT_EQ(out, "") << c.name;
   }
 }

@@ -125,7 +125,7 @@ TEST_F(CliSubtitles, AConversionErrorLeavesTheOlderSubtitleFile) {
                  "00000051 03 06 15 10 16 O0\r\n00000100");
   std::string output;
   EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --template '{HH}'", &output), 1);
-  EXPECT_EQ(output, "tembrix-cli: 'O0' is not a valid integer value\n");
+  EXPECT_EQ(output, "tembrix-cli: " + list_ + ": line 3: 'O0' is not a valid integer value\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.File("tape.sub")));  // none before, none after
   WriteFileBytes(dir_.File("tape.sub"), "an older file");
   EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --template '{HH}'", &output), 1);
@@ -138,7 +138,7 @@ TEST_F(CliSubtitles, AWordOfAListInTheChineseCodePageIsQuotedInUtf8) {
   std::string out;
   std::string err;
   EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_), &out, &err), 1);
-  EXPECT_EQ(err, "tembrix-cli: '分钟' is not a valid integer value\n");
+  EXPECT_EQ(err, "tembrix-cli: " + list_ + ": line 1: '分钟' is not a valid integer value\n");
 }
 
 TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/base/errors.h"
+#include "core/list/list_check.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/subtitle_run.h"
 #include "core/subtitles/video_standard.h"
@@ -219,8 +220,10 @@ TEST(ScenaristFormat, ListTextsThatAreNotNumbersNeverBecomePaths) {
       "00000001 02 10 27 15 30 00\r\n"
       "00000026 02 10 27 15 30 /../../evil\r\n"
       "00000100";
-  EXPECT_THAT([&] { run.Go(list); },
-              ThrowsMessage<ConversionError>(StrEq("'/../../evil' is not a valid integer value")));
+  EXPECT_THAT(
+      [&] { run.Go(list); },
+      ThrowsMessage<ListLineError>(StrEq(run.dir.File("list.dvdt") +
+                                         ": line 2: '/../../evil' is not a valid integer value")));
   // The failed run leaves nothing: neither its script nor the picture drawn before.
   EXPECT_EQ(FilesIn(run.dir.Path()),
             (std::set<std::string>{"list.dvdt", "pics", "pics/0210271530"}));
@@ -228,7 +231,8 @@ TEST(ScenaristFormat, ListTextsThatAreNotNumbersNeverBecomePaths) {
   // A list whose fields all hold "../": stopped before anything is written.
   ScriptRun dots;
   EXPECT_THAT([&] { dots.Go("00000001 ../ ../ ../ ../ ../ ../\r\n00000100"); },
-              ThrowsMessage<ConversionError>(StrEq("'../' is not a valid integer value")));
+              ThrowsMessage<ListLineError>(StrEq(dots.dir.File("list.dvdt") +
+                                                 ": line 1: '../' is not a valid integer value")));
   EXPECT_EQ(FilesIn(dots.dir.Path()), (std::set<std::string>{"list.dvdt", "pics"}));
 }
 

@@ -189,7 +189,7 @@ TEST(DateTimeList, GivesEachLineItsFrameDateAndWordsAsTheyStand) {
   const ListRecord& first = list.Line(0);
   EXPECT_EQ(first.line_number, 1u);
   EXPECT_EQ(first.frame, 1);
-  EXPECT_EQ(first.value, kChristmas);
+  EXPECT_EQ(list.Value(0), kChristmas);
   EXPECT_EQ(first.numbers, 0x7F);
   EXPECT_FALSE(first.IsUndated());
   EXPECT_EQ(list.Line(1).numbers, 0);
@@ -237,8 +237,31 @@ TEST(DateTimeList, TellsWhatItNoticed) {
   }
 }
 
+TEST(DateTimeList, KeepsNumbersTooLargeForARecordExactly) {
+  // A record keeps small numbers; a hand-edited line's larger ones are kept by the list.
+  const DateTimeList list = DateTimeList::FromBytes(
+      "00000001 127 -128 0 23 59 59\r\n"
+      "00000026 2003 -129 128 -2147483648 2147483647 +05\r\n"
+      "00000051 03 x 25 14 300 05\r\n"
+      "00000099");
+  EXPECT_EQ(list.Value(0), (DvDateTime{127, -128, 0, 23, 59, 59}));
+  EXPECT_EQ(list.Value(1), (DvDateTime{2003, -129, 128, INT32_MIN, INT32_MAX, 5}));
+  EXPECT_EQ(list.Value(2), (DvDateTime{3, 0, 25, 14, 300, 5}));
+  const int32_t second_line[] = {26, 2003, -129, 128, INT32_MIN, INT32_MAX, 5};
+  for (int n = 1; n <= 7; ++n) EXPECT_EQ(list.Number(1, n), second_line[n - 1]) << n;
+  EXPECT_EQ(list.Number(2, 6), 300);
+  EXPECT_EQ(list.Word(1, 6), "2147483647");
+  EXPECT_FALSE(list.Line(2).IsNumber(3));
+  // A copy with records dropped keeps each line's numbers.
+  DateTimeList dropped = list;
+  dropped.DropRecords([](const ListRecord& record) { return record.frame == 1; });
+  EXPECT_EQ(dropped.Value(0), list.Value(1));
+  EXPECT_EQ(dropped.Value(1), list.Value(2));
+  EXPECT_EQ(dropped.Line(0).line_number, 2u);
+}
+
 TEST(DateTimeList, FindsTheWordsOfALongLine) {
-  // Past byte 255 of a line the words are found again in the line, not kept.
+  // Words far into a line are found as near its start.
   const std::string padding(300, ' ');
   const std::string word(400, '7');
   const DateTimeList list =
@@ -256,7 +279,7 @@ TEST(DateTimeList, ANewDateTimeIsWrittenAsTwoDigitWordsAfterTheFrameWord) {
   EXPECT_EQ(list.LineText(0), "+0001 04 01 02 03 04 05");
   EXPECT_EQ(list.Line(0).frame, 1);
   EXPECT_EQ(list.Line(0).line_number, 1u);
-  EXPECT_EQ(list.Line(0).value, (DvDateTime{4, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(list.Value(0), (DvDateTime{4, 1, 2, 3, 4, 5}));
   EXPECT_EQ(list.LineText(1), "00000026");
 }
 

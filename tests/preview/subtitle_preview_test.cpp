@@ -15,9 +15,13 @@
 
 #include "core/base/errors.h"
 #include "core/dv/frame_source.h"
+#include "core/list/date_time_list.h"
+#include "core/list/recordings.h"
 #include "core/scenarist/palette_colors.h"
 #include "core/scenarist/scenarist_script.h"
+#include "core/subtitles/subtitle_run.h"
 #include "core/subtitles/video_standard.h"
+#include "formats/microdvd.h"
 #include "media/frame_decoder.h"
 #include "pictures/gui_fonts.h"
 #include "tests/support/dv_fixture_files.h"
@@ -85,6 +89,46 @@ class PreviewTest : public ::testing::Test {
  protected:
   void SetUp() override { EnsureGuiApplication(); }
 };
+
+// A word that is no number reads the same from every consumer of a list: the file, the
+// line that holds it, the word.
+TEST(ListErrors, TheRunTheRecordingsAndThePreviewNameTheFileAndTheLine) {
+  struct Case {
+    const char* what;
+    const char* list;
+    const char* message;
+  } const cases[] = {
+      {"a minute on line 3",
+       "00000001 03 06 15 10 15 58\r\n00000026 03 06 15 10 15 59\r\n"
+       "00000051 03 06 15 10 1x 00\r\n00000100",
+       ": line 3: '1x' is not a valid integer value"},
+      {"a frame on line 2",
+       "00000001 03 06 15 10 15 58\r\n0000002x 03 06 15 10 15 59\r\n"
+       "00000051 03 06 15 10 16 00\r\n00000100",
+       ": line 2: '0000002x' is not a valid integer value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string list = dir.File("tape.dvdt");
+    testing::WriteFileBytes(list, c.list);
+    const std::string expected = list + c.message;
+    const auto message_of = [](const auto& read) -> std::string {
+      try {
+        read();
+      } catch (const Error& error) {
+        return error.what();
+      }
+      return "no error";
+    };
+    StampSettings stamp;
+    MicroDvdFormat format(stamp);
+    EXPECT_EQ(message_of([&] { RunSubtitles(list, dir.File("tape.sub"), stamp, format); }),
+              expected);
+    EXPECT_EQ(message_of([&] { FindRecordings(DateTimeList::Load(list), {}); }), expected);
+    EXPECT_EQ(message_of([&] { LoadPreviewList(list, stamp); }), expected);
+  }
+}
 
 TEST_F(PreviewTest, DecodedFramesAreFfmpegsOwn) {
   // PAL raw DV and AVI (seek through the index), NTSC raw DV and Matroska, frames at the

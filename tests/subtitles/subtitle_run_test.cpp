@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "core/base/errors.h"
+#include "core/list/list_check.h"
 #include "formats/microdvd.h"
 #include "tests/support/test_support.h"
 
@@ -137,21 +138,21 @@ TEST(RunSubtitles, ErrorInTheThirdSubtitleLeavesTheOlderFile) {
       {"text of the third record",
        "00000001 03 06 15 10 15 58\r\n00000026 03 06 15 10 15 59\r\n00000051 03 06 15 10 16 0x\r\n"
        "00000076 03 06 15 10 16 01\r\n00000100",
-       "'0x' is not a valid integer value"},
+       "line 3: '0x' is not a valid integer value"},
       // The frame of line 3 is read first to end the third subtitle.
       {"frame that ends the third",
        "00000001 03 06 15 10 15 58\r\n00000026 03 06 15 10 15 59\r\n00000051 03 06 15 10 16 00\r\n"
        "0000007x 03 06 15 10 16 01\r\n00000100",
-       "'0000007x' is not a valid integer value"},
+       "line 4: '0000007x' is not a valid integer value"},
       {"end frame of the list",
        "00000001 03 06 15 10 15 58\r\n00000026 03 06 15 10 15 59\r\n00000051 03 06 15 10 16 00\r\n"
        "end",
-       "'end' is not a valid integer value"},
+       "line 4: 'end' is not a valid integer value"},
       // An empty line is read first to look for the end of the third subtitle.
       {"empty line",
        "00000001 03 06 15 10 15 58\r\n00000026 03 06 15 10 15 59\r\n00000051 03 06 15 10 16 00\r\n"
        "\r\n00000100",
-       "'' is not a valid integer value"},
+       "line 4: '' is not a valid integer value"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -161,7 +162,7 @@ TEST(RunSubtitles, ErrorInTheThirdSubtitleLeavesTheOlderFile) {
     MicroDvdFormat format(settings);
     EXPECT_THAT(
         [&] { RunSubtitles(dir.File("list.dvdt"), dir.File("list.sub"), settings, format); },
-        ThrowsMessage<ConversionError>(StrEq(c.message)))
+        ThrowsMessage<ListLineError>(StrEq(dir.File("list.dvdt") + ": " + c.message)))
         << c.what;
     // The first two entries were made, but the run failed: the older file stays whole.
     EXPECT_EQ(ReadFileBytes(dir.File("list.sub")), first_two + "an older file\r\n") << c.what;
@@ -182,7 +183,8 @@ TEST(RunSubtitles, AnErrorPastTheWriteBufferLeavesNoFileWhereThereWasNone) {
   settings.template_lines = {"{HH}{MM}{SS}"};
   MicroDvdFormat format(settings);
   EXPECT_THAT([&] { RunSubtitles(dir.File("list.dvdt"), dir.File("list.sub"), settings, format); },
-              ThrowsMessage<ConversionError>(StrEq("'5x' is not a valid integer value")));
+              ThrowsMessage<ListLineError>(StrEq(
+                  dir.File("list.dvdt") + ": line 30001: '5x' is not a valid integer value")));
   // Blocks of entries had reached the scratch file; it is gone with them.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                           std::filesystem::directory_iterator()),
@@ -196,7 +198,8 @@ TEST(RunSubtitles, EmptyFirstLineIsARecordWithoutFrame) {
   StampSettings settings;
   MicroDvdFormat format(settings);
   EXPECT_THAT([&] { RunSubtitles(dir.File("list.dvdt"), dir.File("list.sub"), settings, format); },
-              ThrowsMessage<ConversionError>(StrEq("'' is not a valid integer value")));
+              ThrowsMessage<ListLineError>(
+                  StrEq(dir.File("list.dvdt") + ": line 1: '' is not a valid integer value")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("list.sub")));
 }
 
