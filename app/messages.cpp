@@ -54,6 +54,8 @@ constexpr const char* kReasons[] = {
     QT_TRANSLATE_NOOP("tembrix::app::Messages", "not a media file (%1)"),
     QT_TRANSLATE_NOOP("tembrix::app::Messages", "no DV video stream"),
     QT_TRANSLATE_NOOP("tembrix::app::Messages", "no DV frames"),
+    QT_TRANSLATE_NOOP("tembrix::app::Messages", "it holds %1 video, not DV"),
+    QT_TRANSLATE_NOOP("tembrix::app::Messages", "it holds no video"),
     QT_TRANSLATE_NOOP("tembrix::app::Messages", "out of memory"),
 };
 

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "app/dialogs.h"
+#include "app/messages.h"
 #include "core/base/errors.h"
 #include "core/list/date_time_list.h"
 #include "core/list/list_check.h"
@@ -190,7 +191,7 @@ bool PreviewWindow::OpenVideo(const std::string& file_name) {
     drawn_ = false;
     return true;
   } catch (const std::exception& error) {
-    dialogs_->ShowError(this, QString::fromStdString(error.what()));
+    dialogs_->ShowError(this, ShownMessage(QString::fromStdString(error.what())));
     return false;
   }
 }
@@ -219,7 +220,7 @@ void PreviewWindow::Draw(bool force) {
   try {
     job = read_job_();
   } catch (const std::exception& error) {
-    ShowMessage(QString::fromStdString(error.what()));
+    ShowMessage(ShownMessage(QString::fromStdString(error.what())));
     return;
   }
   if (!force && drawn_ && SameDrawing(job, drawn_job_)) return;
@@ -246,7 +247,7 @@ void PreviewWindow::Draw(bool force) {
   } catch (const std::exception& error) {
     list_ = PreviewList{};
     list_cut_ = false;
-    ShowMessage(QString::fromStdString(error.what()));
+    ShowMessage(ShownMessage(QString::fromStdString(error.what())));
   }
 
   const int records = RecordCount(list_);
@@ -294,12 +295,12 @@ void PreviewWindow::Draw(bool force) {
     } catch (const std::exception& error) {
       // Settings a run would refuse: the frame alone, and why.
       shot_ = frame_.convertToFormat(QImage::Format_RGB888);
-      ShowMessage(QString::fromStdString(error.what()));
+      ShowMessage(ShownMessage(QString::fromStdString(error.what())));
     }
   } catch (const std::exception& error) {
     drawn_frame_ = -1;
     shot_ = QImage();
-    ShowMessage(QString::fromStdString(error.what()));
+    ShowMessage(ShownMessage(QString::fromStdString(error.what())));
   }
   lbPreviewFrame_->setPixmap(
       shot_.isNull() ? QPixmap()

@@ -486,6 +486,14 @@
         <translation type="unfinished" />
     </message>
     <message>
+        <source>it holds %1 video, not DV</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>it holds no video</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
         <source>out of memory</source>
         <translation type="unfinished" />
     </message>

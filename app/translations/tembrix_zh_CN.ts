@@ -486,6 +486,14 @@
         <translation>没有 DV 帧</translation>
     </message>
     <message>
+        <source>it holds %1 video, not DV</source>
+        <translation>它包含的是 %1 视频，不是 DV</translation>
+    </message>
+    <message>
+        <source>it holds no video</source>
+        <translation>它不包含视频</translation>
+    </message>
+    <message>
         <source>out of memory</source>
         <translation>内存不足</translation>
     </message>

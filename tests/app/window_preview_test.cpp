@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 
+#include "app/language.h"
 #include "app/preview_window.h"
 #include "core/scenarist/palette_colors.h"
 #include "formats/subtitle_formats.h"
@@ -156,6 +157,29 @@ TEST(WindowPreview, AsksForTheVideoWhenNoneLiesBesideTheList) {
   preview->findChild<QPushButton*>(QStringLiteral("buPreviewVideo"))->click();
   ASSERT_EQ(w.dialogs->errors.size(), 1u);
   EXPECT_NE(w.dialogs->errors[0].indexOf(QStringLiteral("nodv.avi")), -1);
+}
+
+// In the Chinese window the preview's refusal is Chinese too, reason and all.
+TEST(WindowPreview, InChineseAVideoThatIsNotDvIsRefusedInChinese) {
+  TempDir dir;
+  const std::string list = dir.File("holiday.dvdt");
+  Extract(DvFixture("pal.dv"), list);
+  testing::EnsureApplication();
+  const app::Translations translations(app::Language::kChinese);
+
+  WindowUnderTest w;
+  w.Find<QLineEdit>("edSubDT")->setText(Q(list));
+  w.dialogs->file_answers.push_back(Q(DvFixture("pal.dv")));
+  app::PreviewWindow* preview = OpenPreview(w);
+  ASSERT_NE(preview, nullptr);
+  w.dialogs->file_answers.push_back(Q(DvFixture("nodv.avi")));
+  preview->findChild<QPushButton*>(QStringLiteral("buPreviewVideo"))->click();
+  ASSERT_EQ(w.dialogs->errors.size(), 1u);
+  const QString error = w.dialogs->errors[0];
+  EXPECT_TRUE(error.startsWith(QStringLiteral("无法打开文件 ") + Q(DvFixture("nodv.avi")) +
+                               QStringLiteral("：它包含的是 ")))
+      << error.toStdString();
+  EXPECT_TRUE(error.endsWith(QStringLiteral(" 视频，不是 DV"))) << error.toStdString();
 }
 
 }  // namespace
