@@ -4,8 +4,8 @@
 // Input: the INI file, then optionally a line "#edits" and one edit a line: "W" section
 // "|" key "|" value writes a key, "E" section erases a section. The INI layer must agree
 // with the plain reference (every look-up a scan from the top) on every read and on the
-// bytes after every edit. Then the file's presets are loaded, saved into a copy of the
-// file and loaded back: the settings must come back the same.
+// bytes after every edit. Then the file's presets are loaded, saved into the edited file
+// and loaded back from its bytes: the settings must come back the same.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -46,14 +46,15 @@ void CheckSameReads(const IniFile& ini, const fuzz::ReferenceIni& reference,
   std::vector<std::string> sections = NamesToLookUp(reference.SectionNames());
   sections.insert(sections.end(), extra_sections.begin(), extra_sections.end());
   for (const std::string& section : sections) {
-    FUZZ_CHECK(ini.HasSection(section) == reference.HasSection(section));
-    const std::vector<std::string> all_keys = reference.KeyNames(section);
+    const size_t header = reference.FindSection(section);
+    FUZZ_CHECK(ini.HasSection(section) == (header != fuzz::ReferenceIni::kNoSection));
+    const std::vector<std::string> all_keys = reference.KeyNames(header);
     FUZZ_CHECK(ini.KeyNames(section) == all_keys);
     std::vector<std::string> keys = NamesToLookUp(all_keys);
     keys.push_back("L0");
     keys.push_back("v");
     for (const std::string& key : keys)
-      FUZZ_CHECK(ini.Read(section, key) == reference.Read(section, key));
+      FUZZ_CHECK(ini.Read(section, key) == reference.Read(header, key));
   }
 }
 
@@ -151,14 +152,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // corpus holds large ones that once took minutes).
   std::optional<fuzz::ReferenceIni> reference;
   if (file_bytes.size() <= 16 * 1024) reference.emplace(file_bytes);
-  if (reference) FUZZ_CHECK(ini.Bytes() == reference->Bytes());
+  const std::string bytes = ini.Bytes();
+  if (reference) FUZZ_CHECK(bytes == reference->Bytes());
   // Parsing what it writes gives the same bytes again.
-  FUZZ_CHECK(IniFile(ini.Bytes()).Bytes() == ini.Bytes());
+  FUZZ_CHECK(IniFile(bytes).Bytes() == bytes);
 
   std::vector<std::string> edit_sections;
   if (reference) CheckSameReads(ini, *reference, edit_sections);
+  bool edited = false;
   for (const std::string_view edit : fuzz::Lines(edits)) {
-    if (edit.empty()) continue;
+    // A line that is no edit changes nothing, so nothing is compared after it: inputs
+    // of thousands of such lines made the target quadratic.
+    if (edit.empty() || (edit[0] != 'W' && edit[0] != 'E')) continue;
     std::vector<std::string_view> fields;
     for (std::string_view rest = edit.substr(1);;) {
       const size_t bar = rest.find('|');
@@ -167,28 +172,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       rest.remove_prefix(bar + 1);
     }
     fields.resize(3);
-    edit_sections.emplace_back(fields[0]);
+    if (std::find(edit_sections.begin(), edit_sections.end(), fields[0]) == edit_sections.end())
+      edit_sections.emplace_back(fields[0]);
     if (edit[0] == 'W') {
       ini.Write(fields[0], fields[1], fields[2]);
       if (reference) reference->Write(fields[0], fields[1], fields[2]);
-    } else if (edit[0] == 'E') {
+    } else {
       ini.EraseSection(fields[0]);
       if (reference) reference->EraseSection(fields[0]);
     }
+    edited = true;
     if (reference) FUZZ_CHECK(ini.Bytes() == reference->Bytes());
   }
-  if (reference) CheckSameReads(ini, *reference, edit_sections);
+  // The reads again, where an edit changed the file.
+  if (reference && edited) CheckSameReads(ini, *reference, edit_sections);
 
   // The presets of the edited file: load, save into it, load back from its bytes. The
   // save is the merge the preset file gets, in memory: the file's atomic replacement
   // syncs the file and its folder to the disk, which held the target to about 40 runs a
-  // second (its own tests cover it).
+  // second (its own tests cover it). Saving into the file itself rather than a parsed
+  // copy spares a parse of up to 16 KiB a run and saves into a file the edits and
+  // reads have shaped.
   Settings settings;
   if (!LoadBoth(ini, settings)) return 0;
-  IniFile saved{ini.Bytes()};
-  SavePreset(saved, PresetItem::kSubtitles, settings.stamp, settings.scenarist, settings.tv_type);
-  SavePreset(saved, PresetItem::kScenarist, settings.stamp, settings.scenarist, settings.tv_type);
-  const IniFile reread{saved.Bytes()};
+  SavePreset(ini, PresetItem::kSubtitles, settings.stamp, settings.scenarist, settings.tv_type);
+  SavePreset(ini, PresetItem::kScenarist, settings.stamp, settings.scenarist, settings.tv_type);
+  const IniFile reread{ini.Bytes()};
   Settings loaded;
   for (const PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
     if (PresetHasItem(reread, item))

@@ -10,7 +10,7 @@ namespace tembrix::fuzz {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr size_t kNone = static_cast<size_t>(-1);
+constexpr size_t kNone = ReferenceIni::kNoSection;
 
 std::string OneLine(std::string_view text) {
   std::string line(text);
@@ -26,6 +26,7 @@ ReferenceIni::ReferenceIni(std::string_view bytes) {
     utf8_ = true;
     bytes.remove_prefix(kUtf8Bom.size());
   }
+  lines_.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   while (!bytes.empty()) {
     const size_t end = bytes.find('\n');
     std::string_view raw = bytes.substr(0, end);
@@ -36,10 +37,11 @@ ReferenceIni::ReferenceIni(std::string_view bytes) {
 }
 
 ReferenceIni::Line ReferenceIni::MakeLine(std::string raw) const {
-  const std::string text = utf8_ ? raw : LocalToUtf8(raw);
-  const std::string_view trimmed = TrimBlanks(text);
   Line line;
   line.raw = std::move(raw);
+  std::string decoded;
+  if (!utf8_) decoded = LocalToUtf8(line.raw);
+  const std::string_view trimmed = TrimBlanks(utf8_ ? std::string_view(line.raw) : decoded);
   line.blank = trimmed.empty();
   line.comment = trimmed.starts_with(';');
   if (trimmed.starts_with('[')) {
@@ -86,13 +88,8 @@ size_t ReferenceIni::FindKey(size_t header, std::string_view key) const {
   return kNone;
 }
 
-bool ReferenceIni::HasSection(std::string_view section) const {
-  return FindSection(section) != kNone;
-}
-
-std::vector<std::string> ReferenceIni::KeyNames(std::string_view section) const {
+std::vector<std::string> ReferenceIni::KeyNames(size_t header) const {
   std::vector<std::string> names;
-  const size_t header = FindSection(section);
   if (header == kNone) return names;
   const size_t end = SectionEnd(header);
   for (size_t i = header + 1; i < end; ++i) {
@@ -106,9 +103,7 @@ std::vector<std::string> ReferenceIni::KeyNames(std::string_view section) const 
   return names;
 }
 
-std::optional<std::string> ReferenceIni::Read(std::string_view section,
-                                              std::string_view key) const {
-  const size_t header = FindSection(section);
+std::optional<std::string> ReferenceIni::Read(size_t header, std::string_view key) const {
   if (header == kNone) return std::nullopt;
   const size_t line = FindKey(header, key);
   if (line == kNone) return std::nullopt;
@@ -138,11 +133,15 @@ void ReferenceIni::Write(std::string_view section, std::string_view key, std::st
 }
 
 void ReferenceIni::EraseSection(std::string_view section) {
-  size_t header;
-  while ((header = FindSection(section)) != kNone) {
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(header)));
+  // One pass that keeps every line outside the sections of the name.
+  section = TrimBlanks(section);
+  std::vector<Line> kept;
+  bool erasing = false;
+  for (Line& line : lines_) {
+    if (line.kind == LineKind::kSection) erasing = EqualsIgnoringAsciiCase(line.name, section);
+    if (!erasing) kept.push_back(std::move(line));
   }
+  lines_ = std::move(kept);
 }
 
 std::string ReferenceIni::Bytes() const {
