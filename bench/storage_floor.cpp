@@ -67,8 +67,8 @@ int ReadPages(const std::string& file_name, long long count) {
     while (asked < count && in_flight + queued < kDepth) {
       io_uring_sqe* entry = io_uring_get_sqe(&ring);
       const long long offset = (asked * step + 10002) / kPage * kPage;
-      io_uring_prep_read(entry, fd, static_cast<char*>(buffers) + (asked % kDepth) * kPage,
-                         kPage, static_cast<unsigned long long>(offset));
+      io_uring_prep_read(entry, fd, static_cast<char*>(buffers) + (asked % kDepth) * kPage, kPage,
+                         static_cast<unsigned long long>(offset));
       ++asked;
       if (++queued == kBatch) in_flight += io_uring_submit(&ring), queued = 0;
     }

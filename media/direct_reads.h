@@ -66,15 +66,14 @@ class DirectReads {
   int depth_;
   struct Ring;
   std::unique_ptr<Ring> ring_;
-  int queued_ = 0;  // reads prepared and not yet handed to the kernel
+  int queued_ = 0;                 // reads prepared and not yet handed to the kernel
   int64_t queued_through_ = 0;     // the number of the last read prepared
   int64_t submitted_through_ = 0;  // of the last read handed to the kernel
-  bool failed_ = false;  // the ring gave an error: no more reads through it
-  std::deque<Slot*> asked_;  // in the order asked
+  bool failed_ = false;            // the ring gave an error: no more reads through it
+  std::deque<Slot*> asked_;        // in the order asked
   std::deque<Slot*> free_;
   std::unique_ptr<Slot[]> slots_;
   uint8_t* buffers_ = nullptr;  // one block for the reads of every slot
-
 };
 
 }  // namespace tembrix::media
