@@ -6,7 +6,7 @@
 //   bench_storage_floor --open FILE       opens FILE as a scan does (libavformat's header
 //                                         and index, the first frame) and prints the time
 //   bench_storage_floor --heads FILE N    reads N pages of 4 KiB spread evenly over FILE,
-//                                         straight from the storage (O_DIRECT), 256 in
+//                                         straight from the storage (O_DIRECT), 512 in
 //                                         flight through io_uring, handed over 32 at a time,
 //                                         as the scan reads the frames' heads
 #include <fcntl.h>
@@ -43,7 +43,7 @@ int OpenOnly(const std::string& file_name) {
 }
 
 int ReadPages(const std::string& file_name, long long count) {
-  constexpr unsigned kDepth = 256;
+  constexpr unsigned kDepth = 512;
   constexpr unsigned kBatch = 32;
   constexpr long long kPage = 4096;
   const int fd = ::open(file_name.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);

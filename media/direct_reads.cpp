@@ -19,8 +19,9 @@ namespace {
 constexpr int64_t kAlignment = 4096;
 // The largest piece one read brings (a frame's head and the page after it).
 constexpr int64_t kSlotSize = 4 * kAlignment;
-// Reads prepared before they are handed to the kernel in one call. On a virtual disk, 15000
-// heads read in batches of 32 took 0.11-0.13 s, one by one 0.15-0.19 s (256 in flight).
+// Reads prepared before they are handed to the kernel in one call. On a virtual disk a scan
+// of 15000 frames took 0.26-0.32 s with batches of 32, 0.34-0.41 s one by one, 0.30-0.31 s
+// in batches of 8 (256 in flight; the whole run, start-up included).
 constexpr int kSubmitBatch = 32;
 
 int64_t AlignDown(int64_t value) { return value - value % kAlignment; }
