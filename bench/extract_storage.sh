@@ -10,12 +10,20 @@
 # figures are given. After each drop, both programs are run once on nothing (--version,
 # /dev/null), so that what is measured is the reading of the file, not the loading of
 # the programs and their libraries from the same disk.
-#   bench/extract_storage.sh [TEMBRIX_CLI]   (default: build/cli/tembrix-cli)
+#
+# With bench_storage_floor (the target of bench/storage_floor.cpp) the cold runs also
+# give what no scan here can go below: the start-up of a program with the media libraries
+# alone, the container's open (header, index, first frame) and the frames' 15000 head
+# pages read straight from the storage at the scan's depth, each after its own drop.
+#   bench/extract_storage.sh [TEMBRIX_CLI [BENCH_STORAGE_FLOOR]]
+#     (defaults: build/cli/tembrix-cli, build/bench/bench_storage_floor when built)
 #   BENCH_DIR  where the big files are made once (default: $TMPDIR or /tmp, tembrix-bench)
 #   ROUNDS     paired rounds of each measure (default: 5)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cli=${1:-$here/../build/cli/tembrix-cli}
+floor=${2:-$here/../build/bench/bench_storage_floor}
+[ -x "$floor" ] || floor=
 dir=${BENCH_DIR:-${TMPDIR:-/tmp}/tembrix-bench}
 rounds=${ROUNDS:-5}
 
@@ -36,6 +44,7 @@ drop_caches() {
   echo 3 >/proc/sys/vm/drop_caches
   "$cli" --version >/dev/null
   cat /dev/null
+  if [ -n "$floor" ]; then "$floor" --nothing; fi
 }
 
 # measure COMMAND...: runs it with its output thrown away, prints "SECONDS BYTES": its
@@ -55,8 +64,9 @@ extract_heads() { env -u TEMBRIX_SEQUENTIAL_READ "$cli" extract --quiet "$1" -o 
 extract_sequential() { TEMBRIX_SEQUENTIAL_READ=1 "$cli" extract --quiet "$1" -o "$dir/bench.dvdt"; }
 cat_file() { cat "$1"; }
 startup() { "$cli" --version; }  # loading the program and its libraries
-export cli dir
-export -f extract_heads extract_sequential cat_file startup
+floor_startup() { "$floor" --nothing; }
+export cli dir floor
+export -f extract_heads extract_sequential cat_file startup floor_startup
 
 # pairs STATE FILE: ROUNDS rounds of cat, extract by heads and extract in order, each
 # after dropping the cache (cold) or with the file in memory (warm); prints one line per
@@ -74,6 +84,14 @@ pairs() {
     done
     read -r t b < <(measure startup)
     times[startup]+="$t "
+    if [ -n "$floor" ] && [ "$state" = cold ]; then
+      read -r t b < <(measure floor_startup)
+      times[floor_startup]+="$t "
+      drop_caches
+      times[floor_open]+="$("$floor" --open "$file") "
+      drop_caches
+      times[floor_heads]+="$("$floor" --heads "$file" 15000) "
+    fi
   done
   local size cat_time
   size=$(stat -c %s "$file")
@@ -94,6 +112,15 @@ pairs() {
   printf '%-5s %-16s start-up %.3f s (tembrix-cli --version); scan by heads less start-up: %.3fx cat\n' \
     "$state" "$(basename "$file")" "$startup_time" \
     "$(awk -v e="$heads_time" -v s="$startup_time" -v c="$cat_time" 'BEGIN { print (c > 0 ? (e - s) / c : 0) }')"
+  if [ -n "${times[floor_heads]:-}" ]; then
+    local floor_startup floor_open floor_heads
+    floor_startup=$(printf '%s\n' ${times[floor_startup]} | median)
+    floor_open=$(printf '%s\n' ${times[floor_open]} | median)
+    floor_heads=$(printf '%s\n' ${times[floor_heads]} | median)
+    printf '%-5s %-16s floor: start-up with the media libraries alone %.3f s, open %.3f s, 15000 head pages %.3f s (%s); sum %.3fx cat\n' \
+      "$state" "$(basename "$file")" "$floor_startup" "$floor_open" "$floor_heads" "${times[floor_heads]% }" \
+      "$(awk -v a="$floor_startup" -v b="$floor_open" -v h="$floor_heads" -v c="$cat_time" 'BEGIN { print (c > 0 ? (a + b + h) / c : 0) }')"
+  fi
 }
 
 printf 'tembrix-cli %s, %d paired rounds; medians\n' "$cli" "$rounds"

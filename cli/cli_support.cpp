@@ -3,8 +3,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include "core/base/errors.h"
 #include "core/base/file_io.h"
@@ -20,6 +22,10 @@ volatile sig_atomic_t g_interrupted = 0;
 namespace {
 
 void OnInterrupt(int) { g_interrupted = 1; }
+
+std::mutex g_watch_mutex;
+std::condition_variable g_watch_wake;
+bool g_watch_woken = false;
 
 }  // namespace
 
@@ -43,6 +49,10 @@ void WatchWork(const std::function<bool()>& finished, const std::function<void()
   constexpr auto kShowInterval = std::chrono::milliseconds(250);
   auto next_show = std::chrono::steady_clock::now();
   bool cancelled = false;
+  {
+    std::lock_guard lock(g_watch_mutex);
+    g_watch_woken = false;  // finished() is asked before any wait
+  }
   while (!finished()) {
     if (g_interrupted && !cancelled) {
       cancel();
@@ -53,8 +63,18 @@ void WatchWork(const std::function<bool()>& finished, const std::function<void()
       show();
       next_show = now + kShowInterval;
     }
-    std::this_thread::sleep_for(kPollInterval);
+    std::unique_lock lock(g_watch_mutex);
+    g_watch_wake.wait_for(lock, kPollInterval, [] { return g_watch_woken; });
+    g_watch_woken = false;
   }
+}
+
+void WakeWatcher() {
+  {
+    std::lock_guard lock(g_watch_mutex);
+    g_watch_woken = true;
+  }
+  g_watch_wake.notify_all();
 }
 
 int ReportError(std::string_view message) {

@@ -43,6 +43,9 @@ class InterruptHandlers {
 // it is given.
 void WatchWork(const std::function<bool()>& finished, const std::function<void()>& cancel,
                const std::function<void()>& show = nullptr);
+// Called by the worker once `finished()` holds: WatchWork returns at once instead of at
+// its next look (a hundredth of a second later).
+void WakeWatcher();
 
 // Prints "tembrix-cli: <message>" on stderr and returns kExitError.
 int ReportError(std::string_view message);

@@ -141,6 +141,7 @@ int RunExtractCommand(int argc, char** argv) {
       start_error = std::current_exception();
     }
     finished = true;
+    WakeWatcher();
   });
   WatchWork([&] { return finished.load(); }, [&] { progress.Cancel(); },
             show_progress ? std::function<void()>([&] {

@@ -106,6 +106,7 @@ int RunSubtitlesCommand(int argc, char** argv) {
       error = std::current_exception();
     }
     finished = true;
+    WakeWatcher();
   });
   WatchWork([&] { return finished.load(); }, [&] { progress.Cancel(); },
             show_progress ? std::function<void()>([&] { ShowProgress(progress); }) : nullptr);

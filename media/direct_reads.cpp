@@ -19,6 +19,10 @@ namespace {
 constexpr int64_t kAlignment = 4096;
 // The largest piece one read brings (a frame's head and the page after it).
 constexpr int64_t kSlotSize = 4 * kAlignment;
+// Reads prepared before they are handed to the kernel in one call. On a virtual disk a scan
+// of 15000 frames took 0.26-0.32 s with batches of 32, 0.34-0.41 s one by one, 0.30-0.31 s
+// in batches of 8 (256 in flight; the whole run, start-up included).
+constexpr int kSubmitBatch = 32;
 
 int64_t AlignDown(int64_t value) { return value - value % kAlignment; }
 int64_t AlignUp(int64_t value) { return AlignDown(value + kAlignment - 1); }
@@ -36,32 +40,35 @@ struct DirectReads::Slot {
   int64_t wanted_offset = 0;  // the piece asked for
   int64_t wanted_length = 0;
   int64_t result = 0;  // bytes read, or -errno
+  int64_t number = 0;  // in the order the reads were prepared
   bool in_flight = false;
 };
 
 std::unique_ptr<DirectReads> DirectReads::Open(const std::string& file_name, int cached_fd,
                                                int64_t file_size, int depth) {
+  if (::sysconf(_SC_PAGESIZE) != kAlignment) return nullptr;
   const int fd = ::open(file_name.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  std::unique_ptr<DirectReads> reads(new DirectReads(fd, cached_fd, file_size, depth));
+  std::unique_ptr<DirectReads> reads(new DirectReads(fd, file_size, depth));
   void* map = ::mmap(nullptr, static_cast<size_t>(file_size), PROT_READ, MAP_SHARED, cached_fd, 0);
   if (map != MAP_FAILED) reads->map_ = static_cast<const uint8_t*>(map);
   if (io_uring_queue_init(static_cast<unsigned>(depth), &reads->ring_->ring, 0) != 0) {
     reads->ring_.reset();
     return nullptr;
   }
+  void* buffers = nullptr;
+  if (::posix_memalign(&buffers, kAlignment, static_cast<size_t>(depth * kSlotSize)) != 0)
+    return nullptr;
+  reads->buffers_ = static_cast<uint8_t*>(buffers);
   for (size_t i = 0; i < static_cast<size_t>(depth); ++i) {
-    void* buffer = nullptr;
-    if (::posix_memalign(&buffer, kAlignment, kSlotSize) != 0) return nullptr;
-    reads->slots_[i].buffer = static_cast<uint8_t*>(buffer);
+    reads->slots_[i].buffer = reads->buffers_ + i * kSlotSize;
     reads->free_.push_back(&reads->slots_[i]);
   }
   return reads;
 }
 
-DirectReads::DirectReads(int fd, int cached_fd, int64_t file_size, int depth)
+DirectReads::DirectReads(int fd, int64_t file_size, int depth)
     : fd_(fd),
-      cached_fd_(cached_fd),
       file_size_(file_size),
       depth_(depth),
       ring_(std::make_unique<Ring>()),
@@ -72,17 +79,19 @@ DirectReads::~DirectReads() {
     for (Slot* slot : asked_) WaitFor(*slot);  // the kernel writes into the buffers
     io_uring_queue_exit(&ring_->ring);
   }
-  for (size_t i = 0; i < static_cast<size_t>(depth_); ++i) std::free(slots_[i].buffer);
+  // After a failure the kernel may still write into buffers of reads given up: they stay.
+  if (!failed_) std::free(buffers_);
   if (map_ != nullptr) ::munmap(const_cast<uint8_t*>(map_), static_cast<size_t>(file_size_));
   ::close(fd_);
 }
 
 void DirectReads::Ask(int64_t offset, int64_t length) {
-  if (length <= 0 || offset < 0 || offset >= file_size_) return;
+  if (failed_ || length <= 0 || offset < 0 || offset >= file_size_) return;
   const int64_t start = AlignDown(offset);
   const int64_t end = AlignUp(std::min(offset + length, file_size_));
   if (end - start > kSlotSize) return;  // taken the usual way
   if (!asked_.empty() && offset < asked_.back()->wanted_offset) return;
+  if (InPageCache(start, end - start)) return;  // taken from there
   if (free_.empty()) {
     Slot* oldest = asked_.front();
     asked_.pop_front();
@@ -94,51 +103,74 @@ void DirectReads::Ask(int64_t offset, int64_t length) {
   slot->length = end - start;
   slot->wanted_offset = offset;
   slot->wanted_length = length;
-  if (!CopyFromCache(*slot) && !Submit(*slot)) {
+  if (!Queue(*slot)) {
     free_.push_back(slot);
     return;
   }
   asked_.push_back(slot);
+  if (queued_ >= kSubmitBatch) SubmitQueued();
 }
 
-bool DirectReads::CopyFromCache(Slot& slot) {
-  if (map_ == nullptr || kAlignment % ::sysconf(_SC_PAGESIZE) != 0) return false;
-  unsigned char in_memory[kSlotSize / kAlignment * 16] = {};
-  if (::mincore(const_cast<uint8_t*>(map_ + slot.start), static_cast<size_t>(slot.length),
-                in_memory) != 0)
+bool DirectReads::InPageCache(int64_t start, int64_t length) {
+  if (map_ == nullptr) return false;
+  // Asked for the piece's own pages: each question costs about a microsecond, a question
+  // for a long stretch as much for every page in it.
+  unsigned char in_memory[kSlotSize / kAlignment] = {};
+  if (::mincore(const_cast<uint8_t*>(map_ + start), static_cast<size_t>(length), in_memory) != 0)
     return false;
-  const auto pages =
-      static_cast<size_t>((slot.length + ::sysconf(_SC_PAGESIZE) - 1) / ::sysconf(_SC_PAGESIZE));
-  for (size_t i = 0; i < pages; ++i) {
-    if ((in_memory[i] & 1) == 0) return false;
+  for (int64_t page = 0; page < length / kAlignment; ++page) {
+    if ((in_memory[page] & 1) == 0) return false;
   }
-  const int64_t length = std::min(slot.wanted_length, file_size_ - slot.wanted_offset);
-  const ssize_t n = ::pread(cached_fd_, slot.buffer + (slot.wanted_offset - slot.start),
-                            static_cast<size_t>(length), slot.wanted_offset);
-  if (n != length) return false;
-  slot.result = slot.wanted_offset - slot.start + n;
-  slot.in_flight = false;
   return true;
 }
 
-bool DirectReads::Submit(Slot& slot) {
+bool DirectReads::Queue(Slot& slot) {
   io_uring_sqe* entry = io_uring_get_sqe(&ring_->ring);
-  if (entry == nullptr) return false;
+  if (entry == nullptr) {
+    SubmitQueued();
+    entry = io_uring_get_sqe(&ring_->ring);
+    if (entry == nullptr) return false;
+  }
   io_uring_prep_read(entry, fd_, slot.buffer, static_cast<unsigned>(slot.length),
                      static_cast<uint64_t>(slot.start));
   io_uring_sqe_set_data(entry, &slot);
-  if (io_uring_submit(&ring_->ring) < 1) return false;
   slot.in_flight = true;
+  slot.number = ++queued_through_;
+  ++queued_;
   return true;
 }
 
+void DirectReads::SubmitQueued() {
+  while (queued_ > 0) {
+    const int submitted = io_uring_submit(&ring_->ring);
+    if (submitted == -EINTR) continue;
+    if (submitted <= 0) {  // should not happen; give the reads in hand up
+      FailAll(submitted < 0 ? submitted : -EIO);
+      return;
+    }
+    queued_ -= std::min(queued_, submitted);
+  }
+  submitted_through_ = queued_through_;
+}
+
+void DirectReads::FailAll(int error) {
+  // Reads that never reached the kernel, or whose end cannot be seen: nothing of them
+  // is used, and the caller reads the pieces itself.
+  for (Slot* asked : asked_) asked->in_flight = false, asked->result = error;
+  queued_ = 0;
+  failed_ = true;
+}
+
 void DirectReads::WaitFor(Slot& slot) {
+  // Reads still in hand go out with this one; those handed to the kernel are waited for
+  // as they are, so that the next batch fills.
+  if (slot.in_flight && slot.number > submitted_through_) SubmitQueued();
   while (slot.in_flight) {
     io_uring_cqe* completion = nullptr;
     const int error = io_uring_wait_cqe(&ring_->ring, &completion);
     if (error == -EINTR) continue;
     if (error != 0) {  // should not happen; give every read up
-      for (Slot* asked : asked_) asked->in_flight = false, asked->result = error;
+      FailAll(error);
       slot.in_flight = false;
       slot.result = error;
       return;

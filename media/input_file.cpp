@@ -29,9 +29,11 @@ constexpr int64_t kWindowSize = 128 << 10;
 constexpr int kAvioBufferSize = 1 << 15;
 
 // Reading by heads, the frames whose heads are on their way: through the page cache, more
-// than 64 was no faster; read directly, 256 took half the time of 64 (a virtual disk).
+// than 64 was no faster; read directly, 256 took half the time of 64, and 512 2-20 % less
+// than 256 on a virtual disk that queues 256 (the reads beyond wait in the kernel, ready to
+// go the moment one finishes; 1024 was no faster).
 constexpr int64_t kCachedPrefetchFrames = 64;
-constexpr int kDirectPrefetchFrames = 256;
+constexpr int kDirectPrefetchFrames = 512;
 
 }  // namespace
 

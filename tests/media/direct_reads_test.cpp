@@ -40,7 +40,8 @@ TEST(DirectReads, HandsOutThePiecesAskedForAndLeavesTheRestToTheCaller) {
   auto reads = media::DirectReads::Open(path, cached.Get(), size, 8);
   if (reads == nullptr) GTEST_SKIP() << "io_uring or O_DIRECT is not available here";
 
-  // More pieces asked for than reads in flight: the oldest are given up, not lost.
+  // More pieces asked for than reads in flight: the oldest are given up, not lost. They
+  // go to the kernel in batches; each piece waited for is read whole.
   std::vector<int64_t> offsets;
   for (int64_t offset = 100; offset < size; offset += 144'000 / 3 + 17) offsets.push_back(offset);
   for (int64_t offset : offsets) reads->Ask(offset, 480);
@@ -82,14 +83,15 @@ TEST(DirectReads, HandsOutThePiecesAskedForAndLeavesTheRestToTheCaller) {
   EXPECT_EQ(reads->Take(200'000, piece.data(), 100), -1);
   EXPECT_EQ(reads->Take(400'000, piece.data(), 100), -1);
 
-  // With the file in memory again, the pieces are copied from there: the same bytes.
+  // With the file in memory again, nothing is asked for: the caller reads the pieces from
+  // the page cache.
   ASSERT_EQ(testing::ReadFileBytes(path), bytes);
+  auto warm = media::DirectReads::Open(path, cached.Get(), size, 8);
+  ASSERT_NE(warm, nullptr);
   for (int64_t offset : {int64_t{500'001}, int64_t{600'000}, size - 10}) {
-    reads->Ask(offset, 480);
+    warm->Ask(offset, 480);
     std::vector<uint8_t> again(480);
-    const int64_t n = reads->Take(offset, again.data(), 480);
-    ASSERT_EQ(n, std::min<int64_t>(480, size - offset));
-    EXPECT_EQ(std::string(again.begin(), again.begin() + n), bytes.substr(offset, n));
+    EXPECT_EQ(warm->Take(offset, again.data(), 480), -1) << offset;
   }
 }
 

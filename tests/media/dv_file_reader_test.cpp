@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/dv_file_reader.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "core/base/text_support.h"
+#include "core/base/unique_fd.h"
 #include "core/dv/extraction_run.h"
 #include "core/list/date_time_list.h"
 #include "tests/support/damaged_files.h"
@@ -346,6 +349,14 @@ TEST(DvFileReader, NoReadableFrameIsAnError) {
   EXPECT_THAT(err, HasSubstr("Cannot read file " + cut + ": no frame could be read"));
 }
 
+// Writes a file's pages out and drops them from the page cache.
+void DropFromPageCache(const std::string& path) {
+  const UniqueFd file = UniqueFd::Open(path.c_str(), O_RDONLY);
+  ASSERT_TRUE(file.IsValid()) << path;
+  ::fdatasync(file.Get());
+  ::posix_fadvise(file.Get(), 0, 0, POSIX_FADV_DONTNEED);
+}
+
 // Reading by heads with prefetching and reading the whole file in order give the same
 // list and the same problems, on every container and on damaged and cut files.
 TEST(DvFileReader, EveryReadModeGivesTheSameList) {
@@ -373,6 +384,8 @@ TEST(DvFileReader, EveryReadModeGivesTheSameList) {
   inputs.push_back(index);
   for (const std::string& input : inputs) {
     SCOPED_TRACE(input);
+    // Out of the page cache, so that the heads come straight from the storage.
+    DropFromPageCache(input);
     ExtractionHandOver heads, sequential;
     const std::string by_heads =
         Extract(input, dir.File("heads.dvdt"), &heads, [](const std::string& name) {
