@@ -71,7 +71,7 @@ void WriteList(FileWork& work, Progress& progress) {
       facts.first = RecordingDateTimeText(r.start);
     if (r.end != DvDateTime{}) facts.last = RecordingDateTimeText(r.end);
   }
-  facts.seconds = FramesToSeconds(facts.frames, work.rate);
+  facts.seconds = FrameSeconds(facts.frames, work.rate);
   work.scenarist = work.plan.scenarist;
   work.tv_type = work.plan.tv_type;
   if (!work.tv_type.forced) {  // the video's own standard
