@@ -14,6 +14,7 @@
 #include "core/base/errors.h"
 #include "core/base/integer_text.h"
 #include "core/base/text_support.h"
+#include "core/base/time_notation.h"
 #include "core/list/date_time_list.h"
 #include "core/list/list_check.h"
 #include "core/scenarist/palette_colors.h"
@@ -243,12 +244,7 @@ std::optional<CivilTime> RecordTime(const PreviewList& list, int record, int sta
 std::string RecordDateText(const PreviewList& list, int record, int start_year) {
   const std::optional<CivilTime> time = RecordTime(list, record, start_year);
   if (!time) return "no date";
-  char text[48];
-  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld",
-                static_cast<long long>(time->year), static_cast<long long>(time->month),
-                static_cast<long long>(time->day), static_cast<long long>(time->hour),
-                static_cast<long long>(time->minute), static_cast<long long>(time->second));
-  return text;
+  return DateTimeText(*time);
 }
 
 int RecordAtTime(const PreviewList& list, int64_t seconds, int start_year) {

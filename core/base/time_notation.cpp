@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/base/time_notation.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace tembrix {
@@ -85,6 +86,20 @@ std::string FrameTimeText(int64_t boundary, FrameRate rate, TimeNotation notatio
 std::string SecondsText(double seconds, TimeNotation notation) {
   const auto units_per_second = static_cast<double>(UnitsPerSecond(notation));
   return TimeText(static_cast<int64_t>(seconds * units_per_second + 0.5), notation);
+}
+
+std::string DateTimeText(const CivilTime& time, DateTimeNotation notation) {
+  const char between = notation == DateTimeNotation::kIso        ? 'T'
+                       : notation == DateTimeNotation::kFileName ? '_'
+                                                                 : ' ';
+  const char in_time = notation == DateTimeNotation::kFileName ? '-' : ':';
+  char text[160];  // room for six fields of any 64-bit value
+  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld%c%02lld%c%02lld%c%02lld",
+                static_cast<long long>(time.year), static_cast<long long>(time.month),
+                static_cast<long long>(time.day), between, static_cast<long long>(time.hour),
+                in_time, static_cast<long long>(time.minute), in_time,
+                static_cast<long long>(time.second));
+  return text;
 }
 
 }  // namespace tembrix

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/base/calendar.h"
 #include "core/base/frame_rate.h"
 
 namespace tembrix {
@@ -41,5 +42,17 @@ std::string FrameTimeText(int64_t boundary, FrameRate rate, TimeNotation notatio
 // `seconds` rounded to the nearest unit of the notation, as text; 0 or more (a time
 // that rounds below 0 raises std::invalid_argument). Not for kTimecode.
 std::string SecondsText(double seconds, TimeNotation notation);
+
+// The notations of a date and time.
+enum class DateTimeNotation {
+  kPlain,     // "2003-12-25 14:30:05": messages, tables, chapter titles, the preview
+  kIso,       // "2003-12-25T14:30:05": the containers' recording dates
+  kFileName,  // "2003-12-25_14-30-05": clip names
+};
+
+// The text of a date and time: the year zero-padded to four characters, the other
+// fields to two, as "%04d" and "%02d" pad them (a field of a hand-edited list below 0
+// keeps its sign: -1 is "-1").
+std::string DateTimeText(const CivilTime& time, DateTimeNotation notation = DateTimeNotation::kPlain);
 
 }  // namespace tembrix

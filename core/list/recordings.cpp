@@ -56,11 +56,8 @@ std::string ClockText(int64_t frames, FrameRate rate) {
 
 std::string RecordingDateTimeText(const DvDateTime& value) {
   if (!IsDated(value)) return "--";
-  char text[48];
-  std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d:%02d",
-                static_cast<long long>(WindowYear(value.year)), value.month, value.day, value.hour,
-                value.minute, value.second);
-  return text;
+  return DateTimeText(
+      {WindowYear(value.year), value.month, value.day, value.hour, value.minute, value.second});
 }
 
 std::vector<Recording> FindRecordings(const DateTimeList& lines, const RecordingOptions& options) {

@@ -107,5 +107,16 @@ TEST(FrameTimeText, TruncatesFrameBoundariesAndSecondsTextRounds) {
   EXPECT_EQ(SecondsText(1.996, kAss), "0:00:02.00");
 }
 
+TEST(DateTimeText, EachNotation) {
+  const CivilTime time{2003, 12, 25, 14, 30, 5};
+  EXPECT_EQ(DateTimeText(time), "2003-12-25 14:30:05");
+  EXPECT_EQ(DateTimeText(time, DateTimeNotation::kIso), "2003-12-25T14:30:05");
+  EXPECT_EQ(DateTimeText(time, DateTimeNotation::kFileName), "2003-12-25_14-30-05");
+  EXPECT_EQ(DateTimeText({99, 1, 2, 3, 4, 5}), "0099-01-02 03:04:05");
+  EXPECT_EQ(DateTimeText({12345, 1, 2, 3, 4, 5}), "12345-01-02 03:04:05");
+  // A word of a hand-edited list may be any number; it is written as it is.
+  EXPECT_EQ(DateTimeText({2003, -1, 99, 0, 0, 0}), "2003--1-99 00:00:00");
+}
+
 }  // namespace
 }  // namespace tembrix
