@@ -139,8 +139,7 @@ std::string OffsetText(int offset_seconds, bool colon) {
 }
 
 std::string UtcText(const RecordingInstant& instant) {
-  return DateTimeText(CivilFromSeconds(instant.utc_seconds), DateTimeNotation::kIso) +
-         ".000000Z";
+  return DateTimeText(CivilFromSeconds(instant.utc_seconds), DateTimeNotation::kIso) + ".000000Z";
 }
 
 std::string LocalText(const RecordingInstant& instant) {

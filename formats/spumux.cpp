@@ -2,7 +2,6 @@
 // dvdauthor's spumux: an XML file and one PNG picture per subtitle (formats/spumux.h).
 #include "formats/spumux.h"
 
-#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <utility>

@@ -179,13 +179,12 @@ PreviewList CutPreviewList(DateTimeList lines, const StampSettings& stamp) {
   if (count == 0) return list;
   list.end_frame = FrameOf(lines, lines.LineCount() - 1);
   // As the run cuts them (WalkSubtitles).
-  WalkSubtitles(lines, stamp.unit_of_change,
-                stamp.records.undated_frames == UndatedFrames::kHide, nullptr,
-                [&list](WalkedSubtitle& subtitle) {
-                  list.entries.push_back({subtitle.start_frame, subtitle.end_frame,
-                                          std::move(subtitle.stamp),
-                                          static_cast<int>(subtitle.record)});
-                });
+  WalkSubtitles(
+      lines, stamp.unit_of_change, stamp.records.undated_frames == UndatedFrames::kHide, nullptr,
+      [&list](WalkedSubtitle& subtitle) {
+        list.entries.push_back({subtitle.start_frame, subtitle.end_frame, std::move(subtitle.stamp),
+                                static_cast<int>(subtitle.record)});
+      });
   // Records are named by their place in the loaded list; kCarry took the undated ones
   // out of `lines`, so their places are found again by frame.
   if (stamp.records.undated_frames == UndatedFrames::kCarry) {

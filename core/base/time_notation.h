@@ -53,6 +53,7 @@ enum class DateTimeNotation {
 // The text of a date and time: the year zero-padded to four characters, the other
 // fields to two, as "%04d" and "%02d" pad them (a field of a hand-edited list below 0
 // keeps its sign: -1 is "-1").
-std::string DateTimeText(const CivilTime& time, DateTimeNotation notation = DateTimeNotation::kPlain);
+std::string DateTimeText(const CivilTime& time,
+                         DateTimeNotation notation = DateTimeNotation::kPlain);
 
 }  // namespace tembrix

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/dv/dv_date_time.h"
 #include "core/base/frame_rate.h"
+#include "core/dv/dv_date_time.h"
 #include "core/list/date_time_list.h"
 
 namespace tembrix {

@@ -134,8 +134,8 @@ std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end
                                    ? "--:--:--:--"
                                    : TimeText(end_frame, TimeNotation::kTimecode, timecode_rate);
   return std::to_string(counter) + " " +
-         TimeText(start_frame, TimeNotation::kTimecode, timecode_rate) + " " +
-         end_text + " " + std::string(picture_name) + "\r\n";
+         TimeText(start_frame, TimeNotation::kTimecode, timecode_rate) + " " + end_text + " " +
+         std::string(picture_name) + "\r\n";
 }
 
 std::string ScenaristPicturePath(std::string_view pictures_folder,

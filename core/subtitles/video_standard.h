@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The video standard of a run, PAL or NTSC: frame rate, frame size and the timecode
-// rate of DVD tools, and the times at which frames begin.
+// rate of DVD tools (the times at which frames begin: core/base/frame_rate.h).
 
 #include <cstdint>
 #include <optional>
@@ -32,7 +32,7 @@ struct TvTypeChoice {
 };
 
 struct VideoStandard {
-  std::string_view name;   // "PAL", "NTSC"
+  std::string_view name;  // "PAL", "NTSC"
   FrameRate rate;         // 25/1, 30000/1001
   int32_t timecode_rate;  // frames per timecode second: 25, 30
   int32_t frame_width;    // 720

@@ -86,7 +86,7 @@ TEST(FrameTimeText, TruncatesFrameBoundariesAndSecondsTextRounds) {
   } rows[] = {
       {-1, kPalFrameRate, kSrt, "00:00:00,000"},  // the frame before a list's frame 1
       {1, kPalFrameRate, kSrt, "00:00:00,040"},
-      {1, kNtscFrameRate, kSrt, "00:00:00,033"},   // 33.367 ms
+      {1, kNtscFrameRate, kSrt, "00:00:00,033"},     // 33.367 ms
       {2, kNtscFrameRate, kWebVtt, "00:00:00.066"},  // 66.733 ms
       {331, kNtscFrameRate, kSrt, "00:00:11,044"},
       {1, kNtscFrameRate, kAss, "0:00:00.03"},
