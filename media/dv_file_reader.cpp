@@ -689,7 +689,7 @@ std::unique_ptr<FrameReader> OpenDvFileWithMode(const std::string& file_name, Re
   } else if (IsValid(stream->r_frame_rate)) {
     rate = {stream->r_frame_rate.num, stream->r_frame_rate.den};
   }
-  FrameRate dv_rate = IsValid(stream->time_base) ? rate : FrameRate{25, 1};
+  FrameRate dv_rate = IsValid(stream->time_base) ? rate : kPalFrameRate;
   if (profile != nullptr && IsValid(profile->time_base)) {
     dv_rate = {profile->time_base.den, profile->time_base.num};
   }
