@@ -20,6 +20,7 @@
 #include "core/list/date_time_list.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/subtitle_run.h"
+#include "core/subtitles/video_standard.h"
 #include "formats/spumux.h"
 #include "pictures/gui_fonts.h"
 #include "pictures/stamp_box.h"
