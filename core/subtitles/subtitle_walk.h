@@ -42,15 +42,17 @@ int WalkSubtitles(const DateTimeList& lines, UnitOfChange unit, bool hide_undate
   };
   const int64_t count = static_cast<int64_t>(lines.LineCount());
   int64_t index = 0;
-  WalkedSubtitle subtitle;
-  subtitle.counter = 1;
+  int32_t counter = 1;
   // The frame of the line at `index` when the subtitle before has already read it.
   std::optional<int32_t> known_frame;
   while (index <= count - 2) {
     if (progress && progress->IsCancelled()) throw Cancelled();
-    subtitle.start_frame = known_frame ? *known_frame : frame_of(index);
-    subtitle.stamp = lines.Texts(static_cast<size_t>(index));
-    subtitle.record = index;
+    // Made anew for every subtitle: its texts are built in place, never assigned.
+    WalkedSubtitle subtitle{.counter = counter,
+                            .start_frame = known_frame ? *known_frame : frame_of(index),
+                            .end_frame = 0,
+                            .stamp = lines.Texts(static_cast<size_t>(index)),
+                            .record = index};
     int next = 0;
     bool found = FindNextChange(lines, static_cast<int>(index), subtitle.stamp, unit, &next);
     const bool undated = hide_undated && lines.Line(static_cast<size_t>(index)).IsUndated();
@@ -78,12 +80,12 @@ int WalkSubtitles(const DateTimeList& lines, UnitOfChange unit, bool hide_undate
     }
     take(subtitle);
     if (progress) {
-      progress->SetCount(subtitle.counter);
+      progress->SetCount(counter);
       progress->SetDone(index);
     }
-    ++subtitle.counter;
+    ++counter;
   }
-  return subtitle.counter - 1;
+  return counter - 1;
 }
 
 }  // namespace tembrix
