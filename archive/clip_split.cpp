@@ -15,6 +15,7 @@
 #include "archive/stamp_record.h"
 #include "core/base/errors.h"
 #include "core/base/integer_text.h"
+#include "core/base/time_notation.h"
 #include "core/list/date_time_list.h"
 
 namespace tembrix::archive {
@@ -38,11 +39,7 @@ std::string ReadClaim(const std::string& file_name) {
 
 std::string ClipBaseName(const std::optional<CivilTime>& start) {
   if (!start) return "undated";
-  char text[40];
-  std::snprintf(text, sizeof text,
-                "%04" PRId64 "-%02" PRId64 "-%02" PRId64 "_%02" PRId64 "-%02" PRId64 "-%02" PRId64,
-                start->year, start->month, start->day, start->hour, start->minute, start->second);
-  return text;
+  return DateTimeText(*start, DateTimeNotation::kFileName);
 }
 
 std::optional<CivilTime> RecordingStart(const Recording& recording, int start_year) {
@@ -55,13 +52,16 @@ std::optional<CivilTime> RecordingStart(const Recording& recording, int start_ye
 
 std::string ClipListText(const DateTimeList& lines, const Recording& recording) {
   std::string text;
-  const auto add = [&](int64_t frame, std::string_view line) {
+  // A record of the clip: its frame counted from the clip's start, and the rest of its
+  // line (the date and time words) as the list holds it.
+  const auto add = [&](int64_t frame, size_t index) {
     char number[24];
     std::snprintf(number, sizeof number, "%08" PRId64, frame);
     if (!text.empty()) text += "\r\n";
     text += number;
-    const size_t space = line.find(' ');
-    if (space != std::string::npos) text += line.substr(space);
+    const std::string_view line = lines.LineText(index);
+    const std::string_view frame_word = lines.Word(index, 1);
+    text += line.substr(static_cast<size_t>(frame_word.data() + frame_word.size() - line.data()));
   };
   const size_t records = lines.RecordCount();
   for (size_t i = 0; i < records; ++i) {
@@ -69,7 +69,7 @@ std::string ClipListText(const DateTimeList& lines, const Recording& recording) 
     if (frame > recording.last_frame) break;
     const bool next_inside = i + 1 < records && FrameOf(lines, i + 1) <= recording.first_frame;
     if (frame < recording.first_frame && next_inside) continue;  // over before the clip
-    add(std::max<int64_t>(frame - recording.first_frame + 1, 1), lines.LineText(i));
+    add(std::max<int64_t>(frame - recording.first_frame + 1, 1), i);
   }
   char end[24];
   std::snprintf(end, sizeof end, "%08" PRId64, recording.Frames());

@@ -71,12 +71,11 @@ void WriteList(FileWork& work, Progress& progress) {
       facts.first = RecordingDateTimeText(r.start);
     if (r.end != DvDateTime{}) facts.last = RecordingDateTimeText(r.end);
   }
-  facts.seconds = FramesToSeconds(facts.frames, work.rate);
+  facts.seconds = FrameSeconds(facts.frames, work.rate);
   work.scenarist = work.plan.scenarist;
   work.tv_type = work.plan.tv_type;
   if (!work.tv_type.forced) {  // the video's own standard
-    SetTvType(work.tv_type, work.scenarist,
-              work.rate.num == 30000 && work.rate.den == 1001 ? kTvNtsc : kTvPal);
+    SetTvType(work.tv_type, work.scenarist, work.rate == kNtscFrameRate ? kTvNtsc : kTvPal);
     work.tv_type.forced = true;
   }
   work.publish();

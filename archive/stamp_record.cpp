@@ -12,6 +12,7 @@
 #include "core/base/atomic_file.h"
 #include "core/base/errors.h"
 #include "core/base/file_io.h"
+#include "core/base/text_support.h"
 
 namespace tembrix::archive {
 namespace {
@@ -20,12 +21,12 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kHeader = "tembrix stamp record 1";
 
-// Splits "key value" at the first space.
+// Splits "key value" into its first word and the rest after the space that ends it.
 bool SplitLine(std::string_view line, std::string_view& key, std::string_view& value) {
-  const size_t space = line.find(' ');
-  if (space == std::string_view::npos) return false;
-  key = line.substr(0, space);
-  value = line.substr(space + 1);
+  size_t pos = 0;
+  key = NextSpaceWord(line, pos);
+  if (pos == line.size()) return false;
+  value = line.substr(pos + 1);
   return true;
 }
 

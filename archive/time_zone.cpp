@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/base/errors.h"
+#include "core/base/time_notation.h"
 
 namespace tembrix::archive {
 namespace {
@@ -138,23 +139,13 @@ std::string OffsetText(int offset_seconds, bool colon) {
 }
 
 std::string UtcText(const RecordingInstant& instant) {
-  const CivilTime t = CivilFromSeconds(instant.utc_seconds);
-  char text[48];
-  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.000000Z",
-                static_cast<long long>(t.year), static_cast<long long>(t.month),
-                static_cast<long long>(t.day), static_cast<long long>(t.hour),
-                static_cast<long long>(t.minute), static_cast<long long>(t.second));
-  return text;
+  return DateTimeText(CivilFromSeconds(instant.utc_seconds), DateTimeNotation::kIso) + ".000000Z";
 }
 
 std::string LocalText(const RecordingInstant& instant) {
-  const CivilTime t = CivilFromSeconds(instant.utc_seconds + instant.offset_seconds);
-  char text[48];
-  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld",
-                static_cast<long long>(t.year), static_cast<long long>(t.month),
-                static_cast<long long>(t.day), static_cast<long long>(t.hour),
-                static_cast<long long>(t.minute), static_cast<long long>(t.second));
-  return text + OffsetText(instant.offset_seconds, true);
+  return DateTimeText(CivilFromSeconds(instant.utc_seconds + instant.offset_seconds),
+                      DateTimeNotation::kIso) +
+         OffsetText(instant.offset_seconds, true);
 }
 
 }  // namespace tembrix::archive

@@ -137,7 +137,7 @@ int RunRecordingsCommand(int argc, char** argv) {
         tv_type = measured.value_or(kTvPal);
       }
       const VideoStandard& standard = VideoStandardOf(tv_type);
-      options.rate = {standard.rate_numerator, standard.rate_denominator};
+      options.rate = standard.rate;
     }
     const auto recordings = FindRecordings(lines, options);
     if (!standard_warning.empty()) {

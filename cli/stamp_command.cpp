@@ -20,6 +20,7 @@
 #include "cli/subtitle_options.h"
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
+#include "core/base/time_notation.h"
 #include "core/list/recordings.h"
 #include "formats/subtitle_formats.h"
 
@@ -172,7 +173,9 @@ StampOptions ParseArguments(int argc, char** argv) {
   return options;
 }
 
-std::string ClockText(double seconds) { return seconds < 0 ? "-" : DurationText(seconds); }
+std::string ClockText(double seconds) {
+  return seconds < 0 ? "-" : SecondsText(seconds, TimeNotation::kDuration);
+}
 
 void ShowProgress(const archive::ArchiveRun& run, double elapsed) {
   const std::vector<archive::FileRow> rows = run.Rows();

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/time_notation.h"
 #include "core/scenarist/palette_colors.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/subtitle_job.h"
@@ -140,8 +141,8 @@ class AssFormat : public SubtitleEventFormat {
 
   std::string EntryOf(const SubtitleEvent& event) override {
     return "Dialogue: 0," +
-           ClockText(FrameTime(int64_t{event.start_frame} - 1, 100, standard_), 100, 1, '.') + "," +
-           ClockText(FrameTime(event.end_frame, 100, standard_), 100, 1, '.') +
+           FrameTimeText(int64_t{event.start_frame} - 1, standard_.rate, TimeNotation::kAss) + "," +
+           FrameTimeText(event.end_frame, standard_.rate, TimeNotation::kAss) +
            EventFieldsAfterTimes(event) + "\r\n";
   }
 

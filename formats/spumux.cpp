@@ -2,13 +2,13 @@
 // dvdauthor's spumux: an XML file and one PNG picture per subtitle (formats/spumux.h).
 #include "formats/spumux.h"
 
-#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <utility>
 
 #include "core/base/errors.h"
 #include "core/base/text_codec.h"
+#include "core/base/time_notation.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/stamp_template.h"
 #include "core/subtitles/subtitle_job.h"
@@ -18,11 +18,6 @@
 
 namespace tembrix {
 namespace {
-
-void AppendTwoDigits(std::string& text, int64_t value) {
-  text += static_cast<char>('0' + value / 10);
-  text += static_cast<char>('0' + value % 10);
-}
 
 void AppendInteger(std::string& text, int64_t value) {
   char digits[24];
@@ -37,41 +32,12 @@ std::unique_ptr<SubtitleFormat> MakeWriter(const SubtitleJob& job,
 
 }  // namespace
 
-FrameRate SpumuxFrameRate(int tv_type) {
-  const VideoStandard& standard = VideoStandardOf(tv_type);
-  return {standard.rate_numerator, standard.rate_denominator};
-}
-
-int64_t SpumuxHundredths(int64_t boundary, FrameRate rate) {
-  return std::max<int64_t>(boundary, 0) * rate.den * 100 / rate.num;
-}
-
 int64_t SpumuxEndHundredths(int64_t start, int64_t end) {
   constexpr int64_t kTicksPerHundredth = 900;  // the 90 kHz clock of MPEG
   constexpr int64_t kStopStep = 1024;          // the unit of the subpicture's stop delay
   const int64_t ticks = (end - start) * kTicksPerHundredth;
   const int64_t stop = (ticks + kStopStep / 2) / kStopStep * kStopStep;
   return stop > ticks && end - start > 1 ? end - 1 : end;
-}
-
-std::string SpumuxTime(int64_t boundary, FrameRate rate) {
-  return SpumuxHundredthsText(SpumuxHundredths(boundary, rate));
-}
-
-std::string SpumuxHundredthsText(int64_t hundredths) {
-  const int64_t seconds = hundredths / 100;
-  std::string text;
-  text.reserve(12);
-  const int64_t hours = seconds / 3600;
-  if (hours < 10) text += '0';
-  AppendInteger(text, hours);
-  text += ':';
-  AppendTwoDigits(text, seconds / 60 % 60);
-  text += ':';
-  AppendTwoDigits(text, seconds % 60);
-  text += '.';
-  AppendTwoDigits(text, hundredths % 100);
-  return text;
 }
 
 std::string XmlAttributeText(std::string_view text) {
@@ -134,10 +100,12 @@ std::string SpumuxSpuLine(int32_t start_frame, int32_t end_frame, FrameRate rate
   std::string line;
   line.reserve(96 + image.size());
   line += "    <spu start=\"";
-  const int64_t start = SpumuxHundredths(int64_t{start_frame} - 1, rate);
-  line += SpumuxHundredthsText(start);
+  constexpr TimeNotation kTimes = TimeNotation::kSpumux;
+  const int64_t start = FrameTime(int64_t{start_frame} - 1, UnitsPerSecond(kTimes), rate);
+  line += TimeText(start, kTimes);
   line += "\" end=\"";
-  line += SpumuxHundredthsText(SpumuxEndHundredths(start, SpumuxHundredths(end_frame, rate)));
+  const int64_t end = FrameTime(end_frame, UnitsPerSecond(kTimes), rate);
+  line += TimeText(SpumuxEndHundredths(start, end), kTimes);
   line += "\" image=\"";
   line += image;
   line += "\" xoffset=\"";
@@ -159,7 +127,7 @@ SpumuxFormat::SpumuxFormat(StampSettings stamp, ScenaristSettings scenarist, int
     : stamp_(std::move(stamp)),
       scenarist_(std::move(scenarist)),
       xml_file_name_(std::move(xml_file_name)),
-      rate_(SpumuxFrameRate(tv_type)) {}
+      rate_(VideoStandardOf(tv_type).rate) {}
 
 SpumuxFormat::~SpumuxFormat() = default;
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/dv/frame_source.h"
+#include "core/base/frame_rate.h"
 #include "core/list/date_time_stamp.h"
 #include "core/scenarist/scenarist_settings.h"
 #include "core/subtitles/stamp_settings.h"
@@ -29,20 +29,10 @@
 
 namespace tembrix {
 
-// The program's one frame rate type (core/dv/frame_source.h): PAL 25/1, NTSC 30000/1001.
-inline constexpr FrameRate kPalFrameRate{25, 1};
-
-// The frame rate of a video standard (TvType).
-FrameRate SpumuxFrameRate(int tv_type);
-
-// spumux's "hh:mm:ss.cc" for the time of frame boundary `boundary` (boundary / rate
-// seconds; 0 and below give 0). Hours have at least two digits. A time between two
-// hundredths is rounded down: it then still lies after the frame before, so the
-// subpicture appears and disappears on the same frames as with the exact time.
-std::string SpumuxTime(int64_t boundary, FrameRate rate);
-// The same time in hundredths, and the text of a time in hundredths.
-int64_t SpumuxHundredths(int64_t boundary, FrameRate rate);
-std::string SpumuxHundredthsText(int64_t hundredths);
+// spumux's times are TimeNotation::kSpumux, "hh:mm:ss.cc", of frame boundaries
+// (FrameTime, 0 and below give 0). A time between two hundredths is rounded down: it
+// then still lies after the frame before, so the subpicture appears and disappears on
+// the same frames as with the exact time.
 
 // The end to write for a subpicture from `start` to `end` (hundredths). spumux turns
 // the display time into a stop delay in steps of 1024/90000 s, rounded to the nearest

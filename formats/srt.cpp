@@ -5,6 +5,7 @@
 // or overlap.
 #include "formats/srt.h"
 
+#include "core/base/time_notation.h"
 #include "core/subtitles/subtitle_job.h"
 #include "core/subtitles/video_standard.h"
 #include "formats/text_subtitles.h"
@@ -25,11 +26,9 @@ class CueFormat : public SubtitleFormat {
     entry.reserve(text.size() + 48);
     entry += std::to_string(counter);
     entry += style_.line_break;
-    entry += ClockText(FrameTime(int64_t{start_frame} - 1, 1000, standard_), 1000, 2,
-                       style_.millisecond_separator);
+    entry += FrameTimeText(int64_t{start_frame} - 1, standard_.rate, style_.times);
     entry += " --> ";
-    entry +=
-        ClockText(FrameTime(end_frame, 1000, standard_), 1000, 2, style_.millisecond_separator);
+    entry += FrameTimeText(end_frame, standard_.rate, style_.times);
     entry += style_.line_break;
     style_.append_text(entry, text);
     entry += style_.line_break;
@@ -48,7 +47,7 @@ void AppendPlain(std::string& entry, std::string_view text) { entry += text; }
 constexpr CueStyle kSrtCues = {
     .header = "",
     .line_break = "\r\n",
-    .millisecond_separator = ',',
+    .times = TimeNotation::kSrt,
     .append_text = AppendPlain,
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/time_notation.h"
 #include "core/subtitles/stamp_settings.h"
 #include "core/subtitles/subtitle_format.h"
 
@@ -17,7 +18,7 @@ namespace tembrix {
 struct CueStyle {
   std::string_view header;      // written once at the start
   std::string_view line_break;  // "\r\n" or "\n"
-  char millisecond_separator;   // ',' or '.'
+  TimeNotation times;           // kSrt or kWebVtt
   // Appends the subtitle's text as the format holds it (as it is, or escaped).
   void (*append_text)(std::string& entry, std::string_view text);
 };

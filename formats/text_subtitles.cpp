@@ -5,38 +5,6 @@
 
 namespace tembrix {
 
-namespace {
-
-// Appends `value` with at least `digits` digits, zero-padded.
-void AppendPadded(std::string& text, int64_t value, int digits) {
-  char buffer[24];
-  int n = 0;
-  do {
-    buffer[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0 || n < digits);
-  while (n > 0) text += buffer[--n];
-}
-
-}  // namespace
-
-std::string ClockText(int64_t units, int64_t units_per_second, int hour_digits, char separator) {
-  if (units < 0) units = 0;
-  const int64_t fraction = units % units_per_second;
-  const int64_t seconds = units / units_per_second;
-  const int fraction_digits = units_per_second >= 1000 ? 3 : units_per_second >= 100 ? 2 : 1;
-  std::string text;
-  text.reserve(16);
-  AppendPadded(text, seconds / 3600, hour_digits);
-  text += ':';
-  AppendPadded(text, seconds / 60 % 60, 2);
-  text += ':';
-  AppendPadded(text, seconds % 60, 2);
-  text += separator;
-  AppendPadded(text, fraction, fraction_digits);
-  return text;
-}
-
 std::string SubtitleText(const RecordTexts& stamp, const StampSettings& settings,
                          std::string_view line_break) {
   std::string expanded = ExpandStampTemplate(stamp, "\n", settings);

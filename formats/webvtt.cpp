@@ -29,7 +29,7 @@ void AppendEscaped(std::string& escaped, std::string_view text) {
 constexpr CueStyle kWebVttCues = {
     .header = "WEBVTT\n\n",
     .line_break = "\n",
-    .millisecond_separator = '.',
+    .times = TimeNotation::kWebVtt,
     .append_text = AppendEscaped,
 };
 

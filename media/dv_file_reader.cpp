@@ -73,10 +73,6 @@ double TimeOf(int64_t timestamp, int64_t origin, AVRational time_base) {
 
 bool IsValid(AVRational rate) { return rate.num > 0 && rate.den > 0; }
 
-double SecondsOfFrame(int64_t index, FrameRate rate) {
-  return static_cast<double>(index) * static_cast<double>(rate.den) / static_cast<double>(rate.num);
-}
-
 // A container's frame rate is taken when it lies within a factor of two of the rate the
 // DV frames themselves carry (24p material in 30-frame DV, for one, is stored at 23.976):
 // a zero, negative or absurd rate (a broken QuickTime time scale) is not.
@@ -238,7 +234,7 @@ class IndexedFrameReader final : public FrameReader {
       // A frame cut away by an edit list is not shown, unless the times are not to be
       // trusted at all: then every packet counts.
       if (!numbering_.by_order && (entry->flags & AVINDEX_DISCARD_FRAME)) continue;
-      double sample_time = SecondsOfFrame(delivered_, numbering_.rate);
+      double sample_time = FrameSeconds(delivered_, numbering_.rate);
       if (!numbering_.by_order) {
         sample_time = TimeOf(entry->timestamp, numbering_.origin, stream_->time_base);
         PassRefused(FrameNumberOf(*entry));
@@ -263,7 +259,7 @@ class IndexedFrameReader final : public FrameReader {
     if (next_refused_ < refused_.size()) {
       const int64_t number = refused_[next_refused_++];
       ++unreadable_;
-      file_.LoadNothing(SecondsOfFrame(number, numbering_.rate), frame, loaded);
+      file_.LoadNothing(FrameSeconds(number, numbering_.rate), frame, loaded);
       return true;
     }
     if (frames_with_data_ == 0) throw CannotReadSource(file_.Name(), "no frame could be read");
@@ -344,7 +340,7 @@ class RawFrameReader final : public FrameReader {
       if (frames_with_data_ == 0) throw CannotReadSource(file_.Name(), "no frame could be read");
       return false;
     }
-    const double sample_time = SecondsOfFrame(delivered_, rate_);
+    const double sample_time = FrameSeconds(delivered_, rate_);
     const int32_t head_size = std::max(head, kFrameStartSize);
     PrefetchAhead(head_size);
     if (next_ >= stretch_end_) {
@@ -460,7 +456,7 @@ class PacketFrameReader final : public FrameReader {
     frame.length = packet_->size;
     loaded = packet_->size;
     if (packet_->size > 0) ++frames_with_data_;
-    frame.sample_time = SecondsOfFrame(number, numbering_.rate);
+    frame.sample_time = FrameSeconds(number, numbering_.rate);
     last_number_ = number;
     return true;
   }
@@ -693,7 +689,7 @@ std::unique_ptr<FrameReader> OpenDvFileWithMode(const std::string& file_name, Re
   } else if (IsValid(stream->r_frame_rate)) {
     rate = {stream->r_frame_rate.num, stream->r_frame_rate.den};
   }
-  FrameRate dv_rate = IsValid(stream->time_base) ? rate : FrameRate{25, 1};
+  FrameRate dv_rate = IsValid(stream->time_base) ? rate : kPalFrameRate;
   if (profile != nullptr && IsValid(profile->time_base)) {
     dv_rate = {profile->time_base.den, profile->time_base.num};
   }

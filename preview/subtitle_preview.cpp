@@ -14,6 +14,7 @@
 #include "core/base/errors.h"
 #include "core/base/integer_text.h"
 #include "core/base/text_support.h"
+#include "core/base/time_notation.h"
 #include "core/list/date_time_list.h"
 #include "core/list/list_check.h"
 #include "core/scenarist/palette_colors.h"
@@ -21,6 +22,7 @@
 #include "core/subtitles/record_settings.h"
 #include "core/subtitles/segmentation.h"
 #include "core/subtitles/stamp_template.h"
+#include "core/subtitles/subtitle_walk.h"
 #include "core/subtitles/video_standard.h"
 #include "formats/subtitle_formats.h"
 #include "formats/text_subtitles.h"
@@ -176,41 +178,13 @@ PreviewList CutPreviewList(DateTimeList lines, const StampSettings& stamp) {
   const int64_t count = static_cast<int64_t>(lines.LineCount());
   if (count == 0) return list;
   list.end_frame = FrameOf(lines, lines.LineCount() - 1);
-  // As the run walks them: a subtitle from a record to the next change in the unit of
-  // change; with kHide a subtitle never spans the edge between dated and undated
-  // records, and those of undated ones are left out.
-  const bool hide_undated = stamp.records.undated_frames == UndatedFrames::kHide;
-  int64_t index = 0;
-  std::optional<int32_t> known_frame;
-  while (index <= count - 2) {
-    PreviewSubtitle entry;
-    entry.start_frame = known_frame ? *known_frame : FrameOf(lines, static_cast<size_t>(index));
-    entry.stamp = lines.Texts(static_cast<size_t>(index));
-    entry.record = static_cast<int>(index);
-    int next = 0;
-    bool found =
-        FindNextChange(lines, static_cast<int>(index), entry.stamp, stamp.unit_of_change, &next);
-    const bool undated = hide_undated && lines.Line(static_cast<size_t>(index)).IsUndated();
-    if (hide_undated) {
-      const int64_t limit = found ? next : count - 1;
-      for (int64_t k = index + 1; k < limit; ++k) {
-        if (lines.Line(static_cast<size_t>(k)).IsUndated() != undated) {
-          next = static_cast<int>(k);
-          found = true;
-          break;
-        }
-      }
-    }
-    if (found) {
-      known_frame = FrameOf(lines, static_cast<size_t>(next));
-      entry.end_frame = static_cast<int32_t>(static_cast<uint32_t>(*known_frame) - 1u);
-      index = next;
-    } else {
-      entry.end_frame = list.end_frame;
-      index = count - 1;
-    }
-    if (!undated) list.entries.push_back(std::move(entry));
-  }
+  // As the run cuts them (WalkSubtitles).
+  WalkSubtitles(
+      lines, stamp.unit_of_change, stamp.records.undated_frames == UndatedFrames::kHide, nullptr,
+      [&list](WalkedSubtitle& subtitle) {
+        list.entries.push_back({subtitle.start_frame, subtitle.end_frame, std::move(subtitle.stamp),
+                                static_cast<int>(subtitle.record)});
+      });
   // Records are named by their place in the loaded list; kCarry took the undated ones
   // out of `lines`, so their places are found again by frame.
   if (stamp.records.undated_frames == UndatedFrames::kCarry) {
@@ -269,12 +243,7 @@ std::optional<CivilTime> RecordTime(const PreviewList& list, int record, int sta
 std::string RecordDateText(const PreviewList& list, int record, int start_year) {
   const std::optional<CivilTime> time = RecordTime(list, record, start_year);
   if (!time) return "no date";
-  char text[48];
-  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld",
-                static_cast<long long>(time->year), static_cast<long long>(time->month),
-                static_cast<long long>(time->day), static_cast<long long>(time->hour),
-                static_cast<long long>(time->minute), static_cast<long long>(time->second));
-  return text;
+  return DateTimeText(*time);
 }
 
 int RecordAtTime(const PreviewList& list, int64_t seconds, int start_year) {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "core/base/errors.h"
+#include "core/base/frame_rate.h"
 
 namespace tembrix {
 
@@ -22,12 +23,6 @@ struct FrameBuffer {
   const uint8_t* data = nullptr;
   int32_t length = 0;
   double sample_time = 0.0;  // the frame's start, in seconds from the start of the stream
-};
-
-// Frames per second as a fraction: 25/1 for 625/50, 30000/1001 for 525/60.
-struct FrameRate {
-  int64_t num = 25;
-  int64_t den = 1;
 };
 
 // The zero-based index of the frame that starts at `sample_time` seconds. The time is

@@ -7,6 +7,7 @@
 
 #include "core/base/calendar.h"
 #include "core/base/integer_text.h"
+#include "core/base/time_notation.h"
 #include "core/list/date_time_list.h"
 #include "core/list/list_check.h"
 
@@ -46,34 +47,17 @@ DvDateTime RecordValue(const DateTimeList& list, size_t index) {
   return list.ValueOf(line);
 }
 
-// "H:MM:SS.mmm" of a frame count.
+// "H:MM:SS.mmm" of a frame count, rounded to the millisecond.
 std::string ClockText(int64_t frames, FrameRate rate) {
-  return DurationText(FramesToSeconds(frames, rate));
+  return SecondsText(FrameSeconds(frames, rate), TimeNotation::kDuration);
 }
 
 }  // namespace
 
-double FramesToSeconds(int64_t frames, FrameRate rate) {
-  return static_cast<double>(frames) * static_cast<double>(rate.den) /
-         static_cast<double>(rate.num);
-}
-
-std::string DurationText(double seconds) {
-  const auto ms = static_cast<int64_t>(seconds * 1000.0 + 0.5);
-  char text[48];
-  std::snprintf(text, sizeof text, "%" PRId64 ":%02d:%02d.%03d", ms / 3600000,
-                static_cast<int>(ms / 60000 % 60), static_cast<int>(ms / 1000 % 60),
-                static_cast<int>(ms % 1000));
-  return text;
-}
-
 std::string RecordingDateTimeText(const DvDateTime& value) {
   if (!IsDated(value)) return "--";
-  char text[48];
-  std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d:%02d",
-                static_cast<long long>(WindowYear(value.year)), value.month, value.day, value.hour,
-                value.minute, value.second);
-  return text;
+  return DateTimeText(
+      {WindowYear(value.year), value.month, value.day, value.hour, value.minute, value.second});
 }
 
 std::vector<Recording> FindRecordings(const DateTimeList& lines, const RecordingOptions& options) {
@@ -97,7 +81,7 @@ std::vector<Recording> FindRecordings(const DateTimeList& lines, const Recording
   // second either way.
   const auto off_line = [&](const Record& record, const Record& earlier) {
     return static_cast<double>(SecondsOf(record.value) - SecondsOf(earlier.value)) -
-           FramesToSeconds(record.frame - earlier.frame, options.rate);
+           FrameSeconds(record.frame - earlier.frame, options.rate);
   };
   const auto breaks_from = [&](const Record& record, const Record& earlier) {
     return SecondsOf(record.value) < SecondsOf(earlier.value) ||
@@ -170,7 +154,7 @@ std::string FormatRecordings(const std::vector<Recording>& recordings, Recording
       for (const Recording& r : recordings) {
         std::snprintf(line, sizeof line, "%d,%" PRId64 ",%s,%s,%.3f\n", r.number, r.first_frame,
                       RecordingDateTimeText(r.start).c_str(), RecordingDateTimeText(r.end).c_str(),
-                      FramesToSeconds(r.Frames(), rate));
+                      FrameSeconds(r.Frames(), rate));
         text += line;
       }
       break;

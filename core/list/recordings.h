@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/frame_rate.h"
 #include "core/dv/dv_date_time.h"
-#include "core/dv/frame_source.h"
 #include "core/list/date_time_list.h"
 
 namespace tembrix {
@@ -46,11 +46,6 @@ struct RecordingOptions {
 // ...") for a word that is not a number, and for frames that do not increase
 // (CheckRecordFrames). A list without records has no recordings.
 std::vector<Recording> FindRecordings(const DateTimeList& list, const RecordingOptions& options);
-
-// The time `frames` frames take at `rate`.
-double FramesToSeconds(int64_t frames, FrameRate rate);
-// "H:MM:SS.mmm" of a duration of 0 seconds or more, rounded to the millisecond.
-std::string DurationText(double seconds);
 
 // "2003-12-25 14:30:05", or "--" for a value without a date.
 std::string RecordingDateTimeText(const DvDateTime& value);

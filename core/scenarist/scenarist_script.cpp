@@ -7,6 +7,7 @@
 #include "core/base/integer_text.h"
 #include "core/base/text_codec.h"
 #include "core/base/text_support.h"
+#include "core/base/time_notation.h"
 #include "core/subtitles/video_standard.h"
 
 namespace tembrix {
@@ -15,18 +16,6 @@ namespace {
 constexpr int32_t kFramesPerSecond = 25;  // PAL
 
 }  // namespace
-
-std::string FramesToTimecode(int32_t n) { return FramesToTimecode(n, kFramesPerSecond); }
-
-std::string FramesToTimecode(int32_t n, int32_t timecode_rate) {
-  const int32_t frames = n % timecode_rate;
-  const int32_t total_seconds = (n - frames) / timecode_rate;
-  const int32_t total_minutes = total_seconds / 60;
-  const int32_t hours = total_minutes / 60;
-  const int32_t minutes = total_minutes - 60 * hours;
-  const int32_t seconds = total_seconds - 60 * minutes - 3600 * hours;
-  return FormatText("%.2d:%.2d:%.2d:%.2d", hours, minutes, seconds, frames);
-}
 
 int32_t BorderSum(bool draw_inner, int32_t inner_size, bool draw_outer, int32_t outer_size) {
   return (draw_outer ? outer_size : 0) + (draw_inner ? inner_size : 0);
@@ -141,10 +130,12 @@ std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end
 std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end_frame,
                                EndTimes end_times, std::string_view picture_name,
                                int32_t timecode_rate) {
-  const std::string end_text =
-      end_times == EndTimes::kOpen ? "--:--:--:--" : FramesToTimecode(end_frame, timecode_rate);
-  return std::to_string(counter) + " " + FramesToTimecode(start_frame, timecode_rate) + " " +
-         end_text + " " + std::string(picture_name) + "\r\n";
+  const std::string end_text = end_times == EndTimes::kOpen
+                                   ? "--:--:--:--"
+                                   : TimeText(end_frame, TimeNotation::kTimecode, timecode_rate);
+  return std::to_string(counter) + " " +
+         TimeText(start_frame, TimeNotation::kTimecode, timecode_rate) + " " + end_text + " " +
+         std::string(picture_name) + "\r\n";
 }
 
 std::string ScenaristPicturePath(std::string_view pictures_folder,

@@ -13,12 +13,9 @@
 
 namespace tembrix {
 
-// "hh:mm:ss:ff" for a frame count at 25 frames per second. Every field has at least two
-// digits; hours are not limited (9000000 frames give "100:00:00:00").
-std::string FramesToTimecode(int32_t frames);
-// The same at `timecode_rate` frames per timecode second (30 for NTSC: non-drop-frame,
-// every frame count has its own timecode and no label is skipped).
-std::string FramesToTimecode(int32_t frames, int32_t timecode_rate);
+// The script's timecodes are TimeNotation::kTimecode, "hh:mm:ss:ff" of a frame count at
+// 25 frames per timecode second, or 30 for NTSC (non-drop-frame: every frame count has
+// its own timecode and no label is skipped).
 
 // The picture size of a run and the two header lines that place it.
 struct PictureGeometry {
@@ -67,8 +64,9 @@ void CheckPictureNameTexts(const RecordTexts& stamp);
 // "yymmddhhmmss.N.bmp": the record's six texts as stored, the counter, ".bmp".
 std::string ScenaristPictureName(const RecordTexts& stamp, int32_t counter);
 
-// "N start end name" and CR LF. The end column is "--:--:--:--" for open-ended
-// subtitles (EndTimes::kOpen), the end frame's timecode otherwise.
+// "N start end name" and CR LF, timecodes at 25 frames a second. The end column is
+// "--:--:--:--" for open-ended subtitles (EndTimes::kOpen), the end frame's timecode
+// otherwise.
 std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end_frame,
                                EndTimes end_times, std::string_view picture_name);
 // The same with timecodes at `timecode_rate` frames per timecode second.

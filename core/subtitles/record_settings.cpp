@@ -8,6 +8,7 @@
 
 #include "core/base/calendar.h"
 #include "core/base/errors.h"
+#include "core/base/time_notation.h"
 #include "core/list/list_check.h"
 
 namespace tembrix {
@@ -98,15 +99,6 @@ std::optional<ClockCorrection> TryFirstRecord(std::string_view text) {
   return ClockCorrection{true, SecondsSinceEpoch(time)};
 }
 
-std::string DateTimeText(const CivilTime& t) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld",
-                static_cast<long long>(t.year), static_cast<long long>(t.month),
-                static_cast<long long>(t.day), static_cast<long long>(t.hour),
-                static_cast<long long>(t.minute), static_cast<long long>(t.second));
-  return text;
-}
-
 std::string OutsideWindow(const CivilTime& recorded, const CivilTime& corrected, int start_year) {
   if (!IsValid(corrected)) {
     return "the clock correction takes " + DateTimeText(recorded) +
@@ -142,15 +134,7 @@ ClockCorrection ParseFirstRecordTime(std::string_view text) {
 }
 
 std::string ClockCorrectionText(const ClockCorrection& correction) {
-  char text[64];
-  if (correction.first_record) {
-    const CivilTime t = CivilFromSeconds(correction.seconds);
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld",
-                  static_cast<long long>(t.year), static_cast<long long>(t.month),
-                  static_cast<long long>(t.day), static_cast<long long>(t.hour),
-                  static_cast<long long>(t.minute), static_cast<long long>(t.second));
-    return text;
-  }
+  if (correction.first_record) return DateTimeText(CivilFromSeconds(correction.seconds));
   const int64_t magnitude = correction.seconds < 0 ? -correction.seconds : correction.seconds;
   std::string result = correction.seconds < 0 ? "-" : "+";
   const int64_t parts[] = {magnitude / kSecondsPerDay, magnitude % kSecondsPerDay / 3600,

@@ -12,79 +12,11 @@
 #include "core/subtitles/record_settings.h"
 #include "core/subtitles/segmentation.h"
 #include "core/subtitles/subtitle_events.h"
+#include "core/subtitles/subtitle_walk.h"
 #include "core/subtitles/video_standard.h"
 
 namespace tembrix {
 namespace {
-
-// Frame number of a line (its first word).
-int32_t FrameOf(const DateTimeList& lines, int64_t index) {
-  return lines.Number(static_cast<size_t>(index), 1);
-}
-
-// Walks the record lines and hands each subtitle to `take(counter, start_frame,
-// end_frame, stamp)`. Returns the subtitles taken. A cancel asked for through `progress`
-// stops the walk before the next subtitle. With `hide_undated` a subtitle never spans
-// the edge between dated and undated records, and the subtitles of undated ones are left
-// out.
-template <typename Take>
-int WalkSubtitles(const DateTimeList& lines, UnitOfChange unit, bool hide_undated,
-                  Progress* progress, Take&& take) {
-  // Lines 0 to count-2 are records; the last line is the end-frame line.
-  const int64_t count = static_cast<int64_t>(lines.LineCount());
-  int64_t index = 0;
-  int32_t counter = 1;
-  // The frame of the line at `index` when the subtitle before has already read it.
-  std::optional<int32_t> known_frame;
-  while (index <= count - 2) {
-    if (progress && progress->IsCancelled()) throw Cancelled();
-    // A word that is not a number names its own line; one of the subtitle's own texts
-    // (its template, its picture names) the record the subtitle starts at.
-    const auto first = static_cast<size_t>(index);
-    try {
-      const int32_t start_frame = known_frame ? *known_frame : FrameOf(lines, index);
-      const RecordTexts stamp = lines.Texts(static_cast<size_t>(index));
-      int32_t end_frame;
-      int next = 0;
-      bool found = FindNextChange(lines, static_cast<int>(index), stamp, unit, &next);
-      const bool undated = hide_undated && lines.Line(static_cast<size_t>(index)).IsUndated();
-      if (hide_undated) {
-        const int64_t limit = found ? next : count - 1;
-        for (int64_t k = index + 1; k < limit; ++k) {
-          if (lines.Line(static_cast<size_t>(k)).IsUndated() != undated) {
-            next = static_cast<int>(k);
-            found = true;
-            break;
-          }
-        }
-      }
-      if (found) {
-        // One frame before the next subtitle; frame arithmetic wraps at 32 bits.
-        known_frame = FrameOf(lines, next);
-        end_frame = static_cast<int32_t>(static_cast<uint32_t>(*known_frame) - 1u);
-        index = next;
-      } else {
-        end_frame = FrameOf(lines, count - 1);
-        index = count - 1;
-      }
-      if (undated) {
-        if (progress) progress->SetDone(index);
-        continue;
-      }
-      take(counter, start_frame, end_frame, stamp);
-    } catch (const ListWordError& error) {
-      throw ListLineError(lines.FileName(), error);
-    } catch (const ConversionError& error) {
-      throw ListLineError(lines, first, error.what());
-    }
-    if (progress) {
-      progress->SetCount(counter);
-      progress->SetDone(index);
-    }
-    ++counter;
-  }
-  return counter - 1;
-}
 
 // Makes the list's records ready for a run of `format` (see RunSubtitles): the list
 // itself when the record settings leave it as it is, else `prepared`, a changed copy.
@@ -164,8 +96,8 @@ SubtitleRunResult RunSubtitles(const DateTimeList& list, const std::string& list
     header_written = true;
     result.subtitles = WalkSubtitles(
         lines, stamp.unit_of_change, stamp.records.undated_frames == UndatedFrames::kHide, progress,
-        [&](int32_t counter, int32_t start_frame, int32_t end_frame, const RecordTexts& record) {
-          file.Write(format.Entry(counter, start_frame, end_frame, record));
+        [&](const WalkedSubtitle& s) {
+          file.Write(format.Entry(s.counter, s.start_frame, s.end_frame, s.stamp));
         });
   } catch (const Cancelled&) {
     format.SetCompanionFiles(nullptr);
@@ -200,8 +132,8 @@ SubtitleRunResult RunSubtitleEvents(const DateTimeList& list, const std::string&
       PrepareList(list, list_file, stamp, format, prepared, result, progress);
   result.subtitles = WalkSubtitles(
       lines, stamp.unit_of_change, stamp.records.undated_frames == UndatedFrames::kHide, progress,
-      [&](int32_t counter, int32_t start_frame, int32_t end_frame, const RecordTexts& record) {
-        sink.Take(format.Event(counter, start_frame, end_frame, record));
+      [&](const WalkedSubtitle& s) {
+        sink.Take(format.Event(s.counter, s.start_frame, s.end_frame, s.stamp));
       });
   return result;
 }

@@ -11,8 +11,8 @@
 namespace tembrix {
 namespace {
 
-constexpr VideoStandard kPal{"PAL", 25, 1, 25, 720, 576, 410};
-constexpr VideoStandard kNtsc{"NTSC", 30000, 1001, 30, 720, 480, 314};
+constexpr VideoStandard kPal{"PAL", kPalFrameRate, 25, 720, 576, 410};
+constexpr VideoStandard kNtsc{"NTSC", kNtscFrameRate, 30, 720, 480, 314};
 
 // One-second steps looked at: enough for a stable median, cheap on any list.
 constexpr size_t kMaxSteps = 4096;
@@ -30,12 +30,6 @@ int64_t FrameOf(const ListRecord& record) { return record.IsNumber(1) ? record.f
 }  // namespace
 
 const VideoStandard& VideoStandardOf(int tv_type) { return tv_type == kTvNtsc ? kNtsc : kPal; }
-
-int64_t FrameTime(int64_t frame, int64_t units_per_second, const VideoStandard& standard) {
-  if (frame <= 0) return 0;
-  // frame / rate in units: frame * units * den / num, 64 bits for any 32-bit frame.
-  return frame * units_per_second * standard.rate_denominator / standard.rate_numerator;
-}
 
 void SetTvType(TvTypeChoice& choice, ScenaristSettings& geometry, int tv_type) {
   const VideoStandard& from = VideoStandardOf(choice.type);

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The video standard of a run, PAL or NTSC: frame rate, frame size and the timecode
-// rate of DVD tools, and the times at which frames begin.
+// rate of DVD tools (the times at which frames begin: core/base/frame_rate.h).
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/base/frame_rate.h"
 
 namespace tembrix {
 
@@ -30,9 +32,8 @@ struct TvTypeChoice {
 };
 
 struct VideoStandard {
-  std::string_view name;   // "PAL", "NTSC"
-  int64_t rate_numerator;  // frames per second as a fraction: 25/1, 30000/1001
-  int64_t rate_denominator;
+  std::string_view name;  // "PAL", "NTSC"
+  FrameRate rate;         // 25/1, 30000/1001
   int32_t timecode_rate;  // frames per timecode second: 25, 30
   int32_t frame_width;    // 720
   int32_t frame_height;   // 576, 480
@@ -41,13 +42,6 @@ struct VideoStandard {
 
 // The standard of a tv_type; anything but kTvNtsc is PAL.
 const VideoStandard& VideoStandardOf(int tv_type);
-
-// The time at which 0-based frame `frame` begins, in 1/units_per_second seconds,
-// truncated: never later than the frame itself, so a subtitle that starts there is on
-// that frame and one that ends there is off it. Frames before 0 give 0.
-// A subtitle of list frames s to e (the list counts from 1) shows from
-// FrameTime(s - 1) to FrameTime(e): subtitles meet without gap or overlap.
-int64_t FrameTime(int64_t frame, int64_t units_per_second, const VideoStandard& standard);
 
 // Sets the TV system and moves the picture geometry that still holds the defaults of
 // the standard `choice` had (video height, top) to this standard's: what the user set

@@ -117,6 +117,22 @@ TEST(ClipSplit, AClipsListCountsItsFramesFromOne) {
   EXPECT_EQ(ClipListText(lines, part), "00000001 03 12 25 14 30 06\r\n00000021");
 }
 
+TEST(ClipSplit, AClipsListTakesTheWordsAfterTheFrameAsTheReaderFindsThem) {
+  // Spaces before the frame word: the reader skips them, and so does the clip's list,
+  // which then holds one frame word a line like every list.
+  const DateTimeList lines = DateTimeList::FromBytes(
+      "  00000001 03 12 25 14 30 05\r\n00000026  03 12 25 14 30 06\r\n00000050\r\n");
+  Recording whole;
+  whole.first_frame = 1;
+  whole.last_frame = 50;
+  const std::string clip = ClipListText(lines, whole);
+  EXPECT_EQ(clip, "00000001 03 12 25 14 30 05\r\n00000026  03 12 25 14 30 06\r\n00000050");
+  const DateTimeList again = DateTimeList::FromBytes(clip);
+  ASSERT_EQ(again.LineCount(), 3u);
+  EXPECT_EQ(again.Texts(0).second, "05");
+  EXPECT_EQ(again.Texts(1).second, "06");
+}
+
 TEST(ClipSplit, ClaimsANameOnceAcrossTapesAndAgainForItsOwnTape) {
   TempDir dir;
   const std::string folder = dir.Path().string();

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "core/base/errors.h"
+#include "core/base/time_notation.h"
 #include "core/scenarist/indexed_picture.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/subtitle_run.h"
@@ -58,7 +59,7 @@ TEST(SpumuxTime, FrameBoundariesInHoursMinutesSecondsAndHundredths) {
       {107892, kNtsc, "00:59:59.99"},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(SpumuxTime(row.boundary, row.rate), row.text)
+    EXPECT_EQ(FrameTimeText(row.boundary, row.rate, TimeNotation::kSpumux), row.text)
         << row.boundary << " at " << row.rate.num << "/" << row.rate.den;
   }
 }
@@ -77,7 +78,7 @@ TEST(SpumuxTime, EveryTimeLiesAfterTheFrameBeforeAndNotAfterItsOwn) {
   for (const FrameRate rate : {kPalFrameRate, kNtsc}) {
     int64_t previous = -1;
     for (int64_t boundary = 0; boundary <= 200000; ++boundary) {
-      const int64_t t = Hundredths(SpumuxTime(boundary, rate));
+      const int64_t t = Hundredths(FrameTimeText(boundary, rate, TimeNotation::kSpumux));
       // (boundary - 1) / rate < t / 100 <= boundary / rate, in whole numbers.
       ASSERT_LE(t * rate.num, boundary * rate.den * 100) << boundary;
       ASSERT_GT(t * rate.num, (boundary - 1) * rate.den * 100) << boundary;
@@ -95,9 +96,9 @@ TEST(SpumuxEndHundredths, TheStopNeverPassesTheNextStartNorLeavesTheLastFrame) {
   for (const FrameRate rate : {kPalFrameRate, kNtsc}) {
     for (int64_t first = 1; first < 400; first += 7) {
       for (int64_t frames = 1; frames < 120; ++frames) {
-        const int64_t start = SpumuxHundredths(first - 1, rate);
-        const int64_t next_start = SpumuxHundredths(first - 1 + frames, rate);
-        const int64_t last_frame_start = SpumuxHundredths(first - 2 + frames, rate);
+        const int64_t start = FrameTime(first - 1, 100, rate);
+        const int64_t next_start = FrameTime(first - 1 + frames, 100, rate);
+        const int64_t last_frame_start = FrameTime(first - 2 + frames, 100, rate);
         const int64_t end = SpumuxEndHundredths(start, next_start);
         const int64_t ticks = (end - start) * 900;
         const int64_t stop = (ticks + 512) / 1024 * 1024;

@@ -65,14 +65,6 @@ TEST(TextFormats, TakeTheirPlacesInTheTypeListAfterTheDvdFormats) {
   EXPECT_TRUE(FindSubtitleFormat("ass")->has_scenarist_page);  // font, colors, position
 }
 
-TEST(ClockText, FormatsEachUnit) {
-  EXPECT_EQ(ClockText(3723456, 1000, 2, ','), "01:02:03,456");
-  EXPECT_EQ(ClockText(372345, 100, 1, '.'), "1:02:03.45");
-  EXPECT_EQ(ClockText(0, 1000, 2, '.'), "00:00:00.000");
-  EXPECT_EQ(ClockText(360000000, 1000, 2, ','), "100:00:00,000");
-  EXPECT_EQ(ClockText(-5, 100, 1, '.'), "0:00:00.00");
-}
-
 TEST(Srt, WorkedExampleInPalAndNtsc) {
   EXPECT_EQ(Written(WorkedList(), "srt"),
             "1\r\n00:00:00,000 --> 00:00:01,000\r\n10:15:58\r\n2003.06.15\r\n\r\n"
@@ -217,7 +209,7 @@ std::vector<Event> ExpectedEvents(std::string_view list, int tv_type, int64_t un
     const int64_t end = i + 2 == frames.size() ? frames[i + 1] : frames[i + 1] - 1;
     for (int k = 0; k < per_subtitle; ++k) {
       events.push_back(
-          {FrameTime(frames[i] - 1, units, standard), FrameTime(end, units, standard)});
+          {FrameTime(frames[i] - 1, units, standard.rate), FrameTime(end, units, standard.rate)});
     }
   }
   return events;

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "core/base/errors.h"
+#include "core/base/time_notation.h"
 #include "core/subtitles/video_standard.h"
 #include "tests/support/test_support.h"
 
@@ -18,7 +19,7 @@ using testing::ReadFileBytes;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
-TEST(FramesToTimecode, CountsPalFramesSecondsMinutesAndUnlimitedHours) {
+TEST(ScenaristTimecode, CountsPalFramesSecondsMinutesAndUnlimitedHours) {
   const struct {
     int32_t frames;
     const char* timecode;
@@ -30,7 +31,7 @@ TEST(FramesToTimecode, CountsPalFramesSecondsMinutesAndUnlimitedHours) {
       {9000000, "100:00:00:00"}, {INT32_MAX, "23860:55:45:22"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FramesToTimecode(c.frames), c.timecode) << c.frames;
+    EXPECT_EQ(TimeText(c.frames, TimeNotation::kTimecode), c.timecode) << c.frames;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/time_notation.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/scenarist/scenarist_settings.h"
 #include "tests/support/list_support.h"
@@ -22,20 +23,20 @@ TEST(FrameTime, EveryBoundaryFallsOnItsOwnFrame) {
     const VideoStandard& standard = VideoStandardOf(tv_type);
     for (const int64_t units : {int64_t{1000}, int64_t{100}}) {
       for (int64_t frame = 1; frame <= 200000; ++frame) {
-        const int64_t t = FrameTime(frame, units, standard);
+        const int64_t t = FrameTime(frame, units, standard.rate);
         // t / units <= frame * den / num  and  t / units > (frame - 1) * den / num
-        ASSERT_LE(t * standard.rate_numerator, frame * units * standard.rate_denominator)
+        ASSERT_LE(t * standard.rate.num, frame * units * standard.rate.den)
             << standard.name << " " << units << " " << frame;
-        ASSERT_GT(t * standard.rate_numerator, (frame - 1) * units * standard.rate_denominator)
+        ASSERT_GT(t * standard.rate.num, (frame - 1) * units * standard.rate.den)
             << standard.name << " " << units << " " << frame;
       }
     }
   }
   // Known values: the example of the issue tracker, 331 NTSC frames are 11.044 s.
-  EXPECT_EQ(FrameTime(331, 1000, VideoStandardOf(kTvNtsc)), 11044);
-  EXPECT_EQ(FrameTime(331, 1000, VideoStandardOf(kTvPal)), 13240);
-  EXPECT_EQ(FrameTime(2147483647, 1000, VideoStandardOf(kTvNtsc)), 71654371021);
-  EXPECT_EQ(FrameTime(-1, 1000, VideoStandardOf(kTvPal)), 0);
+  EXPECT_EQ(FrameTime(331, 1000, VideoStandardOf(kTvNtsc).rate), 11044);
+  EXPECT_EQ(FrameTime(331, 1000, VideoStandardOf(kTvPal).rate), 13240);
+  EXPECT_EQ(FrameTime(2147483647, 1000, VideoStandardOf(kTvNtsc).rate), 71654371021);
+  EXPECT_EQ(FrameTime(-1, 1000, VideoStandardOf(kTvPal).rate), 0);
 }
 
 // A list with one record per second, `steps` giving the frames between them.
@@ -117,12 +118,12 @@ TEST(ScenaristNtsc, HeaderNamesTheStandardAndTimecodesCountThirtyFrames) {
             "Pixel_Area (2 478)\r\nDisplay_Area (0 2 719 478)\r\n");
   // The picture stays inside the 480-line frame at the default top.
   EXPECT_LT(settings.top + 80, 480);
-  EXPECT_EQ(FramesToTimecode(331, 30), "00:00:11:01");
-  EXPECT_EQ(FramesToTimecode(108000, 30), "01:00:00:00");
+  EXPECT_EQ(TimeText(331, TimeNotation::kTimecode, 30), "00:00:11:01");
+  EXPECT_EQ(TimeText(108000, TimeNotation::kTimecode, 30), "01:00:00:00");
   EXPECT_EQ(ScenaristEventLine(3, 331, 360, EndTimes::kTimed, "a.bmp", 30),
             "3 00:00:11:01 00:00:12:00 a.bmp\r\n");
   // PAL is what it always was.
-  EXPECT_EQ(FramesToTimecode(331), "00:00:13:06");
+  EXPECT_EQ(TimeText(331, TimeNotation::kTimecode), "00:00:13:06");
   EXPECT_EQ(ScenaristEventLine(3, 331, 360, EndTimes::kTimed, "a.bmp"),
             "3 00:00:13:06 00:00:14:10 a.bmp\r\n");
 }
