@@ -195,7 +195,7 @@ void ShowProgress(const archive::ArchiveRun& run, double elapsed) {
   std::string left = "";
   if (batch > 0.01 && elapsed > 1.0) {
     left = "  ";
-    left += ClockText(elapsed * (1.0 - batch) / batch).substr(0, 7);
+    left += SecondsText(elapsed * (1.0 - batch) / batch, TimeNotation::kClock);
     left += " left";
   }
   std::string file;

@@ -26,6 +26,8 @@ NotationStyle StyleOf(TimeNotation notation, int32_t timecode_rate) {
       return {2, '.', 2, 100};
     case TimeNotation::kTimecode:
       return {2, ':', 2, timecode_rate};
+    case TimeNotation::kClock:
+      return {1, ':', 0, 1};
     case TimeNotation::kDuration:
       break;
   }
@@ -74,8 +76,10 @@ std::string TimeText(int64_t units, TimeNotation notation, int32_t timecode_rate
   AppendPadded(text, minutes - 60 * hours, 2);
   text += ':';
   AppendPadded(text, seconds - 60 * minutes, 2);
-  text += style.separator;
-  AppendPadded(text, fraction, style.fraction_digits);
+  if (style.fraction_digits > 0) {
+    text += style.separator;
+    AppendPadded(text, fraction, style.fraction_digits);
+  }
   return text;
 }
 

@@ -21,6 +21,8 @@ enum class TimeNotation {
   kTimecode,  // "01:02:03:12"   frames of the timecode second; Scenarist event lines
   kDuration,  // "1:02:03.456"   milliseconds, one hour digit or more; durations of
               // recordings, dvdauthor's chapter starts, the CLI's times
+  kClock,     // "1:02:03"       whole seconds, one hour digit or more; the time a
+              // batch has left
 };
 
 // Units a second of the notation's last field: 1000 or 100 (kTimecode: its rate of

@@ -44,6 +44,11 @@ TEST(TimeText, EachNotationWithHoursPastNineAndPastNinetyNine) {
       {3723456, kDuration, 0, "1:02:03.456"},
       {36000000, kDuration, 0, "10:00:00.000"},
       {360000000, kDuration, 0, "100:00:00.000"},
+      // Whole seconds, for the time a batch has left: a tenth hour is not cut.
+      {0, TimeNotation::kClock, 0, "0:00:00"},
+      {3723, TimeNotation::kClock, 0, "1:02:03"},
+      {36000, TimeNotation::kClock, 0, "10:00:00"},
+      {360005, TimeNotation::kClock, 0, "100:00:05"},
       // Timecodes count frames: 25 or 30 of them make a second.
       {0, kTimecode, 25, "00:00:00:00"},
       {24, kTimecode, 25, "00:00:00:24"},
@@ -72,6 +77,8 @@ TEST(TimeText, RefusesATimeBeforeZero) {
     EXPECT_THROW(TimeText(-1, notation), std::invalid_argument) << static_cast<int>(notation);
     EXPECT_THROW(SecondsText(-0.1, notation), std::invalid_argument);
   }
+  EXPECT_THROW(TimeText(-1, TimeNotation::kClock), std::invalid_argument);
+  EXPECT_THROW(SecondsText(-1.5, TimeNotation::kClock), std::invalid_argument);
   EXPECT_THROW(TimeText(1, kTimecode, 0), std::invalid_argument);
 }
 
@@ -104,6 +111,8 @@ TEST(FrameTimeText, TruncatesFrameBoundariesAndSecondsTextRounds) {
   EXPECT_EQ(SecondsText(-0.0004, kDuration), "0:00:00.000");  // rounds to 0
   EXPECT_EQ(SecondsText(FrameSeconds(100, kNtscFrameRate), kDuration), "0:00:03.337");
   EXPECT_EQ(SecondsText(1.994, kAss), "0:00:01.99");
+  EXPECT_EQ(SecondsText(59.5, TimeNotation::kClock), "0:01:00");
+  EXPECT_EQ(SecondsText(36001.2, TimeNotation::kClock), "10:00:01");
   EXPECT_EQ(SecondsText(1.996, kAss), "0:00:02.00");
 }
 
