@@ -53,6 +53,7 @@ void ExtractionRun::Start(const std::string& input_file, const std::string& list
   if (running_) throw std::logic_error("an extraction run is already running");
   previous_stamp_ = DvDateTime{-1, -1, -1, -1, -1, -1};
   last_sample_time_ = -1.0;
+  holds_a_date_ = false;
   write_error_ = nullptr;
   progress_ = progress ? progress : &own_progress_;
   progress_->SetDone(0);
@@ -103,6 +104,7 @@ bool ExtractionRun::RecordFrame(DeliveredFrame& frame, const FrameSource& source
     return false;
   }
   previous_stamp_ = value;
+  if (value != DvDateTime{}) holds_a_date_ = true;
   progress_->SetCount(progress_->Count() + 1);  // the worker is the only writer
   progress_position_.store(frame_number, std::memory_order_relaxed);
   return true;
@@ -137,6 +139,7 @@ ExtractionHandOver ExtractionRun::Stop() {
   shown_.Clear();
   running_ = false;
   hand_over.list_file = list_file_;
+  hand_over.holds_a_date = holds_a_date_;
   return hand_over;
 }
 

@@ -45,6 +45,9 @@ struct ExtractionHandOver {
   std::string list_file;     // the list just written, to read
   std::exception_ptr error;  // what ended the run early, as raised (null when nothing did)
   ReadProblems problems;     // what the source worked around in a damaged file
+  // A record of the list holds a date (not six "00" words). Told by the run itself: the
+  // list may be standard output or a device, which cannot be read back.
+  bool holds_a_date = false;
 };
 
 class ExtractionRun {
@@ -99,6 +102,7 @@ class ExtractionRun {
   // worker only while it runs.
   DvDateTime previous_stamp_{-1, -1, -1, -1, -1, -1};
   double last_sample_time_ = -1.0;
+  bool holds_a_date_ = false;
   std::exception_ptr write_error_;
 
   // Published by the worker, read by Status().

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tembrix-cli's outputs that are no plain files (standard output through a pipe, a
+// device), and what its messages show of names a terminal would act on, run as a user
+// would run it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/dv_fixture_files.h"
+#include "tests/support/test_support.h"
+
+namespace tembrix {
+namespace {
+
+using testing::CliPath;
+using testing::DvFixture;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::ReadFileBytes;
+using testing::RunCli;
+using testing::RunCommand;
+using testing::ShellQuote;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+constexpr const char* kPalList =
+    "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n"
+    "00000051 03 12 25 14 30 07\r\n00000075";
+
+// Runs `arguments` with standard output into a pipe (read by cat into `out`) and
+// standard error into `err`, killed after 60 s; returns tembrix-cli's exit status, or
+// -1 when it did not end by itself.
+int RunCliIntoAPipe(const TempDir& dir, const std::string& arguments, std::string* out,
+                    std::string* err) {
+  const std::string status = dir.File("status");
+  const std::string command =
+      "timeout -s KILL 60 sh -c " +
+      ShellQuote(ShellQuote(CliPath()) + " " + arguments + " 2>" + ShellQuote(dir.File("err")) +
+                 "; echo $? >" + ShellQuote(status)) +
+      " | cat >" + ShellQuote(dir.File("out"));
+  RunCommand(command);
+  *out = ReadFileBytes(dir.File("out"));
+  *err = ReadFileBytes(dir.File("err"));
+  if (!std::filesystem::exists(status)) return -1;
+  return std::stoi(ReadFileBytes(status));
+}
+
+// The list goes to standard output or a device, which cannot be read back: whether the
+// tape held a date is the scan's own knowledge.
+TEST(CliOutputs, ExtractToAPipeOrADeviceEndsAndWarnsOnlyOfATapeWithoutDates) {
+  TempDir dir;
+  std::string out, err;
+  EXPECT_EQ(
+      RunCliIntoAPipe(dir, "extract " + ShellQuote(DvFixture("pal.dv")) + " -o -", &out, &err), 0)
+      << err;
+  EXPECT_EQ(out, kPalList);
+  EXPECT_THAT(err, Not(HasSubstr("no recording date")));
+  EXPECT_THAT(err, HasSubstr("/dev/stdout: 3 records, 75 frames"));
+
+  EXPECT_EQ(RunCli("extract " + ShellQuote(DvFixture("pal.dv")) + " -o /dev/null", &out, &err), 0);
+  EXPECT_THAT(err, Not(HasSubstr("no recording date")));
+
+  // The same tape with its recording dates blanked out: one undated record.
+  std::string bytes = ReadFileBytes(DvFixture("pal.dv"));
+  const std::string date_pack("\x62\xFF\xE5\x12\x03", 5);  // 2003-12-25
+  for (size_t at = bytes.find(date_pack); at != std::string::npos; at = bytes.find(date_pack, at))
+    bytes.replace(at, 5, std::string(5, '\xFF'));
+  const std::string undated = dir.File("nodate.dv");
+  WriteFileBytes(undated, bytes);
+  EXPECT_EQ(RunCliIntoAPipe(dir, "extract " + ShellQuote(undated) + " -o -", &out, &err), 0) << err;
+  EXPECT_EQ(out, "00000001 00 00 00 00 00 00\r\n00000075");
+  EXPECT_THAT(err, HasSubstr(undated + ": no recording date found in any frame\n"));
+}
+
+}  // namespace
+}  // namespace tembrix
