@@ -44,11 +44,17 @@ class InterruptHandlers {
 void WatchWork(const std::function<bool()>& finished, const std::function<void()>& cancel,
                const std::function<void()>& show = nullptr);
 
+// Messages reach the terminal with their control characters escaped as ShownFileName
+// escapes them, whatever a part of them quotes: a crafted file name cannot steer the
+// terminal.
+//
 // Prints "tembrix-cli: <message>" on stderr and returns kExitError.
 int ReportError(std::string_view message);
 
 // Prints "tembrix-cli: warning: <input>: <message>" on stderr.
 void ReportWarning(std::string_view input, std::string_view message);
+// Prints "tembrix-cli: warning: <message>" on stderr.
+void ReportWarning(std::string_view message);
 
 // A command-line usage mistake: reported like an error, with a hint to --help.
 class UsageError : public std::exception {

@@ -74,5 +74,52 @@ TEST(CliOutputs, ExtractToAPipeOrADeviceEndsAndWarnsOnlyOfATapeWithoutDates) {
   EXPECT_THAT(err, HasSubstr(undated + ": no recording date found in any frame\n"));
 }
 
+// A list, a video or a folder whose name holds escape sequences: every message that
+// names it, of every command, shows them escaped.
+TEST(CliOutputs, NamesInEveryMessageReachTheTerminalEscaped) {
+  TempDir dir;
+  const std::string mark = "\033[2J\033]0;pwned\007";
+  const std::string shown = "\\x1B[2J\\x1B]0;pwned\\x07";
+  const std::string name = dir.File("tape" + mark);
+  WriteFileBytes(name + ".bad.dvdt",
+                 "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n"
+                 "00000051 03 12 25 14 3O 07\r\n00000075");
+  WriteFileBytes(name + ".back.dvdt",
+                 "00000001 03 12 25 14 30 05\r\n00000051 03 12 25 14 30 06\r\n"
+                 "00000026 03 12 25 14 30 07\r\n00000075");
+  WriteFileBytes(name + ".short.dvdt", "00000001 03 12 25 14 30 05\r\n00000025");
+  WriteFileBytes(name + ".open.dvdt", "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06");
+  std::filesystem::copy_file(DvFixture("pal.dv"), name + ".dv");
+  const std::string subtitles = " --format srt -o " + ShellQuote(dir.File("out.srt"));
+  struct Case {
+    std::string arguments;
+    std::string message;  // a part of what is told, with the name escaped
+  } const cases[] = {
+      {"subtitles " + ShellQuote(name + ".dv") + subtitles, ".dv is not a date-time list"},
+      {"recordings " + ShellQuote(name + ".dv"), ".dv is not a date-time list"},
+      {"recordings " + ShellQuote(name + ".bad.dvdt"), ".bad.dvdt: line 3"},
+      {"subtitles " + ShellQuote(name + ".back.dvdt") + subtitles, ".back.dvdt: line 3"},
+      {"recordings " + ShellQuote(name + ".missing.dvdt"), ".missing.dvdt"},
+      {"subtitles " + ShellQuote(name + ".short.dvdt") + subtitles,
+       ".short.dvdt has too few one-second steps"},
+      {"recordings " + ShellQuote(name + ".open.dvdt"), ".open.dvdt was not finished"},
+      {"subtitles " + ShellQuote(name + ".open.dvdt") + subtitles +
+           " '--first-record=9999-12-31 00:00:00'",
+       ".open.dvdt: line 1: the clock correction"},
+      // The list that stamp makes takes the video's name: the error names it in the
+      // summary table and on stderr.
+      {"stamp --format srt '--first-record=9999-12-31 00:00:00' " + ShellQuote(name + ".dv"),
+       ".dvdt: line 1: the clock correction"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    std::string out;
+    EXPECT_NE(RunCli(c.arguments, &out), -1);
+    EXPECT_EQ(out.find('\033'), std::string::npos) << out;
+    EXPECT_EQ(out.find('\007'), std::string::npos) << out;
+    EXPECT_THAT(out, HasSubstr(shown + c.message)) << out;
+  }
+}
+
 }  // namespace
 }  // namespace tembrix
