@@ -121,5 +121,39 @@ TEST(CliOutputs, NamesInEveryMessageReachTheTerminalEscaped) {
   }
 }
 
+// A script on standard output or a device has no folder beside it for its pictures:
+// the run asks for one instead of filling /dev, and writes them where it is told.
+TEST(CliOutputs, AScriptWrittenToStandardOutputOrADeviceNeedsAPicturesFolder) {
+  TempDir dir;
+  const std::string list = dir.File("tape.dvdt");
+  WriteFileBytes(list, kPalList);
+  struct Case {
+    const char* format;
+    const char* output;
+    const char* first_picture;
+  } const cases[] = {
+      {"scenarist", "-", "031225143005.1.bmp"},
+      {"scenarist", "/dev/null", "031225143005.1.bmp"},
+      {"spumux", "-", "031225143005.1.png"},
+      {"spumux", "/dev/stdout", "031225143005.1.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + c.output);
+    const std::string run =
+        "subtitles " + ShellQuote(list) + " --format " + c.format + " -o " + c.output;
+    std::string out, err;
+    EXPECT_EQ(RunCli(run, &out, &err), 1);
+    EXPECT_THAT(err, HasSubstr("has no folder for its pictures: name one"));
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(std::filesystem::exists(std::string("/dev/") + c.first_picture));
+
+    const std::string pictures = dir.File(std::string("pictures-") + c.format);
+    std::filesystem::create_directories(pictures);
+    EXPECT_EQ(RunCli(run + " --pictures " + ShellQuote(pictures), &out, &err), 0) << err;
+    EXPECT_TRUE(std::filesystem::exists(pictures + "/" + c.first_picture));
+    if (c.output != std::string("/dev/null")) EXPECT_THAT(out, HasSubstr(c.first_picture));
+  }
+}
+
 }  // namespace
 }  // namespace tembrix
