@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -153,6 +155,38 @@ TEST(CliOutputs, AScriptWrittenToStandardOutputOrADeviceNeedsAPicturesFolder) {
     EXPECT_TRUE(std::filesystem::exists(pictures + "/" + c.first_picture));
     if (c.output != std::string("/dev/null")) EXPECT_THAT(out, HasSubstr(c.first_picture));
   }
+}
+
+// A killed Scenarist run leaves a scratch picture a subtitle. The next run removes them
+// all and names the first few, then tells the rest in one line.
+TEST(CliOutputs, ThousandsOfStaleScratchPicturesAreToldInAFewLines) {
+  TempDir dir;
+  const std::string list = dir.File("tape.dvdt");
+  WriteFileBytes(list, kPalList);
+  const std::string pictures = dir.File("pictures");
+  std::filesystem::create_directories(pictures);
+  const auto day_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(25);
+  for (int i = 0; i < 2000; ++i) {
+    const std::string scratch = pictures + "/03122514" + std::to_string(1000 + i) +
+                                ".bmp.part-elsewhere-0000abcd-77-" + std::to_string(i);
+    WriteFileBytes(scratch, "BM");
+    std::filesystem::last_write_time(scratch, day_ago);
+  }
+  std::string out, err;
+  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list) + " --format scenarist --pictures " +
+                       ShellQuote(pictures) + " -o " + ShellQuote(dir.File("tape.sst")),
+                   &out, &err),
+            0)
+      << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 6) << err;
+  EXPECT_THAT(
+      err, HasSubstr("tembrix-cli: removed 1995 more stale scratch files in " + pictures + "\n"));
+  size_t left = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(pictures)) {
+    EXPECT_EQ(entry.path().extension(), ".bmp") << entry.path();
+    ++left;
+  }
+  EXPECT_EQ(left, 3u);
 }
 
 }  // namespace
