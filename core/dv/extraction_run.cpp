@@ -3,10 +3,12 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
 
+#include "core/base/errors.h"
 #include "core/base/file_names.h"
 #include "core/base/text_support.h"
 
@@ -51,6 +53,11 @@ void ExtractionRun::OpenSource(const std::string& input_file) {
 void ExtractionRun::Start(const std::string& input_file, const std::string& list_file,
                           std::function<void()> on_finished, Progress* progress) {
   if (running_) throw std::logic_error("an extraction run is already running");
+  // Creating the list would replace the video it is read from.
+  std::error_code ignored;
+  if (std::filesystem::equivalent(DequoteFileName(input_file), list_file, ignored)) {
+    throw Error("the date-time list " + ShownFileName(list_file) + " is the video itself");
+  }
   previous_stamp_ = DvDateTime{-1, -1, -1, -1, -1, -1};
   last_sample_time_ = -1.0;
   holds_a_date_ = false;

@@ -62,9 +62,11 @@ class ExtractionRun {
   ExtractionRun(const ExtractionRun&) = delete;
   ExtractionRun& operator=(const ExtractionRun&) = delete;
 
-  // Starts a run ("开始"). Opens the source first (raises SourceError; the list is then
-  // not touched), then creates the list under its scratch name (DateTimeListWriter;
-  // raises "Cannot create file %s (reason)"; the source stays open, stopped), then runs.
+  // Starts a run ("开始"). Raises "the date-time list %s is the video itself" when the
+  // list names the input (a link or another name of it), touching nothing. Opens the
+  // source first (raises SourceError; the list is then not touched), then creates the
+  // list under its scratch name (DateTimeListWriter; raises "Cannot create file %s
+  // (reason)"; the source stays open, stopped), then runs.
   // `on_finished` is called once on the worker thread when the run ends by itself (end of stream, a
   // read or write failure); the consumer must then call Stop() from its own thread, not from inside
   // the call. `progress` (the run's own, RunProgress(), when none is given) takes the

@@ -189,5 +189,39 @@ TEST(CliOutputs, ThousandsOfStaleScratchPicturesAreToldInAFewLines) {
   EXPECT_EQ(left, 3u);
 }
 
+// A list named as the video it is made from, by its own name, a link or a hard link, or
+// a DV file that stamp finds under the list's name: the video stays, byte for byte.
+TEST(CliOutputs, AListNeverReplacesTheVideoItIsMadeFrom) {
+  TempDir dir;
+  const std::string video = dir.File("tape.dv");
+  std::filesystem::copy_file(DvFixture("pal.dv"), video);
+  std::filesystem::create_symlink("tape.dv", dir.File("link.dv"));
+  std::filesystem::create_hard_link(video, dir.File("hard.dv"));
+  std::filesystem::create_directory(dir.File("folder"));
+  const std::string named_as_list = dir.File("folder/tape.dvdt");
+  std::filesystem::copy_file(DvFixture("pal.dv"), named_as_list);
+  const std::string bytes = ReadFileBytes(DvFixture("pal.dv"));
+  struct Case {
+    std::string arguments;
+    std::string list;
+  } const cases[] = {
+      {"extract " + ShellQuote(video) + " -o " + ShellQuote(video), video},
+      {"extract " + ShellQuote(video) + " -o " + ShellQuote(dir.File("link.dv")),
+       dir.File("link.dv")},
+      {"extract " + ShellQuote(video) + " -o " + ShellQuote(dir.File("hard.dv")),
+       dir.File("hard.dv")},
+      {"stamp " + ShellQuote(dir.File("folder")), named_as_list},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    std::string out, err;
+    EXPECT_EQ(RunCli(c.arguments, &out, &err), 1);
+    EXPECT_THAT(err, HasSubstr("the date-time list " + c.list + " is the video itself\n"));
+    EXPECT_TRUE(ReadFileBytes(video) == bytes);
+    EXPECT_TRUE(ReadFileBytes(named_as_list) == bytes);
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.dv")));
+}
+
 }  // namespace
 }  // namespace tembrix
