@@ -190,17 +190,26 @@ TEST(CliOutputs, ThousandsOfStaleScratchPicturesAreToldInAFewLines) {
 }
 
 // A list named as the video it is made from, by its own name, a link or a hard link, or
-// a DV file that stamp finds under the list's name: the video stays, byte for byte.
-TEST(CliOutputs, AListNeverReplacesTheVideoItIsMadeFrom) {
+// a DV file that stamp finds under the name of one of its outputs: the video stays, byte
+// for byte.
+TEST(CliOutputs, NoOutputReplacesTheVideoItIsMadeFrom) {
   TempDir dir;
   const std::string video = dir.File("tape.dv");
   std::filesystem::copy_file(DvFixture("pal.dv"), video);
   std::filesystem::create_symlink("tape.dv", dir.File("link.dv"));
   std::filesystem::create_hard_link(video, dir.File("hard.dv"));
-  std::filesystem::create_directory(dir.File("folder"));
-  const std::string named_as_list = dir.File("folder/tape.dvdt");
-  std::filesystem::copy_file(DvFixture("pal.dv"), named_as_list);
   const std::string bytes = ReadFileBytes(DvFixture("pal.dv"));
+  for (const char* name : {"tape.dvdt", "tape.srt", "tape.tembrix"}) {
+    SCOPED_TRACE(name);
+    const std::string folder = dir.File(std::string("folder") + name);
+    std::filesystem::create_directory(folder);
+    const std::string named_as_output = folder + "/" + name;
+    std::filesystem::copy_file(DvFixture("pal.dv"), named_as_output);
+    std::string out, err;
+    EXPECT_EQ(RunCli("stamp --format srt " + ShellQuote(folder), &out, &err), 1);
+    EXPECT_THAT(err, HasSubstr(": its output " + named_as_output + " is the video itself\n"));
+    EXPECT_TRUE(ReadFileBytes(named_as_output) == bytes);
+  }
   struct Case {
     std::string arguments;
     std::string list;
@@ -210,7 +219,6 @@ TEST(CliOutputs, AListNeverReplacesTheVideoItIsMadeFrom) {
        dir.File("link.dv")},
       {"extract " + ShellQuote(video) + " -o " + ShellQuote(dir.File("hard.dv")),
        dir.File("hard.dv")},
-      {"stamp " + ShellQuote(dir.File("folder")), named_as_list},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -218,7 +226,6 @@ TEST(CliOutputs, AListNeverReplacesTheVideoItIsMadeFrom) {
     EXPECT_EQ(RunCli(c.arguments, &out, &err), 1);
     EXPECT_THAT(err, HasSubstr("the date-time list " + c.list + " is the video itself\n"));
     EXPECT_TRUE(ReadFileBytes(video) == bytes);
-    EXPECT_TRUE(ReadFileBytes(named_as_list) == bytes);
   }
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.dv")));
 }
