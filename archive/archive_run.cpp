@@ -25,6 +25,21 @@ namespace fs = std::filesystem;
 // The digest a record gives each clip file: what shaped the clips is in the list's.
 constexpr const char* kClipDigest = "clip";
 
+// The output of `input` (or its record) that is the input itself under its own name, a
+// link or a hard link, as a DV file called tape.srt or tape.tembrix is; "" when none is.
+std::string OutputThatIsTheInput(const ArchivePlan& plan, const std::string& input,
+                                 const std::vector<FileStep>& steps) {
+  std::vector<std::string> names = {RecordNameOf(plan, input)};
+  for (const FileStep& step : steps) {
+    for (const WantedOutput& output : step.outputs) names.push_back(output.path);
+  }
+  for (const std::string& name : names) {
+    std::error_code ignored;
+    if (fs::equivalent(name, input, ignored)) return name;
+  }
+  return "";
+}
+
 struct ArchiveRun::File {
   File(std::string name, Progress& whole) : input(std::move(name)), progress(whole) {}
 
@@ -90,6 +105,15 @@ ArchiveRun::ArchiveRun(ArchivePlan plan) : plan_(std::move(plan)) {
   std::map<std::string, std::string> list_owners;
   for (auto& file : files_) {
     if (file->state.load() != FileState::kWaiting) continue;
+    // Writing it would replace the video: nothing of the file is touched.
+    if (const std::string own = OutputThatIsTheInput(plan_, file->input, file->steps);
+        !own.empty()) {
+      FileFacts facts;
+      facts.reason = "its output " + ShownFileName(own) + " is the video itself";
+      file->Publish(facts);
+      file->End(FileState::kFailed);
+      continue;
+    }
     const std::string list =
         fs::absolute(OutputNameOf(plan_, file->input, ".dvdt")).lexically_normal().string();
     const auto [owner, fresh] = list_owners.emplace(list, file->input);

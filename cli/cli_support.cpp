@@ -78,7 +78,7 @@ void WakeWatcher() {
 }
 
 int ReportError(std::string_view message) {
-  std::fprintf(stderr, "tembrix-cli: %.*s\n", static_cast<int>(message.size()), message.data());
+  std::fprintf(stderr, "tembrix-cli: %s\n", ShownFileName(message).c_str());
   return kExitError;
 }
 
@@ -116,8 +116,12 @@ int ParseRangedInt(std::string_view option, std::string_view text, int low, int 
 
 void ReportWarning(std::string_view input, std::string_view message) {
   const std::string shown = ShownFileName(input);
-  std::fprintf(stderr, "tembrix-cli: warning: %s: %.*s\n", shown.c_str(),
-               static_cast<int>(message.size()), message.data());
+  std::fprintf(stderr, "tembrix-cli: warning: %s: %s\n", shown.c_str(),
+               ShownFileName(message).c_str());
+}
+
+void ReportWarning(std::string_view message) {
+  std::fprintf(stderr, "tembrix-cli: warning: %s\n", ShownFileName(message).c_str());
 }
 
 double ParseChapterGap(const std::string& text) {

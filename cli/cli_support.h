@@ -47,11 +47,17 @@ void WatchWork(const std::function<bool()>& finished, const std::function<void()
 // its next look (a hundredth of a second later).
 void WakeWatcher();
 
+// Messages reach the terminal with their control characters escaped as ShownFileName
+// escapes them, whatever a part of them quotes: a crafted file name cannot steer the
+// terminal.
+//
 // Prints "tembrix-cli: <message>" on stderr and returns kExitError.
 int ReportError(std::string_view message);
 
 // Prints "tembrix-cli: warning: <input>: <message>" on stderr.
 void ReportWarning(std::string_view input, std::string_view message);
+// Prints "tembrix-cli: warning: <message>" on stderr.
+void ReportWarning(std::string_view message);
 
 // A command-line usage mistake: reported like an error, with a hint to --help.
 class UsageError : public std::exception {

@@ -19,7 +19,6 @@
 #include "core/base/file_names.h"
 #include "core/base/standard_input.h"
 #include "core/dv/extraction_run.h"
-#include "core/list/list_check.h"
 #include "core/list/recordings.h"
 #include "media/dv_file_reader.h"
 
@@ -166,7 +165,7 @@ int RunExtractCommand(int argc, char** argv) {
   const tembrix::ReadProblems& problems = hand_over.problems;
   for (const std::string& warning : ReadProblemWarnings(problems))
     ReportWarning(options.input, warning);
-  if (progress.Done() > 0 && !ListHoldsADate(hand_over.list_file)) {
+  if (progress.Done() > 0 && !hand_over.holds_a_date) {
     ReportWarning(options.input, "no recording date found in any frame");
   }
   if (!options.quiet) {

@@ -6,12 +6,13 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "core/base/errors.h"
 #include "core/base/temporary_file.h"
 
 namespace {
 
 void ReportScratchNotice(const std::string& message) {
-  std::fprintf(stderr, "tembrix-cli: %s\n", message.c_str());
+  std::fprintf(stderr, "tembrix-cli: %s\n", tembrix::ShownFileName(message).c_str());
 }
 
 constexpr const char* kUsage =

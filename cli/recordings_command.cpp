@@ -141,10 +141,10 @@ int RunRecordingsCommand(int argc, char** argv) {
     }
     const auto recordings = FindRecordings(lines, options);
     if (!standard_warning.empty()) {
-      std::fprintf(stderr, "tembrix-cli: warning: %s\n", standard_warning.c_str());
+      ReportWarning(standard_warning);
     }
     if (lines.Shape() == ListShape::kUnfinished) {
-      std::fprintf(stderr, "tembrix-cli: warning: %s\n", UnfinishedListWarning(list).c_str());
+      ReportWarning(UnfinishedListWarning(list));
     }
     if (format == RecordingsFormat::kDvdauthor && recordings.size() > kDvdauthorMaxChapters) {
       std::fprintf(stderr,

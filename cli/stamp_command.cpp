@@ -228,11 +228,11 @@ std::string Outcome(const archive::FileRow& row) {
   }
   switch (row.state) {
     case archive::FileState::kFailed:
-      return "error: " + row.facts.reason;
+      return "error: " + ShownFileName(row.facts.reason);
     case archive::FileState::kUpToDate:
       return "up to date: " + outputs;
     case archive::FileState::kSkipped:
-      return "skipped: " + row.facts.reason;
+      return "skipped: " + ShownFileName(row.facts.reason);
     case archive::FileState::kStopped:
       return "stopped; kept: " + outputs;
     case archive::FileState::kWaiting:
@@ -292,8 +292,7 @@ int RunStampCommand(int argc, char** argv) {
   } catch (const Error& error) {
     return ReportError(error.what());
   }
-  for (const std::string& warning : archive::PlanWarnings(options.plan))
-    std::fprintf(stderr, "tembrix-cli: warning: %s\n", warning.c_str());
+  for (const std::string& warning : archive::PlanWarnings(options.plan)) ReportWarning(warning);
 
   // The workers take the files in order; this thread shows the progress and turns Ctrl-C
   // into the run's cancel.

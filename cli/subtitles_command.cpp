@@ -130,11 +130,9 @@ int RunSubtitlesCommand(int argc, char** argv) {
     }
   }
   if (!result.standard_warning.empty()) {
-    std::fprintf(stderr, "tembrix-cli: warning: %s\n", result.standard_warning.c_str());
+    ReportWarning(result.standard_warning);
   }
-  for (const std::string& warning : result.warnings) {
-    std::fprintf(stderr, "tembrix-cli: warning: %s\n", warning.c_str());
-  }
+  for (const std::string& warning : result.warnings) ReportWarning(warning);
   std::fprintf(summary, "%d subtitle%s written to %s\n", result.subtitles, Plural(result.subtitles),
                ShownFileName(result.subtitle_file).c_str());
   return kExitOk;

@@ -23,6 +23,7 @@ ScenaristFormat::ScenaristFormat(StampSettings stamp, ScenaristSettings scenaris
 ScenaristFormat::~ScenaristFormat() = default;
 
 std::string ScenaristFormat::Header() {
+  ScenaristPicturePath(scenarist_.pictures_folder, script_file_name_, "");  // a folder to fill
   const PictureGeometry geometry = SubtitlePictureGeometry(scenarist_, stamp_);
   picture_width_ = geometry.width;
   picture_height_ = geometry.height;

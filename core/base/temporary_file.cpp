@@ -177,11 +177,17 @@ int RemoveStaleScratchFiles(const std::string& folder,
         host == HostName() && (boot != BootId() || (pid != ::getpid() && ProcessIsGone(pid)));
     if (!old && !ours_gone) continue;
     if (::unlink(path.c_str()) != 0) continue;
-    ++removed;
+    // A killed Scenarist run leaves a scratch picture a subtitle: past the first few,
+    // one line tells the rest.
+    if (++removed > kNamedStaleFiles) continue;
     std::string message = "removed the stale scratch file " + ShownFileName(path) + " (";
     message += old ? "more than a day old" : "its process " + std::to_string(pid) + " is gone";
     message += ")";
     g_notice.load()(message);
+  }
+  if (removed > kNamedStaleFiles) {
+    g_notice.load()("removed " + std::to_string(removed - kNamedStaleFiles) +
+                    " more stale scratch files in " + ShownFileName(folder));
   }
   return removed;
 }

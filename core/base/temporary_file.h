@@ -40,11 +40,13 @@ class TemporaryFile {
 };
 
 // Removes the scratch files in `folder` that are stale and whose final name (the name's
-// last component) `ours` accepts, and tells each through the scratch notice (below).
+// last component) `ours` accepts, and tells each through the scratch notice (below): the
+// first kNamedStaleFiles by name, the rest in one notice of their number.
 // A scratch file is stale when it was written on this host by a process that is gone (it
 // ran before the last boot, or its process id is free), or when it is more than a day
 // old (from another host, or an older version's "NAME.part-PID-N"). Returns how many
 // were removed.
+inline constexpr int kNamedStaleFiles = 5;
 int RemoveStaleScratchFiles(const std::string& folder,
                             const std::function<bool(std::string_view final_name)>& ours);
 

@@ -3,10 +3,12 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
 
+#include "core/base/errors.h"
 #include "core/base/file_names.h"
 #include "core/base/text_support.h"
 
@@ -51,8 +53,14 @@ void ExtractionRun::OpenSource(const std::string& input_file) {
 void ExtractionRun::Start(const std::string& input_file, const std::string& list_file,
                           std::function<void()> on_finished, Progress* progress) {
   if (running_) throw std::logic_error("an extraction run is already running");
+  // Creating the list would replace the video it is read from.
+  std::error_code ignored;
+  if (std::filesystem::equivalent(DequoteFileName(input_file), list_file, ignored)) {
+    throw Error("the date-time list " + ShownFileName(list_file) + " is the video itself");
+  }
   previous_stamp_ = DvDateTime{-1, -1, -1, -1, -1, -1};
   last_sample_time_ = -1.0;
+  holds_a_date_ = false;
   write_error_ = nullptr;
   progress_ = progress ? progress : &own_progress_;
   progress_->SetDone(0);
@@ -103,6 +111,7 @@ bool ExtractionRun::RecordFrame(DeliveredFrame& frame, const FrameSource& source
     return false;
   }
   previous_stamp_ = value;
+  if (value != DvDateTime{}) holds_a_date_ = true;
   progress_->SetCount(progress_->Count() + 1);  // the worker is the only writer
   progress_position_.store(frame_number, std::memory_order_relaxed);
   return true;
@@ -137,6 +146,7 @@ ExtractionHandOver ExtractionRun::Stop() {
   shown_.Clear();
   running_ = false;
   hand_over.list_file = list_file_;
+  hand_over.holds_a_date = holds_a_date_;
   return hand_over;
 }
 

@@ -45,6 +45,9 @@ struct ExtractionHandOver {
   std::string list_file;     // the list just written, to read
   std::exception_ptr error;  // what ended the run early, as raised (null when nothing did)
   ReadProblems problems;     // what the source worked around in a damaged file
+  // A record of the list holds a date (not six "00" words). Told by the run itself: the
+  // list may be standard output or a device, which cannot be read back.
+  bool holds_a_date = false;
 };
 
 class ExtractionRun {
@@ -59,9 +62,11 @@ class ExtractionRun {
   ExtractionRun(const ExtractionRun&) = delete;
   ExtractionRun& operator=(const ExtractionRun&) = delete;
 
-  // Starts a run ("开始"). Opens the source first (raises SourceError; the list is then
-  // not touched), then creates the list under its scratch name (DateTimeListWriter;
-  // raises "Cannot create file %s (reason)"; the source stays open, stopped), then runs.
+  // Starts a run ("开始"). Raises "the date-time list %s is the video itself" when the
+  // list names the input (a link or another name of it), touching nothing. Opens the
+  // source first (raises SourceError; the list is then not touched), then creates the
+  // list under its scratch name (DateTimeListWriter; raises "Cannot create file %s
+  // (reason)"; the source stays open, stopped), then runs.
   // `on_finished` is called once on the worker thread when the run ends by itself (end of stream, a
   // read or write failure); the consumer must then call Stop() from its own thread, not from inside
   // the call. `progress` (the run's own, RunProgress(), when none is given) takes the
@@ -99,6 +104,7 @@ class ExtractionRun {
   // worker only while it runs.
   DvDateTime previous_stamp_{-1, -1, -1, -1, -1, -1};
   double last_sample_time_ = -1.0;
+  bool holds_a_date_ = false;
   std::exception_ptr write_error_;
 
   // Published by the worker, read by Status().

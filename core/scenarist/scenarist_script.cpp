@@ -144,6 +144,13 @@ std::string ScenaristPicturePath(std::string_view pictures_folder,
   if (folder.empty()) {
     folder = std::filesystem::path(std::string(script_file_name)).parent_path().string();
     if (folder.empty()) return std::string(picture_name);  // the script lies in the current folder
+    const bool system_folder = folder == "/dev" || folder == "/proc" ||
+                               (folder.starts_with("/dev/") && !folder.starts_with("/dev/shm")) ||
+                               folder.starts_with("/proc/");
+    if (system_folder) {
+      throw Error("the script " + ShownFileName(script_file_name) +
+                  " has no folder for its pictures: name one");
+    }
   }
   if (folder.back() != '/') folder += '/';
   return folder + std::string(picture_name);

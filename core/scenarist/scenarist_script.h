@@ -75,7 +75,9 @@ std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end
                                int32_t timecode_rate);
 
 // Where a picture is saved: the pictures folder, a "/" unless the folder text ends in
-// one, the name. An empty folder means the folder of the script itself.
+// one, the name. An empty folder means the folder of the script itself; a script written
+// to standard output or a device (a name in /dev or /proc, /dev/shm aside) has none, and
+// raises "the script %s has no folder for its pictures: name one" rather than fill /dev.
 std::string ScenaristPicturePath(std::string_view pictures_folder,
                                  std::string_view script_file_name, std::string_view picture_name);
 

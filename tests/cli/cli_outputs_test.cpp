@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tembrix-cli's outputs that are no plain files (standard output through a pipe, a
+// device), and what its messages show of names a terminal would act on, run as a user
+// would run it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/dv_fixture_files.h"
+#include "tests/support/test_support.h"
+
+namespace tembrix {
+namespace {
+
+using testing::CliPath;
+using testing::DvFixture;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::ReadFileBytes;
+using testing::RunCli;
+using testing::RunCommand;
+using testing::ShellQuote;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+constexpr const char* kPalList =
+    "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n"
+    "00000051 03 12 25 14 30 07\r\n00000075";
+
+// Runs `arguments` with standard output into a pipe (read by cat into `out`) and
+// standard error into `err`, killed after 60 s; returns tembrix-cli's exit status, or
+// -1 when it did not end by itself.
+int RunCliIntoAPipe(const TempDir& dir, const std::string& arguments, std::string* out,
+                    std::string* err) {
+  const std::string status = dir.File("status");
+  const std::string command =
+      "timeout -s KILL 60 sh -c " +
+      ShellQuote(ShellQuote(CliPath()) + " " + arguments + " 2>" + ShellQuote(dir.File("err")) +
+                 "; echo $? >" + ShellQuote(status)) +
+      " | cat >" + ShellQuote(dir.File("out"));
+  RunCommand(command);
+  *out = ReadFileBytes(dir.File("out"));
+  *err = ReadFileBytes(dir.File("err"));
+  if (!std::filesystem::exists(status)) return -1;
+  return std::stoi(ReadFileBytes(status));
+}
+
+// The list goes to standard output or a device, which cannot be read back: whether the
+// tape held a date is the scan's own knowledge.
+TEST(CliOutputs, ExtractToAPipeOrADeviceEndsAndWarnsOnlyOfATapeWithoutDates) {
+  TempDir dir;
+  std::string out, err;
+  EXPECT_EQ(
+      RunCliIntoAPipe(dir, "extract " + ShellQuote(DvFixture("pal.dv")) + " -o -", &out, &err), 0)
+      << err;
+  EXPECT_EQ(out, kPalList);
+  EXPECT_THAT(err, Not(HasSubstr("no recording date")));
+  EXPECT_THAT(err, HasSubstr("/dev/stdout: 3 records, 75 frames"));
+
+  EXPECT_EQ(RunCli("extract " + ShellQuote(DvFixture("pal.dv")) + " -o /dev/null", &out, &err), 0);
+  EXPECT_THAT(err, Not(HasSubstr("no recording date")));
+
+  // The same tape with its recording dates blanked out: one undated record.
+  std::string bytes = ReadFileBytes(DvFixture("pal.dv"));
+  const std::string date_pack("\x62\xFF\xE5\x12\x03", 5);  // 2003-12-25
+  for (size_t at = bytes.find(date_pack); at != std::string::npos; at = bytes.find(date_pack, at))
+    bytes.replace(at, 5, std::string(5, '\xFF'));
+  const std::string undated = dir.File("nodate.dv");
+  WriteFileBytes(undated, bytes);
+  EXPECT_EQ(RunCliIntoAPipe(dir, "extract " + ShellQuote(undated) + " -o -", &out, &err), 0) << err;
+  EXPECT_EQ(out, "00000001 00 00 00 00 00 00\r\n00000075");
+  EXPECT_THAT(err, HasSubstr(undated + ": no recording date found in any frame\n"));
+}
+
+// A list, a video or a folder whose name holds escape sequences: every message that
+// names it, of every command, shows them escaped.
+TEST(CliOutputs, NamesInEveryMessageReachTheTerminalEscaped) {
+  TempDir dir;
+  const std::string mark = "\033[2J\033]0;pwned\007";
+  const std::string shown = "\\x1B[2J\\x1B]0;pwned\\x07";
+  const std::string name = dir.File("tape" + mark);
+  WriteFileBytes(name + ".bad.dvdt",
+                 "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n"
+                 "00000051 03 12 25 14 3O 07\r\n00000075");
+  WriteFileBytes(name + ".back.dvdt",
+                 "00000001 03 12 25 14 30 05\r\n00000051 03 12 25 14 30 06\r\n"
+                 "00000026 03 12 25 14 30 07\r\n00000075");
+  WriteFileBytes(name + ".short.dvdt", "00000001 03 12 25 14 30 05\r\n00000025");
+  WriteFileBytes(name + ".open.dvdt", "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06");
+  std::filesystem::copy_file(DvFixture("pal.dv"), name + ".dv");
+  const std::string subtitles = " --format srt -o " + ShellQuote(dir.File("out.srt"));
+  struct Case {
+    std::string arguments;
+    std::string message;  // a part of what is told, with the name escaped
+  } const cases[] = {
+      {"subtitles " + ShellQuote(name + ".dv") + subtitles, ".dv is not a date-time list"},
+      {"recordings " + ShellQuote(name + ".dv"), ".dv is not a date-time list"},
+      {"recordings " + ShellQuote(name + ".bad.dvdt"), ".bad.dvdt: line 3"},
+      {"subtitles " + ShellQuote(name + ".back.dvdt") + subtitles, ".back.dvdt: line 3"},
+      {"recordings " + ShellQuote(name + ".missing.dvdt"), ".missing.dvdt"},
+      {"subtitles " + ShellQuote(name + ".short.dvdt") + subtitles,
+       ".short.dvdt has too few one-second steps"},
+      {"recordings " + ShellQuote(name + ".open.dvdt"), ".open.dvdt was not finished"},
+      {"subtitles " + ShellQuote(name + ".open.dvdt") + subtitles +
+           " '--first-record=9999-12-31 00:00:00'",
+       ".open.dvdt: line 1: the clock correction"},
+      // The list that stamp makes takes the video's name: the error names it in the
+      // summary table and on stderr.
+      {"stamp --format srt '--first-record=9999-12-31 00:00:00' " + ShellQuote(name + ".dv"),
+       ".dvdt: line 1: the clock correction"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    std::string out;
+    EXPECT_NE(RunCli(c.arguments, &out), -1);
+    EXPECT_EQ(out.find('\033'), std::string::npos) << out;
+    EXPECT_EQ(out.find('\007'), std::string::npos) << out;
+    EXPECT_THAT(out, HasSubstr(shown + c.message)) << out;
+  }
+}
+
+// A script on standard output or a device has no folder beside it for its pictures:
+// the run asks for one instead of filling /dev, and writes them where it is told.
+TEST(CliOutputs, AScriptWrittenToStandardOutputOrADeviceNeedsAPicturesFolder) {
+  TempDir dir;
+  const std::string list = dir.File("tape.dvdt");
+  WriteFileBytes(list, kPalList);
+  struct Case {
+    const char* format;
+    const char* output;
+    const char* first_picture;
+  } const cases[] = {
+      {"scenarist", "-", "031225143005.1.bmp"},
+      {"scenarist", "/dev/null", "031225143005.1.bmp"},
+      {"spumux", "-", "031225143005.1.png"},
+      {"spumux", "/dev/stdout", "031225143005.1.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + c.output);
+    const std::string run =
+        "subtitles " + ShellQuote(list) + " --format " + c.format + " -o " + c.output;
+    std::string out, err;
+    EXPECT_EQ(RunCli(run, &out, &err), 1);
+    EXPECT_THAT(err, HasSubstr("has no folder for its pictures: name one"));
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(std::filesystem::exists(std::string("/dev/") + c.first_picture));
+
+    const std::string pictures = dir.File(std::string("pictures-") + c.format);
+    std::filesystem::create_directories(pictures);
+    EXPECT_EQ(RunCli(run + " --pictures " + ShellQuote(pictures), &out, &err), 0) << err;
+    EXPECT_TRUE(std::filesystem::exists(pictures + "/" + c.first_picture));
+    if (c.output != std::string("/dev/null")) EXPECT_THAT(out, HasSubstr(c.first_picture));
+  }
+}
+
+// A killed Scenarist run leaves a scratch picture a subtitle. The next run removes them
+// all and names the first few, then tells the rest in one line.
+TEST(CliOutputs, ThousandsOfStaleScratchPicturesAreToldInAFewLines) {
+  TempDir dir;
+  const std::string list = dir.File("tape.dvdt");
+  WriteFileBytes(list, kPalList);
+  const std::string pictures = dir.File("pictures");
+  std::filesystem::create_directories(pictures);
+  const auto day_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(25);
+  for (int i = 0; i < 2000; ++i) {
+    const std::string scratch = pictures + "/03122514" + std::to_string(1000 + i) +
+                                ".bmp.part-elsewhere-0000abcd-77-" + std::to_string(i);
+    WriteFileBytes(scratch, "BM");
+    std::filesystem::last_write_time(scratch, day_ago);
+  }
+  std::string out, err;
+  ASSERT_EQ(RunCli("subtitles " + ShellQuote(list) + " --format scenarist --pictures " +
+                       ShellQuote(pictures) + " -o " + ShellQuote(dir.File("tape.sst")),
+                   &out, &err),
+            0)
+      << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 6) << err;
+  EXPECT_THAT(
+      err, HasSubstr("tembrix-cli: removed 1995 more stale scratch files in " + pictures + "\n"));
+  size_t left = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(pictures)) {
+    EXPECT_EQ(entry.path().extension(), ".bmp") << entry.path();
+    ++left;
+  }
+  EXPECT_EQ(left, 3u);
+}
+
+// A list named as the video it is made from, by its own name, a link or a hard link, or
+// a DV file that stamp finds under the name of one of its outputs: the video stays, byte
+// for byte.
+TEST(CliOutputs, NoOutputReplacesTheVideoItIsMadeFrom) {
+  TempDir dir;
+  const std::string video = dir.File("tape.dv");
+  std::filesystem::copy_file(DvFixture("pal.dv"), video);
+  std::filesystem::create_symlink("tape.dv", dir.File("link.dv"));
+  std::filesystem::create_hard_link(video, dir.File("hard.dv"));
+  const std::string bytes = ReadFileBytes(DvFixture("pal.dv"));
+  for (const char* name : {"tape.dvdt", "tape.srt", "tape.tembrix"}) {
+    SCOPED_TRACE(name);
+    const std::string folder = dir.File(std::string("folder") + name);
+    std::filesystem::create_directory(folder);
+    const std::string named_as_output = folder + "/" + name;
+    std::filesystem::copy_file(DvFixture("pal.dv"), named_as_output);
+    std::string out, err;
+    EXPECT_EQ(RunCli("stamp --format srt " + ShellQuote(folder), &out, &err), 1);
+    EXPECT_THAT(err, HasSubstr(": its output " + named_as_output + " is the video itself\n"));
+    EXPECT_TRUE(ReadFileBytes(named_as_output) == bytes);
+  }
+  struct Case {
+    std::string arguments;
+    std::string list;
+  } const cases[] = {
+      {"extract " + ShellQuote(video) + " -o " + ShellQuote(video), video},
+      {"extract " + ShellQuote(video) + " -o " + ShellQuote(dir.File("link.dv")),
+       dir.File("link.dv")},
+      {"extract " + ShellQuote(video) + " -o " + ShellQuote(dir.File("hard.dv")),
+       dir.File("hard.dv")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    std::string out, err;
+    EXPECT_EQ(RunCli(c.arguments, &out, &err), 1);
+    EXPECT_THAT(err, HasSubstr("the date-time list " + c.list + " is the video itself\n"));
+    EXPECT_TRUE(ReadFileBytes(video) == bytes);
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.dv")));
+}
+
+}  // namespace
+}  // namespace tembrix
