@@ -241,7 +241,7 @@ void MainWindow::ExtractionFinished(const ExtractionHandOver& hand_over, bool st
   if (problems.unreadable_frames > 0) {
     warnings << tr("%1 帧无法读取，列表中它们没有日期。").arg(problems.unreadable_frames);
   }
-  if (extraction_page_->RunProgress().Done() > 0 && !ListHoldsADate(hand_over.list_file)) {
+  if (extraction_page_->RunProgress().Done() > 0 && !hand_over.holds_a_date) {
     warnings << tr("没有一帧含有录制日期。");
   }
   if (!warnings.isEmpty()) dialogs_->ShowInformation(this, warnings.join(QLatin1Char('\n')));

@@ -97,12 +97,4 @@ void CheckRecordFrames(const DateTimeList& list) {
   }
 }
 
-bool ListHoldsADate(const std::string& file_name) {
-  try {
-    return DateTimeList::Load(file_name).HoldsADate();
-  } catch (const Error&) {
-    return false;
-  }
-}
-
 }  // namespace tembrix

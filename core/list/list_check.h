@@ -55,8 +55,4 @@ std::string UnfinishedListWarning(std::string_view file_name);
 // that breaks this, or holds a frame word that is not a number.
 void CheckRecordFrames(const DateTimeList& list);
 
-// True when a record of the list file holds a date (not six "00" words). A file that
-// cannot be read or is no list holds none.
-bool ListHoldsADate(const std::string& file_name);
-
 }  // namespace tembrix

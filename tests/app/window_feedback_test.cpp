@@ -42,6 +42,43 @@ void Scan(const WindowUnderTest& w, const TempDir& dir, const std::string& file)
   ASSERT_TRUE(WaitUntil([&] { return start->isEnabled(); }));
 }
 
+// A tape whose frames hold no recording date is told so, from the scan itself: a list
+// written to a FIFO or a device is never read back.
+TEST(WindowFeedback, AScanOfATapeWithoutDatesSaysSo) {
+  TempDir dir;
+  const std::string tape = dir.File("nodate.avi");  // DV frames without the date packs
+  std::string output;
+  ASSERT_EQ(testing::RunCommand("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
+                                "testsrc=size=720x576:rate=25 -t 0.4 -c:v dvvideo -pix_fmt "
+                                "yuv420p -f avi " +
+                                    testing::ShellQuote(tape),
+                                &output),
+            0)
+      << output;
+  const QString warning = QStringLiteral("没有一帧含有录制日期。");
+  for (const std::string list : {dir.File("tape.dvdt"), std::string("/dev/null")}) {
+    SCOPED_TRACE(list);
+    WindowUnderTest w;
+    w.Find<QLineEdit>("edDVAVI")->setText(Q(tape));
+    w.Find<QLineEdit>("edDVDT")->setText(Q(list));
+    auto* start = w.Find<QPushButton>("buDVDTStart");
+    start->click();
+    ASSERT_TRUE(WaitUntil([&] { return start->isEnabled(); }));
+    EXPECT_TRUE(w.dialogs->errors.empty());
+    ASSERT_EQ(w.dialogs->informations.size(), 1u);
+    EXPECT_TRUE(w.dialogs->informations[0].contains(warning))
+        << w.dialogs->informations[0].toStdString();
+  }
+  // A dated tape written to /dev/null gives no such warning.
+  WindowUnderTest w;
+  w.Find<QLineEdit>("edDVAVI")->setText(Q(DvFixture("pal250.avi")));
+  w.Find<QLineEdit>("edDVDT")->setText(QStringLiteral("/dev/null"));
+  auto* start = w.Find<QPushButton>("buDVDTStart");
+  start->click();
+  ASSERT_TRUE(WaitUntil([&] { return start->isEnabled(); }));
+  EXPECT_TRUE(w.dialogs->informations.empty());
+}
+
 TEST(WindowFeedback, AScanTellsItsCountsAndMovesToPage2WithTheList) {
   struct Case {
     const char* fixture;
