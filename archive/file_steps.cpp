@@ -180,12 +180,15 @@ std::vector<FileStep> FileSteps(const ArchivePlan& plan, const std::string& inpu
 
   if (plan.mp4.write) {
     const std::string base = OutputNameOf(plan, input, "");
+    std::vector<WantedOutput> outputs = {
+        {base + ".mp4", SettingsDigest(kVersion + Mp4SettingsText(plan) + subtitles)}};
+    if (!plan.mp4.burn_in)  // the date in the picture: no track for browsers beside it
+      outputs.push_back({base + ".vtt", SettingsDigest(kVersion + "format=webvtt\n" + subtitles)});
     steps.push_back(
         {"mp4",
          plan.mkv.write ? 0.5 * (1.0 - list_share - subtitle_share)
                         : 1.0 - list_share - subtitle_share,
-         {{base + ".mp4", SettingsDigest(kVersion + Mp4SettingsText(plan) + subtitles)},
-          {base + ".vtt", SettingsDigest(kVersion + "format=webvtt\n" + subtitles)}},
+         std::move(outputs),
          [base](FileWork& work, Progress& progress) { WriteTapeMp4(work, progress, base); }});
   }
   if (plan.mkv.write) {

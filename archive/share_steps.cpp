@@ -88,27 +88,38 @@ void DateMp4(const ArchivePlan& plan, const std::optional<CivilTime>& start, med
   mp4.file_time = instant.utc_seconds;
 }
 
-// Keeps each ASS event as the Matroska and MP4 tracks take it.
+// Keeps each ASS event as the Matroska and MP4 tracks take it, and, for a picture
+// with the date burned in, its entry as the .ass file has it.
 class TrackEvents : public SubtitleEventSink {
  public:
-  explicit TrackEvents(std::vector<media::MatroskaSubtitleEvent>& events) : events_(events) {}
+  TrackEvents(std::vector<media::MatroskaSubtitleEvent>& events, SubtitleEventFormat& format,
+              std::string* entries)
+      : events_(events), format_(format), entries_(entries) {}
   void Take(SubtitleEvent event) override {
+    if (entries_) *entries_ += format_.EntryOf(event);
     events_.push_back({event.start_frame, event.end_frame, AssEventFields(event)});
   }
 
  private:
   std::vector<media::MatroskaSubtitleEvent>& events_;
+  SubtitleEventFormat& format_;
+  std::string* entries_;
 };
 
-// The date-time track of a list: the ASS header and events.
+// The date-time track of a list: the ASS header and events. With `script`, also the
+// bytes of the .ass file of the same settings.
 std::string TrackOf(const FileWork& work, const std::string& list_file, const StampSettings& stamp,
-                    Progress& progress, std::vector<media::MatroskaSubtitleEvent>& events) {
+                    Progress& progress, std::vector<media::MatroskaSubtitleEvent>& events,
+                    std::string* script = nullptr) {
   Progress track_progress(&progress);
   const std::unique_ptr<SubtitleEventFormat> ass =
       MakeAssEvents(stamp, work.scenarist, work.tv_type.type);
-  TrackEvents sink(events);
+  std::string entries;
+  TrackEvents sink(events, *ass, script ? &entries : nullptr);
   RunSubtitleEvents(list_file, stamp, *ass, sink, &track_progress);
-  return ass->Header();
+  std::string header = ass->Header();
+  if (script) *script = header + entries + ass->Footer();
+  return header;
 }
 
 void RunSubtitleFile(const FileWork& work, const std::string& list_file, const StampSettings& stamp,
@@ -125,15 +136,18 @@ void RunSubtitleFile(const FileWork& work, const std::string& list_file, const S
   RunSubtitleJob(job, &part);
 }
 
-// BASE.vtt and BASE.mp4 of a list (the tape's, or a clip's with its frames).
+// BASE.vtt and BASE.mp4 of a list (the tape's, or a clip's with its frames); with the
+// date burned in, BASE.mp4 alone.
 void WriteMp4Of(FileWork& work, Progress& progress, const std::string& list_file,
                 const StampSettings& stamp, const std::string& base, const Recording* clip,
                 const std::vector<media::MatroskaChapter>& chapters,
                 const std::optional<CivilTime>& start) {
-  RunSubtitleFile(work, list_file, stamp, "webvtt", base + ".vtt", progress);
-  work.facts.outputs.push_back(base + ".vtt");
-  work.publish();
   const ArchivePlan& plan = work.plan;
+  if (!plan.mp4.burn_in) {
+    RunSubtitleFile(work, list_file, stamp, "webvtt", base + ".vtt", progress);
+    work.facts.outputs.push_back(base + ".vtt");
+    work.publish();
+  }
   media::Mp4Job mp4;
   mp4.input = work.input;
   mp4.output = base + ".mp4";
@@ -143,7 +157,12 @@ void WriteMp4Of(FileWork& work, Progress& progress, const std::string& list_file
   }
   mp4.crf = plan.mp4.crf;
   mp4.preset = plan.mp4.preset;
-  mp4.ass_header = TrackOf(work, list_file, stamp, progress, mp4.events);
+  if (plan.mp4.burn_in) {
+    std::vector<media::MatroskaSubtitleEvent> events;
+    TrackOf(work, list_file, stamp, progress, events, &mp4.burn_in_script);
+  } else {
+    mp4.ass_header = TrackOf(work, list_file, stamp, progress, mp4.events);
+  }
   mp4.subtitles_default = plan.mkv.subtitles_default;
   mp4.subtitle_language = plan.mkv.language;
   mp4.chapters = chapters;
@@ -176,7 +195,8 @@ std::string ZoneSettingsText(const ArchivePlan& plan) {
 std::string Mp4SettingsText(const ArchivePlan& plan) {
   return "mp4\ncrf=" + std::to_string(plan.mp4.crf) + "\npreset=" + plan.mp4.preset +
          "\ndefault=" + (plan.mkv.subtitles_default ? "1" : "0") +
-         "\nlanguage=" + plan.mkv.language + "\n" + ZoneSettingsText(plan);
+         "\nlanguage=" + plan.mkv.language + "\n" + (plan.mp4.burn_in ? "burn-in\n" : "") +
+         ZoneSettingsText(plan);
 }
 
 std::string SplitSettingsText(const ArchivePlan& plan) {
