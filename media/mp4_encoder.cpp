@@ -99,7 +99,8 @@ class ScratchScript {
  public:
   explicit ScratchScript(const std::string& script) {
     std::string folder = "/tmp";
-    if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr && *tmp == '/' &&
+    if (const char* tmp = std::getenv("TMPDIR");
+        tmp != nullptr && *tmp == '/' &&
         std::strspn(tmp, "/._-+abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") ==
             std::strlen(tmp)) {
       folder = tmp;
@@ -448,8 +449,8 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
       if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
       Check(got, job.output, "filter");
       if (&lane == &lanes.front() && filtered->pts != AV_NOPTS_VALUE)
-        filtered->pts += av_rescale_q(burn_in_shift, dv->time_base,
-                                      av_buffersink_get_time_base(lane.sink));
+        filtered->pts +=
+            av_rescale_q(burn_in_shift, dv->time_base, av_buffersink_get_time_base(lane.sink));
       filtered->pict_type = AV_PICTURE_TYPE_NONE;
       Check(avcodec_send_frame(lane.encoder.get(), filtered.get()), job.output, "encoder");
       av_frame_unref(filtered.get());

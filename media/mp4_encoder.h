@@ -42,11 +42,11 @@ struct Mp4Job {
 };
 
 // Writes job.output: the DV video decoded, deinterlaced (bwdif, the field order the
-// decoder reads from the DV header), the burn-in script drawn on it, encoded with libx264 at its display aspect; the
-// first audio stream (a stereo pair) as AAC, a second as a second AAC track when it has
-// signal; the moov atom before the media data (faststart). Complete or absent: a scratch
-// name renamed when done. Returns notes for the summary ("the second stereo pair is
-// silent and left out"). Raises as WriteMatroska does; tembrix::Cancelled after a cancel.
+// decoder reads from the DV header), the burn-in script drawn on it, encoded with libx264 at its
+// display aspect; the first audio stream (a stereo pair) as AAC, a second as a second AAC track
+// when it has signal; the moov atom before the media data (faststart). Complete or absent: a
+// scratch name renamed when done. Returns notes for the summary ("the second stereo pair is silent
+// and left out"). Raises as WriteMatroska does; tembrix::Cancelled after a cancel.
 std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress = nullptr);
 
 }  // namespace tembrix::media

@@ -2,7 +2,8 @@
 // The MP4 of `stamp --split --mp4` in a real browser: Debian's Chromium, headless, opens
 // a local page (nothing served) with the clip in a <video> and its NAME.vtt as the
 // default <track>. The page's own script writes what the browser did into the page,
-// read over the DevTools pipe, and a screenshot shows the cue. Skipped when chromium is not installed.
+// read over the DevTools pipe, and a screenshot shows the cue. Skipped when chromium is not
+// installed.
 //
 // TEMBRIX_BROWSER_SHOT=FILE.png keeps the screenshot (docs/mp4-in-browser.png).
 #include <fcntl.h>

@@ -439,8 +439,8 @@ TEST_F(ShareTape, BurnInDrawsTheDateAsTheAssPreviewDoesAtTheStoredSize) {
         FrameAt(plain.File(std::string(c.video) + ".mp4"), c.seconds, c.width, c.height);
     const Picture with =
         FrameAt(burned.File(std::string(c.video) + ".mp4"), c.seconds, c.width, c.height);
-    QImage drawn(reinterpret_cast<const uchar*>(without.rgb.data()), c.width, c.height,
-                 c.width * 3, QImage::Format_RGB888);
+    QImage drawn(reinterpret_cast<const uchar*>(without.rgb.data()), c.width, c.height, c.width * 3,
+                 QImage::Format_RGB888);
     drawn = drawn.copy();
     DrawAssScript(drawn, ReadFileBytes(burned.File(std::string(c.video) + ".ass")),
                   static_cast<int64_t>(c.seconds * 1000));
@@ -452,7 +452,7 @@ TEST_F(ShareTape, BurnInDrawsTheDateAsTheAssPreviewDoesAtTheStoredSize) {
     const Box text = DifferenceBox(without, preview);
     ASSERT_FALSE(text.Empty());
     EXPECT_GT((text.right - text.left) * (text.bottom - text.top), 2000);
-    EXPECT_LT(MeanDifference(with, preview, text), 4.0);  // measured 2.0-2.2 at CRF 18
+    EXPECT_LT(MeanDifference(with, preview, text), 4.0);      // measured 2.0-2.2 at CRF 18
     EXPECT_GT(MeanDifference(without, preview, text), 30.0);  // measured 39-40
     // Elsewhere the two pictures are the same video.
     EXPECT_LT(MeanDifference(with, without, {0, 0, c.width, text.top}), 2.0);
