@@ -13,6 +13,9 @@
 #   ROUNDS     timed rounds of each command (default: 3)
 #   CORES      the cores every timed command is pinned to (default: 0,1)
 #   CRF, PRESET  the encoder's settings on both sides (default: 20, medium)
+#   ONLY       mp4 or split: time only that pair (default: both)
+# Each timed command ends when its outputs are on the disk (fsync of each, `sync FILE`):
+# a global sync would also wait for what other programs of the machine wrote.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cli=$(realpath "${1:-$here/../build/cli/tembrix-cli}")
@@ -21,6 +24,7 @@ rounds=${ROUNDS:-3}
 cores=${CORES:-0,1}
 crf=${CRF:-20}
 preset=${PRESET:-medium}
+only=${ONLY:-}
 
 source "$here/bench_support.sh"
 
@@ -56,7 +60,7 @@ stamp_mp4() {
   rm -rf "$dir/stamp-mp4" && mkdir "$dir/stamp-mp4"
   pinned "$cli" stamp --quiet --mp4 --crf "$crf" --encoder-preset "$preset" --format srt \
     --time-zone UTC -d "$dir/stamp-mp4" "$tape"
-  sync
+  sync "$dir"/stamp-mp4/*
 }
 ffmpeg_mp4() {
   rm -f "$dir/ffmpeg/tape.mp4"
@@ -65,40 +69,50 @@ ffmpeg_mp4() {
     -vf bwdif=mode=send_frame:parity=auto:deint=all -c:v libx264 -crf "$crf" -preset "$preset" \
     -pix_fmt yuv420p -c:a aac -b:a 192k -c:s mov_text -metadata creation_time="$creation" \
     -movflags +faststart "$dir/ffmpeg/tape.mp4"
-  sync
+  sync "$dir/ffmpeg/tape.mp4"
 }
 stamp_split() {
   rm -rf "$dir/stamp-split" && mkdir "$dir/stamp-split"
   pinned "$cli" stamp --quiet --split --time-zone UTC -d "$dir/stamp-split" "$tape"
-  sync
+  sync "$dir"/stamp-split/* "$dir"/stamp-split/tape/*
 }
 copy() {
   pinned cp "$tape" "$dir/copy.avi"
-  sync
-  rm -f "$dir/copy.avi"
+  sync "$dir/copy.avi"
 }
 
 cat "$tape" >/dev/null  # warm the page cache
 echo "load before: $(uptime)"
 mp4=() ff=() split=() cp_times=()
 for ((r = 1; r <= rounds; r++)); do
-  mp4+=("$(seconds stamp_mp4)")
-  ff+=("$(seconds ffmpeg_mp4)")
-  split+=("$(seconds stamp_split)")
-  cp_times+=("$(seconds copy)")
-  echo "round $r: stamp --mp4 ${mp4[-1]} s, ffmpeg ${ff[-1]} s," \
-    "stamp --split ${split[-1]} s, cp ${cp_times[-1]} s; $(uptime | sed 's/.*load/load/')"
+  line="round $r:"
+  if [ "$only" != split ]; then
+    mp4+=("$(seconds stamp_mp4)")
+    ff+=("$(seconds ffmpeg_mp4)")
+    line+=" stamp --mp4 ${mp4[-1]} s, ffmpeg ${ff[-1]} s;"
+  fi
+  if [ "$only" != mp4 ]; then
+    split+=("$(seconds stamp_split)")
+    cp_times+=("$(seconds copy)")
+    rm -f "$dir/copy.avi"
+    line+=" stamp --split ${split[-1]} s, cp ${cp_times[-1]} s;"
+  fi
+  echo "$line $(uptime | sed 's/.*load/load/')"
 done
-m_mp4=$(printf '%s\n' "${mp4[@]}" | median)
-m_ff=$(printf '%s\n' "${ff[@]}" | median)
-m_split=$(printf '%s\n' "${split[@]}" | median)
-m_cp=$(printf '%s\n' "${cp_times[@]}" | median)
 echo "frames: $(ffprobe -v error -select_streams v -show_entries stream=nb_frames -of csv=p=0 "$tape")," \
   "$(stat -c %s "$tape") bytes, cores $cores, CRF $crf, preset $preset, medians of $rounds"
-echo "stamp --mp4      $m_mp4 s"
-echo "ffmpeg (same)    $m_ff s"
-awk -v a="$m_mp4" -v b="$m_ff" 'BEGIN { printf "ratio            %.3f (goal <= 1.05)\n", a / b }'
-echo "stamp --split    $m_split s"
-echo "cp               $m_cp s"
-awk -v a="$m_split" -v b="$m_cp" 'BEGIN { printf "ratio            %.3f (goal <= 1.5)\n", a / b }'
+if [ "$only" != split ]; then
+  m_mp4=$(printf '%s\n' "${mp4[@]}" | median)
+  m_ff=$(printf '%s\n' "${ff[@]}" | median)
+  echo "stamp --mp4      $m_mp4 s"
+  echo "ffmpeg (same)    $m_ff s"
+  awk -v a="$m_mp4" -v b="$m_ff" 'BEGIN { printf "ratio            %.3f (goal <= 1.05)\n", a / b }'
+fi
+if [ "$only" != mp4 ]; then
+  m_split=$(printf '%s\n' "${split[@]}" | median)
+  m_cp=$(printf '%s\n' "${cp_times[@]}" | median)
+  echo "stamp --split    $m_split s"
+  echo "cp               $m_cp s"
+  awk -v a="$m_split" -v b="$m_cp" 'BEGIN { printf "ratio            %.3f (goal <= 1.5)\n", a / b }'
+fi
 echo "load after: $(uptime)"

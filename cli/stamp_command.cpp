@@ -175,7 +175,7 @@ StampOptions ParseArguments(int argc, char** argv) {
   plan.scenarist = subtitles.scenarist;
   plan.tv_type = subtitles.tv_type;
   if (plan.formats.empty()) plan.formats.push_back("microdvd");
-  if (plan.mp4.burn_in && !plan.mp4.write)
+  if (!options.help && plan.mp4.burn_in && !plan.mp4.write)
     throw UsageError("--burn-in draws the date into the MP4's picture: it needs --mp4");
   if (!options.help && plan.inputs.empty()) throw UsageError("stamp needs at least one INPUT");
   return options;
