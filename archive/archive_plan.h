@@ -33,6 +33,9 @@ struct Mp4Choices {
   bool write = false;
   int crf = 20;                   // x264's constant rate factor, 0 to 51
   std::string preset = "medium";  // x264's speed preset
+  // The date drawn into the picture (libass, as the ASS preview draws it) instead of a
+  // date track and NAME.vtt.
+  bool burn_in = false;
 };
 
 struct ArchivePlan {

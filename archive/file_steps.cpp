@@ -35,12 +35,6 @@ std::string SubtitleSettingsText(const ArchivePlan& plan) {
          "\ntv-type-forced=" + (plan.tv_type.forced ? "1" : "0") + "\n";
 }
 
-// The file's date-time list, read when a step first needs it.
-const DateTimeList& ListOf(FileWork& work) {
-  if (!work.list) work.list = DateTimeList::Load(work.list_file);
-  return *work.list;
-}
-
 // 1. The date-time list, and what it tells of the video: frames, recordings, dates.
 void WriteList(FileWork& work, Progress& progress) {
   ExtractionRun run([&](const std::string& file_name) {
@@ -81,33 +75,31 @@ void WriteList(FileWork& work, Progress& progress) {
   work.publish();
 }
 
-// 2. A subtitle file: a finished one takes its name; a cancelled or failed one leaves
-// the older.
+// 2. A subtitle file of the file's list.
 void WriteSubtitles(FileWork& work, Progress& progress, const std::string& format_id,
                     const std::string& subtitle_file) {
-  SubtitleJob job;
-  job.list_file = work.list_file;
-  job.subtitle_file = subtitle_file;
-  job.format_id = format_id;
-  job.stamp = work.plan.stamp;
-  job.scenarist = work.scenarist;
-  job.tv_type = work.tv_type;
-  job.stopped = StoppedRun::kDrop;
-  RunSubtitleJob(job, ListOf(work), SubtitleFormatOf(job), &progress);
+  WriteSubtitleFile(work, ListOf(work), work.list_file, work.plan.stamp, format_id, subtitle_file,
+                    &progress);
   work.facts.outputs.push_back(subtitle_file);
   work.publish();
 }
 
-// Keeps each ASS event as the Matroska track stores it.
+// Keeps each ASS event as the Matroska and MP4 tracks take it, and, for a picture
+// with the date burned in, its entry as the .ass file has it.
 class TrackEvents : public SubtitleEventSink {
  public:
-  explicit TrackEvents(std::vector<media::MatroskaSubtitleEvent>& events) : events_(events) {}
+  TrackEvents(std::vector<media::MatroskaSubtitleEvent>& events, SubtitleEventFormat& format,
+              std::string* entries)
+      : events_(events), format_(format), entries_(entries) {}
   void Take(SubtitleEvent event) override {
+    if (entries_) *entries_ += format_.EntryOf(event);
     events_.push_back({event.start_frame, event.end_frame, AssEventFields(event)});
   }
 
  private:
   std::vector<media::MatroskaSubtitleEvent>& events_;
+  SubtitleEventFormat& format_;
+  std::string* entries_;
 };
 
 // 3. The Matroska copy: every stream, the date-time track (the ASS format's events, as
@@ -120,15 +112,8 @@ void WriteMatroskaCopy(FileWork& work, Progress& progress, const std::string& mk
   media::MatroskaJob mkv;
   mkv.input = work.input;
   mkv.output = mkv_file;
-  {
-    // The track's share of the step is small: it follows the step's cancel only.
-    Progress track_progress(&progress);
-    const std::unique_ptr<SubtitleEventFormat> ass =
-        MakeAssEvents(plan.stamp, work.scenarist, work.tv_type.type);
-    TrackEvents events(mkv.events);
-    RunSubtitleEvents(ListOf(work), work.list_file, plan.stamp, *ass, events, &track_progress);
-    mkv.ass_header = ass->Header();
-  }
+  mkv.ass_header =
+      DateTrackOf(work, ListOf(work), work.list_file, plan.stamp, progress, mkv.events);
   for (const Recording& r : work.recordings) {
     mkv.chapters.push_back({r.first_frame, r.last_frame, RecordingDateTimeText(r.start)});
   }
@@ -144,6 +129,43 @@ void WriteMatroskaCopy(FileWork& work, Progress& progress, const std::string& mk
 }
 
 }  // namespace
+
+const DateTimeList& ListOf(FileWork& work) {
+  if (!work.list) work.list = DateTimeList::Load(work.list_file);
+  return *work.list;
+}
+
+void WriteSubtitleFile(const FileWork& work, const DateTimeList& list, const std::string& list_file,
+                       const StampSettings& stamp, const std::string& format_id,
+                       const std::string& subtitle_file, Progress* progress) {
+  SubtitleJob job;
+  job.list_file = list_file;
+  job.subtitle_file = subtitle_file;
+  job.format_id = format_id;
+  job.stamp = stamp;
+  job.scenarist = work.scenarist;
+  job.tv_type = work.tv_type;
+  job.stopped = StoppedRun::kDrop;
+  RunSubtitleJob(job, list, SubtitleFormatOf(job), progress);
+}
+
+// The date-time track of a list (read from `list_file`): the ASS header and events. With
+// `script`, also the bytes of the .ass file of the same settings.
+std::string DateTrackOf(const FileWork& work, const DateTimeList& list,
+                        const std::string& list_file, const StampSettings& stamp,
+                        Progress& progress, std::vector<media::MatroskaSubtitleEvent>& events,
+                        std::string* script) {
+  // The track's share of a step is small: it follows the step's cancel only.
+  Progress track_progress(&progress);
+  const std::unique_ptr<SubtitleEventFormat> ass =
+      MakeAssEvents(stamp, work.scenarist, work.tv_type.type);
+  std::string entries;
+  TrackEvents sink(events, *ass, script ? &entries : nullptr);
+  RunSubtitleEvents(list, list_file, stamp, *ass, sink, &track_progress);
+  std::string header = ass->Header();
+  if (script) *script = header + entries + ass->Footer();
+  return header;
+}
 
 std::vector<FileStep> FileSteps(const ArchivePlan& plan, const std::string& input) {
   // Shares of the file's progress: the Matroska copy reads the whole video again and
@@ -179,13 +201,16 @@ std::vector<FileStep> FileSteps(const ArchivePlan& plan, const std::string& inpu
 
   if (plan.mp4.write) {
     const std::string base = OutputNameOf(plan, input, "");
-    steps.push_back(
-        {"mp4",
-         plan.mkv.write ? 0.5 * (1.0 - list_share - subtitle_share)
-                        : 1.0 - list_share - subtitle_share,
-         {{base + ".mp4", SettingsDigest(kVersion + Mp4SettingsText(plan) + subtitles)},
-          {base + ".vtt", SettingsDigest(kVersion + "format=webvtt\n" + subtitles)}},
-         [base](FileWork& work, Progress& progress) { WriteTapeMp4(work, progress, base); }});
+    std::vector<WantedOutput> outputs = {
+        {base + ".mp4", SettingsDigest(kVersion + Mp4SettingsText(plan) + subtitles)}};
+    if (!plan.mp4.burn_in)  // the date in the picture: no track for browsers beside it
+      outputs.push_back({base + ".vtt", SettingsDigest(kVersion + "format=webvtt\n" + subtitles)});
+    steps.push_back({"mp4",
+                     plan.mkv.write ? 0.5 * (1.0 - list_share - subtitle_share)
+                                    : 1.0 - list_share - subtitle_share,
+                     std::move(outputs), [base](FileWork& work, Progress& progress) {
+                       WriteTapeMp4(work, progress, base);
+                     }});
   }
   if (plan.mkv.write) {
     char mkv[256];

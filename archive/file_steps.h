@@ -20,6 +20,7 @@
 #include "core/dv/frame_source.h"
 #include "core/list/date_time_list.h"
 #include "core/list/recordings.h"
+#include "media/matroska_writer.h"
 
 namespace tembrix::archive {
 
@@ -58,6 +59,24 @@ struct FileStep {
   // `progress`. An output is under its name only when it is complete.
   std::function<void(FileWork& work, Progress& progress)> run;
 };
+
+// The file's date-time list, read when a step first needs it and kept in work.list.
+const DateTimeList& ListOf(FileWork& work);
+
+// A subtitle file in `format_id` of `list` (read from `list_file`: the file's own list,
+// or a clip's), with the file's Scenarist settings and video standard and `stamp`; a
+// finished one takes its name, a cancelled or failed one leaves the older.
+void WriteSubtitleFile(const FileWork& work, const DateTimeList& list, const std::string& list_file,
+                       const StampSettings& stamp, const std::string& format_id,
+                       const std::string& subtitle_file, Progress* progress);
+
+// The date-time track of `list` (read from `list_file`) for a container: the ASS
+// format's header (returned) and events, as its .ass file would hold them. With
+// `script`, also that .ass file's bytes, for a picture with the date burned in.
+std::string DateTrackOf(const FileWork& work, const DateTimeList& list,
+                        const std::string& list_file, const StampSettings& stamp,
+                        Progress& progress, std::vector<media::MatroskaSubtitleEvent>& events,
+                        std::string* script = nullptr);
 
 // The steps of `input` under `plan`.
 std::vector<FileStep> FileSteps(const ArchivePlan& plan, const std::string& input);

@@ -13,6 +13,7 @@
 #include "core/base/file_sink.h"
 #include "core/base/standard_input.h"
 #include "core/list/date_time_list.h"
+#include "core/list/list_check.h"
 #include "core/subtitles/record_settings.h"
 #include "core/subtitles/subtitle_events.h"
 #include "formats/ass.h"
@@ -88,52 +89,25 @@ void DateMp4(const ArchivePlan& plan, const std::optional<CivilTime>& start, med
   mp4.file_time = instant.utc_seconds;
 }
 
-// Keeps each ASS event as the Matroska and MP4 tracks take it.
-class TrackEvents : public SubtitleEventSink {
- public:
-  explicit TrackEvents(std::vector<media::MatroskaSubtitleEvent>& events) : events_(events) {}
-  void Take(SubtitleEvent event) override {
-    events_.push_back({event.start_frame, event.end_frame, AssEventFields(event)});
-  }
-
- private:
-  std::vector<media::MatroskaSubtitleEvent>& events_;
-};
-
-// The date-time track of a list: the ASS header and events.
-std::string TrackOf(const FileWork& work, const std::string& list_file, const StampSettings& stamp,
-                    Progress& progress, std::vector<media::MatroskaSubtitleEvent>& events) {
-  Progress track_progress(&progress);
-  const std::unique_ptr<SubtitleEventFormat> ass =
-      MakeAssEvents(stamp, work.scenarist, work.tv_type.type);
-  TrackEvents sink(events);
-  RunSubtitleEvents(list_file, stamp, *ass, sink, &track_progress);
-  return ass->Header();
-}
-
-void RunSubtitleFile(const FileWork& work, const std::string& list_file, const StampSettings& stamp,
-                     const std::string& format_id, const std::string& file, Progress& progress) {
-  SubtitleJob job;
-  job.list_file = list_file;
-  job.subtitle_file = file;
-  job.format_id = format_id;
-  job.stamp = stamp;
-  job.scenarist = work.scenarist;
-  job.tv_type = work.tv_type;
-  job.stopped = StoppedRun::kDrop;
+void RunSubtitleFile(const FileWork& work, const DateTimeList& list, const std::string& list_file,
+                     const StampSettings& stamp, const std::string& format_id,
+                     const std::string& file, Progress& progress) {
   Progress part(&progress);
-  RunSubtitleJob(job, &part);
+  WriteSubtitleFile(work, list, list_file, stamp, format_id, file, &part);
 }
 
-// BASE.vtt and BASE.mp4 of a list (the tape's, or a clip's with its frames).
-void WriteMp4Of(FileWork& work, Progress& progress, const std::string& list_file,
-                const StampSettings& stamp, const std::string& base, const Recording* clip,
-                const std::vector<media::MatroskaChapter>& chapters,
+// BASE.vtt and BASE.mp4 of a list (the tape's, or a clip's with its frames); with the
+// date burned in, BASE.mp4 alone.
+void WriteMp4Of(FileWork& work, Progress& progress, const DateTimeList& list,
+                const std::string& list_file, const StampSettings& stamp, const std::string& base,
+                const Recording* clip, const std::vector<media::MatroskaChapter>& chapters,
                 const std::optional<CivilTime>& start) {
-  RunSubtitleFile(work, list_file, stamp, "webvtt", base + ".vtt", progress);
-  work.facts.outputs.push_back(base + ".vtt");
-  work.publish();
   const ArchivePlan& plan = work.plan;
+  if (!plan.mp4.burn_in) {
+    RunSubtitleFile(work, list, list_file, stamp, "webvtt", base + ".vtt", progress);
+    work.facts.outputs.push_back(base + ".vtt");
+    work.publish();
+  }
   media::Mp4Job mp4;
   mp4.input = work.input;
   mp4.output = base + ".mp4";
@@ -143,7 +117,12 @@ void WriteMp4Of(FileWork& work, Progress& progress, const std::string& list_file
   }
   mp4.crf = plan.mp4.crf;
   mp4.preset = plan.mp4.preset;
-  mp4.ass_header = TrackOf(work, list_file, stamp, progress, mp4.events);
+  if (plan.mp4.burn_in) {
+    std::vector<media::MatroskaSubtitleEvent> events;
+    DateTrackOf(work, list, list_file, stamp, progress, events, &mp4.burn_in_script);
+  } else {
+    mp4.ass_header = DateTrackOf(work, list, list_file, stamp, progress, mp4.events);
+  }
   mp4.subtitles_default = plan.mkv.subtitles_default;
   mp4.subtitle_language = plan.mkv.language;
   mp4.chapters = chapters;
@@ -176,7 +155,8 @@ std::string ZoneSettingsText(const ArchivePlan& plan) {
 std::string Mp4SettingsText(const ArchivePlan& plan) {
   return "mp4\ncrf=" + std::to_string(plan.mp4.crf) + "\npreset=" + plan.mp4.preset +
          "\ndefault=" + (plan.mkv.subtitles_default ? "1" : "0") +
-         "\nlanguage=" + plan.mkv.language + "\n" + ZoneSettingsText(plan);
+         "\nlanguage=" + plan.mkv.language + "\n" + (plan.mp4.burn_in ? "burn-in\n" : "") +
+         ZoneSettingsText(plan);
 }
 
 std::string SplitSettingsText(const ArchivePlan& plan) {
@@ -194,23 +174,21 @@ std::string ClipFolderOf(const ArchivePlan& plan, const std::string& input) {
   return OutputNameOf(plan, input, "");
 }
 
-void DateMatroskaCopy(const FileWork& work, media::MatroskaJob& mkv) {
-  DateMatroska(work.plan, FirstStart(DateRecordings(work, DateTimeList::Load(work.list_file))),
-               mkv);
+void DateMatroskaCopy(FileWork& work, media::MatroskaJob& mkv) {
+  DateMatroska(work.plan, FirstStart(DateRecordings(work, ListOf(work))), mkv);
 }
 
 void WriteTapeMp4(FileWork& work, Progress& progress, const std::string& base) {
   if (IsStandardInput(work.input)) throw Error("standard input is read once: --mp4 needs a file");
-  const std::vector<DatedRecording> dated =
-      DateRecordings(work, DateTimeList::Load(work.list_file));
-  WriteMp4Of(work, progress, work.list_file, work.plan.stamp, base, nullptr, TapeChapters(work),
-             FirstStart(dated));
+  const DateTimeList& list = ListOf(work);
+  WriteMp4Of(work, progress, list, work.list_file, work.plan.stamp, base, nullptr,
+             TapeChapters(work), FirstStart(DateRecordings(work, list)));
 }
 
 void WriteClips(FileWork& work, Progress& progress) {
   if (IsStandardInput(work.input)) throw Error("standard input is read once: --split needs a file");
   const ArchivePlan& plan = work.plan;
-  const DateTimeList lines = DateTimeList::Load(work.list_file);
+  const DateTimeList& lines = ListOf(work);
   const std::vector<DatedRecording> dated = DateRecordings(work, lines);
   const std::string folder = ClipFolderOf(plan, work.input);
   std::error_code error;
@@ -228,11 +206,15 @@ void WriteClips(FileWork& work, Progress& progress) {
     const std::string name = ClaimClipName(folder, ClipBaseName(d.start), owner, taken);
     const std::string base = folder + "/" + name;
     const std::string list_file = base + ".dvdt";
-    WriteTextFile(list_file, ClipListText(lines, d.recording));
+    // The clip's list as written, read from its bytes rather than from the file again.
+    std::string clip_text = ClipListText(lines, d.recording);
+    WriteTextFile(list_file, clip_text);
+    const DateTimeList clip_list = DateTimeList::FromBytes(std::move(clip_text));
+    CheckIsDateTimeList(list_file, clip_list);
     work.facts.outputs.push_back(list_file);
     for (const std::string& format_id : plan.formats) {
       const std::string file = base + std::string(FindSubtitleFormat(format_id)->extension);
-      RunSubtitleFile(work, list_file, stamp, format_id, file, progress);
+      RunSubtitleFile(work, clip_list, list_file, stamp, format_id, file, progress);
       work.facts.outputs.push_back(file);
     }
     work.publish();
@@ -240,7 +222,7 @@ void WriteClips(FileWork& work, Progress& progress) {
         {1, d.recording.Frames(), RecordingDateTimeText(d.recording.start)}};
     if (plan.mp4.write) {
       Progress part(&progress);
-      WriteMp4Of(work, part, list_file, stamp, base, &d.recording, chapters, d.start);
+      WriteMp4Of(work, part, clip_list, list_file, stamp, base, &d.recording, chapters, d.start);
     }
     if (mkv) {
       media::MatroskaJob copy;
@@ -249,7 +231,7 @@ void WriteClips(FileWork& work, Progress& progress) {
       copy.first_frame = d.recording.first_frame;
       copy.last_frame = d.recording.last_frame;
       Progress part(&progress);
-      copy.ass_header = TrackOf(work, list_file, stamp, part, copy.events);
+      copy.ass_header = DateTrackOf(work, clip_list, list_file, stamp, part, copy.events);
       copy.chapters = chapters;
       copy.subtitle_language = plan.mkv.language;
       copy.subtitle_title = "Date/time";

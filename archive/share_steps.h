@@ -19,7 +19,7 @@ std::string SplitSettingsText(const ArchivePlan& plan);
 
 // The recording date of the tape's first dated recording (the clock correction
 // applied) into a Matroska job: creation time, DATE_RECORDED and the file's time.
-void DateMatroskaCopy(const FileWork& work, media::MatroskaJob& mkv);
+void DateMatroskaCopy(FileWork& work, media::MatroskaJob& mkv);
 
 // NAME.mp4 and NAME.vtt of the whole tape, `base` being NAME without an extension.
 void WriteTapeMp4(FileWork& work, Progress& progress, const std::string& base);

@@ -72,6 +72,11 @@ std::string Usage() {
          "                          browsers (with --split and without --mkv: MP4 clips only)\n"
          "  --crf N                 the MP4's quality, x264's CRF 0-51 (default 20)\n"
          "  --encoder-preset NAME   x264's speed preset, ultrafast to veryslow (default medium)\n"
+         "  --burn-in               draw the date into the MP4's picture instead of a track\n"
+         "                          (no mov_text track, no NAME.vtt): libass draws it through\n"
+         "                          FFmpeg's ass filter from the .ass file of the same\n"
+         "                          settings, at the stored size, as the ASS preview, mpv and\n"
+         "                          VLC draw that file; needs --mp4\n"
          "  --time-zone ZONE        where the tape was filmed, for the recording date written\n"
          "                          into each video file and its modification time: an offset\n"
          "                          (+08:00) or a zone name (Asia/Shanghai); default: this\n"
@@ -127,6 +132,8 @@ StampOptions ParseArguments(int argc, char** argv) {
           plan.split = true;
         } else if (option == "--mp4") {
           plan.mp4.write = true;
+        } else if (option == "--burn-in") {
+          plan.mp4.burn_in = true;
         } else if (option == "--crf") {
           plan.mp4.crf = ParseRangedInt("--crf", cursor.Value(), 0, 51);
         } else if (option == "--encoder-preset") {
@@ -169,6 +176,8 @@ StampOptions ParseArguments(int argc, char** argv) {
   plan.scenarist = subtitles.scenarist;
   plan.tv_type = subtitles.tv_type;
   if (plan.formats.empty()) plan.formats.push_back("microdvd");
+  if (!options.help && plan.mp4.burn_in && !plan.mp4.write)
+    throw UsageError("--burn-in draws the date into the MP4's picture: it needs --mp4");
   if (!options.help && plan.inputs.empty()) throw UsageError("stamp needs at least one INPUT");
   return options;
 }

@@ -13,11 +13,16 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/base/errors.h"
@@ -85,10 +90,64 @@ CodecContext OpenDecoder(const AVStream* stream, const std::string& input) {
   return context;
 }
 
-// buffer -> bwdif -> format -> buffersink. bwdif takes the field order each frame
-// carries: the DV decoder sets it from the frame's own header.
-void BuildVideoGraph(Lane& lane, const std::string& output) {
+// The burn-in script in a scratch file of the temporary folder, since the ass filter
+// reads a file; removed when done, failed or cancelled. Its name is made here of safe
+// characters only (the folder of TMPDIR only when it has no others), and it reaches the
+// filter as an option's value, never through a graph description, whose parser gives
+// ':', ',', '[' and quotes a meaning.
+class ScratchScript {
+ public:
+  explicit ScratchScript(const std::string& script) {
+    std::string folder = "/tmp";
+    if (const char* tmp = std::getenv("TMPDIR");
+        tmp != nullptr && *tmp == '/' &&
+        std::strspn(tmp, "/._-+abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") ==
+            std::strlen(tmp)) {
+      folder = tmp;
+    }
+    std::string name = folder + "/tembrix-burn-in-XXXXXX.ass";
+    const int fd = ::mkstemps(name.data(), 4);
+    if (fd < 0) throw CannotCreateFile(name, errno);
+    path_ = name;
+    size_t written = 0;
+    while (written < script.size()) {
+      const ssize_t n = ::write(fd, script.data() + written, script.size() - written);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const int error = errno;
+        ::close(fd);
+        throw UnableToWrite(path_, error);
+      }
+      written += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) throw UnableToWrite(path_, errno);
+  }
+  ~ScratchScript() { ::unlink(path_.c_str()); }
+  ScratchScript(const ScratchScript&) = delete;
+  ScratchScript& operator=(const ScratchScript&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+AVFilterContext* AddFilter(AVFilterGraph* graph, const char* filter, const char* name,
+                           AVDictionary** options, const std::string& output) {
+  const AVFilter* kind = avfilter_get_by_name(filter);
+  if (!kind) throw Error(std::string("this FFmpeg has no ") + filter + " filter");
+  AVFilterContext* context = avfilter_graph_alloc_filter(graph, kind, name);
+  if (!context) throw Error("out of memory");
+  Check(avfilter_init_dict(context, options), output, "video filter");
+  return context;
+}
+
+// buffer -> bwdif -> format -> [ass] -> buffersink. bwdif takes the field order each
+// frame carries: the DV decoder sets it from the frame's own header. The date is drawn
+// at the stored size (720 x 576 or 480), as the script's frame is, like the ASS preview
+// draws it; the display aspect stays the stream's sample aspect.
+void BuildVideoGraph(Lane& lane, const std::string& output, const std::string& burn_in_file) {
   lane.graph.reset(avfilter_graph_alloc());
+  AVFilterGraph* graph = lane.graph.get();
   const AVCodecContext* d = lane.decoder.get();
   char args[256];
   const AVRational sar = d->sample_aspect_ratio.num > 0 ? d->sample_aspect_ratio : AVRational{1, 1};
@@ -96,24 +155,36 @@ void BuildVideoGraph(Lane& lane, const std::string& output) {
                 d->width, d->height, d->pix_fmt, lane.in->time_base.num, lane.in->time_base.den,
                 sar.num, sar.den);
   Check(avfilter_graph_create_filter(&lane.source, avfilter_get_by_name("buffer"), "in", args,
-                                     nullptr, lane.graph.get()),
+                                     nullptr, graph),
         output, "video filter");
   Check(avfilter_graph_create_filter(&lane.sink, avfilter_get_by_name("buffersink"), "out", nullptr,
-                                     nullptr, lane.graph.get()),
+                                     nullptr, graph),
         output, "video filter");
-  AVFilterInOut* outputs = avfilter_inout_alloc();
-  AVFilterInOut* inputs = avfilter_inout_alloc();
-  outputs->name = av_strdup("in");
-  outputs->filter_ctx = lane.source;
-  inputs->name = av_strdup("out");
-  inputs->filter_ctx = lane.sink;
-  const int parsed = avfilter_graph_parse_ptr(
-      lane.graph.get(), "bwdif=mode=send_frame:parity=auto:deint=all,format=yuv420p", &inputs,
-      &outputs, nullptr);
-  avfilter_inout_free(&inputs);
-  avfilter_inout_free(&outputs);
-  Check(parsed, output, "video filter");
-  Check(avfilter_graph_config(lane.graph.get(), nullptr), output, "video filter");
+  std::vector<AVFilterContext*> chain{lane.source};
+  {
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "mode", "send_frame", 0);
+    av_dict_set(&options, "parity", "auto", 0);
+    av_dict_set(&options, "deint", "all", 0);
+    chain.push_back(AddFilter(graph, "bwdif", "deinterlace", &options, output));
+    av_dict_free(&options);
+  }
+  {
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "pix_fmts", "yuv420p", 0);
+    chain.push_back(AddFilter(graph, "format", "yuv420p", &options, output));
+    av_dict_free(&options);
+  }
+  if (!burn_in_file.empty()) {
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "filename", burn_in_file.c_str(), 0);
+    chain.push_back(AddFilter(graph, "ass", "date", &options, output));
+    av_dict_free(&options);
+  }
+  chain.push_back(lane.sink);
+  for (size_t i = 0; i + 1 < chain.size(); ++i)
+    Check(avfilter_link(chain[i], 0, chain[i + 1], 0), output, "video filter");
+  Check(avfilter_graph_config(graph, nullptr), output, "video filter");
 }
 
 // abuffer -> aformat (AAC's planar float) -> abuffersink in frames of 1024 samples.
@@ -238,7 +309,9 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
   video.input_index = dv->index;
   video.in = dv;
   video.decoder = OpenDecoder(dv, job.input);
-  BuildVideoGraph(video, job.output);
+  std::optional<ScratchScript> burn_in;
+  if (!job.burn_in_script.empty()) burn_in.emplace(job.burn_in_script);
+  BuildVideoGraph(video, job.output, burn_in ? burn_in->Path() : std::string());
   {
     const AVCodec* x264 = avcodec_find_encoder_by_name("libx264");
     if (!x264) throw Error("this FFmpeg has no libx264 encoder");
@@ -366,11 +439,18 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
       write(packet.get());
     }
   };
+  // The burn-in script's times count from the output's first frame (a Matroska or
+  // QuickTime input may start later than 0): the frames pass the filters at those times.
+  const int64_t burn_in_shift =
+      burn_in ? av_rescale_q(out_origin_us, AV_TIME_BASE_Q, dv->time_base) : 0;
   const auto drain_filter = [&](Lane& lane) {
     while (true) {
       const int got = av_buffersink_get_frame(lane.sink, filtered.get());
       if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
       Check(got, job.output, "filter");
+      if (&lane == &lanes.front() && filtered->pts != AV_NOPTS_VALUE)
+        filtered->pts +=
+            av_rescale_q(burn_in_shift, dv->time_base, av_buffersink_get_time_base(lane.sink));
       filtered->pict_type = AV_PICTURE_TYPE_NONE;
       Check(avcodec_send_frame(lane.encoder.get(), filtered.get()), job.output, "encoder");
       av_frame_unref(filtered.get());
@@ -383,6 +463,7 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
       if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
       if (got < 0) return;  // a damaged frame: the filter goes on with the next
       frame->pts = frame->best_effort_timestamp;
+      if (&lane == &lanes.front() && frame->pts != AV_NOPTS_VALUE) frame->pts -= burn_in_shift;
       Check(av_buffersrc_add_frame_flags(lane.source, frame.get(), AV_BUFFERSRC_FLAG_KEEP_REF),
             job.output, "filter");
       av_frame_unref(frame.get());

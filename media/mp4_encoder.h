@@ -30,6 +30,10 @@ struct Mp4Job {
   bool subtitles_default = false;
   std::string subtitle_language = "und";  // ISO 639-2
   std::vector<MatroskaChapter> chapters;
+  // An ASS script (an .ass file's bytes, its times counted from the output's first
+  // frame) drawn into the picture by libass, through libavfilter's ass filter, at the
+  // stored size after the deinterlacer. Empty: the picture is left as it is.
+  std::string burn_in_script;
   // The recording's start: creation_time ("2003-12-25T06:30:05.000000Z") and the
   // QuickTime creation date with its zone ("2003-12-25T14:30:05+0800").
   std::string creation_time;
@@ -38,11 +42,11 @@ struct Mp4Job {
 };
 
 // Writes job.output: the DV video decoded, deinterlaced (bwdif, the field order the
-// decoder reads from the DV header), encoded with libx264 at its display aspect; the
-// first audio stream (a stereo pair) as AAC, a second as a second AAC track when it has
-// signal; the moov atom before the media data (faststart). Complete or absent: a scratch
-// name renamed when done. Returns notes for the summary ("the second stereo pair is
-// silent and left out"). Raises as WriteMatroska does; tembrix::Cancelled after a cancel.
+// decoder reads from the DV header), the burn-in script drawn on it, encoded with libx264 at its
+// display aspect; the first audio stream (a stereo pair) as AAC, a second as a second AAC track
+// when it has signal; the moov atom before the media data (faststart). Complete or absent: a
+// scratch name renamed when done. Returns notes for the summary ("the second stereo pair is silent
+// and left out"). Raises as WriteMatroska does; tembrix::Cancelled after a cancel.
 std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress = nullptr);
 
 }  // namespace tembrix::media

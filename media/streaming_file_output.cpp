@@ -35,17 +35,54 @@ StreamingFileOutput::StreamingFileOutput(const std::string& file_name,
     av_free(buffer);
     throw Error("out of memory");
   }
+  settler_ = std::thread([this] { Settle(); });
 }
 
 StreamingFileOutput::~StreamingFileOutput() {
+  StopSettling();
   if (!context_) return;
   av_freep(&context_->buffer);
   avio_context_free(&context_);
 }
 
+void StreamingFileOutput::StopSettling() {
+  if (!settler_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  more_.notify_one();
+  settler_.join();
+}
+
+void StreamingFileOutput::Settle() {
+  const int fd = fd_.Get();
+  int64_t pushed = 0;   // writeback started up to here
+  int64_t settled = 0;  // on the disk and out of the cache up to here
+  std::unique_lock lock(mutex_);
+  while (true) {
+    more_.wait(lock, [&] { return stop_ || written_ > pushed; });
+    if (stop_) return;
+    const int64_t written = written_;
+    lock.unlock();
+    // Start writing the new stretch, then wait for the one before it, which has had the
+    // time the muxer took for this one, and drop it from the cache. These are hints: a
+    // file system that refuses them is written all the same.
+    ::sync_file_range(fd, pushed, written - pushed, SYNC_FILE_RANGE_WRITE);
+    if (pushed > settled) {
+      ::sync_file_range(
+          fd, settled, pushed - settled,
+          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+      ::posix_fadvise(fd, settled, pushed - settled, POSIX_FADV_DONTNEED);
+      settled = pushed;
+    }
+    pushed = written;
+    lock.lock();
+  }
+}
+
 int StreamingFileOutput::Write(void* opaque, uint8_t* data, int size) {
   auto* self = static_cast<StreamingFileOutput*>(opaque);
-  const int fd = self->fd_.Get();
   if (!self->fd_.WriteAll(
           std::string_view(reinterpret_cast<const char*>(data), static_cast<size_t>(size)))) {
     return AVERROR(errno);
@@ -53,19 +90,13 @@ int StreamingFileOutput::Write(void* opaque, uint8_t* data, int size) {
   self->position_ += size;
   // Only a write that goes on past what was handed over starts more writeback; the
   // muxer's late corrections of its header stay in the cache until Finish().
-  if (self->position_ - self->pushed_ >= kStretch) {
-    // Start writing the new stretch, then wait for the one before it, which has had the
-    // time the muxer took for this one, and drop it from the cache. These are hints: a
-    // file system that refuses them is written all the same.
-    ::sync_file_range(fd, self->pushed_, self->position_ - self->pushed_, SYNC_FILE_RANGE_WRITE);
-    if (self->pushed_ > self->settled_) {
-      ::sync_file_range(
-          fd, self->settled_, self->pushed_ - self->settled_,
-          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-      ::posix_fadvise(fd, self->settled_, self->pushed_ - self->settled_, POSIX_FADV_DONTNEED);
-      self->settled_ = self->pushed_;
+  if (self->position_ - self->handed_ >= kStretch) {
+    self->handed_ = self->position_;
+    {
+      std::lock_guard lock(self->mutex_);
+      self->written_ = self->handed_;
     }
-    self->pushed_ = self->position_;
+    self->more_.notify_one();
   }
   return size;
 }
@@ -95,6 +126,7 @@ int64_t StreamingFileOutput::Seek(void* opaque, int64_t offset, int whence) {
 
 bool StreamingFileOutput::Finish() {
   avio_flush(context_);
+  StopSettling();
   if (context_->error < 0) {
     errno = AVUNERROR(context_->error);
     return false;

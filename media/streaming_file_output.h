@@ -4,14 +4,19 @@
 // copied into Matroska. Every 8 MiB written is handed to the disk at once
 // (sync_file_range) and, once there, dropped from the page cache, so the disk works
 // while the muxer goes on instead of after it, and a 2 GB archive does not push the
-// user's other files out of memory.
+// user's other files out of memory. Handing over, waiting and dropping cost as much
+// processor time as the writing itself: a thread of the output's own does them, beside
+// the muxer's.
 
 extern "C" {
 #include <libavformat/avio.h>
 }
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "core/base/unique_fd.h"
 
@@ -36,12 +41,20 @@ class StreamingFileOutput {
  private:
   static int Write(void* opaque, uint8_t* data, int size);
   static int64_t Seek(void* opaque, int64_t offset, int whence);
+  // The writeback thread: hands each stretch below written_ to the disk, waits for the
+  // one before it and drops that from the cache, until stopped.
+  void Settle();
+  void StopSettling();
 
   UniqueFd fd_;
   AVIOContext* context_ = nullptr;
   int64_t position_ = 0;  // where the next write lands: the descriptor's offset
-  int64_t pushed_ = 0;    // writeback started up to here
-  int64_t settled_ = 0;   // on the disk and out of the cache up to here
+  int64_t handed_ = 0;    // given to the writeback thread up to here (the muxer's side)
+  std::mutex mutex_;
+  std::condition_variable more_;
+  int64_t written_ = 0;  // guarded: written in full up to here, for the thread
+  bool stop_ = false;    // guarded
+  std::thread settler_;
 };
 
 }  // namespace tembrix::media

@@ -11,6 +11,7 @@ TEMBRIX_PACKAGES=(
   ffmpeg libimage-exiftool-perl
   ccache
   dvdauthor
+  chromium
   fonts-wqy-zenhei
   clang-14 libclang-rt-14-dev clang-format
   qt6-translations-l10n qt6-l10n-tools qt6-tools-dev

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tembrix-cli stamp for sharing: a clip per recording and the recording date in each
 // video file, run as separate processes on real DV files and read back with ffmpeg,
-// ffprobe and exiftool.
+// ffprobe and exiftool; the burned-in date compared with the ASS preview's drawing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QImage>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "preview/ass_preview.h"
 #include "tests/support/test_support.h"
 
 namespace tembrix {
@@ -32,10 +35,12 @@ std::string Shell(const std::string& command) {
   return output;
 }
 
-int Cli(const std::string& arguments, std::string* out = nullptr) {
+// `arguments` of tembrix-cli, or with `program` false a whole command line.
+int Cli(const std::string& arguments, std::string* out = nullptr, bool program = true) {
   TempDir capture;
-  const int status = testing::RunCommand("{ " + CliPath() + " " + arguments + " >" +
-                                         ShellQuote(capture.File("out")) + " 2>&1; }");
+  const int status =
+      testing::RunCommand("{ " + (program ? CliPath() + " " : std::string()) + arguments + " >" +
+                          ShellQuote(capture.File("out")) + " 2>&1; }");
   if (out) *out = ReadFileBytes(capture.File("out"));
   return status;
 }
@@ -60,6 +65,7 @@ std::string ExifTag(const std::string& file, const std::string& tag) {
   return value;
 }
 
+// ntsc.dv: one recording of 2 s (NTSC) from 2003-12-25 14:30:05.
 // tape.avi: three recordings of 2 s (PAL, 48 kHz stereo) from 2003-12-25 14:30:05,
 // 2003-12-25 16:00:00 and 2004-01-01 10:00:00; spring.avi: two of 2 s on either side of
 // the change to summer time in central Europe (2004-03-27 12:00:00, 2004-03-28 12:00:00).
@@ -85,6 +91,10 @@ class ShareTape : public ::testing::Test {
     };
     make("tape", {"2003-12-25T14:30:05Z", "2003-12-25T16:00:00Z", "2004-01-01T10:00:00Z"});
     make("spring", {"2004-03-27T12:00:00Z", "2004-03-28T12:00:00Z"});
+    Shell("cd " + ShellQuote(dir_->Path().string()) +
+          " && ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=720x480:rate=30000/1001 "
+          "-f lavfi -i sine=frequency=1000:sample_rate=48000 -t 2 -c:v dvvideo -pix_fmt yuv411p "
+          "-c:a pcm_s16le -ac 2 -metadata creation_time=2003-12-25T14:30:05Z -f dv ntsc.dv");
     // Two stereo pairs at 32 kHz beside the dated video, the second silent or not.
     for (const auto& [name, second] :
          {std::pair{"silent", "anullsrc=r=32000:cl=stereo"},
@@ -327,6 +337,132 @@ TEST_F(ShareTape, SplitWithMp4MakesAnMp4ClipPerRecording) {
                   ShellQuote(clip)),
             "50\n");
   EXPECT_EQ(ExifTag(clip, "CreationDate"), "2004:01:01 10:00:00+01:00\n");
+}
+
+// A decoded frame of a video at its stored size, rgb24.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::string rgb;
+};
+
+Picture FrameAt(const std::string& video, double seconds, int width, int height) {
+  TempDir dir;
+  char at[32];
+  std::snprintf(at, sizeof at, "%.3f", seconds);
+  Shell("ffmpeg -nostdin -v error -i " + ShellQuote(video) + " -ss " + at +
+        " -frames:v 1 -f rawvideo -pix_fmt rgb24 " + ShellQuote(dir.File("frame.rgb")));
+  Picture picture{width, height, ReadFileBytes(dir.File("frame.rgb"))};
+  EXPECT_EQ(picture.rgb.size(), static_cast<size_t>(width) * height * 3) << video;
+  picture.rgb.resize(static_cast<size_t>(width) * height * 3);
+  return picture;
+}
+
+struct Box {
+  int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+  bool Empty() const { return right <= left || bottom <= top; }
+};
+
+// The pixels where `a` and `b` differ at all.
+Box DifferenceBox(const Picture& a, const Picture& b) {
+  Box box{a.width, a.height, 0, 0};
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      const size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
+      if (a.rgb.compare(i, 3, b.rgb, i, 3) == 0) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+             std::max(box.bottom, y + 1)};
+    }
+  }
+  return box;
+}
+
+// The mean absolute difference of two pictures' brightness (BT.601 luma) over a box:
+// the MP4 halves the colour's resolution (4:2:0), which blurs the colour at the text's
+// edge over coloured video in any encoder, so the colours are not compared.
+double MeanDifference(const Picture& a, const Picture& b, const Box& box) {
+  const auto luma = [](const std::string& rgb, size_t i) {
+    return 0.299 * static_cast<uint8_t>(rgb[i]) + 0.587 * static_cast<uint8_t>(rgb[i + 1]) +
+           0.114 * static_cast<uint8_t>(rgb[i + 2]);
+  };
+  double sum = 0;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) {
+      const size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
+      sum += std::abs(luma(a.rgb, i) - luma(b.rgb, i));
+    }
+  }
+  return sum / ((box.right - box.left) * (box.bottom - box.top));
+}
+
+// The date burned into the MP4's picture is the date the ASS preview draws: the frame
+// of the MP4 made without --burn-in, with the .ass file of the same run drawn on it by
+// DrawAssScript, against the frame of the MP4 made with it (x264's and 4:2:0's loss
+// allowed for). The MP4 without it has nothing in that box.
+TEST_F(ShareTape, BurnInDrawsTheDateAsTheAssPreviewDoesAtTheStoredSize) {
+  struct Case {
+    const char* input;
+    const char* options;
+    const char* video;  // the MP4 and the .ass file beside it, without extension
+    double seconds;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"tape.avi", "", "tape", 3.52, 720, 576},
+      {"ntsc.dv", "", "ntsc", 1.25, 720, 480},
+      // A clip counts its time from its own first frame.
+      {"tape.avi", "--split", "tape/2003-12-25_16-00-00", 0.52, 720, 576},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input) + " " + c.options);
+    TempDir plain, burned, scratch;
+    for (const TempDir* dir : {&plain, &burned}) {
+      fs::copy_file(Fixture(c.input), dir->Path() / c.input);
+      std::string out;
+      ASSERT_EQ(Cli("TMPDIR=" + ShellQuote(scratch.Path().string()) + " " + CliPath() +
+                        " stamp -q --mp4 --crf 18 --encoder-preset ultrafast --format ass "
+                        "--time-zone UTC " +
+                        c.options + (dir == &burned ? " --burn-in " : " ") +
+                        ShellQuote(dir->File(c.input)),
+                    &out, false),
+                0)
+          << out;
+    }
+    // The scratch script is gone, and the burned MP4 has no track for it.
+    EXPECT_TRUE(fs::is_empty(scratch.Path()));
+    EXPECT_FALSE(fs::exists(burned.File(std::string(c.video) + ".vtt")));
+    EXPECT_EQ(Shell("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " +
+                    ShellQuote(burned.File(std::string(c.video) + ".mp4"))),
+              "h264\naac\nbin_data\n");
+
+    const Picture without =
+        FrameAt(plain.File(std::string(c.video) + ".mp4"), c.seconds, c.width, c.height);
+    const Picture with =
+        FrameAt(burned.File(std::string(c.video) + ".mp4"), c.seconds, c.width, c.height);
+    QImage drawn(reinterpret_cast<const uchar*>(without.rgb.data()), c.width, c.height, c.width * 3,
+                 QImage::Format_RGB888);
+    drawn = drawn.copy();
+    DrawAssScript(drawn, ReadFileBytes(burned.File(std::string(c.video) + ".ass")),
+                  static_cast<int64_t>(c.seconds * 1000));
+    Picture preview{c.width, c.height, std::string(static_cast<size_t>(c.width) * c.height * 3, 0)};
+    for (int y = 0; y < c.height; ++y) {
+      std::copy_n(reinterpret_cast<const char*>(drawn.constScanLine(y)), c.width * 3,
+                  preview.rgb.begin() + static_cast<std::ptrdiff_t>(y) * c.width * 3);
+    }
+    const Box text = DifferenceBox(without, preview);
+    ASSERT_FALSE(text.Empty());
+    EXPECT_GT((text.right - text.left) * (text.bottom - text.top), 2000);
+    EXPECT_LT(MeanDifference(with, preview, text), 4.0);      // measured 2.0-2.2 at CRF 18
+    EXPECT_GT(MeanDifference(without, preview, text), 30.0);  // measured 39-40
+    // Elsewhere the two pictures are the same video.
+    EXPECT_LT(MeanDifference(with, without, {0, 0, c.width, text.top}), 2.0);
+  }
+}
+
+TEST(StampBurnIn, NeedsAnMp4) {
+  std::string out;
+  EXPECT_EQ(Cli("stamp --burn-in nothing.avi", &out), 1);
+  EXPECT_THAT(out, HasSubstr("--burn-in draws the date into the MP4's picture: it needs --mp4"));
 }
 
 // Three shards as concurrent processes over one folder, as the tasks of a job array

@@ -1,0 +1,299 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The MP4 of `stamp --split --mp4` in a real browser: Debian's Chromium, headless, opens
+// a local page (nothing served) with the clip in a <video> and its NAME.vtt as the
+// default <track>. The page's own script writes what the browser did into the page,
+// read over the DevTools pipe, and a screenshot shows the cue. Skipped when chromium is not
+// installed.
+//
+// TEMBRIX_BROWSER_SHOT=FILE.png keeps the screenshot (docs/mp4-in-browser.png).
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace tembrix {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using testing::ReadFileBytes;
+using testing::ShellQuote;
+using testing::TempDir;
+
+std::string Shell(const std::string& command) {
+  std::string output;
+  const int status = testing::RunCommand(command, &output);
+  if (status != 0) ADD_FAILURE() << command << " failed:\n" << output;
+  return output;
+}
+
+// The page: the clip and its track; once the video has played past `until` seconds
+// with the cue of that time showing, it pauses and writes what it saw into #result.
+std::string Page(const std::string& clip, bool track, double until) {
+  return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>"
+         "body{margin:0;background:#202020;color:#a0a0a0;font:16px sans-serif}"
+         "p{margin:6px 10px}video{display:block;width:768px;height:576px}</style></head>"
+         "<body><p>" +
+         clip +
+         ".mp4</p>\n"
+         "<video id=\"v\" src=\"" +
+         clip + ".mp4\" muted autoplay playsinline>" +
+         (track ? "<track id=\"t\" kind=\"subtitles\" src=\"" + clip +
+                      ".vtt\" srclang=\"und\" label=\"Date\" default>"
+                : std::string()) +
+         "</video>\n<pre id=\"result\" style=\"display:none\"></pre>\n<script>\n"
+         "const v = document.getElementById('v');\n"
+         "const t = document.getElementById('t');\n"
+         "function check() {\n"
+         "  const cues = t ? t.track.activeCues : null;\n"
+         "  const active = cues && cues.length ? cues[0] : null;\n"
+         "  const cue = active ? active.text : '';\n"
+         "  const now = v.currentTime;\n"
+         "  // The cue list follows the time at each time update: until then an older cue.\n"
+         "  if (now > " +
+         std::to_string(until) +
+         " && (!t || (active && active.startTime <= now && now < active.endTime))) {\n"
+         "    v.pause();\n"
+         "    const q = v.getVideoPlaybackQuality();\n"
+         "    document.getElementById('result').textContent = JSON.stringify({\n"
+         "      time: v.currentTime, cue: cue, frames: q.totalVideoFrames,\n"
+         "      width: v.videoWidth, height: v.videoHeight,\n"
+         "      mode: t ? t.track.mode : '', error: v.error ? v.error.code : 0});\n"
+         "    return;\n"
+         "  }\n"
+         "  setTimeout(check, 20);\n"
+         "}\n"
+         "v.play();\n"
+         "check();\n"
+         "</script></body></html>\n";
+}
+
+// Chromium headless over the DevTools protocol on a pipe (--remote-debugging-pipe:
+// requests on its fd 3, answers on fd 4, each a JSON text ended by NUL): no port is
+// opened, nothing is served.
+class Chromium {
+ public:
+  Chromium() {
+    int to[2], from[2];
+    if (::pipe2(to, O_CLOEXEC) != 0 || ::pipe2(from, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "pipe";
+      return;
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      // Out of the way of 3 and 4 first, then onto them (dup2 clears close-on-exec).
+      const int in = ::fcntl(to[0], F_DUPFD, 10), out = ::fcntl(from[1], F_DUPFD, 10);
+      if (in < 0 || out < 0 || ::dup2(in, 3) < 0 || ::dup2(out, 4) < 0) ::_exit(127);
+      const int null = ::open("/dev/null", O_WRONLY);
+      if (null >= 0) {
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+      }
+      const std::string profile = "--user-data-dir=" + profile_.Path().string();
+      std::vector<const char*> args = {"chromium", "--headless"};
+      // The sandbox cannot start as root (a container's user); only then is it left off.
+      if (::geteuid() == 0) args.push_back("--no-sandbox");
+      for (const char* flag :
+           {"--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+            "--disable-component-update", "--disable-sync", "--remote-debugging-pipe",
+            "--autoplay-policy=no-user-gesture-required", "--allow-file-access-from-files",
+            "--hide-scrollbars", "--window-size=768,610", "about:blank"}) {
+        args.push_back(flag);
+      }
+      args.insert(args.end() - 1, profile.c_str());
+      args.push_back(nullptr);
+      ::execvp("chromium", const_cast<char* const*>(args.data()));
+      ::_exit(127);
+    }
+    ::close(to[0]);
+    ::close(from[1]);
+    requests_ = to[1];
+    answers_ = from[0];
+  }
+  ~Chromium() {
+    if (pid_ > 0) {
+      Call("Browser.close");
+      ::close(requests_);
+      ::close(answers_);
+      int status = 0;
+      for (int i = 0; i < 100 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) ::usleep(50000);
+      if (::waitpid(pid_, &status, WNOHANG) == 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+      }
+    }
+  }
+  Chromium(const Chromium&) = delete;
+  Chromium& operator=(const Chromium&) = delete;
+
+  // Opens `url` in a new tab, the session of which later calls go to.
+  void Open(const std::string& url) {
+    const QJsonObject target = Call("Target.createTarget", {{"url", QString::fromStdString(url)}});
+    const QJsonObject attached = Call(
+        "Target.attachToTarget", {{"targetId", target["targetId"].toString()}, {"flatten", true}});
+    session_ = attached["sessionId"].toString();
+    // The whole page in the view: a headless window's view is smaller than the window.
+    Call("Emulation.setDeviceMetricsOverride",
+         {{"width", 768}, {"height", 610}, {"deviceScaleFactor", 1}, {"mobile", false}});
+  }
+
+  // The value of a JavaScript expression in the page, as a string.
+  std::string Evaluate(const std::string& expression) {
+    const QJsonObject answer =
+        Call("Runtime.evaluate",
+             {{"expression", QString::fromStdString(expression)}, {"returnByValue", true}});
+    return answer["result"].toObject()["value"].toString().toStdString();
+  }
+
+  // Waits up to `seconds` for `expression` to give a non-empty string.
+  std::string WaitFor(const std::string& expression, double seconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+      if (std::string value = Evaluate(expression); !value.empty()) return value;
+      ::usleep(50000);
+    }
+    return {};
+  }
+
+  QImage Screenshot() {
+    const QJsonObject shot = Call("Page.captureScreenshot", {{"format", "png"}});
+    return QImage::fromData(QByteArray::fromBase64(shot["data"].toString().toLatin1()), "PNG");
+  }
+
+  // One request; returns its result, or an empty object (and a failure) after an error
+  // or 30 s without an answer.
+  QJsonObject Call(const char* method, const QJsonObject& params = {}) {
+    if (pid_ <= 0) return {};
+    QJsonObject request{{"id", ++id_}, {"method", method}, {"params", params}};
+    if (!session_.isEmpty() && std::string_view(method).substr(0, 7) != "Target." &&
+        std::string_view(method) != "Browser.close") {
+      request["sessionId"] = session_;
+    }
+    QByteArray bytes = QJsonDocument(request).toJson(QJsonDocument::Compact);
+    bytes.append('\0');
+    for (qsizetype done = 0; done < bytes.size();) {
+      const ssize_t n = ::write(requests_, bytes.constData() + done, size_t(bytes.size() - done));
+      if (n <= 0) {
+        ADD_FAILURE() << "chromium went away before " << method;
+        return {};
+      }
+      done += n;
+    }
+    while (true) {
+      const qsizetype end = buffer_.indexOf('\0');
+      if (end < 0) {
+        pollfd ready{answers_, POLLIN, 0};
+        char chunk[65536];
+        const ssize_t n = ::poll(&ready, 1, 30000) == 1 ? ::read(answers_, chunk, sizeof chunk) : 0;
+        if (n <= 0) {
+          if (std::string_view(method) != "Browser.close")
+            ADD_FAILURE() << "no answer from chromium to " << method;
+          return {};
+        }
+        buffer_.append(chunk, n);
+        continue;
+      }
+      const QJsonObject answer = QJsonDocument::fromJson(buffer_.left(end)).object();
+      buffer_.remove(0, end + 1);
+      if (answer["id"].toInt() != id_) continue;  // an event, or an answer to another
+      if (answer.contains("error")) {
+        ADD_FAILURE() << method << ": "
+                      << QJsonDocument(answer["error"].toObject()).toJson().toStdString();
+      }
+      return answer["result"].toObject();
+    }
+  }
+
+ private:
+  TempDir profile_;  // a fresh profile
+  pid_t pid_ = -1;
+  int requests_ = -1;
+  int answers_ = -1;
+  int id_ = 0;
+  QString session_;
+  QByteArray buffer_;
+};
+
+// Pixels of a screenshot that are nearly white: the cue's text (the page and the video
+// have none).
+int WhitePixels(const QImage& shot) {
+  int count = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      const QRgb p = shot.pixel(x, y);
+      if (qRed(p) > 220 && qGreen(p) > 220 && qBlue(p) > 220) ++count;
+    }
+  }
+  return count;
+}
+
+TEST(StampBrowser, ChromiumPlaysTheMp4ClipAndShowsItsDateCue) {
+  if (testing::RunCommand("command -v chromium >/dev/null") != 0)
+    GTEST_SKIP() << "chromium is not installed (scripts/ensure-deps.sh installs it)";
+  TempDir dir;
+  // A tape of one recording of 3 s from 2003-12-25 14:30:05: soft colours without white.
+  Shell("cd " + ShellQuote(dir.Path().string()) +
+        " && ffmpeg -nostdin -loglevel error -y -f lavfi -i "
+        "gradients=s=720x576:r=25:c0=0x203870:c1=0x705020:c2=0x306040:speed=0.02 -f lavfi "
+        "-i sine=frequency=440:sample_rate=48000 -t 3 -c:v dvvideo -pix_fmt yuv420p "
+        "-c:a pcm_s16le -ac 2 -metadata creation_time=2003-12-25T14:30:05Z -f dv tape.dv");
+  Shell(testing::CliPath() + " stamp -q --split --mp4 --encoder-preset ultrafast --time-zone UTC " +
+        ShellQuote(dir.File("tape.dv")));
+  const std::string clip = "2003-12-25_14-30-05";
+  const fs::path folder = dir.Path() / "tape";
+  ASSERT_TRUE(fs::exists(folder / (clip + ".mp4")));
+  ASSERT_TRUE(fs::exists(folder / (clip + ".vtt")));
+  testing::WriteFileBytes(folder / "page.html", Page(clip, true, 1.2));
+  testing::WriteFileBytes(folder / "plain.html", Page(clip, false, 1.2));
+
+  // The video plays (its time advances over frames decoded from the H.264), and the
+  // WebVTT cue of that second is showing; the screenshot shows it over the video.
+  QImage with, without;
+  std::string result;
+  {
+    Chromium browser;
+    browser.Open("file://" + (folder / "page.html").string());
+    result = browser.WaitFor("document.getElementById('result').textContent", 60);
+    with = browser.Screenshot();
+  }
+  {
+    Chromium browser;
+    browser.Open("file://" + (folder / "plain.html").string());
+    EXPECT_NE(browser.WaitFor("document.getElementById('result').textContent", 60), "");
+    without = browser.Screenshot();
+  }
+  const QJsonObject seen = QJsonDocument::fromJson(QByteArray::fromStdString(result)).object();
+  ASSERT_FALSE(seen.isEmpty()) << result;
+  EXPECT_EQ(seen["cue"].toString().toStdString(), "14:30:06\n2003.12.25");
+  EXPECT_EQ(seen["mode"].toString(), "showing");
+  EXPECT_EQ(seen["error"].toInt(), 0);
+  EXPECT_EQ(seen["width"].toInt(), 768);  // 720 x 576 shown at 4:3
+  EXPECT_EQ(seen["height"].toInt(), 576);
+  EXPECT_GT(seen["time"].toDouble(), 1.2);
+  EXPECT_LT(seen["time"].toDouble(), 2.0);
+  EXPECT_GT(seen["frames"].toInt(), 10);
+
+  // Without the track nothing white is shown; with it, the cue's text.
+  ASSERT_FALSE(with.isNull());
+  ASSERT_FALSE(without.isNull());
+  EXPECT_EQ(WhitePixels(without), 0);
+  EXPECT_GT(WhitePixels(with), 500);
+  if (const char* keep = std::getenv("TEMBRIX_BROWSER_SHOT")) with.save(keep);
+}
+
+}  // namespace
+}  // namespace tembrix
