@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Puts the licence line "// SPDX-License-Identifier: GPL-3.0-or-later" first in every C++
 # source and header of the repository (committed or new, outside the fuzz inputs in
-# fuzz/corpus/ and fuzz/regressions/) that does not begin with it. Running it again changes nothing, so it can follow every merge.
+# fuzz/corpus/ and fuzz/regressions/) that does not begin with it. Running it again
+# changes nothing, so it can follow every merge.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 line='// SPDX-License-Identifier: GPL-3.0-or-later'
