@@ -2,5 +2,5 @@
 # Fails when a C++ file differs from what clang-format (.clang-format) makes of it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-git ls-files '*.cpp' '*.h' | grep -v '^fuzz/corpus/' | xargs clang-format --dry-run --Werror
+git ls-files '*.cpp' '*.h' | grep -vE '^fuzz/(corpus|regressions)/' | xargs clang-format --dry-run --Werror
 echo "clang-format: every C++ file is formatted"

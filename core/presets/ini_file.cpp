@@ -136,7 +136,7 @@ void IniFile::AppendLine(const Line& line) {
     block.headed = true;
     block.header = line;
     block.folded_name = FoldedName(line);
-    sections_.emplace(block.folded_name, blocks_.size() - 1);
+    AddToIndex(blocks_.size() - 1);
     return;
   }
   Block& block = blocks_.back();
@@ -173,7 +173,7 @@ const IniFile::Line* IniFile::LastLine() const {
 
 size_t IniFile::FindBlock(std::string_view section) const {
   const auto found = sections_.find(AsciiUpper(TrimBlanks(section)));
-  return found == sections_.end() ? kNone : found->second;
+  return found == sections_.end() ? kNone : found->second.first;
 }
 
 size_t IniFile::FindKey(const Block& block, std::string_view key) const {
@@ -187,9 +187,20 @@ size_t IniFile::FindKey(const Block& block, std::string_view key) const {
   return found == block.keys.end() ? kNone : found->second;
 }
 
+void IniFile::AddToIndex(size_t index) {
+  Block& block = blocks_[index];
+  block.next_same = kNone;
+  const auto [entry, added] = sections_.try_emplace(block.folded_name, SameName{index, index});
+  if (!added) {
+    blocks_[entry->second.last].next_same = index;
+    entry->second.last = index;
+  }
+}
+
 void IniFile::IndexSections() {
+  std::erase_if(blocks_, [](const Block& block) { return block.erased; });
   sections_.clear();
-  for (size_t i = 1; i < blocks_.size(); ++i) sections_.emplace(blocks_[i].folded_name, i);
+  for (size_t i = 1; i < blocks_.size(); ++i) AddToIndex(i);
 }
 
 bool IniFile::HasSection(std::string_view section) const { return FindBlock(section) != kNone; }
@@ -209,6 +220,22 @@ std::vector<std::string> IniFile::KeyNames(std::string_view section) const {
     }
   }
   return names;
+}
+
+size_t IniFile::KeyCount(std::string_view section, std::optional<std::string_view> except) const {
+  const size_t block = FindBlock(section);
+  if (block == kNone) return 0;
+  size_t count = 0;
+  for (const Line& line : blocks_[block].body) {
+    if (line.kind != LineKind::kKey && line.kind != LineKind::kOther) continue;
+    // The name KeyNames lists: a key's name, or the text of a line without "=".
+    const bool left_out = except && WithText(line, [&](const ParsedLine& parsed) {
+                            return EqualsIgnoringAsciiCase(
+                                line.kind == LineKind::kKey ? parsed.name : parsed.text, *except);
+                          });
+    if (!left_out) ++count;
+  }
+  return count;
 }
 
 std::optional<std::string> IniFile::Read(std::string_view section, std::string_view key) const {
@@ -275,11 +302,18 @@ void IniFile::Write(std::string_view section, std::string_view key, std::string_
 }
 
 void IniFile::EraseSection(std::string_view section) {
-  const std::string folded = AsciiUpper(TrimBlanks(section));
-  if (!sections_.contains(folded)) return;
-  std::erase_if(blocks_,
-                [&](const Block& block) { return block.headed && block.folded_name == folded; });
-  IndexSections();
+  const auto found = sections_.find(AsciiUpper(TrimBlanks(section)));
+  if (found == sections_.end()) return;
+  // The blocks stay in place, emptied, so that no other section's index changes; those
+  // at the end go, so that the last block is always one that stands in the file.
+  for (size_t index = found->second.first; index != kNone;) {
+    Block& block = blocks_[index];
+    index = block.next_same;
+    block = Block();
+    block.erased = true;
+  }
+  sections_.erase(found);
+  while (blocks_.back().erased) blocks_.pop_back();
 }
 
 std::string IniFile::Bytes() const {
@@ -297,6 +331,7 @@ std::string IniFile::Bytes() const {
     bytes += "\r\n";
   };
   for (const Block& block : blocks_) {
+    if (block.erased) continue;
     if (block.headed) add(block.header);
     for (const Line& line : block.body) add(line);
     for (const Line& line : block.tail) add(line);

@@ -38,6 +38,10 @@ class IniFile {
   // stands twice is listed twice, and a line without "=" (not blank, not a comment) is
   // listed as a key of that name. Empty when the section is missing.
   std::vector<std::string> KeyNames(std::string_view section) const;
+  // How many names KeyNames lists, those equal to `except` (ASCII letter case aside) left
+  // out; no name is left out without it. Builds no names.
+  size_t KeyCount(std::string_view section,
+                  std::optional<std::string_view> except = std::nullopt) const;
   // The trimmed value of the key; nullopt when the section or key is missing. The first
   // section and the first key of a name count when a name stands twice.
   std::optional<std::string> Read(std::string_view section, std::string_view key) const;
@@ -49,6 +53,7 @@ class IniFile {
   // breaks inside the key or value become blanks, so one key stays one line.
   void Write(std::string_view section, std::string_view key, std::string_view value);
   // Removes every section of the name: its header and all the lines up to the next one.
+  // Takes time in the size of those sections, not of the file.
   void EraseSection(std::string_view section);
 
   // The file's bytes: every line followed by CR LF.
@@ -72,6 +77,8 @@ class IniFile {
   // constant time.
   struct Block {
     bool headed = false;
+    bool erased = false;  // removed by EraseSection: holds no lines, writes no bytes
+    size_t next_same = static_cast<size_t>(-1);  // the next block of the same name
     Line header;
     std::string folded_name;  // the header's name, ASCII letters upper-cased
     std::vector<Line> body;
@@ -98,12 +105,20 @@ class IniFile {
   size_t FindBlock(std::string_view section) const;
   // Index in the block's body of the first key of the name, or npos.
   size_t FindKey(const Block& block, std::string_view key) const;
+  // Adds blocks_[index], the last block of its name so far, to sections_.
+  void AddToIndex(size_t index);
+  // Rebuilds sections_, dropping erased blocks, after a block was put between others.
   void IndexSections();
 
   std::string text_;           // the bytes of every line, those of edited lines appended
   std::vector<Block> blocks_;  // blocks_[0] holds the lines before the first header
-  // Upper-cased section name -> index in blocks_ of the first section of that name.
-  std::unordered_map<std::string, size_t> sections_;
+  // Upper-cased section name -> indexes in blocks_ of the first and the last section of
+  // that name; Block::next_same leads from one to the next.
+  struct SameName {
+    size_t first;
+    size_t last;
+  };
+  std::unordered_map<std::string, SameName> sections_;
   bool utf8_ = false;  // the file started with a UTF-8 byte-order mark
 };
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/base/ascii_text.h"
 #include "core/base/integer_text.h"
 #include "core/base/text_support.h"
 
@@ -59,16 +58,13 @@ std::string PresetInteger(int value) { return std::to_string(value); }
 std::string PresetBoolean(bool value) { return value ? "1" : "0"; }
 
 std::vector<std::string> ReadPresetList(const IniFile& ini, std::string_view section) {
-  std::vector<std::string> keys = ini.KeyNames(section);
-  if (section == kWeekdaySection) {
-    std::erase_if(
-        keys, [](const std::string& key) { return EqualsIgnoringAsciiCase(key, kFirstDayKey); });
-  }
+  const size_t count =
+      section == kWeekdaySection ? ini.KeyCount(section, kFirstDayKey) : ini.KeyCount(section);
   // By index, not by the names in the file: "L0" and "L2" give the text of L0 and an
   // empty line.
   std::vector<std::string> lines;
-  lines.reserve(keys.size());
-  for (size_t i = 0; i < keys.size(); ++i) {
+  lines.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
     lines.push_back(UnwrapPresetText(ini.Read(section, ListLineKey(i), "")));
   }
   return lines;
@@ -76,7 +72,7 @@ std::vector<std::string> ReadPresetList(const IniFile& ini, std::string_view sec
 
 void WritePresetList(IniFile& ini, std::string_view section, const std::vector<std::string>& lines,
                      size_t limit) {
-  if (!ini.KeyNames(section).empty()) ini.EraseSection(section);
+  if (ini.KeyCount(section) > 0) ini.EraseSection(section);
   const size_t count = std::min(lines.size(), limit);
   for (size_t i = 0; i < count; ++i) {
     ini.Write(section, ListLineKey(i), WrapPresetText(lines[i]));

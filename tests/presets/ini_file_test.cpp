@@ -67,6 +67,32 @@ TEST(IniFile, EditsKeepTheLayoutOfTheFile) {
        [](IniFile& f) { f.EraseSection("A"); }, "[B]\r\n"},
       {"erasing a missing section changes nothing", "pre=1\r\n[A]\r\nx=1\r\n",
        [](IniFile& f) { f.EraseSection("Z"); }, "pre=1\r\n[A]\r\nx=1\r\n"},
+      {"a section written after the last one was erased follows one blank line",
+       "[A]\r\nx=1\r\n[B]\r\ny=2\r\n",
+       [](IniFile& f) {
+         f.EraseSection("B");
+         f.Write("C", "z", "3");
+       },
+       "[A]\r\nx=1\r\n\r\n[C]\r\nz=3\r\n"},
+      {"erased sections leave the others to their edits, and come back at the end",
+       "[A]\r\nx=1\r\n[B]\r\ny=2\r\n[C]\r\n",
+       [](IniFile& f) {
+         f.EraseSection("A");
+         f.Write("C", "z", "3");
+         f.Write("A", "k", "1");
+         f.EraseSection("B");
+         f.Write("a", "j", "2");
+       },
+       "[C]\r\nz=3\r\n\r\n[A]\r\nk=1\r\nj=2\r\n"},
+      {"a key name that makes a header opens a section, after an erase too",
+       "[A]\r\n[B]\r\nx=1\r\n",
+       [](IniFile& f) {
+         f.EraseSection("A");
+         f.Write("B", "[C]", "1");
+         f.Write("C", "k", "2");
+         f.EraseSection("B");
+       },
+       "[C]=1\r\nk=2\r\n"},
       {"text is written in GB18030", "", [](IniFile& f) { f.Write("月份", "L0", "*一月*"); },
        "[\xD4\xC2\xB7\xDD]\r\nL0=*\xD2\xBB\xD4\xC2*\r\n"},
   };
@@ -100,6 +126,11 @@ TEST(IniFile, ReadsNamesWithoutRegardToCaseAndTrimsValues) {
   EXPECT_THAT(file.KeyNames("Sonic Scenarist"),
               ElementsAre("BackCl", "empty", "BACKCL", "no equals sign"));
   EXPECT_THAT(file.KeyNames("Missing"), IsEmpty());
+  // As many as it lists, with or without one name.
+  EXPECT_EQ(file.KeyCount("Sonic Scenarist"), 4u);
+  EXPECT_EQ(file.KeyCount("Sonic Scenarist", "backcl"), 2u);
+  EXPECT_EQ(file.KeyCount("Sonic Scenarist", "NO EQUALS SIGN"), 3u);
+  EXPECT_EQ(file.KeyCount("Missing"), 0u);
   EXPECT_TRUE(file.HasSection("2 DIGIT YEAR"));
   EXPECT_FALSE(file.HasSection("Month List"));
 }
