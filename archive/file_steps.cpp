@@ -114,9 +114,7 @@ void WriteMatroskaCopy(FileWork& work, Progress& progress, const std::string& mk
   mkv.output = mkv_file;
   mkv.ass_header =
       DateTrackOf(work, ListOf(work), work.list_file, plan.stamp, progress, mkv.events);
-  for (const Recording& r : work.recordings) {
-    mkv.chapters.push_back({r.first_frame, r.last_frame, RecordingDateTimeText(r.start)});
-  }
+  mkv.chapters = TapeChapters(work);
   mkv.subtitle_language = plan.mkv.language;
   mkv.subtitle_title = "Date/time";
   mkv.subtitles_default = plan.mkv.subtitles_default;

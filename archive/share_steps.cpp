@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 struct DatedRecording {
   Recording recording;
   std::optional<CivilTime> start;  // corrected, full year; none without a date
+  std::string title;               // its chapter's title: the corrected start as shown
 };
 
 // The tape's recordings with their corrected starts. A clock correction that cannot be
@@ -47,7 +48,8 @@ std::vector<DatedRecording> DateRecordings(const FileWork& work, const DateTimeL
   }
   std::vector<DatedRecording> dated;
   for (size_t i = 0; i < work.recordings.size(); ++i) {
-    dated.push_back({work.recordings[i], RecordingStart(corrected[i], start_year)});
+    dated.push_back({work.recordings[i], RecordingStart(corrected[i], start_year),
+                     RecordingDateTimeText(corrected[i].start)});
   }
   return dated;
 }
@@ -133,13 +135,6 @@ void WriteMp4Of(FileWork& work, Progress& progress, const DateTimeList& list,
   work.publish();
 }
 
-std::vector<media::MatroskaChapter> TapeChapters(const FileWork& work) {
-  std::vector<media::MatroskaChapter> chapters;
-  for (const Recording& r : work.recordings)
-    chapters.push_back({r.first_frame, r.last_frame, RecordingDateTimeText(r.start)});
-  return chapters;
-}
-
 void WriteTextFile(const std::string& file_name, const std::string& text) {
   FileSink sink(file_name, FileSink::Buffering::kBlock);
   sink.Write(text);
@@ -147,6 +142,13 @@ void WriteTextFile(const std::string& file_name, const std::string& text) {
 }
 
 }  // namespace
+
+std::vector<media::MatroskaChapter> TapeChapters(FileWork& work) {
+  std::vector<media::MatroskaChapter> chapters;
+  for (const DatedRecording& d : DateRecordings(work, ListOf(work)))
+    chapters.push_back({d.recording.first_frame, d.recording.last_frame, d.title});
+  return chapters;
+}
 
 std::string ZoneSettingsText(const ArchivePlan& plan) {
   return "time-zone=" + plan.time_zone.text + "\n";
@@ -218,8 +220,7 @@ void WriteClips(FileWork& work, Progress& progress) {
       work.facts.outputs.push_back(file);
     }
     work.publish();
-    const std::vector<media::MatroskaChapter> chapters = {
-        {1, d.recording.Frames(), RecordingDateTimeText(d.recording.start)}};
+    const std::vector<media::MatroskaChapter> chapters = {{1, d.recording.Frames(), d.title}};
     if (plan.mp4.write) {
       Progress part(&progress);
       WriteMp4Of(work, part, clip_list, list_file, stamp, base, &d.recording, chapters, d.start);

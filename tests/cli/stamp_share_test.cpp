@@ -319,6 +319,24 @@ TEST_F(ShareTape, Mp4KeepsASecondStereoPairOnlyWhenItHasSound) {
   }
 }
 
+// A corrected camera clock names the chapters as it names the clips and dates the
+// subtitles: a player's chapter list shows the day the date track shows.
+TEST_F(ShareTape, ChaptersCarryTheCorrectedClock) {
+  TempDir dir;
+  fs::copy_file(Fixture("ntsc.dv"), dir.Path() / "ntsc.dv");
+  const std::string options =
+      "stamp -q --mp4 --mkv --encoder-preset ultrafast --clock-offset -1d2h --time-zone +08:00 ";
+  ASSERT_EQ(Cli(options + ShellQuote(dir.File("ntsc.dv"))), 0);
+  ASSERT_EQ(Cli(options + "--split " + ShellQuote(dir.File("ntsc.dv"))), 0);
+  for (const std::string file :
+       {"ntsc.mkv", "ntsc.mp4", "ntsc/2003-12-24_12-30-05.mkv", "ntsc/2003-12-24_12-30-05.mp4"}) {
+    EXPECT_EQ(Shell("ffprobe -v error -show_entries chapter_tags=title -of csv=p=0 " +
+                    ShellQuote(dir.File(file))),
+              "2003-12-24 12:30:05\n")
+        << file;
+  }
+}
+
 TEST_F(ShareTape, SplitWithMp4MakesAnMp4ClipPerRecording) {
   TempDir dir;
   fs::copy_file(Fixture("tape.avi"), dir.Path() / "tape.avi");
