@@ -319,6 +319,30 @@ TEST_F(ShareTape, Mp4KeepsASecondStereoPairOnlyWhenItHasSound) {
   }
 }
 
+// The date track is a choice in the player's subtitle menu, shown from the start only
+// with --mkv-subtitles-default: ffprobe reads the track header's flag as the default
+// disposition, as FFmpeg-based players (mpv, ffplay) take it.
+TEST_F(ShareTape, Mp4DateTrackIsShownOnlyWhenChosenUnlessDefault) {
+  for (const auto& [option, dispositions] :
+       {std::pair{"", "h264,1\naac,1\nmov_text,0\nbin_data,0\n"},
+        std::pair{"--mkv-subtitles-default ", "h264,1\naac,1\nmov_text,1\nbin_data,0\n"}}) {
+    TempDir dir;
+    fs::copy_file(Fixture("ntsc.dv"), dir.Path() / "ntsc.dv");
+    ASSERT_EQ(Cli(std::string("stamp -q --mp4 --encoder-preset ultrafast --time-zone +08:00 ") +
+                  option + ShellQuote(dir.File("ntsc.dv"))),
+              0);
+    const std::string mp4 = dir.File("ntsc.mp4");
+    EXPECT_EQ(Shell("ffprobe -v error -show_entries stream=codec_name:stream_disposition=default "
+                    "-of csv=p=0 " +
+                    ShellQuote(mp4)),
+              dispositions)
+        << option;
+    EXPECT_THAT(Shell("ffmpeg -nostdin -v error -i " + ShellQuote(mp4) + " -map 0:s -f webvtt -"),
+                HasSubstr("00:00.000 --> 00:01.001\n14:30:05"))
+        << option;
+  }
+}
+
 // A corrected camera clock names the chapters as it names the clips and dates the
 // subtitles: a player's chapter list shows the day the date track shows.
 TEST_F(ShareTape, ChaptersCarryTheCorrectedClock) {
