@@ -326,6 +326,7 @@ void ArchivePage::Start() {
     control->setEnabled(false);
   buArcStop_->setEnabled(true);
   clock_.start();
+  emit BatchStarted();
   Poll();
   timer_.start();
 }

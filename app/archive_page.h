@@ -53,6 +53,8 @@ class ArchivePage : public QWidget {
   void SetFolderOpener(FolderOpener opener) { open_folder_ = std::move(opener); }
 
  signals:
+  // A batch has begun: what the status bar said of an earlier run no longer holds.
+  void BatchStarted();
   // For the status bar while a batch runs: files done of all, the time left ("" while
   // unknown) and the batch's percentage.
   void StatusChanged(const QString& files, const QString& time_left, int percent);

@@ -94,6 +94,8 @@ MainWindow::MainWindow(std::shared_ptr<Dialogs> dialogs, ExtractionRun::SourceOp
   connect(subtitle_page_, &SubtitlePage::ProgressChanged, panels_[3], &QLabel::setText);
   connect(subtitle_page_, &SubtitlePage::RunStarted, this, [this] { ShowStatusMessage({}); });
   connect(subtitle_page_, &SubtitlePage::RunFinished, this, &MainWindow::SubtitleRunFinished);
+  // The batch's counts and time left are in the panels, under any earlier run's message.
+  connect(archive_page_, &ArchivePage::BatchStarted, this, [this] { ShowStatusMessage({}); });
   connect(archive_page_, &ArchivePage::StatusChanged, this, &MainWindow::ShowArchiveStatus);
   connect(archive_page_, &ArchivePage::BatchFinished, this,
           [this] { ShowArchiveStatus(QString(), QString(), -1); });

@@ -399,5 +399,31 @@ TEST_F(ArchivePageTest, ClosingTheWindowInMidBatchStopsAsTheStopButtonDoes) {
   StopInMidBatch(*this, [&] { ui.window->close(); });
 }
 
+// A batch started after a scan shows its own counts: the scan's line above the panels
+// goes, as the next scan takes it away.
+TEST_F(ArchivePageTest, ABatchTakesAnEarlierRunsLineOffTheStatusBar) {
+  ui.Find<QTabWidget>("pcMain")->setCurrentIndex(0);
+  ui.Find<QLineEdit>("edDVAVI")->setText(Q(DvFixture("pal.dv")));
+  ui.Find<QLineEdit>("edDVDT")->setText(Q(dir.File("scan.dvdt")));
+  auto* scan = ui.Find<QPushButton>("buDVDTStart");
+  scan->click();
+  ASSERT_TRUE(WaitUntil([&] { return scan->isEnabled(); }));
+  auto* message = ui.Find<QLabel>("StatusMessage");
+  ASSERT_TRUE(message->isVisible());
+  ASSERT_EQ(message->text(), QStringLiteral("完成：3 条记录，75 帧，1 段录像"));
+
+  const fs::path tapes = dir.Path() / "tapes";
+  fs::create_directories(tapes);
+  fs::copy_file(DvFixture("pal.dv"), tapes / "a.dv");
+  ui.Find<QTabWidget>("pcMain")->setCurrentIndex(2);
+  ui.dialogs->folder_answers = {Q(tapes.string())};
+  ui.Click("buArcAddFolder");
+  ui.Click("buArcStart");
+  EXPECT_FALSE(message->isVisible());
+  ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
+  EXPECT_FALSE(message->isVisible());
+  EXPECT_EQ(ui.Find<QLabel>("shArcSummary")->text(), QStringLiteral("完成 1，跳过 0，失败 0"));
+}
+
 }  // namespace
 }  // namespace tembrix
