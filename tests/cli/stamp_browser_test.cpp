@@ -32,15 +32,9 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using testing::ReadFileBytes;
+using testing::Shell;
 using testing::ShellQuote;
 using testing::TempDir;
-
-std::string Shell(const std::string& command) {
-  std::string output;
-  const int status = testing::RunCommand(command, &output);
-  if (status != 0) ADD_FAILURE() << command << " failed:\n" << output;
-  return output;
-}
 
 // The page: the clip and its track; once the video has played past `until` seconds
 // with the cue of that time showing, it pauses and writes what it saw into #result.

@@ -29,6 +29,7 @@ using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using ::testing::Not;
 using testing::ReadFileBytes;
+using testing::Shell;
 using testing::ShellQuote;
 using testing::TempDir;
 
@@ -62,13 +63,6 @@ constexpr const char* kTapeMicroDvdCarried =
 constexpr const char* kGlitchList =
     "00000001 04 05 06 19 52 48\r\n00000026 04 05 06 19 52 49\r\n"
     "00000030 04 05 06 19 20 49\r\n00000032 04 05 06 19 52 49\r\n00000050";
-
-std::string Shell(const std::string& command) {
-  std::string output;
-  const int status = testing::RunCommand(command, &output);
-  if (status != 0) ADD_FAILURE() << command << " failed:\n" << output;
-  return output;
-}
 
 // tape.dv (raw DV) and tape.avi (the same frames as an AVI), made once per test program.
 class Tape : public ::testing::Test {

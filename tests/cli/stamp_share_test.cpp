@@ -25,15 +25,9 @@ using testing::CliPath;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::ReadFileBytes;
+using testing::Shell;
 using testing::ShellQuote;
 using testing::TempDir;
-
-std::string Shell(const std::string& command) {
-  std::string output;
-  const int status = testing::RunCommand(command, &output);
-  if (status != 0) ADD_FAILURE() << command << " failed:\n" << output;
-  return output;
-}
 
 // `arguments` of tembrix-cli, or with `program` false a whole command line.
 int Cli(const std::string& arguments, std::string* out = nullptr, bool program = true) {

@@ -2,6 +2,7 @@
 #include "tests/support/test_support.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -130,6 +131,12 @@ int RunCommand(const std::string& command, std::string* output) {
   }
   const int status = ::pclose(pipe);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string Shell(const std::string& command) {
+  std::string output;
+  if (RunCommand(command, &output) != 0) ADD_FAILURE() << command << " failed:\n" << output;
+  return output;
 }
 
 std::string SecondsRecords(int records) {

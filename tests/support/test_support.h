@@ -53,6 +53,10 @@ int InterruptPipedCli(const std::vector<std::string>& arguments, std::string_vie
 // into `output` when it is given.
 int RunCommand(const std::string& command, std::string* output = nullptr);
 
+// Runs a shell command that is expected to succeed and gives what it printed (stdout and
+// stderr); a command that fails is a failure of the test, with its output.
+std::string Shell(const std::string& command);
+
 // The record lines of a date-time list with one record a second from 00:00:00 on
 // 2003-06-15, frames 1, 2, ... (so each record is a subtitle by the second), joined by
 // CR LF, without an end-frame line.
