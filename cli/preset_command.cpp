@@ -48,9 +48,13 @@ PresetItem ParseItem(std::string_view text) {
                    std::string(text) + "'");
 }
 
+// A text of the file as the terminal gets it: its control characters escaped, so that
+// a crafted preset cannot steer the terminal.
+std::string Shown(const std::string& text) { return ShownFileName(text); }
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
-  for (const auto& line : lines) text += (text.empty() ? "" : ", ") + line;
+  for (const auto& line : lines) text += (text.empty() ? "" : ", ") + Shown(line);
   return text;
 }
 
@@ -75,18 +79,18 @@ void PrintSettings(const StampSettings& stamp, const ScenaristSettings& sst,
   static constexpr const char* kUnits[] = {"seconds", "minutes", "hours", "ampm",
                                            "day",     "month",   "year"};
   std::printf("[Subtitles]\n");
-  for (const auto& line : stamp.template_lines) std::printf("template: %s\n", line.c_str());
+  for (const auto& line : stamp.template_lines) std::printf("template: %s\n", Shown(line).c_str());
   const int unit = static_cast<int>(stamp.unit_of_change);
   std::printf("unit: %s\n", unit >= 0 && unit <= 6 ? kUnits[unit] : "none");
   std::printf("year-from: %s (to %s)\n", StartYearText(stamp).c_str(), EndYearText(stamp).c_str());
-  std::printf("am: %s\npm: %s\n", stamp.am_symbol.c_str(), stamp.pm_symbol.c_str());
+  std::printf("am: %s\npm: %s\n", Shown(stamp.am_symbol).c_str(), Shown(stamp.pm_symbol).c_str());
   std::printf("months: %s\n", Joined(stamp.month_names).c_str());
   std::printf("weekdays: %s\n", Joined(stamp.weekday_names).c_str());
   std::printf("first-day: %s\n", IndexText(stamp.first_day).c_str());
   std::printf("undated: %s\n", ChoiceText(static_cast<int>(stamp.records.undated_frames),
                                           std::array{"show", "hide", "carry"})
                                    .c_str());
-  std::printf("clock-correction: %s\n", stamp.records.clock_correction.c_str());
+  std::printf("clock-correction: %s\n", Shown(stamp.records.clock_correction).c_str());
 
   std::printf("[Sonic Scenarist]\n");
   std::printf(
@@ -97,7 +101,7 @@ void PrintSettings(const StampSettings& stamp, const ScenaristSettings& sst,
   std::printf("picture-size: %s\n",
               ChoiceText(static_cast<int>(sst.picture_size), std::array{"text-area", "full-screen"})
                   .c_str());
-  std::printf("video: %s x %s\n", sst.video_width.c_str(), sst.video_height.c_str());
+  std::printf("video: %s x %s\n", Shown(sst.video_width).c_str(), Shown(sst.video_height).c_str());
   std::printf("left: %d\ntop: %d\n", sst.left, sst.top);
   std::printf("colors (E2,E1,PA,BG): %s,%s,%s,%s\n", ColorText(sst.outer_border_color).c_str(),
               ColorText(sst.inner_border_color).c_str(), ColorText(sst.font_color).c_str(),
@@ -110,7 +114,7 @@ void PrintSettings(const StampSettings& stamp, const ScenaristSettings& sst,
               sst.outer_border_size);
   // As --tv-type takes it.
   std::printf("tv-type: %s\n", !tv_type.forced ? "auto" : tv_type.type == kTvNtsc ? "ntsc" : "pal");
-  std::printf("font: %s\n", EncodeFontParams(sst.font).c_str());
+  std::printf("font: %s\n", Shown(EncodeFontParams(sst.font)).c_str());
 }
 
 int Save(int argc, char** argv) {

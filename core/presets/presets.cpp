@@ -410,6 +410,11 @@ void LoadPresetFile(const std::string& file_name, StampSettings& stamp,
     }
   } catch (const FontSizeOutOfRange& error) {
     throw FontSizeOutOfRange(error.Size(), file_name);
+  } catch (const ConversionError& error) {
+    // Only the font's color raises it. Named with its file and key: a command that also
+    // reads a date-time list would otherwise show it as if a word of the list were bad.
+    throw Error(ShownFileName(file_name) + ": \"" + std::string(kFontParamsKey) +
+                "\": " + error.what());
   }
   if (!ini.HasSection(kUndatedSection)) stamp.records.undated_frames = own_default;
 }

@@ -75,7 +75,8 @@ std::string PresetText(const StampSettings& stamp, const ScenaristSettings& scen
 // defaults). What becomes of frames without a date is decided only by a file that holds
 // the "Frames Without Date" section; without it the choice stays what `stamp` held, the
 // command's own default (a command whose output is watched rather than edited carries
-// the subtitle before over a dropout).
+// the subtitle before over a dropout). A bad "FontParams" color raises Error naming
+// the file and the key: "FILE: "FontParams": '%s' is not a valid integer value".
 void LoadPresetFile(const std::string& file_name, StampSettings& stamp,
                     ScenaristSettings& scenarist, TvTypeChoice& tv_type);
 

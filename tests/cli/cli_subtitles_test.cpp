@@ -251,6 +251,23 @@ TEST_F(CliSubtitles, PresetShowPrintsWhatTheFileYields) {
   EXPECT_THAT(output, HasSubstr("tembrix-cli: Cannot open file " + dir_.File("none.ini")));
 }
 
+// The texts of a preset reach the terminal with their control characters escaped: a
+// crafted file cannot send escape sequences through preset show.
+TEST_F(CliSubtitles, PresetShowEscapesTheControlCharactersOfItsTexts) {
+  const std::string preset = dir_.File("p.ini");
+  WriteFileBytes(preset,
+                 "[Subtitles Fomat]\r\nL0=*a\x1b]0;t\x07"
+                 "b*\r\n[AM Symbol]\r\nV=*\tx*\r\n"
+                 "[Sonic Scenarist]\r\nVideoWidth=7\x1b[2J\r\nFontParams=F\x1b,9\r\n");
+  std::string output;
+  ASSERT_EQ(RunCli("preset show " + ShellQuote(preset), &output), 0) << output;
+  EXPECT_THAT(output, HasSubstr("template: a\\x1B]0;t\\x07b\n"));
+  EXPECT_THAT(output, HasSubstr("am: \\x09x\n"));
+  EXPECT_THAT(output, HasSubstr("video: 7\\x1B[2J x 576\n"));
+  EXPECT_THAT(output, HasSubstr("font: F\\x1B,9,"));
+  EXPECT_EQ(output.find('\x1b'), std::string::npos);
+}
+
 TEST_F(CliSubtitles, WritesAScenaristScriptWithItsPictures) {
   const std::string pictures = dir_.File("pics");
   std::filesystem::create_directory(pictures);

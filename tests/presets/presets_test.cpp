@@ -649,6 +649,19 @@ TEST(Presets, LoadPresetFileRefusesAMissingFile) {
               ThrowsMessage<FileError>(StrEq("Cannot open file " + file)));
 }
 
+// A command that reads a preset beside a date-time list names the preset and the key,
+// so that a bad font color is not taken for a bad word of the list.
+TEST(Presets, LoadPresetFileNamesTheFileOfABadFontColor) {
+  TempDir dir;
+  const std::string file = dir.File("p.ini");
+  WritePresetText(file, "[Sonic Scenarist]\nFontParams=Arial,10,,0,xyz\nSubPosLeft=5\n");
+  Settings settings;
+  EXPECT_THAT(
+      [&] { LoadPresetFile(file, settings.stamp, settings.scenarist, settings.tv_type); },
+      ThrowsMessage<Error>(StrEq(file + ": \"FontParams\": 'xyz' is not a valid integer value")));
+  EXPECT_EQ(settings.scenarist.left, ScenaristSettings{}.left);  // keys after it untouched
+}
+
 // "TVType" keeps its meaning (0 PAL, 1 NTSC) but is a choice only with "TVTypeForced"=1
 // beside it: every preset made before the choice existed holds "TVType"=0 alone.
 TEST(Presets, TheVideoStandardIsForcedOnlyByItsMark) {
