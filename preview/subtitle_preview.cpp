@@ -7,7 +7,6 @@
 #include <QPen>
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <optional>
 
 #include "core/base/calendar.h"
@@ -20,7 +19,6 @@
 #include "core/scenarist/palette_colors.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/record_settings.h"
-#include "core/subtitles/segmentation.h"
 #include "core/subtitles/stamp_template.h"
 #include "core/subtitles/subtitle_walk.h"
 #include "core/subtitles/video_standard.h"

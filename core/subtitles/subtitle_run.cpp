@@ -10,7 +10,6 @@
 #include "core/list/date_time_list.h"
 #include "core/list/list_check.h"
 #include "core/subtitles/record_settings.h"
-#include "core/subtitles/segmentation.h"
 #include "core/subtitles/subtitle_events.h"
 #include "core/subtitles/subtitle_walk.h"
 #include "core/subtitles/video_standard.h"
