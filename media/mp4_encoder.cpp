@@ -28,6 +28,7 @@ extern "C" {
 
 #include "core/base/errors.h"
 #include "core/base/file_sink.h"
+#include "core/base/unique_fd.h"
 #include "core/dv/frame_source.h"
 #include "media/av_support.h"
 
@@ -107,21 +108,10 @@ class ScratchScript {
       folder = tmp;
     }
     std::string name = folder + "/tembrix-burn-in-XXXXXX.ass";
-    const int fd = ::mkstemps(name.data(), 4);
-    if (fd < 0) throw CannotCreateFile(name, errno);
+    UniqueFd fd(::mkstemps(name.data(), 4));
+    if (!fd.IsValid()) throw CannotCreateFile(name, errno);
     path_ = name;
-    size_t written = 0;
-    while (written < script.size()) {
-      const ssize_t n = ::write(fd, script.data() + written, script.size() - written);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        const int error = errno;
-        ::close(fd);
-        throw UnableToWrite(path_, error);
-      }
-      written += static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0) throw UnableToWrite(path_, errno);
+    if (!fd.WriteAll(script) || !fd.Close()) throw UnableToWrite(path_, errno);
   }
   ~ScratchScript() { ::unlink(path_.c_str()); }
   ScratchScript(const ScratchScript&) = delete;
