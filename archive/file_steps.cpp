@@ -114,7 +114,6 @@ void WriteMatroskaCopy(FileWork& work, Progress& progress, const std::string& mk
   mkv.output = mkv_file;
   mkv.ass_header =
       DateTrackOf(work, ListOf(work), work.list_file, plan.stamp, progress, mkv.events);
-  mkv.chapters = TapeChapters(work);
   mkv.subtitle_language = plan.mkv.language;
   mkv.subtitle_title = "Date/time";
   mkv.subtitles_default = plan.mkv.subtitles_default;

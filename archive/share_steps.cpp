@@ -60,6 +60,14 @@ std::optional<CivilTime> FirstStart(const std::vector<DatedRecording>& dated) {
   return std::nullopt;
 }
 
+// A chapter per recording of the tape, titled by its corrected start.
+std::vector<media::MatroskaChapter> ChaptersOf(const std::vector<DatedRecording>& dated) {
+  std::vector<media::MatroskaChapter> chapters;
+  for (const DatedRecording& d : dated)
+    chapters.push_back({d.recording.first_frame, d.recording.last_frame, d.title});
+  return chapters;
+}
+
 // The clock correction as an offset: a clip's list starts elsewhere than the tape's, so
 // a correction given as the first record's true time would mean another thing there.
 std::string ClipClockCorrection(const ArchivePlan& plan, const std::vector<DatedRecording>& dated) {
@@ -143,13 +151,6 @@ void WriteTextFile(const std::string& file_name, const std::string& text) {
 
 }  // namespace
 
-std::vector<media::MatroskaChapter> TapeChapters(FileWork& work) {
-  std::vector<media::MatroskaChapter> chapters;
-  for (const DatedRecording& d : DateRecordings(work, ListOf(work)))
-    chapters.push_back({d.recording.first_frame, d.recording.last_frame, d.title});
-  return chapters;
-}
-
 std::string ZoneSettingsText(const ArchivePlan& plan) {
   return "time-zone=" + plan.time_zone.text + "\n";
 }
@@ -177,14 +178,17 @@ std::string ClipFolderOf(const ArchivePlan& plan, const std::string& input) {
 }
 
 void DateMatroskaCopy(FileWork& work, media::MatroskaJob& mkv) {
-  DateMatroska(work.plan, FirstStart(DateRecordings(work, ListOf(work))), mkv);
+  const std::vector<DatedRecording> dated = DateRecordings(work, ListOf(work));
+  mkv.chapters = ChaptersOf(dated);
+  DateMatroska(work.plan, FirstStart(dated), mkv);
 }
 
 void WriteTapeMp4(FileWork& work, Progress& progress, const std::string& base) {
   if (IsStandardInput(work.input)) throw Error("standard input is read once: --mp4 needs a file");
   const DateTimeList& list = ListOf(work);
+  const std::vector<DatedRecording> dated = DateRecordings(work, list);
   WriteMp4Of(work, progress, list, work.list_file, work.plan.stamp, base, nullptr,
-             TapeChapters(work), FirstStart(DateRecordings(work, list)));
+             ChaptersOf(dated), FirstStart(dated));
 }
 
 void WriteClips(FileWork& work, Progress& progress) {

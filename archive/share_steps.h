@@ -4,7 +4,6 @@
 // MP4 (--mp4) and the recording date in every video file's metadata.
 
 #include <string>
-#include <vector>
 
 #include "archive/archive_plan.h"
 #include "archive/file_steps.h"
@@ -18,13 +17,10 @@ std::string ZoneSettingsText(const ArchivePlan& plan);
 std::string Mp4SettingsText(const ArchivePlan& plan);
 std::string SplitSettingsText(const ArchivePlan& plan);
 
-// The recording date of the tape's first dated recording (the clock correction
-// applied) into a Matroska job: creation time, DATE_RECORDED and the file's time.
+// The tape's recordings into a Matroska job, the clock correction applied: a chapter per
+// recording, titled by its start as the date track shows it, and the recording date of
+// the first dated one (creation time, DATE_RECORDED and the file's time).
 void DateMatroskaCopy(FileWork& work, media::MatroskaJob& mkv);
-
-// A chapter per recording of the tape, titled by its start with the clock correction
-// applied, as the date track shows it.
-std::vector<media::MatroskaChapter> TapeChapters(FileWork& work);
 
 // NAME.mp4 and NAME.vtt of the whole tape, `base` being NAME without an extension.
 void WriteTapeMp4(FileWork& work, Progress& progress, const std::string& base);
