@@ -22,7 +22,8 @@ std::string SplitSettingsText(const ArchivePlan& plan);
 // the first dated one (creation time, DATE_RECORDED and the file's time).
 void DateMatroskaCopy(FileWork& work, media::MatroskaJob& mkv);
 
-// NAME.mp4 and NAME.vtt of the whole tape, `base` being NAME without an extension.
+// NAME.mp4 and NAME.vtt of the whole tape (NAME.mp4 alone with the date burned in),
+// `base` being NAME without an extension.
 void WriteTapeMp4(FileWork& work, Progress& progress, const std::string& base);
 
 // The clips: a folder named after the tape (beside the list) holding for each recording
