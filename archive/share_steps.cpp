@@ -212,10 +212,11 @@ void WriteClips(FileWork& work, Progress& progress) {
     const std::string name = ClaimClipName(folder, ClipBaseName(d.start), owner, taken);
     const std::string base = folder + "/" + name;
     const std::string list_file = base + ".dvdt";
-    // The clip's list as written, read from its bytes rather than from the file again.
+    // The clip's list as written, read from its bytes rather than from the file again,
+    // under the file's name: each run of it names that in its errors without a copy.
     std::string clip_text = ClipListText(lines, d.recording);
     WriteTextFile(list_file, clip_text);
-    const DateTimeList clip_list = DateTimeList::FromBytes(std::move(clip_text));
+    const DateTimeList clip_list = DateTimeList::FromBytes(std::move(clip_text), list_file);
     CheckIsDateTimeList(list_file, clip_list);
     work.facts.outputs.push_back(list_file);
     for (const std::string& format_id : plan.formats) {
