@@ -58,11 +58,11 @@ int WalkSubtitles(const DateTimeList& lines, UnitOfChange unit, bool hide_undate
       WalkedSubtitle subtitle{.counter = counter,
                               .start_frame = known_frame ? *known_frame : frame_of(index),
                               .end_frame = 0,
-                              .stamp = lines.Texts(static_cast<size_t>(index)),
+                              .stamp = lines.Texts(first),
                               .record = index};
       int next = 0;
       bool found = FindNextChange(lines, static_cast<int>(index), subtitle.stamp, unit, &next);
-      const bool undated = hide_undated && lines.Line(static_cast<size_t>(index)).IsUndated();
+      const bool undated = hide_undated && lines.Line(first).IsUndated();
       if (hide_undated) {
         const int64_t limit = found ? next : count - 1;
         for (int64_t k = index + 1; k < limit; ++k) {
