@@ -398,8 +398,13 @@ void ArchivePage::ShowRows(const ArchiveSnapshot& snapshot) {
         row.first.empty() ? QStringLiteral("-") : Utf8(row.first),
         row.last.empty() ? QStringLiteral("-") : Utf8(row.last),
         state};
+    // At the page's fixed width the dates are cut short: each cell tells its whole text
+    // when pointed at (the name and the state tell more, below).
     for (int c = 0; c < kColumns; ++c) {
       if (item->text(c) != cells[c]) item->setText(c, cells[c]);
+      if (c != kName && c != kState && item->toolTip(c) != cells[c]) {
+        item->setToolTip(c, cells[c]);
+      }
     }
     QStringList tip{Utf8(row.input), state};
     for (const std::string& warning : row.warnings) tip << ShownMessage(Utf8(warning));

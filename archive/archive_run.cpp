@@ -25,6 +25,28 @@ namespace fs = std::filesystem;
 // The digest a record gives each clip file: what shaped the clips is in the list's.
 constexpr const char* kClipDigest = "clip";
 
+namespace {
+
+// Which file is at a name, and whether it was written since: a replaced output is a new
+// file, one written in place has a new change time. Nullopt when there is none.
+struct OutputState {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t changed_ns = 0;
+  bool operator==(const OutputState&) const = default;
+};
+
+std::optional<OutputState> StateOf(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return OutputState{info.st_dev, info.st_ino, info.st_size,
+                     static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 +
+                         static_cast<int64_t>(info.st_ctim.tv_nsec)};
+}
+
+}  // namespace
+
 // The output of `input` (or its record) that is the input itself under its own name, a
 // link or a hard link, as a DV file called tape.srt or tape.tembrix is; "" when none is.
 std::string OutputThatIsTheInput(const ArchivePlan& plan, const std::string& input,
@@ -229,18 +251,34 @@ void ArchiveRun::RunFile(File& file) {
   // Taken before the input is read: a file that changes during the run is redone.
   std::optional<InputIdentity> input;
   const std::string record_file = RecordNameOf(plan_, file.input);
+  const fs::path folder = fs::path(record_file).parent_path();
+  // The record of the last complete run of this same input, and its outputs as they are
+  // now: a run that stops half-way puts back what it did not touch.
+  std::optional<StampRecord> earlier;
+  std::vector<std::optional<OutputState>> earlier_states;
   if (!IsStandardInput(file.input)) {
     input = IdentifyInput(file.input);
-    // Gone before any output is touched: a run that stops half-way leaves no record.
+    earlier = ReadStampRecord(record_file);
+    if (earlier && input && earlier->input == *input) {
+      for (const RecordedOutput& output : earlier->outputs) {
+        earlier_states.push_back(StateOf(folder / output.name));
+      }
+    } else {
+      earlier.reset();
+    }
+    // Gone before any output is touched: a run that stops half-way leaves no record of
+    // an output it may have replaced.
     std::error_code ignored;
     fs::remove(record_file, ignored);
   }
   FileState end = FileState::kDone;
+  size_t steps_done = 0;
   try {
     for (size_t i = 0; i < file.steps.size(); ++i) {
       if (file.progress.IsCancelled()) throw Cancelled();
       file.steps[i].run(work, file.progress.Part(i));
       file.progress.Part(i).Finish();
+      steps_done = i + 1;
     }
   } catch (const Cancelled&) {
     end = FileState::kStopped;
@@ -270,7 +308,6 @@ void ArchiveRun::RunFile(File& file) {
       }
     }
     if (complete && plan_.split) {  // the clip files, as FOLDER/NAME beside the record
-      const fs::path folder = fs::path(record_file).parent_path();
       for (const std::string& output : work.facts.outputs) {
         const fs::path path(output);
         if (path.parent_path().parent_path() != folder) continue;
@@ -289,6 +326,38 @@ void ArchiveRun::RunFile(File& file) {
       } catch (const Error& error) {
         work.facts.warnings.push_back(std::string(error.what()) +
                                       ": the next run will redo this file");
+      }
+    }
+  } else if (earlier) {
+    // The outputs of the steps that finished are complete and made as they are wanted;
+    // the others keep their place in the record only while they are the file it told of.
+    StampRecord record = *earlier;
+    record.outputs.clear();
+    std::vector<std::string> made_names;
+    for (size_t i = 0; i < steps_done; ++i) {
+      for (const WantedOutput& output : file.steps[i].outputs) {
+        const fs::path path(output.path);
+        if (path.parent_path() != folder) continue;
+        made_names.push_back(path.filename().string());
+        if (const auto made = IdentifyInput(output.path)) {
+          record.outputs.push_back({made_names.back(), output.digest, made->size});
+        }
+      }
+    }
+    for (size_t i = 0; i < earlier->outputs.size(); ++i) {
+      const RecordedOutput& output = earlier->outputs[i];
+      if (std::find(made_names.begin(), made_names.end(), output.name) != made_names.end()) {
+        continue;
+      }
+      if (earlier_states[i] && StateOf(folder / output.name) == earlier_states[i]) {
+        record.outputs.push_back(output);
+      }
+    }
+    if (!record.outputs.empty()) {
+      try {
+        WriteStampRecord(record_file, record);
+      } catch (const Error&) {
+        // Without it the next run redoes the file, as after any failed run.
       }
     }
   }

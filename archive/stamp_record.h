@@ -8,7 +8,8 @@
 // formats are byte-exact formats with no room for it, so only the Matroska file could
 // carry it; one small text file covers every output, is read without opening a video,
 // and is removed before a file's outputs are touched and written after the last one is
-// complete, so a run that stopped half-way never passes for a finished one.
+// complete, so a run that stopped half-way never passes for a finished one. Such a run
+// puts the record back with the outputs it left alone and those of the steps it finished.
 //
 // The input is known by its size and modification time, each output by its size and a
 // digest of the settings that shaped it. The outputs' own times are never compared:

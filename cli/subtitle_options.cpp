@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "core/base/integer_text.h"
+#include "core/presets/preset_values.h"
 #include "core/presets/presets.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/record_settings.h"
@@ -25,7 +26,7 @@ const char* const kSubtitleOptionsHelp =
     "                          and ASS show every character as typed\n"
     "  --unit UNIT             seconds|minutes|hours|ampm|day|month|year|none (default seconds)\n"
     "  --am TEXT, --pm TEXT    the AM and PM symbols (default AM, PM)\n"
-    "  --year-from YYYY        start of the two-digit-year window, 0 to 9999 (default 1993)\n"
+    "  --year-from YYYY        start of the two-digit-year window, 1 to 9999 (default 1993)\n"
     "  --months-file FILE      month names, one per line, January first (UTF-8)\n"
     "  --weekdays-file FILE    weekday names, one per line (UTF-8)\n"
     "  --first-day N|none      which weekday the first name is: 0 Sunday ... 6 Saturday\n"
@@ -144,9 +145,11 @@ SubtitleOptions ParseSubtitleOptions(const StampSettings& defaults, int argc, ch
   options.stamp = defaults;
 
   // The preset comes first, whatever its place, so that every other option overrides it.
+  std::string preset_file;
   for (ArgumentCursor cursor(argc, argv); !cursor.Done(); cursor.Advance()) {
     if (cursor.Current() == "--preset") {
-      LoadPresetFile(cursor.Value(), options.stamp, options.scenarist, options.tv_type);
+      preset_file = cursor.Value();
+      LoadPresetFile(preset_file, options.stamp, options.scenarist, options.tv_type);
     }
   }
 
@@ -185,7 +188,7 @@ SubtitleOptions ParseSubtitleOptions(const StampSettings& defaults, int argc, ch
     } else if (option == "--pm") {
       stamp.pm_symbol = UserText(cursor.Value());
     } else if (option == "--year-from") {
-      stamp.start_year = ParseRangedInt(option, cursor.Value(), 0, 9999);
+      stamp.start_year = ParseRangedInt(option, cursor.Value(), 1, 9999);
     } else if (option == "--months-file") {
       stamp.month_names = ReadTextLines(cursor.Value());
     } else if (option == "--weekdays-file") {
@@ -259,6 +262,14 @@ SubtitleOptions ParseSubtitleOptions(const StampSettings& defaults, int argc, ch
     } else {
       options.positional.push_back(option);
     }
+  }
+  // A window from the year 0 ends at "99", which has no last two digits to test against:
+  // every subtitle would fail, and the failure would name the list. Said here instead.
+  if (options.stamp.start_year < 1) {
+    throw Error(ShownFileName(preset_file) + ": \"" + std::string(kYearSection) +
+                "\": the two-digit-year window starts at " +
+                std::to_string(options.stamp.start_year) +
+                ": --year-from takes a year from 1 to 9999");
   }
   return options;
 }

@@ -233,6 +233,15 @@ TEST_F(ArchivePageTest, AFolderOfTapesGivesTheFilesOfTheCommandLineTheRowsAndThe
       EXPECT_EQ(Cell(row, column), expected[row][column]) << row << "," << column;
   }
   EXPECT_EQ(ui.Find<QLabel>("shArcSummary")->text(), QStringLiteral("完成 2，跳过 1，失败 0"));
+  // The date columns are narrower than a date: pointed at, a cell shows its whole text.
+  const QTreeWidgetItem* finished = Rows()->topLevelItem(1);
+  for (const int column : {4, 5}) {
+    EXPECT_LT(Rows()->columnWidth(column),
+              Rows()->fontMetrics().horizontalAdvance(finished->text(column)))
+        << column;
+  }
+  for (int column = 1; column < 6; ++column)
+    EXPECT_EQ(finished->toolTip(column), expected[1][column]) << column;
 
   // A finished row opens the folder of its outputs; a skipped one does nothing.
   std::vector<QString> opened;

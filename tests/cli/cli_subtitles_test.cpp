@@ -165,7 +165,8 @@ TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {
        "option --first-record: '+1d' is not a clock correction: give an offset like -1d2h30m "
        "or a date and time like 2004-05-06 07:08:09"},
       {"--font-style BX", "option --font-style takes the letters B, I, U and S, not 'BX'"},
-      {"--year-from 10000", "option --year-from takes a whole number from 0 to 9999, not '10000'"},
+      {"--year-from 10000", "option --year-from takes a whole number from 1 to 9999, not '10000'"},
+      {"--year-from 0", "option --year-from takes a whole number from 1 to 9999, not '0'"},
       {"--first-day 7", "option --first-day takes a whole number from 0 to 6, not '7'"},
       {"--video-width 100000",
        "option --video-width takes a whole number from 1 to 4096, not '100000'"},
@@ -188,6 +189,30 @@ TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {
     EXPECT_THAT(output, HasSubstr(std::string("tembrix-cli: ") + c.message + "\n")) << c.arguments;
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.File("tape.sub")));
+}
+
+// A preset's window from the year 0 (or below, read as 0) is refused before the list is
+// read, naming the preset and its section; a --year-from after it puts it right.
+TEST_F(CliSubtitles, RefusesAPresetYearWindowFromZeroNamingThePreset) {
+  for (const char* stored : {"0", "-5"}) {
+    const std::string preset = dir_.File("p.ini");
+    WriteFileBytes(preset, std::string("[2 Digit Year]\r\nV=") + stored + "\r\n");
+    std::string err;
+    EXPECT_EQ(
+        RunCli("subtitles " + ShellQuote(list_) + " --preset " + ShellQuote(preset), nullptr, &err),
+        1)
+        << stored;
+    EXPECT_EQ(err, "tembrix-cli: " + preset +
+                       ": \"2 Digit Year\": the two-digit-year window starts at 0: --year-from "
+                       "takes a year from 1 to 9999\n")
+        << stored;
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("tape.sub")));
+    EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --preset " + ShellQuote(preset) +
+                     " --year-from 1950"),
+              0);
+    EXPECT_TRUE(std::filesystem::exists(dir_.File("tape.sub")));
+    std::filesystem::remove(dir_.File("tape.sub"));
+  }
 }
 
 TEST_F(CliSubtitles, LongOptionsAlsoTakeTheirValueAfterAnEqualsSign) {

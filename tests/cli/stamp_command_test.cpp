@@ -585,6 +585,47 @@ TEST_F(Tape, StampsAFolderAccountingForEveryFileAndRedoesOnlyWhatChanged) {
   EXPECT_NE(Inode(in("cam.dated.mkv")), cam_mkv);
 }
 
+// A run that fails half-way keeps the record of the outputs it did not touch: the run
+// after it, with the settings of the complete one, finds them up to date and leaves them.
+TEST_F(Tape, AFailedRunKeepsTheRecordOfTheOutputsItLeftAlone) {
+  struct Case {
+    const char* name;
+    std::string failing_run;  // a shell command that fails on tape.dv
+    const char* error;
+  } const cases[] = {
+      {"full disk",
+       "trap '' XFSZ; ulimit -f 8; " + CliPath() + " stamp -q --format scenarist --template '{n}'",
+       "bmp (File too large)"},
+      {"clock correction", CliPath() + " stamp -q --format scenarist --clock-offset=+40000d",
+       "that two-digit years stand for"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    CopyInto(dir, {"tape.dv"});
+    const std::string stamp = "stamp --format scenarist " + ShellQuote(dir.File("tape.dv"));
+    ASSERT_EQ(Cli(stamp), 0);
+    std::map<std::string, std::pair<ino_t, fs::file_time_type>> before;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+      const std::string name = entry.path().filename();
+      if (name != "tape.tembrix" && name != "tape.dvdt" && name != "tape.dv") {
+        before[name] = {Inode(entry.path()), fs::last_write_time(entry.path())};
+      }
+    }
+    ASSERT_GE(before.size(), 2u);  // the script and its pictures
+    std::string err;
+    EXPECT_EQ(testing::RunCommand(c.failing_run + " " + ShellQuote(dir.File("tape.dv")), &err), 1);
+    EXPECT_THAT(err, HasSubstr(c.error));
+    std::string out;
+    EXPECT_EQ(Cli(stamp, &out), 0);
+    EXPECT_THAT(out, HasSubstr("up to date"));
+    for (const auto& [name, state] : before) {
+      EXPECT_EQ(Inode(dir.File(name)), state.first) << name;
+      EXPECT_TRUE(fs::last_write_time(dir.File(name)) == state.second) << name;
+    }
+  }
+}
+
 // A two-frame misread inside a recording: one recording and one chapter, while the
 // subtitles show what the two frames hold.
 TEST_F(Tape, AMisreadOfTwoFramesIsNeitherARecordingNorAChapter) {
