@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -12,6 +11,10 @@ namespace tembrix::app {
 namespace {
 
 constexpr const char* kContext = "tembrix::app::Messages";
+
+// The messages at a line of a list end in a message of their own, translated too.
+constexpr const char* kAtListLine = QT_TRANSLATE_NOOP("tembrix::app::Messages", "%1: line %2: %3");
+constexpr const char* kAtLine = QT_TRANSLATE_NOOP("tembrix::app::Messages", "line %1: %2");
 
 // The messages, with %1, %2, ... for what varies. Longer forms come before the shorter
 // forms they begin with.
@@ -36,8 +39,8 @@ constexpr const char* kMessages[] = {
                       "%1 has too few one-second steps to tell its video standard: PAL is used"),
     QT_TRANSLATE_NOOP("tembrix::app::Messages",
                       "the subtitle file %1 is the date-time list itself"),
-    QT_TRANSLATE_NOOP("tembrix::app::Messages", "%1: line %2: %3"),
-    QT_TRANSLATE_NOOP("tembrix::app::Messages", "line %1: %2"),
+    kAtListLine,
+    kAtLine,
 };
 
 // The reasons that follow a file's name, from the system and the media reader.
@@ -94,12 +97,7 @@ QString Reason(const QString& text) {
   return Translated(text, reasons).value_or(text);
 }
 
-// The messages at a line of a list ("%1: line %2: %3", "line %1: %2") end in a message
-// of their own, which is translated too.
-bool EndsInAMessage(const char* source) {
-  return source == kMessages[std::size(kMessages) - 2] ||
-         source == kMessages[std::size(kMessages) - 1];
-}
+bool EndsInAMessage(const char* source) { return source == kAtListLine || source == kAtLine; }
 
 QString Message(const QString& text);
 
