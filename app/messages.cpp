@@ -59,6 +59,7 @@ constexpr const char* kReasons[] = {
     QT_TRANSLATE_NOOP("tembrix::app::Messages", "no DV frames"),
     QT_TRANSLATE_NOOP("tembrix::app::Messages", "it holds %1 video, not DV"),
     QT_TRANSLATE_NOOP("tembrix::app::Messages", "it holds no video"),
+    QT_TRANSLATE_NOOP("tembrix::app::Messages", "it is %1, not AVI, DV, QuickTime/MP4 or Matroska"),
     QT_TRANSLATE_NOOP("tembrix::app::Messages", "out of memory"),
 };
 

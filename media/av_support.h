@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Small helpers over libavformat shared by the frame reader and the Matroska writer:
-// owners of its contexts and packets, its error texts, the DV stream of a file.
+// Small helpers over libavformat shared by every reader and writer of media files: the
+// one way an input is opened, owners of its contexts and packets, its error texts, the
+// DV stream of a file.
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -22,6 +23,24 @@ struct PacketFreer {
   void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
 using Packet = std::unique_ptr<AVPacket, PacketFreer>;
+
+// The containers an input may be read as.
+enum class InputFormats {
+  kDv,     // those DV comes in: AVI, raw DV, QuickTime/MP4, Matroska
+  kVideo,  // those and the other video containers a folder of tapes may hold (MPEG program
+           // and transport streams, ASF, FLV, MXF, Ogg), to tell what such a file holds
+};
+
+// Opens an input as the local file it is and nothing more. Its bytes come through `io`
+// where given (an AvInput's context, which must outlive the input), else through the file
+// protocol alone; it is read only as one of `formats`; and the demuxer may open no other
+// file or URL, so playlists (HLS), concatenation scripts, session descriptions (SDP) and
+// references to other files (QuickTime's) are never followed, whatever the file is
+// called. `options` as for avformat_open_input. Raises SourceError naming the file,
+// "Cannot open file %s: not a media file (...)", with what libavformat took it for when
+// that is a format not read here.
+FormatContext OpenInput(const std::string& file_name, InputFormats formats,
+                        AVIOContext* io = nullptr, AVDictionary** options = nullptr);
 
 // libavformat's text for an error code.
 std::string AvErrorText(int error);

@@ -623,18 +623,16 @@ OpenedStream OpenStream(const std::shared_ptr<InputFile>& file, bool ignore_edit
   const std::string& file_name = file->Name();
   OpenedStream opened;
   opened.demuxer.io = std::make_unique<AvInput>(file);
-  AVFormatContext* raw_context = avformat_alloc_context();
-  if (raw_context == nullptr) throw CannotOpenSource(file_name, "out of memory");
-  raw_context->pb = opened.demuxer.io->Context();
   AVDictionary* options = nullptr;
   if (ignore_edit_lists) av_dict_set(&options, "ignore_editlist", "1", 0);
-  // The name only hints at the format (its extension); the bytes come through pb.
-  const int result = avformat_open_input(&raw_context, file_name.c_str(), nullptr, &options);
-  av_dict_free(&options);
-  if (result < 0) {  // the context is freed
-    throw CannotOpenSource(file_name, "not a media file (" + AvErrorText(result) + ")");
+  try {
+    opened.demuxer.context =
+        OpenInput(file_name, InputFormats::kDv, opened.demuxer.io->Context(), &options);
+  } catch (...) {
+    av_dict_free(&options);
+    throw;
   }
-  opened.demuxer.context.reset(raw_context);
+  av_dict_free(&options);
   AVFormatContext* context = opened.demuxer.context.get();
   AVStream* stream = FindDvStream(context);
   if (stream == nullptr) throw CannotOpenSource(file_name, "no DV video stream");

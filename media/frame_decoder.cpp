@@ -99,14 +99,7 @@ DvFrameDecoder::DvFrameDecoder(const std::string& file_name) : state_(std::make_
   s.file_name = file_name;
   s.file = std::make_shared<InputFile>(file_name, ReadMode::kHeads);
   s.io = std::make_unique<AvInput>(s.file);
-  AVFormatContext* raw_context = avformat_alloc_context();
-  if (raw_context == nullptr) throw CannotOpenSource(file_name, "out of memory");
-  raw_context->pb = s.io->Context();
-  const int opened = avformat_open_input(&raw_context, file_name.c_str(), nullptr, nullptr);
-  if (opened < 0) {  // the context is freed
-    throw CannotOpenSource(file_name, "not a media file (" + AvErrorText(opened) + ")");
-  }
-  s.format.reset(raw_context);
+  s.format = OpenInput(file_name, InputFormats::kDv, s.io->Context());
   // The frame rate and length of raw DV are known only from its first frames.
   avformat_find_stream_info(s.format.get(), nullptr);
   s.stream = FindDvStream(s.format.get());

@@ -34,10 +34,6 @@ namespace fs = std::filesystem;
 
 constexpr AVRational kMilliseconds{1, 1000};
 
-// File names go to libavformat with the file protocol, so a name with a colon is not
-// taken for a protocol.
-std::string FileUrl(const std::string& file_name) { return "file:" + file_name; }
-
 struct OutputFreer {  // its pb belongs to a StreamingFileOutput
   void operator()(AVFormatContext* context) const { avformat_free_context(context); }
 };
@@ -103,13 +99,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
                 " is the input itself; choose another folder with -d");
   }
 
-  AVFormatContext* raw_input = nullptr;
-  if (const int opened =
-          avformat_open_input(&raw_input, FileUrl(job.input).c_str(), nullptr, nullptr);
-      opened < 0) {
-    throw CannotOpenSource(job.input, "not a media file (" + AvErrorText(opened) + ")");
-  }
-  FormatContext input(raw_input);
+  FormatContext input = OpenInput(job.input, InputFormats::kDv);
   if (const int found = avformat_find_stream_info(input.get(), nullptr); found < 0) {
     throw CannotOpenSource(job.input, AvErrorText(found));
   }

@@ -6,17 +6,19 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include "core/dv/frame_source.h"
 #include "media/av_support.h"
 
 namespace tembrix::media {
 
 MediaContent ProbeMediaContent(const std::string& file_name) {
   av_log_set_level(AV_LOG_QUIET);  // what the file is, is ours to tell
-  AVFormatContext* raw_context = nullptr;
-  if (avformat_open_input(&raw_context, file_name.c_str(), nullptr, nullptr) < 0) {
+  FormatContext context;
+  try {
+    context = OpenInput(file_name, InputFormats::kVideo);
+  } catch (const SourceError&) {
     return MediaContent::kUnreadable;
   }
-  const FormatContext context(raw_context);
   // Containers without a header (MPEG program streams) show their streams only in
   // their packets.
   if (context->nb_streams == 0 && avformat_find_stream_info(context.get(), nullptr) < 0) {

@@ -215,9 +215,12 @@ void BuildAudioGraph(Lane& lane, const std::string& output) {
 // pair that a camcorder recorded nothing on is all zeros. Reads the input once more,
 // stopping at the first sound.
 bool HasSignal(const std::string& input, int stream_index) {
-  AVFormatContext* raw = nullptr;
-  if (avformat_open_input(&raw, ("file:" + input).c_str(), nullptr, nullptr) < 0) return true;
-  FormatContext context(raw);
+  FormatContext context;
+  try {
+    context = OpenInput(input, InputFormats::kDv);
+  } catch (const SourceError&) {
+    return true;
+  }
   if (avformat_find_stream_info(context.get(), nullptr) < 0) return true;
   const AVStream* stream = context->streams[stream_index];
   if (stream->codecpar->codec_id != AV_CODEC_ID_PCM_S16LE &&
@@ -308,13 +311,7 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
                 " is the input itself; choose another folder with -d");
   }
   std::vector<std::string> notes;
-  AVFormatContext* raw_input = nullptr;
-  if (const int opened =
-          avformat_open_input(&raw_input, ("file:" + job.input).c_str(), nullptr, nullptr);
-      opened < 0) {
-    throw CannotOpenSource(job.input, "not a media file (" + AvErrorText(opened) + ")");
-  }
-  FormatContext input(raw_input);
+  FormatContext input = OpenInput(job.input, InputFormats::kDv);
   if (const int found = avformat_find_stream_info(input.get(), nullptr); found < 0)
     throw CannotOpenSource(job.input, AvErrorText(found));
   AVStream* dv = FindDvStream(input.get());

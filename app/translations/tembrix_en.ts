@@ -494,6 +494,10 @@
         <translation type="unfinished" />
     </message>
     <message>
+        <source>it is %1, not AVI, DV, QuickTime/MP4 or Matroska</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
         <source>out of memory</source>
         <translation type="unfinished" />
     </message>

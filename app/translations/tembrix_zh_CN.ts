@@ -494,6 +494,10 @@
         <translation>它不包含视频</translation>
     </message>
     <message>
+        <source>it is %1, not AVI, DV, QuickTime/MP4 or Matroska</source>
+        <translation>它是 %1，不是 AVI、DV、QuickTime/MP4 或 Matroska</translation>
+    </message>
+    <message>
         <source>out of memory</source>
         <translation>内存不足</translation>
     </message>

@@ -31,6 +31,7 @@
 #include "core/list/date_time_list.h"
 #include "tests/app/window_test_support.h"
 #include "tests/support/dv_fixture_files.h"
+#include "tests/support/loopback_listener.h"
 #include "tests/support/test_support.h"
 
 namespace tembrix {
@@ -340,6 +341,33 @@ TEST_F(ArchivePageTest, AFileThatFailsShowsWhyInChineseAndIsCounted) {
   EXPECT_EQ(Cell(1, 6), Q("失败：无法创建文件 " + (tapes / "b.sub").string() + "（是一个目录）"));
   EXPECT_EQ(ui.Find<QLabel>("shArcSummary")->text(), QStringLiteral("完成 1，跳过 0，失败 1"));
   EXPECT_FALSE(fs::exists(tapes / "b.tembrix"));
+}
+
+TEST_F(ArchivePageTest, APlaylistInTheFolderFailsInChineseWithoutContactingItsServer) {
+  const app::Translations chinese(app::Language::kChinese);
+  const testing::LoopbackListener listener;
+  const fs::path tapes = dir.Path() / "tapes";
+  fs::create_directories(tapes);
+  fs::copy_file(DvFixture("pal.dv"), tapes / "a.dv");
+  const std::string playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:0.4,\n" +
+                               listener.Url("seg.ts") + "\n#EXT-X-ENDLIST\n";
+  for (const char* name : {"clip.mp4", "notes.txt", "tape.dv"})
+    testing::WriteFileBytes(tapes / name, playlist);
+  ui.dialogs->folder_answers = {Q(tapes.string())};
+  ui.Click("buArcAddFolder");
+  ui.Click("buArcStart");
+  ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
+  ASSERT_EQ(Rows()->topLevelItemCount(), 3);
+  EXPECT_EQ(Cell(0, 6), QStringLiteral("完成"));
+  for (int row : {1, 2}) {
+    const std::string name = row == 1 ? "clip.mp4" : "tape.dv";
+    EXPECT_EQ(Cell(row, 6), Q("失败：无法打开文件 " + (tapes / name).string() +
+                              "：不是媒体文件（它是 Apple HTTP Live Streaming，不是 AVI、DV、"
+                              "QuickTime/MP4 或 Matroska）"));
+  }
+  EXPECT_EQ(ui.Find<QLabel>("shArcSummary")->text(),
+            QStringLiteral("完成 1，跳过 0，失败 2；另有 1 个其他文件未处理"));
+  EXPECT_EQ(listener.Connections(), 0);
 }
 
 // Four copies of a ten-second tape, each to a list, subtitles and a Matroska file,
