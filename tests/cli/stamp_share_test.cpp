@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QImage>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -553,6 +555,43 @@ TEST_F(ShareTape, BurnInDrawsTheDateAsTheAssPreviewDoesAtTheStoredSize) {
     // Elsewhere the two pictures are the same video.
     EXPECT_LT(MeanDifference(with, without, {0, 0, c.width, text.top}), 2.0);
   }
+}
+
+// A burn-in run killed while it encodes leaves no script in the temporary folder; the
+// next run removes the scripts that killed runs left (here, one of a process of an
+// earlier boot of this machine) and those of older versions more than a day old, and
+// leaves a younger one, whose run may still be going.
+TEST_F(ShareTape, BurnInLeavesNoScriptBehindWhenKilled) {
+  TempDir dir, scratch;
+  fs::copy_file(Fixture("tape.avi"), dir.Path() / "tape.avi");
+  const std::string command = "TMPDIR=" + ShellQuote(scratch.Path().string()) + " " + CliPath() +
+                              " stamp -q --mp4 --burn-in --encoder-preset ultrafast "
+                              "--time-zone UTC " +
+                              ShellQuote(dir.File("tape.avi"));
+  // Killed once the MP4's scratch file holds its header: the video filters are made.
+  const std::string killed =
+      Shell("cd " + ShellQuote(dir.Path().string()) + " && { " + command +
+            " >/dev/null 2>&1 & pid=$!; for i in $(seq 3000); do"
+            " if find . -name 'tape.mp4.part-*' -size +0c | grep -q .; then break; fi; sleep 0.01;"
+            " done; kill -9 $pid; wait $pid; echo $?; }");
+  ASSERT_THAT(killed, ::testing::EndsWith("137\n"));  // after the shell's "Killed"
+  EXPECT_TRUE(fs::is_empty(scratch.Path()));
+
+  char host[256] = {};
+  ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+  const std::string boot = ReadFileBytes("/proc/sys/kernel/random/boot_id").substr(0, 8);
+  const std::string stale = std::string("tembrix-burn-in.ass.part-") + host + "-" +
+                            (boot == "00000000" ? "11111111" : "00000000") + "-1-0";
+  for (const char* name : {"tembrix-burn-in-abcdef.ass", "tembrix-burn-in-ghijkl.ass"})
+    testing::WriteFileBytes(scratch.Path() / name, "[Script Info]\n");
+  testing::WriteFileBytes(scratch.Path() / stale, "[Script Info]\n");
+  fs::last_write_time(scratch.Path() / "tembrix-burn-in-abcdef.ass",
+                      fs::file_time_type::clock::now() - std::chrono::hours(25));
+  std::string out;
+  ASSERT_EQ(Cli(command, &out, false), 0) << out;
+  EXPECT_THAT(out, HasSubstr("removed the stale scratch file "));
+  EXPECT_THAT(Names(scratch.Path(), ".ass"), ElementsAre("tembrix-burn-in-ghijkl.ass"));
+  EXPECT_FALSE(fs::exists(scratch.Path() / stale));
 }
 
 TEST(StampBurnIn, NeedsAnMp4) {
