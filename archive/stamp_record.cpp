@@ -47,7 +47,8 @@ std::optional<int64_t> ParseInt(std::string_view text) {
   char* end = nullptr;
   errno = 0;
   const long long value = std::strtoll(copy.c_str(), &end, 10);
-  if (errno != 0 || end != copy.c_str() + copy.size()) return std::nullopt;  // a NUL ends it
+  // All of it: strtoll stops at a NUL inside the text.
+  if (errno != 0 || end != copy.c_str() + copy.size()) return std::nullopt;
   return value;
 }
 
