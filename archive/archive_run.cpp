@@ -246,7 +246,8 @@ void ArchiveRun::RunFile(File& file) {
                 .list = {},
                 .scenarist = plan_.scenarist,
                 .tv_type = plan_.tv_type,
-                .facts = {}};
+                .facts = {},
+                .recorded_clips = {}};
   work.publish = [&] { file.Publish(work.facts); };
   // Taken before the input is read: a file that changes during the run is redone.
   std::optional<InputIdentity> input;
@@ -262,6 +263,7 @@ void ArchiveRun::RunFile(File& file) {
     if (earlier && input && earlier->input == *input) {
       for (const RecordedOutput& output : earlier->outputs) {
         earlier_states.push_back(StateOf(folder / output.name));
+        if (output.digest == kClipDigest) work.recorded_clips.push_back(output.name);
       }
     } else {
       earlier.reset();

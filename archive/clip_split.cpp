@@ -10,13 +10,17 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "archive/stamp_record.h"
+#include "core/base/atomic_file.h"
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "core/base/integer_text.h"
 #include "core/base/time_notation.h"
 #include "core/list/date_time_list.h"
+#include "media/digest.h"
 
 namespace tembrix::archive {
 namespace {
@@ -25,14 +29,46 @@ int64_t FrameOf(const DateTimeList& list, size_t index) {
   return list.Line(index).IsNumber(1) ? list.Line(index).frame : 0;
 }
 
-std::string ClaimText(const std::string& owner) { return "clip-of=" + owner + "\n"; }
+constexpr std::string_view kClaimPath = "clip-of=";
+constexpr std::string_view kClaimTape = "\ntape=";
+constexpr size_t kIdentityBytes = 1 << 20;
+constexpr size_t kMaxClaimBytes = 1 << 16;
 
-// The claim file's owner line, or empty when it cannot be read.
-std::string ReadClaim(const std::string& file_name) {
+std::string ClaimText(const ClipOwner& owner) {
+  return std::string(kClaimPath) + owner.path + std::string(kClaimTape) + owner.tape + "\n";
+}
+
+// What a claim file holds: the tape's path, and its identity unless an older version
+// wrote it ("clip-of=PATH" alone). False when it is no claim or cannot be read.
+bool ReadClaim(const std::string& file_name, std::string& path, std::optional<std::string>& tape) {
   std::ifstream file(file_name, std::ios::binary);
-  std::string line;
-  std::getline(file, line);
-  return line + "\n";
+  std::string text(kMaxClaimBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(file.gcount()));
+  if (text.size() > kMaxClaimBytes || !text.starts_with(kClaimPath) || !text.ends_with('\n'))
+    return false;
+  text.pop_back();
+  text.erase(0, kClaimPath.size());
+  // The path may hold a line break; the identity, last, holds none.
+  const size_t mark = text.rfind(kClaimTape);
+  if (mark != std::string::npos && text.find('\n', mark + 1) == std::string::npos) {
+    tape = text.substr(mark + kClaimTape.size());
+    text.resize(mark);
+  } else {
+    tape.reset();
+  }
+  path = std::move(text);
+  return true;
+}
+
+bool IsOwnClaim(const std::string& claim, const std::string& name, const ClipOwner& owner) {
+  std::string path;
+  std::optional<std::string> tape;
+  if (!ReadClaim(claim, path, tape)) return false;
+  if (tape && *tape == owner.tape) return true;
+  if (path == owner.path) return true;
+  return !tape &&
+         std::find(owner.recorded.begin(), owner.recorded.end(), name) != owner.recorded.end();
 }
 
 }  // namespace
@@ -76,15 +112,35 @@ std::string ClipListText(const DateTimeList& lines, const Recording& recording) 
   return text + "\r\n" + end;
 }
 
+std::string TapeIdentityText(const std::string& file_name) {
+  std::ifstream file(file_name, std::ios::binary);
+  if (!file) throw CannotOpenFile(file_name, errno);
+  std::string head(kIdentityBytes, '\0');
+  file.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(file.gcount()));
+  if (file.bad()) throw CannotOpenFile(file_name, errno);
+  file.clear();
+  file.seekg(0, std::ios::end);
+  const auto size = static_cast<int64_t>(file.tellg());
+  if (size < 0) throw CannotOpenFile(file_name, errno);
+  std::string text = std::to_string(size) + " ";
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (const uint8_t byte : media::Sha256(head)) {
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 15];
+  }
+  return text;
+}
+
 std::string ClaimClipName(const std::string& folder, const std::string& base,
-                          const std::string& owner, std::vector<std::string>& taken) {
+                          const ClipOwner& owner, std::vector<std::string>& taken) {
   for (int n = 1;; ++n) {
     const std::string name = n == 1 ? base : base + "_" + std::to_string(n);
     if (std::find(taken.begin(), taken.end(), name) != taken.end()) continue;
     const std::string claim = folder + "/" + name + std::string(kStampRecordExtension);
+    const std::string text = ClaimText(owner);
     const int fd = ::open(claim.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      const std::string text = ClaimText(owner);
       const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
       ::close(fd);
       if (!written) throw UnableToWrite(claim, errno);
@@ -92,7 +148,8 @@ std::string ClaimClipName(const std::string& folder, const std::string& base,
       return name;
     }
     if (errno != EEXIST) throw CannotCreateFile(claim, errno);
-    if (ReadClaim(claim) == ClaimText(owner)) {  // ours, from an earlier run
+    if (IsOwnClaim(claim, name, owner)) {  // ours, from an earlier run
+      if (ReadWholeFile(claim) != text) ReplaceFileAtomically(claim, text);
       taken.push_back(name);
       return name;
     }

@@ -47,6 +47,9 @@ struct FileWork {
   ScenaristSettings scenarist;  // the plan's, with the video's own standard when automatic
   TvTypeChoice tv_type;
   FileFacts facts;  // the figures of its row; steps add outputs and warnings
+  // The clips ("FOLDER/NAME.EXT") the record of the last complete run of this same input
+  // lists: the clip step knows its own clips by them where older claims name another path.
+  std::vector<std::string> recorded_clips;
   // Shows `facts` in the file's row (ArchiveRun::Row); steps call it when an output is done.
   std::function<void()> publish = [] {};
 };

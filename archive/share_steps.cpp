@@ -200,10 +200,17 @@ void WriteClips(FileWork& work, Progress& progress) {
   std::error_code error;
   fs::create_directory(folder, error);
   if (error || !fs::is_directory(folder)) throw CannotCreateFile(folder, error.value());
-  const std::string owner = fs::absolute(work.input).lexically_normal().string();
+  const std::string folder_name = fs::path(folder).filename().string();
+  ClipOwner owner{.tape = TapeIdentityText(work.input),
+                  .path = fs::absolute(work.input).lexically_normal().string(),
+                  .recorded = {}};
+  for (const std::string& output : work.recorded_clips) {
+    const fs::path path(output);
+    if (path.parent_path() == folder_name && path.extension() == ".dvdt")
+      owner.recorded.push_back(path.stem().string());
+  }
   StampSettings stamp = plan.stamp;
   stamp.records.clock_correction = ClipClockCorrection(plan, dated);
-  const std::string folder_name = fs::path(folder).filename().string();
   const bool mkv = plan.mkv.write || !plan.mp4.write;
   progress.SetTotal(static_cast<int64_t>(dated.size()));
   std::vector<std::string> taken;

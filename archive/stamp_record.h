@@ -59,7 +59,11 @@ struct StampRecord {
   bool operator==(const StampRecord&) const = default;
 };
 
-// The record as text (UTF-8, LF), and back; nullopt for a text that is not one.
+// The record as text (UTF-8, LF), and back; nullopt for a text that is not one. A line
+// is a key, a space and its value; the texts in it (names, digests, dates, warnings)
+// hold a backslash, a line break or any other control byte as an escape ("\\", "\x0a"),
+// so that every record reads back as it was written. Records of older versions (header
+// "tembrix stamp record 1", texts raw) are read as well.
 std::string StampRecordText(const StampRecord& record);
 std::optional<StampRecord> ParseStampRecord(std::string_view text);
 

@@ -13,10 +13,13 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +31,7 @@ extern "C" {
 
 #include "core/base/errors.h"
 #include "core/base/file_sink.h"
+#include "core/base/temporary_file.h"
 #include "core/base/unique_fd.h"
 #include "core/dv/frame_source.h"
 #include "media/av_support.h"
@@ -93,32 +97,70 @@ CodecContext OpenDecoder(const AVStream* stream, const std::string& input) {
 }
 
 // The burn-in script in a scratch file of the temporary folder, since the ass filter
-// reads a file; removed when done, failed or cancelled. Its name is made here of safe
-// characters only (the folder of TMPDIR only when it has no others), and it reaches the
-// filter as an option's value, never through a graph description, whose parser gives
-// ':', ',', '[' and quotes a meaning.
+// reads a file; libass reads it whole when the filter starts, so it is removed as soon
+// as the filter graph is made (or when that fails). Its name is made of safe characters
+// only (the folder of TMPDIR only when it has no others), and it reaches the filter as an
+// option's value, never through a graph description, whose parser gives ':', ',', '['
+// and quotes a meaning. It is a scratch name like any other ("tembrix-burn-in.ass.part-
+// HOST-BOOT-PID-N"), so the next run removes a script that a killed one left; older
+// versions named it "tembrix-burn-in-XXXXXX.ass", which goes once more than a day old.
 class ScratchScript {
  public:
   explicit ScratchScript(const std::string& script) {
     std::string folder = "/tmp";
-    if (const char* tmp = std::getenv("TMPDIR");
-        tmp != nullptr && *tmp == '/' &&
-        std::strspn(tmp, "/._-+abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") ==
-            std::strlen(tmp)) {
+    if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr && *tmp == '/' && IsSafe(tmp)) {
       folder = tmp;
     }
-    std::string name = folder + "/tembrix-burn-in-XXXXXX.ass";
-    UniqueFd fd(::mkstemps(name.data(), 4));
-    if (!fd.IsValid()) throw CannotCreateFile(name, errno);
+    RemoveOlderScripts(folder);
+    file_.emplace(folder + "/tembrix-burn-in.ass");
+    std::string name = file_->Name();
+    if (!IsSafe(name)) {  // a host name of other characters: a name of its own
+      file_.reset();
+      name = folder + "/tembrix-burn-in-XXXXXX.ass";
+      UniqueFd fd(::mkstemps(name.data(), 4));
+      if (!fd.IsValid()) throw CannotCreateFile(name, errno);
+      path_ = name;
+      if (!fd.WriteAll(script) || !fd.Close()) throw UnableToWrite(path_, errno);
+      return;
+    }
+    UniqueFd fd = UniqueFd::Open(name.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (!fd.IsValid() || ::fchmod(fd.Get(), 0600) != 0) throw CannotCreateFile(name, errno);
+    if (!fd.WriteAll(script) || !fd.Close()) throw UnableToWrite(name, errno);
     path_ = name;
-    if (!fd.WriteAll(script) || !fd.Close()) throw UnableToWrite(path_, errno);
   }
-  ~ScratchScript() { ::unlink(path_.c_str()); }
+  ~ScratchScript() {
+    if (!file_ && !path_.empty()) ::unlink(path_.c_str());
+  }
   ScratchScript(const ScratchScript&) = delete;
   ScratchScript& operator=(const ScratchScript&) = delete;
   const std::string& Path() const { return path_; }
 
  private:
+  static bool IsSafe(std::string_view name) {
+    return name.find_first_not_of(
+               "/._-+abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") ==
+           std::string_view::npos;
+  }
+  // The scripts of older versions more than a day old: a run that young may still be
+  // drawing from its script.
+  static void RemoveOlderScripts(const std::string& folder) {
+    std::error_code error;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+      const std::string name = entry->path().filename().string();
+      if (name.size() != std::string_view("tembrix-burn-in-XXXXXX.ass").size() ||
+          !name.starts_with("tembrix-burn-in-") || !name.ends_with(".ass") ||
+          !entry->is_regular_file(error) || entry->is_symlink(error)) {
+        continue;
+      }
+      const auto modified = entry->last_write_time(error);
+      if (!error && now - modified > std::chrono::hours(24)) fs::remove(entry->path(), error);
+      error.clear();
+    }
+  }
+
+  std::optional<TemporaryFile> file_;  // removes the script when it goes
   std::string path_;
 };
 
@@ -358,9 +400,11 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
   video.input_index = dv->index;
   video.in = dv;
   video.decoder = OpenDecoder(dv, job.input);
-  std::optional<ScratchScript> burn_in;
-  if (!job.burn_in_script.empty()) burn_in.emplace(job.burn_in_script);
-  BuildVideoGraph(video, job.output, burn_in ? burn_in->Path() : std::string());
+  {
+    std::optional<ScratchScript> burn_in;
+    if (!job.burn_in_script.empty()) burn_in.emplace(job.burn_in_script);
+    BuildVideoGraph(video, job.output, burn_in ? burn_in->Path() : std::string());
+  }
   {
     const AVCodec* x264 = avcodec_find_encoder_by_name("libx264");
     if (!x264) throw Error("this FFmpeg has no libx264 encoder");
@@ -491,7 +535,7 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
   // The burn-in script's times count from the output's first frame (a Matroska or
   // QuickTime input may start later than 0): the frames pass the filters at those times.
   const int64_t burn_in_shift =
-      burn_in ? av_rescale_q(out_origin_us, AV_TIME_BASE_Q, dv->time_base) : 0;
+      job.burn_in_script.empty() ? 0 : av_rescale_q(out_origin_us, AV_TIME_BASE_Q, dv->time_base);
   const auto drain_filter = [&](Lane& lane) {
     while (true) {
       const int got = av_buffersink_get_frame(lane.sink, filtered.get());

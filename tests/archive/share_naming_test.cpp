@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "archive/clip_split.h"
@@ -16,7 +17,9 @@ namespace tembrix::archive {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::ReadFileBytes;
 using testing::TempDir;
+using testing::WriteFileBytes;
 
 TEST(TimeZone, ConvertsLocalTimeByOffsetOrZoneDatabase) {
   struct Case {
@@ -136,17 +139,72 @@ TEST(ClipSplit, AClipsListTakesTheWordsAfterTheFrameAsTheReaderFindsThem) {
 TEST(ClipSplit, ClaimsANameOnceAcrossTapesAndAgainForItsOwnTape) {
   TempDir dir;
   const std::string folder = dir.Path().string();
-  std::vector<std::string> first, second, again;
-  EXPECT_EQ(ClaimClipName(folder, "2003-12-25_14-30-05", "/a/tape.avi", first),
-            "2003-12-25_14-30-05");
+  const ClipOwner a{"1000 aaaa", "/a/tape.avi", {}};
+  const ClipOwner b{"2000 bbbb", "/b/tape.avi", {}};
+  std::vector<std::string> first, second, again, moved, recaptured;
+  EXPECT_EQ(ClaimClipName(folder, "2003-12-25_14-30-05", a, first), "2003-12-25_14-30-05");
   // The same second twice on one tape.
-  EXPECT_EQ(ClaimClipName(folder, "2003-12-25_14-30-05", "/a/tape.avi", first),
-            "2003-12-25_14-30-05_2");
-  EXPECT_EQ(ClaimClipName(folder, "2003-12-25_14-30-05", "/b/tape.avi", second),
-            "2003-12-25_14-30-05_3");
-  EXPECT_EQ(ClaimClipName(folder, "2003-12-25_14-30-05", "/a/tape.avi", again),
-            "2003-12-25_14-30-05");
-  EXPECT_THROW(ClaimClipName(folder + "/missing", "x", "/a/tape.avi", again), FileError);
+  EXPECT_EQ(ClaimClipName(folder, "2003-12-25_14-30-05", a, first), "2003-12-25_14-30-05_2");
+  EXPECT_EQ(ClaimClipName(folder, "2003-12-25_14-30-05", b, second), "2003-12-25_14-30-05_3");
+  EXPECT_EQ(ClaimClipName(folder, "2003-12-25_14-30-05", a, again), "2003-12-25_14-30-05");
+  // The tape in another folder is still the tape, and its claims follow it.
+  const ClipOwner a_moved{a.tape, "/c/tape.avi", {}};
+  EXPECT_EQ(ClaimClipName(folder, "2003-12-25_14-30-05", a_moved, moved), "2003-12-25_14-30-05");
+  EXPECT_EQ(ReadFileBytes(folder + "/2003-12-25_14-30-05.tembrix"),
+            "clip-of=/c/tape.avi\ntape=1000 aaaa\n");
+  // Another tape captured in its place takes its names too, as it always did.
+  const ClipOwner c{"3000 cccc", "/c/tape.avi", {}};
+  EXPECT_EQ(ClaimClipName(folder, "2003-12-25_14-30-05", c, recaptured), "2003-12-25_14-30-05");
+  EXPECT_THROW(ClaimClipName(folder + "/missing", "x", a, again), FileError);
+}
+
+// Claims written by an older version hold the tape's path alone: they stay the clips of
+// the tape at that path, and of the tape whose record lists them wherever it is now.
+TEST(ClipSplit, ReadsTheClaimsOfOlderVersions) {
+  TempDir dir;
+  const std::string folder = dir.Path().string();
+  struct Case {
+    const char* held;
+    ClipOwner owner;
+    const char* name;  // what the owner gets
+  };
+  const Case cases[] = {
+      {"clip-of=/a/tape.avi\n", {"1000 aaaa", "/a/tape.avi", {}}, "x"},
+      {"clip-of=/a/my\ntape.avi\n", {"1000 aaaa", "/a/my\ntape.avi", {}}, "x"},
+      {"clip-of=/a/tape.avi\n", {"1000 aaaa", "/b/tape.avi", {"x"}}, "x"},
+      {"clip-of=/a/tape.avi\n", {"1000 aaaa", "/b/tape.avi", {"y"}}, "x_2"},
+      {"clip-of=/a/tape.avi\ntape=2000 bbbb\n", {"1000 aaaa", "/b/tape.avi", {"x"}}, "x_2"},
+      {"not a claim\n", {"1000 aaaa", "/a/tape.avi", {"x"}}, "x_2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    WriteFileBytes(folder + "/x.tembrix", c.held);
+    std::vector<std::string> taken;
+    EXPECT_EQ(ClaimClipName(folder, "x", c.owner, taken), c.name);
+    // The claim taken again names the tape as it is known now.
+    EXPECT_EQ(ReadFileBytes(folder + "/" + c.name + ".tembrix"),
+              "clip-of=" + c.owner.path + "\ntape=" + c.owner.tape + "\n");
+  }
+}
+
+TEST(ClipSplit, KnowsATapeByItsSizeAndFirstMebibyte) {
+  TempDir dir;
+  std::string bytes(3 << 20, 'a');
+  WriteFileBytes(dir.File("a.dv"), bytes);
+  const std::string identity = TapeIdentityText(dir.File("a.dv"));
+  EXPECT_THAT(identity, ::testing::MatchesRegex("3145728 [0-9a-f]{64}"));
+  std::filesystem::rename(dir.File("a.dv"), dir.File("b.dv"));
+  EXPECT_EQ(TapeIdentityText(dir.File("b.dv")), identity);
+  bytes[1000] = 'b';
+  WriteFileBytes(dir.File("c.dv"), bytes);
+  EXPECT_NE(TapeIdentityText(dir.File("c.dv")), identity);
+  bytes[1000] = 'a';
+  bytes.push_back('a');
+  WriteFileBytes(dir.File("d.dv"), bytes);
+  EXPECT_NE(TapeIdentityText(dir.File("d.dv")), identity);
+  EXPECT_THROW(TapeIdentityText(dir.File("missing.dv")), FileError);
 }
 
 TEST(ClipSplit, ConcurrentClaimsNeverShareAName) {
@@ -158,8 +216,8 @@ TEST(ClipSplit, ConcurrentClaimsNeverShareAName) {
   for (int i = 0; i < kTapes; ++i) {
     threads.emplace_back([&, i] {
       std::vector<std::string> taken;
-      names[static_cast<size_t>(i)] =
-          ClaimClipName(folder, "2003-12-25_14-30-05", "/tape" + std::to_string(i), taken);
+      const ClipOwner owner{std::to_string(i) + " 00", "/tape" + std::to_string(i), {}};
+      names[static_cast<size_t>(i)] = ClaimClipName(folder, "2003-12-25_14-30-05", owner, taken);
     });
   }
   for (std::thread& t : threads) t.join();

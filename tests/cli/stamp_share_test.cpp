@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QImage>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -151,7 +153,8 @@ TEST_F(ShareTape, ClipNamesAreClaimedSoAnotherTapeOfTheSameNameGetsASuffix) {
   fs::create_directories(dir.Path() / "second");
   fs::create_directories(dir.Path() / "out");
   fs::copy_file(Fixture("tape.avi"), dir.Path() / "first/tape.avi");
-  fs::copy_file(Fixture("tape.avi"), dir.Path() / "second/tape.avi");
+  // Another tape with the same recordings (the same frames, other sound).
+  fs::copy_file(Fixture("sound.avi"), dir.Path() / "second/tape.avi");
   const std::string common = "stamp -q --split --time-zone UTC -d " + ShellQuote(dir.File("out"));
   ASSERT_EQ(Cli(common + " " + ShellQuote(dir.File("first/tape.avi"))), 0);
   ASSERT_EQ(Cli(common + " " + ShellQuote(dir.File("second/tape.avi"))), 0);
@@ -175,6 +178,65 @@ TEST_F(ShareTape, SplitPassesOverATapeWhoseClipsAreUpToDateAndRedoesAMissingOne)
   ASSERT_EQ(Cli(command, &out), 0);
   EXPECT_THAT(out, ::testing::Not(HasSubstr("up to date")));
   EXPECT_TRUE(fs::exists(dir.Path() / "tape/2003-12-25_16-00-00.mkv"));
+}
+
+// A tape's clips are its own wherever its folder goes: a run after the move is up to
+// date, and one that redoes the tape (forced, or with another setting) writes them under
+// their names again rather than a second set beside them; the claims of an older
+// version, which named the tape's path alone, are known by the tape's record.
+TEST_F(ShareTape, AMovedTapeKeepsItsClips) {
+  struct Case {
+    const char* name;
+    bool outputs_elsewhere;  // -d: the outputs stay where they are
+    bool older_claims;
+  };
+  const Case cases[] = {
+      {"outputs beside the tape", false, false},
+      {"outputs in another folder", true, false},
+      {"claims of an older version", false, true},
+      {"claims of an older version, outputs elsewhere", true, true},
+  };
+  const std::vector<std::string> clips = {"2003-12-25_14-30-05.mkv", "2003-12-25_16-00-00.mkv",
+                                          "2004-01-01_10-00-00.mkv"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::create_directories(dir.Path() / "before");
+    fs::create_directories(dir.Path() / "out");
+    fs::copy_file(Fixture("tape.avi"), dir.Path() / "before/tape.avi");
+    const auto run = [&](const std::string& folder, const std::string& options,
+                         std::string* out = nullptr) {
+      return Cli("stamp --split --time-zone UTC " + options +
+                     (c.outputs_elsewhere ? " -d " + ShellQuote(dir.File("out")) : "") + " " +
+                     ShellQuote(dir.File(folder + "/tape.avi")),
+                 out);
+    };
+    ASSERT_EQ(run("before", "--format srt"), 0);
+    const fs::path clip_folder = dir.Path() / (c.outputs_elsewhere ? "out/tape" : "before/tape");
+    if (c.older_claims) {
+      for (const auto& entry : fs::directory_iterator(clip_folder)) {
+        if (entry.path().extension() == ".tembrix")
+          testing::WriteFileBytes(entry.path(), "clip-of=" + dir.File("before/tape.avi") + "\n");
+      }
+    }
+    fs::rename(dir.Path() / "before", dir.Path() / "after");
+    const fs::path moved = c.outputs_elsewhere ? clip_folder : dir.Path() / "after/tape";
+    std::string out;
+    ASSERT_EQ(run("after", "--format srt", &out), 0) << out;
+    EXPECT_THAT(out, HasSubstr("up to date: "));
+    ASSERT_EQ(run("after", "--format srt --format webvtt", &out), 0) << out;
+    EXPECT_THAT(out, ::testing::Not(HasSubstr("up to date")));
+    EXPECT_EQ(Names(moved, ".mkv"), clips);
+    EXPECT_EQ(Names(moved, ".vtt").size(), clips.size());
+    ASSERT_EQ(run("after", "--format srt --format webvtt --force", &out), 0) << out;
+    EXPECT_EQ(Names(moved, ".mkv"), clips);
+    EXPECT_EQ(ReadFileBytes(moved / "2003-12-25_16-00-00.tembrix"),
+              "clip-of=" + dir.File("after/tape.avi") +
+                  "\ntape=" + std::to_string(fs::file_size(dir.File("after/tape.avi"))) + " " +
+                  Shell("head -c 1048576 " + ShellQuote(dir.File("after/tape.avi")) +
+                        " | sha256sum | cut -c1-64 | tr -d '\\n'") +
+                  "\n");
+  }
 }
 
 // The recording date as galleries read it: the Matroska DateUTC, the DATE_RECORDED tag
@@ -493,6 +555,43 @@ TEST_F(ShareTape, BurnInDrawsTheDateAsTheAssPreviewDoesAtTheStoredSize) {
     // Elsewhere the two pictures are the same video.
     EXPECT_LT(MeanDifference(with, without, {0, 0, c.width, text.top}), 2.0);
   }
+}
+
+// A burn-in run killed while it encodes leaves no script in the temporary folder; the
+// next run removes the scripts that killed runs left (here, one of a process of an
+// earlier boot of this machine) and those of older versions more than a day old, and
+// leaves a younger one, whose run may still be going.
+TEST_F(ShareTape, BurnInLeavesNoScriptBehindWhenKilled) {
+  TempDir dir, scratch;
+  fs::copy_file(Fixture("tape.avi"), dir.Path() / "tape.avi");
+  const std::string command = "TMPDIR=" + ShellQuote(scratch.Path().string()) + " " + CliPath() +
+                              " stamp -q --mp4 --burn-in --encoder-preset ultrafast "
+                              "--time-zone UTC " +
+                              ShellQuote(dir.File("tape.avi"));
+  // Killed once the MP4's scratch file holds its header: the video filters are made.
+  const std::string killed =
+      Shell("cd " + ShellQuote(dir.Path().string()) + " && { " + command +
+            " >/dev/null 2>&1 & pid=$!; for i in $(seq 3000); do"
+            " if find . -name 'tape.mp4.part-*' -size +0c | grep -q .; then break; fi; sleep 0.01;"
+            " done; kill -9 $pid; wait $pid; echo $?; }");
+  ASSERT_THAT(killed, ::testing::EndsWith("137\n"));  // after the shell's "Killed"
+  EXPECT_TRUE(fs::is_empty(scratch.Path()));
+
+  char host[256] = {};
+  ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+  const std::string boot = ReadFileBytes("/proc/sys/kernel/random/boot_id").substr(0, 8);
+  const std::string stale = std::string("tembrix-burn-in.ass.part-") + host + "-" +
+                            (boot == "00000000" ? "11111111" : "00000000") + "-1-0";
+  for (const char* name : {"tembrix-burn-in-abcdef.ass", "tembrix-burn-in-ghijkl.ass"})
+    testing::WriteFileBytes(scratch.Path() / name, "[Script Info]\n");
+  testing::WriteFileBytes(scratch.Path() / stale, "[Script Info]\n");
+  fs::last_write_time(scratch.Path() / "tembrix-burn-in-abcdef.ass",
+                      fs::file_time_type::clock::now() - std::chrono::hours(25));
+  std::string out;
+  ASSERT_EQ(Cli(command, &out, false), 0) << out;
+  EXPECT_THAT(out, HasSubstr("removed the stale scratch file "));
+  EXPECT_THAT(Names(scratch.Path(), ".ass"), ElementsAre("tembrix-burn-in-ghijkl.ass"));
+  EXPECT_FALSE(fs::exists(scratch.Path() / stale));
 }
 
 TEST(StampBurnIn, NeedsAnMp4) {
