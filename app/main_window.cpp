@@ -246,6 +246,11 @@ void MainWindow::ExtractionFinished(const ExtractionHandOver& hand_over, bool st
   if (extraction_page_->RunProgress().Done() > 0 && !hand_over.holds_a_date) {
     warnings << tr("没有一帧含有录制日期。");
   }
+  if (hand_over.dates_from_ffmpeg_muxer) {
+    warnings << tr(
+        "这些日期是 FFmpeg 的 DV 封装器写入的，不是摄像机记录的；复制时用 -f rawvideo "
+        "可保留摄像机的日期。");
+  }
   if (!warnings.isEmpty()) dialogs_->ShowInformation(this, warnings.join(QLatin1Char('\n')));
 }
 

@@ -39,6 +39,11 @@ constexpr const char* kMessages[] = {
                       "%1 has too few one-second steps to tell its video standard: PAL is used"),
     QT_TRANSLATE_NOOP("tembrix::app::Messages",
                       "the subtitle file %1 is the date-time list itself"),
+    // A scan's warnings about the dates, told after the file's name on the command line.
+    QT_TRANSLATE_NOOP("tembrix::app::Messages", "no recording date found in any frame"),
+    QT_TRANSLATE_NOOP("tembrix::app::Messages",
+                      "the dates in its frames were written by FFmpeg's DV muxer, not by the "
+                      "camcorder; copy with `-f rawvideo` to keep the camcorder's"),
     kAtListLine,
     kAtLine,
 };

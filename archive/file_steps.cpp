@@ -52,7 +52,8 @@ void WriteList(FileWork& work, Progress& progress) {
   work.list.reset();
   const DateTimeList& lines = ListOf(work);
   facts.frames = lines.LineCount() == 0 || !lines.EndLine().IsNumber(1) ? 0 : lines.EndLine().frame;
-  facts.warnings = ReadProblemWarnings(hand_over.problems);
+  // A tape without dates still gets its outputs, undated: the warning says why.
+  facts.warnings = ExtractionWarnings(hand_over, progress.Done());
   work.publish();
   // A stopped scan leaves its list complete, and nothing more.
   if (progress.IsCancelled()) throw Cancelled();

@@ -163,11 +163,8 @@ int RunExtractCommand(int argc, char** argv) {
   }
 
   const tembrix::ReadProblems& problems = hand_over.problems;
-  for (const std::string& warning : ReadProblemWarnings(problems))
+  for (const std::string& warning : tembrix::ExtractionWarnings(hand_over, progress.Done()))
     ReportWarning(options.input, warning);
-  if (progress.Done() > 0 && !hand_over.holds_a_date) {
-    ReportWarning(options.input, "no recording date found in any frame");
-  }
   if (!options.quiet) {
     std::string unreadable;
     if (problems.unreadable_frames > 0) {

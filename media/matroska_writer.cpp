@@ -120,6 +120,10 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
   }
   std::unique_ptr<AVFormatContext, OutputFreer> output(raw_output);
   av_dict_copy(&output->metadata, input->metadata, 0);
+  // The recording date is the tape's own or none: never the input file's (the time a
+  // program wrote it), which would pass for the recording's on a tape without dates.
+  av_dict_set(&output->metadata, "creation_time", nullptr, 0);
+  av_dict_set(&output->metadata, "DATE_RECORDED", nullptr, 0);
   if (!job.creation_time.empty())
     av_dict_set(&output->metadata, "creation_time", job.creation_time.c_str(), 0);
   if (!job.date_recorded.empty())

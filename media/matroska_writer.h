@@ -48,7 +48,8 @@ struct MatroskaJob {
   int64_t last_frame = 0;
   // The recording's start, for galleries that sort by it: the file's creation time
   // (Matroska DateUTC, "2003-12-25T06:30:05.000000Z") and the local time with its offset
-  // as a DATE_RECORDED tag ("2003-12-25T14:30:05+08:00"). Empty: none.
+  // as a DATE_RECORDED tag ("2003-12-25T14:30:05+08:00"). Empty: none, and none of the
+  // input's either.
   std::string creation_time;
   std::string date_recorded;
   // Seconds since 1970: the finished file's modification time (a file written in place,

@@ -366,6 +366,10 @@
         <source>3. 归档</source>
         <translation>3. Archive</translation>
     </message>
+    <message>
+        <source>这些日期是 FFmpeg 的 DV 封装器写入的，不是摄像机记录的；复制时用 -f rawvideo 可保留摄像机的日期。</source>
+        <translation>These dates were written by FFmpeg's DV muxer, not by the camcorder; copy with -f rawvideo to keep the camcorder's.</translation>
+    </message>
 </context>
 <context>
     <name>tembrix::app::Messages</name>
@@ -427,6 +431,14 @@
     </message>
     <message>
         <source>the subtitle file %1 is the date-time list itself</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no recording date found in any frame</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the dates in its frames were written by FFmpeg's DV muxer, not by the camcorder; copy with `-f rawvideo` to keep the camcorder's</source>
         <translation type="unfinished" />
     </message>
     <message>

@@ -366,6 +366,10 @@
         <source>3. 归档</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>这些日期是 FFmpeg 的 DV 封装器写入的，不是摄像机记录的；复制时用 -f rawvideo 可保留摄像机的日期。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>tembrix::app::Messages</name>
@@ -500,6 +504,14 @@
     <message>
         <source>out of memory</source>
         <translation>内存不足</translation>
+    </message>
+    <message>
+        <source>no recording date found in any frame</source>
+        <translation>没有一帧含有录制日期</translation>
+    </message>
+    <message>
+        <source>the dates in its frames were written by FFmpeg&apos;s DV muxer, not by the camcorder; copy with `-f rawvideo` to keep the camcorder&apos;s</source>
+        <translation>其帧中的日期是 FFmpeg 的 DV 封装器写入的，不是摄像机记录的；复制时用 `-f rawvideo` 可保留摄像机的日期</translation>
     </message>
 </context>
 <context>

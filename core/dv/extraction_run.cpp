@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/base/calendar.h"
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
 #include "core/base/text_support.h"
@@ -16,6 +17,15 @@ namespace tembrix {
 namespace {
 
 constexpr uint64_t kShownBit = uint64_t{1} << 48;
+
+// The date FFmpeg's DV muxer writes into 0-based frame `frame` when it knows no
+// creation time: 1970-01-01 00:00:00 plus the whole seconds of the frame's start.
+DvDateTime FfmpegMuxerDate(int64_t frame, FrameRate rate) {
+  const CivilTime t = CivilFromSeconds(frame * rate.den / rate.num);
+  return {static_cast<int32_t>(t.year % 100), static_cast<int32_t>(t.month),
+          static_cast<int32_t>(t.day),        static_cast<int32_t>(t.hour),
+          static_cast<int32_t>(t.minute),     static_cast<int32_t>(t.second)};
+}
 
 }  // namespace
 
@@ -61,6 +71,8 @@ void ExtractionRun::Start(const std::string& input_file, const std::string& list
   previous_stamp_ = DvDateTime{-1, -1, -1, -1, -1, -1};
   last_sample_time_ = -1.0;
   holds_a_date_ = false;
+  muxer_dates_ = true;
+  any_frame_decoded_ = false;
   write_error_ = nullptr;
   progress_ = progress ? progress : &own_progress_;
   progress_->SetDone(0);
@@ -98,10 +110,15 @@ bool ExtractionRun::RecordFrame(DeliveredFrame& frame, const FrameSource& source
     value = DecodeDvDateTime(whole.data, static_cast<size_t>(whole.length));
   }
   shown_.Publish(value);
+  const int64_t frame_number = source.SampleTimeToFrame(frame.SampleTime()) + 1;
+  if (muxer_dates_) {
+    const FrameRate rate = source.Rate();
+    muxer_dates_ = rate.num > 0 && rate.den > 0 && value == FfmpegMuxerDate(frame_number - 1, rate);
+  }
+  any_frame_decoded_ = true;
   if (!list_ || !list_->IsOpen()) return true;
   if (value == previous_stamp_) return true;
   const std::string_view separator = last_sample_time_ >= 0.0 ? "\r\n" : "";
-  const int64_t frame_number = source.SampleTimeToFrame(frame.SampleTime()) + 1;
   try {
     list_->WriteRecord(separator, frame_number, value);
   } catch (const FileError&) {
@@ -147,6 +164,7 @@ ExtractionHandOver ExtractionRun::Stop() {
   running_ = false;
   hand_over.list_file = list_file_;
   hand_over.holds_a_date = holds_a_date_;
+  hand_over.dates_from_ffmpeg_muxer = muxer_dates_ && any_frame_decoded_;
   return hand_over;
 }
 

@@ -48,6 +48,10 @@ struct ExtractionHandOver {
   // A record of the list holds a date (not six "00" words). Told by the run itself: the
   // list may be standard output or a device, which cannot be read back.
   bool holds_a_date = false;
+  // Every frame read holds the date FFmpeg's DV muxer writes when it knows no creation
+  // time: 1970-01-01 00:00:00 at the first frame, on by the whole seconds of each frame's
+  // time. A re-wrap that knew one writes real-looking dates, which no frame tells apart.
+  bool dates_from_ffmpeg_muxer = false;
 };
 
 class ExtractionRun {
@@ -105,6 +109,9 @@ class ExtractionRun {
   DvDateTime previous_stamp_{-1, -1, -1, -1, -1, -1};
   double last_sample_time_ = -1.0;
   bool holds_a_date_ = false;
+  // Every frame so far holds the date FFmpeg's DV muxer would have written there.
+  bool muxer_dates_ = true;
+  bool any_frame_decoded_ = false;  // with a date or none
   std::exception_ptr write_error_;
 
   // Published by the worker, read by Status().

@@ -129,6 +129,7 @@ class FrameSource {
   // counting frames missing from the stream before it; at the end, all of them.
   int64_t CurrentPosition() const { return frames_read_.load(std::memory_order_relaxed); }
   int64_t SampleTimeToFrame(double sample_time) const;
+  FrameRate Rate() const { return rate_; }
 
   // What the reader worked around so far (valid after Stop(), or before a run).
   ReadProblems Problems() const { return reader_->Problems(); }

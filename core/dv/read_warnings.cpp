@@ -22,4 +22,11 @@ std::vector<std::string> ReadProblemWarnings(const ReadProblems& problems) {
   return warnings;
 }
 
+std::vector<std::string> ExtractionWarnings(const ExtractionHandOver& hand_over, int64_t frames) {
+  std::vector<std::string> warnings = ReadProblemWarnings(hand_over.problems);
+  if (frames > 0 && !hand_over.holds_a_date) warnings.emplace_back(kNoRecordingDateWarning);
+  if (hand_over.dates_from_ffmpeg_muxer) warnings.emplace_back(kFfmpegMuxerDatesWarning);
+  return warnings;
+}
+
 }  // namespace tembrix

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the reader worked around in a damaged file, as the user is told it.
+// What the reader worked around in a damaged file, and what a scan found wanting in the
+// dates themselves, as the user is told it.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/dv/extraction_run.h"
 #include "core/dv/frame_source.h"
 
 namespace tembrix {
@@ -12,5 +15,15 @@ namespace tembrix {
 // One message each: the list is then not what a sound file would give, so the front ends
 // tell it even when they are asked to be quiet.
 std::vector<std::string> ReadProblemWarnings(const ReadProblems& problems);
+
+// Told after the file's name ("tape.dv: no recording date found in any frame").
+inline constexpr const char* kNoRecordingDateWarning = "no recording date found in any frame";
+inline constexpr const char* kFfmpegMuxerDatesWarning =
+    "the dates in its frames were written by FFmpeg's DV muxer, not by the camcorder; copy "
+    "with `-f rawvideo` to keep the camcorder's";
+
+// Every warning of a scan that read `frames` frames: the read problems, then a tape
+// without any recording date or one whose dates FFmpeg's DV muxer wrote.
+std::vector<std::string> ExtractionWarnings(const ExtractionHandOver& hand_over, int64_t frames);
 
 }  // namespace tembrix

@@ -370,6 +370,56 @@ TEST_F(ArchivePageTest, APlaylistInTheFolderFailsInChineseWithoutContactingItsSe
   EXPECT_EQ(listener.Connections(), 0);
 }
 
+// A tape without dates and one whose dates FFmpeg's DV muxer wrote are done with a
+// warning each, told in Chinese when the row is pointed at; the undated tape's Matroska
+// copy carries no date, the dated one's its first recording's.
+TEST_F(ArchivePageTest, ATapeWithoutDatesOrWithFfmpegsDatesIsDoneWithAWarningInChinese) {
+  const app::Translations chinese(app::Language::kChinese);
+  const fs::path tapes = dir.Path() / "tapes";
+  fs::create_directories(tapes);
+  fs::copy_file(DvFixture("pal.dv"), tapes / "a.dv");
+  const std::string ffmpeg = "ffmpeg -nostdin -hide_banner -loglevel error -y ";
+  testing::Shell(ffmpeg + "-i " + ShellQuote(DvFixture("pal.dv")) + " -c copy -f dv " +
+                 ShellQuote((tapes / "b.dv").string()));
+  // DV frames as FFmpeg's encoder makes them, without date packs, in a MOV with a
+  // creation time of its own.
+  testing::Shell(ffmpeg +
+                 "-f lavfi -i testsrc=size=720x576:rate=25 -t 1 -c:v dvvideo -pix_fmt yuv420p "
+                 "-metadata creation_time=2011-05-06T07:08:09Z " +
+                 ShellQuote((tapes / "c.mov").string()));
+  ui.dialogs->folder_answers = {Q(tapes.string())};
+  ui.Click("buArcAddFolder");
+  Tick("cbArcFmtSrt", true);
+  Tick("cbArcMkv", true);
+  ui.Click("buArcStart");
+  ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
+  ASSERT_EQ(Rows()->topLevelItemCount(), 3);
+  struct Expected {
+    const char* state;
+    const char* warning;  // a line of the row's tooltip; "" for none
+  };
+  const Expected expected[] = {
+      {"完成", ""},
+      {"完成（1 条警告）",
+       "其帧中的日期是 FFmpeg 的 DV 封装器写入的，不是摄像机记录的；复制时用 `-f rawvideo` "
+       "可保留摄像机的日期"},
+      {"完成（1 条警告）", "没有一帧含有录制日期"},
+  };
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(Cell(row, 6), QString::fromUtf8(expected[row].state));
+    const QStringList tip = Rows()->topLevelItem(row)->toolTip(0).split(QLatin1Char('\n'));
+    EXPECT_EQ(tip.size(), *expected[row].warning ? 3 : 2) << tip.join('|').toStdString();
+    if (*expected[row].warning) EXPECT_EQ(tip.last(), QString::fromUtf8(expected[row].warning));
+  }
+  EXPECT_EQ(ui.Find<QLabel>("shArcSummary")->text(), QStringLiteral("完成 3，跳过 0，失败 0"));
+  const auto dates = [](const fs::path& mkv) {
+    return testing::Shell("exiftool -q -q -s3 -a -DateTimeOriginal " + ShellQuote(mkv.string()));
+  };
+  EXPECT_THAT(dates(tapes / "a.mkv"), HasSubstr("2003:12:25T14:30:05"));
+  EXPECT_EQ(dates(tapes / "c.mkv"), "");
+}
+
 // Four copies of a ten-second tape, each to a list, subtitles and a Matroska file,
 // stopped while the second is read by `stop` (the stop button, or closing the window).
 // Each file under a final name is then the complete one (as the command line makes it),

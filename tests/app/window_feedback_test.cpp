@@ -15,8 +15,10 @@
 #include <QUrl>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "app/language.h"
 #include "tests/app/window_test_support.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/dv_fixture_files.h"
@@ -77,6 +79,41 @@ TEST(WindowFeedback, AScanOfATapeWithoutDatesSaysSo) {
   start->click();
   ASSERT_TRUE(WaitUntil([&] { return start->isEnabled(); }));
   EXPECT_TRUE(w.dialogs->informations.empty());
+}
+
+// A tape re-wrapped by FFmpeg's DV muxer (`-c copy -f dv`) holds the muxer's dates from
+// 1970-01-01 00:00:00 on: the scan says who wrote them, in the window's language.
+TEST(WindowFeedback, AScanOfAnFfmpegReWrapSaysWhoWroteItsDates) {
+  TempDir dir;
+  const std::string rewrap = dir.File("rewrap.dv");
+  testing::Shell("ffmpeg -nostdin -hide_banner -loglevel error -y -i " +
+                 testing::ShellQuote(DvFixture("pal.dv")) + " -c copy -f dv " +
+                 testing::ShellQuote(rewrap));
+  struct Case {
+    std::optional<app::Language> language;  // none: the window's own Chinese
+    const char* warning;
+  };
+  const Case cases[] = {
+      {std::nullopt,
+       "这些日期是 FFmpeg 的 DV 封装器写入的，不是摄像机记录的；复制时用 -f rawvideo "
+       "可保留摄像机的日期。"},
+      {app::Language::kEnglish,
+       "These dates were written by FFmpeg's DV muxer, not by the camcorder; copy with -f "
+       "rawvideo to keep the camcorder's."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.warning);
+    std::optional<app::Translations> translations;
+    if (c.language) translations.emplace(*c.language);
+    WindowUnderTest w;
+    Scan(w, dir, rewrap);
+    EXPECT_TRUE(w.dialogs->errors.empty());
+    EXPECT_EQ(ReadFileBytes(dir.File("tape.dvdt")),
+              "00000001 70 01 01 00 00 00\r\n00000026 70 01 01 00 00 01\r\n"
+              "00000051 70 01 01 00 00 02\r\n00000075");
+    ASSERT_EQ(w.dialogs->informations.size(), 1u);
+    EXPECT_EQ(w.dialogs->informations[0], Q(c.warning));
+  }
 }
 
 TEST(WindowFeedback, AScanTellsItsCountsAndMovesToPage2WithTheList) {

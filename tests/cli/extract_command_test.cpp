@@ -122,6 +122,60 @@ TEST(ExtractCommand, TellsWhatItWorkedAroundInADamagedFileEvenWhenQuiet) {
   EXPECT_EQ(err, by_order);
 }
 
+// `ffmpeg -c copy -f dv` writes dates of its own into every frame: the file's creation
+// time on by each frame's whole seconds, 1970-01-01 00:00:00 on when it knows none. Only
+// those from 1970 on tell the muxer apart from a camcorder; the list stays as read.
+TEST(ExtractCommand, WarnsOfDatesWrittenByFfmpegsDvMuxerWithoutACreationTime) {
+  TempDir dir;
+  const std::string ffmpeg = "cd " + ShellQuote(dir.Path().string()) +
+                             " && ffmpeg -nostdin -hide_banner -loglevel error -y ";
+  const std::string pal = ShellQuote(DvFixture("pal.dv"));
+  testing::Shell(ffmpeg + "-i " + pal + " -c copy -f dv rewrap.dv");
+  testing::Shell(ffmpeg + "-i " + ShellQuote(DvFixture("ntsc.dv")) +
+                 " -c copy -f dv ntsc.dv && ffmpeg -nostdin -loglevel error -i ntsc.dv -c copy "
+                 "rewrap_ntsc.avi");
+  testing::Shell(ffmpeg + "-i " + pal +
+                 " -c copy -metadata creation_time=2003-12-25T14:30:05Z -f dv with_time.dv");
+  const std::string rewrap = ReadFileBytes(dir.File("rewrap.dv"));
+  // A camcorder whose clock was reset: 1970 at first, but its second turns a frame
+  // early; and one that then films with its clock set.
+  testing::WriteFileBytes(dir.File("early_second.dv"), rewrap.substr(144000));
+  testing::WriteFileBytes(dir.File("clock_set.dv"), rewrap + ReadFileBytes(DvFixture("pal.dv")));
+  struct Case {
+    std::string input;
+    bool warns;
+    const char* list;  // nullptr: not compared
+  };
+  const Case cases[] = {
+      {dir.File("rewrap.dv"), true,
+       "00000001 70 01 01 00 00 00\r\n00000026 70 01 01 00 00 01\r\n"
+       "00000051 70 01 01 00 00 02\r\n00000075"},
+      {dir.File("rewrap_ntsc.avi"), true,
+       "00000001 70 01 01 00 00 00\r\n00000031 70 01 01 00 00 01\r\n"
+       "00000061 70 01 01 00 00 02\r\n00000089"},
+      {DvFixture("pal.dv"), false, kPalList},
+      // A re-wrap that knew a creation time: real-looking dates, told by nothing.
+      {dir.File("with_time.dv"), false, kPalList},
+      {dir.File("early_second.dv"), false,
+       "00000001 70 01 01 00 00 00\r\n00000025 70 01 01 00 00 01\r\n"
+       "00000050 70 01 01 00 00 02\r\n00000074"},
+      {dir.File("clock_set.dv"), false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const std::string list = dir.File("tape.dvdt");
+    std::string out, err;
+    EXPECT_EQ(RunCli("extract -q " + ShellQuote(c.input) + " -o " + ShellQuote(list), &out, &err),
+              0);
+    EXPECT_EQ(err, c.warns ? "tembrix-cli: warning: " + c.input +
+                                 ": the dates in its frames were written by FFmpeg's DV muxer, "
+                                 "not by the camcorder; copy with `-f rawvideo` to keep the "
+                                 "camcorder's\n"
+                           : "");
+    if (c.list) EXPECT_EQ(ReadFileBytes(list), c.list);
+  }
+}
+
 TEST(ExtractCommand, AFullDiskIsAnError) {
   if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   std::string err;

@@ -594,6 +594,62 @@ TEST_F(ShareTape, BurnInLeavesNoScriptBehindWhenKilled) {
   EXPECT_FALSE(fs::exists(scratch.Path() / stale));
 }
 
+// DV frames without any recording date (FFmpeg's DV encoder writes none; its DV muxer
+// would), in a MOV whose header has a creation time and in an AVI, both with an old
+// modification time: the tape is warned of, every output is made, and no video file
+// carries a date, neither the MOV's nor the file's.
+TEST_F(ShareTape, ATapeWithoutDatesIsWarnedOfAndItsVideoFilesCarryNoDate) {
+  TempDir dir;
+  const std::string ffmpeg = "cd " + ShellQuote(dir.Path().string()) +
+                             " && ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
+                             "testsrc=size=720x576:rate=25 -f lavfi -i "
+                             "sine=frequency=1000:sample_rate=48000 -t 1 -c:v dvvideo -pix_fmt "
+                             "yuv420p -c:a pcm_s16le -ac 2 ";
+  Shell(ffmpeg + "-metadata creation_time=2011-05-06T07:08:09Z undated.mov");
+  Shell(ffmpeg + "undated.avi");
+  Shell("touch -d 2011-05-06T07:08:09Z " + ShellQuote(dir.File("undated.mov")) + " " +
+        ShellQuote(dir.File("undated.avi")));
+  const auto started = fs::file_time_type::clock::now() - std::chrono::seconds(2);
+  for (const char* name : {"undated.mov", "undated.avi"}) {
+    SCOPED_TRACE(name);
+    const std::string input = dir.File(name);
+    const std::string base = input.substr(0, input.size() - 4);
+    const std::string warning =
+        "tembrix-cli: warning: " + input + ": no recording date found in any frame\n";
+    const std::string stamp =
+        "stamp --format srt --format webvtt --mp4 --mkv --encoder-preset "
+        "ultrafast --time-zone +08:00 " +
+        ShellQuote(input);
+    std::string out;
+    ASSERT_EQ(Cli(stamp, &out), 0) << out;
+    EXPECT_THAT(out, HasSubstr(warning));
+    EXPECT_THAT(out, HasSubstr(base + ".mp4 " + base + ".mkv\n"));  // done, every output made
+    for (const std::string video : {base + ".mkv", base + ".mp4"}) {
+      SCOPED_TRACE(video);
+      const std::string tags =
+          Shell("ffprobe -v error -show_entries format_tags:stream_tags -of compact " +
+                ShellQuote(video));
+      EXPECT_THAT(tags, ::testing::Not(::testing::ContainsRegex("creation_time|DATE_RECORDED")))
+          << tags;
+      EXPECT_EQ(Shell("exiftool -q -q -s3 -a -DateTimeOriginal -CreationDate -DateUTC " +
+                      ShellQuote(video)),
+                "");
+      EXPECT_GE(fs::last_write_time(video), started);
+    }
+    // MP4's header times stay 0, its "unknown", in the movie and in every track.
+    const std::string header_times = Shell(
+        "exiftool -s3 -a -CreateDate -ModifyDate "
+        "-TrackCreateDate -TrackModifyDate -MediaCreateDate "
+        "-MediaModifyDate " +
+        ShellQuote(base + ".mp4") + " | sort -u");
+    EXPECT_EQ(header_times, "0000:00:00 00:00:00\n");
+    // Passed over as up to date the next time, and warned of again.
+    ASSERT_EQ(Cli(stamp, &out), 0) << out;
+    EXPECT_THAT(out, HasSubstr("up to date: "));
+    EXPECT_THAT(out, HasSubstr(warning));
+  }
+}
+
 TEST(StampBurnIn, NeedsAnMp4) {
   std::string out;
   EXPECT_EQ(Cli("stamp --burn-in nothing.avi", &out), 1);

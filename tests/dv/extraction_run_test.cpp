@@ -177,6 +177,48 @@ TEST(ExtractionRun, DropsFramesWhoseSampleTimeDoesNotIncrease) {
             "00000004 03 12 25 14 30 09\r\n00000006");
 }
 
+// FFmpeg's DV muxer without a creation time dates frame N 1970-01-01 00:00:00 plus the
+// whole seconds of N's start, on past midnight; the hand-over tells it only when every
+// frame read holds that date.
+TEST(ExtractionRun, TellsDatesFfmpegsMuxerWroteFromEveryFrameOnly) {
+  constexpr DvDateTime kEpoch{70, 1, 1, 0, 0, 0};
+  struct Case {
+    const char* what;
+    bool undecodable_second;  // the second frame holds no date
+    DvDateTime last;          // at 86,400 s, after 1970-01-01 23:59:59 at 86,399.96 s
+    bool told;
+  };
+  const Case cases[] = {
+      {"the muxer's dates into the next day", false, {70, 1, 2, 0, 0, 0}, true},
+      {"a clock that goes back at midnight", false, kEpoch, false},
+      {"a frame without a date", true, {70, 1, 2, 0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ListedFrames frames;
+    frames.Add(kEpoch, 0.0);
+    if (c.undecodable_second) {
+      frames.AddUndecodable(0.04);
+    } else {
+      frames.Add(kEpoch, 0.04);
+    }
+    frames.Add({70, 1, 1, 23, 59, 59}, 86399.96);
+    frames.Add(c.last, 86400.0);
+    FakeOpener opener;
+    opener.Add(frames.Reader());
+    ExtractionRun run(opener.Opener());
+    ExtractionHandOver hand_over;
+    RunToEnd(run, dir.File("t.dvdt"), &hand_over);
+    EXPECT_EQ(hand_over.dates_from_ffmpeg_muxer, c.told);
+  }
+  // A camcorder's date is never taken for the muxer's.
+  ClipRun clip_run(3, 75, 75);
+  ExtractionHandOver hand_over;
+  RunToEnd(clip_run.run, clip_run.dir.File("t.dvdt"), &hand_over);
+  EXPECT_FALSE(hand_over.dates_from_ffmpeg_muxer);
+}
+
 TEST(ExtractionRun, RecordsAFailureToDecodeAndTheRecoveryAfterIt) {
   TempDir dir;
   ListedFrames frames;
