@@ -128,6 +128,63 @@ TEST_F(CliListChecks, RecordingsQuoteABadWordAsSubtitlesDo) {
   }
 }
 
+// A file given as a preset that holds no preset item (a video, a list, another program's
+// INI file) is refused naming it, by preset show and by --preset alike, before any output
+// is touched; a preset that we saved with nothing but empty lists is empty and loads.
+TEST_F(CliListChecks, AFileWithoutAPresetItemIsRefusedAsAPreset) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"a DV video", ReadFileBytes(DvFixture("pal.dv"))},
+      {"a date-time list", kList},
+      {"another program's INI file", "[Desktop Entry]\nName=Tembrix\nExec=tembrix\n"},
+      {"a text", "Subtitles Fomat\n"},
+  };
+  WriteFileBytes(list_, kList);
+  const std::string preset = dir_.File("given.ini");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(preset, c.bytes);
+    const std::string message =
+        "tembrix-cli: " + preset +
+        " holds no preset: none of its sections is one a preset keeps (\"Subtitles Fomat\", "
+        "\"Sonic Scenarist\" and the like); tembrix-cli preset save makes one\n";
+    std::string out, err;
+    EXPECT_EQ(RunCli("preset show " + ShellQuote(preset), &out, &err), 1);
+    EXPECT_EQ(err, message);
+    EXPECT_EQ(out, "");
+    WriteFileBytes(dir_.File("tape.sub"), "precious");
+    out.clear();
+    err.clear();
+    EXPECT_EQ(
+        RunCli("subtitles " + ShellQuote(list_) + " --preset " + ShellQuote(preset), &out, &err),
+        1);
+    EXPECT_EQ(err, message);
+    EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")), "precious");
+  }
+
+  // Saved with an empty list only, a preset has no section left: it loads, as the
+  // defaults.
+  WriteFileBytes(dir_.File("none.txt"), "");
+  const std::string empty = dir_.File("empty.ini");
+  ASSERT_EQ(RunCli("preset save " + ShellQuote(empty) + " --item months --months-file " +
+                   ShellQuote(dir_.File("none.txt"))),
+            0);
+  ASSERT_EQ(ReadFileBytes(empty), "");
+  std::string out, err;
+  EXPECT_EQ(RunCli("preset show " + ShellQuote(empty), &out, &err), 0) << err;
+  EXPECT_THAT(out, HasSubstr("year-from: 1993 (to 2092)\n"));
+  EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --preset " + ShellQuote(empty), &out, &err),
+            0)
+      << err;
+  EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")).substr(0, 27), "{1}{25}10:15:58|2003.06.15\r");
+  // One known section is enough, whatever else the file holds.
+  WriteFileBytes(preset, "[Desktop Entry]\r\nName=x\r\n[AM Symbol]\r\nV=*am*\r\n");
+  EXPECT_EQ(RunCli("preset show " + ShellQuote(preset), &out, &err), 0) << err;
+  EXPECT_THAT(out, HasSubstr("am: am\n"));
+}
+
 // A text list with a bad word is a list: the word is named at its line, whatever byte
 // makes it bad and whichever line holds it, the first one too.
 TEST_F(CliListChecks, ABadWordOfATextListIsNamedAtItsLine) {
