@@ -400,9 +400,26 @@ std::string PresetText(const StampSettings& stamp, const ScenaristSettings& scen
   return ini.Bytes();
 }
 
+NotAPresetFile::NotAPresetFile(std::string_view file_name)
+    : Error(ShownFileName(file_name) +
+            " holds no preset: none of its sections is one a preset "
+            "keeps (\"" +
+            std::string(kFormatSection) + "\", \"" + std::string(kScenaristSection) +
+            "\" and the like); tembrix-cli preset save makes one") {}
+
 void LoadPresetFile(const std::string& file_name, StampSettings& stamp,
                     ScenaristSettings& scenarist, TvTypeChoice& tv_type) {
-  const IniFile ini(ReadWholeFile(file_name));
+  const std::string bytes = ReadWholeFile(file_name);
+  const IniFile ini(bytes);
+  // A preset saved with only empty lists has no section left and no byte either; any
+  // other file without a preset item (a video, a list, another program's INI file) was
+  // given by mistake, and its defaults would pass for the user's settings.
+  const bool blank = std::ranges::all_of(
+      bytes, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+  if (!blank && !PresetHasItem(ini, PresetItem::kSubtitles) &&
+      !PresetHasItem(ini, PresetItem::kScenarist)) {
+    throw NotAPresetFile(file_name);
+  }
   const UndatedFrames own_default = stamp.records.undated_frames;
   try {
     for (const PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {

@@ -186,6 +186,24 @@ TEST_F(ArchivePageTest, TheInputListTakesFilesFoldersAndDropsAndLetsThemGo) {
   EXPECT_FALSE(Running());
 }
 
+// The date track's language is checked as the command line checks it, before any file
+// of the batch is read.
+TEST_F(ArchivePageTest, ALanguageThatIsNoIso6392CodeIsRefusedBeforeTheBatchStarts) {
+  MakeTapes(dir.Path() / "page");
+  ui.dialogs->folder_answers = {Q((dir.Path() / "page").string())};
+  ui.Click("buArcAddFolder");
+  Tick("cbArcMkv", true);
+  ui.Find<QLineEdit>("edArcMkvLanguage")->setText(QStringLiteral("zz9"));
+  ui.Click("buArcStart");
+  ASSERT_EQ(ui.dialogs->errors.size(), 1u);
+  EXPECT_EQ(ui.dialogs->errors[0].toStdString(),
+            "the date track's language 'zz9' is not an ISO 639-2 language code: give its three "
+            "lowercase letters, in either form where it has two (ger or deu, chi or zho), or und "
+            "when it is not known");
+  EXPECT_FALSE(Running());
+  EXPECT_FALSE(fs::exists(dir.Path() / "page" / "a.dvdt"));
+}
+
 TEST_F(ArchivePageTest, AFolderOfTapesGivesTheFilesOfTheCommandLineTheRowsAndTheSummary) {
   MakeTapes(dir.Path() / "page");
   MakeTapes(dir.Path() / "cli");

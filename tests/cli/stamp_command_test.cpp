@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "core/base/errors.h"
 #include "core/base/text_support.h"
 #include "core/list/date_time_list.h"
 #include "tests/support/burn_in.h"
@@ -501,6 +502,112 @@ TEST_F(Tape, ReadsStandardInputAndSeveralFilesAtOnce) {
 }
 
 // The inode of a file: outputs are renamed into place, so a redone output has a new one.
+// A video file needs its input twice, which a pipe cannot give: refused before the
+// tape is read, so the program that pipes it is stopped at once rather than after the
+// whole tape, and nothing is written.
+TEST_F(Tape, StandardInputIsRefusedForVideoFilesBeforeItIsRead) {
+  for (const char* option : {"--mkv", "--mp4", "--split"}) {
+    SCOPED_TRACE(option);
+    TempDir dir;
+    fs::create_directory(dir.Path() / "out");
+    // The marker is made only when the whole tape went down the pipe: a reader that stops
+    // at once leaves cat with a broken pipe (the tape is far more than a pipe holds).
+    const int status = testing::RunCommand(
+        "{ cat " + ShellQuote(Fixture("tape.dv")) + " && : >" + ShellQuote(dir.File("all read")) +
+        "; } | " + CliPath() + " stamp --time-zone UTC " + option + " - -d " +
+        ShellQuote(dir.File("out")) + " 2>" + ShellQuote(dir.File("err")));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(
+        ReadFileBytes(dir.File("err")),
+        std::string("tembrix-cli: standard input is read once: ") + option + " needs a file\n");
+    EXPECT_FALSE(fs::exists(dir.File("all read")));
+    EXPECT_TRUE(fs::is_empty(dir.Path() / "out"));
+  }
+}
+
+// Only a video file carries the recording date in its metadata, dated by the zone: a
+// shard of subtitle files alone needs none.
+TEST_F(Tape, AShardNeedsATimeZoneOnlyForVideoFiles) {
+  const struct {
+    const char* options;
+    bool needs_zone;
+  } cases[] = {
+      {"--format srt", false},
+      {"--format srt --format microdvd --format scenarist", false},
+      {"--mkv", true},
+      {"--mp4 --encoder-preset ultrafast", true},
+      {"--split --format srt", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    TempDir dir;
+    CopyInto(dir, {"tape.dv"});
+    std::string out, err;
+    const std::string command =
+        std::string("stamp -q --shard 1/1 ") + c.options + " " + ShellQuote(dir.File("tape.dv"));
+    if (c.needs_zone) {
+      EXPECT_EQ(Cli(command, &out, &err), 1);
+      EXPECT_EQ(err,
+                "tembrix-cli: a shard that writes video files (--mkv, --mp4, --split) needs the "
+                "time zone the tapes were filmed in (--time-zone) for their recording date: the "
+                "nodes of a cluster usually run in UTC, and each node would date the files by "
+                "its own\n");
+      EXPECT_FALSE(fs::exists(dir.File("tape.dvdt")));
+      EXPECT_EQ(Cli(command + " --time-zone UTC", &out, &err), 0) << err;
+    } else {
+      EXPECT_EQ(Cli(command, &out, &err), 0) << err;
+      EXPECT_EQ(err, "");
+    }
+    EXPECT_EQ(ReadFileBytes(dir.File("tape.dvdt")), kTapeList);
+  }
+}
+
+// The date track's language is a code of ISO 639-2, in either form where a language has
+// two; Matroska and MP4 carry it as given. Anything else is refused before a file is
+// read, naming it.
+TEST_F(Tape, TheDateTracksLanguageIsAnIso6392Code) {
+  TempDir dir;
+  CopyInto(dir, {"tape.dv"});
+  for (const char* code : {"ger", "deu", "chi", "zho", "mul", "qaa", "qtz"}) {
+    SCOPED_TRACE(code);
+    std::string out, err;
+    ASSERT_EQ(Cli(std::string("stamp -q --force --mkv --mkv-language ") + code + " " +
+                      ShellQuote(dir.File("tape.dv")),
+                  &out, &err),
+              0)
+        << err;
+    EXPECT_EQ(Shell("ffprobe -v error -select_streams s -show_entries stream_tags=language "
+                    "-of csv=p=0 " +
+                    ShellQuote(dir.File("tape.mkv"))),
+              std::string(code) + "\n");
+  }
+  std::string out, err;
+  ASSERT_EQ(Cli("stamp -q --mp4 --encoder-preset ultrafast --time-zone UTC --mkv-language fre " +
+                    ShellQuote(dir.File("tape.dv")),
+                &out, &err),
+            0)
+      << err;
+  EXPECT_EQ(Shell("ffprobe -v error -select_streams s -show_entries stream_tags=language "
+                  "-of csv=p=0 " +
+                  ShellQuote(dir.File("tape.mp4"))),
+            "fre\n");
+
+  TempDir untouched;
+  CopyInto(untouched, {"tape.dv"});
+  for (const char* word : {"english", "zz9", "ENG", "en", "qua", "xxx", "de\tu", ""}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(Cli("stamp --mkv --mkv-language " + ShellQuote(word) + " " +
+                      ShellQuote(untouched.File("tape.dv")),
+                  &out, &err),
+              1);
+    EXPECT_EQ(err, "tembrix-cli: option --mkv-language: '" + ShownWord(word) +
+                       "' is not an ISO 639-2 language code: give its three lowercase letters, "
+                       "in either form where it has two (ger or deu, chi or zho), or und when it "
+                       "is not known\nTry 'tembrix-cli stamp --help'.\n");
+    EXPECT_FALSE(fs::exists(untouched.File("tape.dvdt")));
+  }
+}
+
 ino_t Inode(const std::string& file) {
   struct stat info {};
   EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;

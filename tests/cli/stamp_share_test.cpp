@@ -710,8 +710,8 @@ TEST_F(ShareTape, ShardsRunTogetherDoEveryFileExactlyOnce) {
 
 TEST(StampShard, NeedsATimeZone) {
   std::string out;
-  EXPECT_EQ(Cli("stamp --shard 1/2 nothing.avi", &out), 1);
-  EXPECT_THAT(out, HasSubstr("a shard needs the time zone the tapes were filmed in"));
+  EXPECT_EQ(Cli("stamp --shard 1/2 --split nothing.avi", &out), 1);
+  EXPECT_THAT(out, HasSubstr("needs the time zone the tapes were filmed in (--time-zone)"));
 }
 
 TEST(StampTimeZone, ABadZoneIsRefusedNamingIt) {
