@@ -163,11 +163,11 @@ void WriteSubtitles(const TempDir& dir, const Row& row, const std::string& forma
   if (!row.preset.empty()) WriteFileBytes(dir.File("p.ini"), row.preset);
   if (!row.template_file.empty()) WriteFileBytes(dir.File("t.txt"), row.template_file);
   std::string out;
-  ASSERT_EQ(RunCommand("cd " + ShellQuote(dir.Path().string()) + " && " +
-                           ShellQuote(testing::CliPath()) + " subtitles tape.dvdt --format " +
-                           format + " -o " + file + " " + row.options,
-                       &out),
-            0)
+  ASSERT_EQ(
+      RunCommand("cd " + ShellQuote(dir.Path().string()) + " && " + ShellQuote(testing::CliPath()) +
+                     " subtitles tape.dvdt --format " + format + " -o " + file + " " + row.options,
+                 &out),
+      0)
       << row.name << "\n"
       << out;
 }
@@ -184,8 +184,9 @@ TEST(TextStructure, FfmpegReadsOneCueASubtitleWithTheTextAsTyped) {
       TempDir dir;
       WriteSubtitles(dir, row, format, file);
       const std::vector<Cue> cues = FfmpegCues(dir.File(file));
-      ASSERT_EQ(cues.size(), 4u) << format << ", " << row.name << "\n"
+      EXPECT_EQ(cues.size(), 4u) << format << ", " << row.name << "\n"
                                  << ReadFileBytes(dir.File(file));
+      if (cues.size() != 4) continue;
       for (size_t i = 0; i < cues.size(); ++i) {
         // Subtitle i shows list frames 25 i + 1 to 25 i + 25; MicroDVD counts from 1.
         const double first = format == std::string_view("microdvd") ? 25.0 * i + 1 : 25.0 * i;
@@ -195,6 +196,21 @@ TEST(TextStructure, FfmpegReadsOneCueASubtitleWithTheTextAsTyped) {
         EXPECT_EQ(cues[i].lines, row.expected) << format << ", " << row.name << " " << i;
       }
     }
+  }
+}
+
+TEST(TextStructure, AMicroDvdEventAfterALineEndStaysText) {
+  // After a line end, "{1}{9000}" would start a subtitle of six minutes of its own.
+  TempDir dir;
+  const Row row = {"", "--template " + ShellQuote("x {HH}\r{1}{9000}EVIL"), "", "", {}};
+  WriteSubtitles(dir, row, "microdvd", "out.sub");
+  const std::vector<Cue> cues = FfmpegCues(dir.File("out.sub"));
+  ASSERT_EQ(cues.size(), 4u) << ReadFileBytes(dir.File("out.sub"));
+  for (const Cue& cue : cues) {
+    EXPECT_NEAR(cue.end - cue.start, 24 / (24000.0 / 1001), 0.011);
+    ASSERT_EQ(cue.lines.size(), 2u);
+    EXPECT_EQ(cue.lines[0], "x 10");
+    EXPECT_THAT(cue.lines[1], HasSubstr("EVIL"));
   }
 }
 
@@ -247,9 +263,10 @@ TEST(TextStructure, ChromiumShowsOneWebVttCueASubtitleWithTheTextAsTyped) {
   ASSERT_EQ(tracks.size(), static_cast<qsizetype>(rows.size())) << result;
   for (size_t r = 0; r < rows.size(); ++r) {
     const QJsonArray cues = tracks[static_cast<qsizetype>(r)].toArray();
-    ASSERT_EQ(cues.size(), 4) << rows[r].name << "\n"
+    EXPECT_EQ(cues.size(), 4) << rows[r].name << "\n"
                               << ReadFileBytes(dir.Path() / files[r]) << "\n"
                               << result;
+    if (cues.size() != 4) continue;
     for (qsizetype i = 0; i < cues.size(); ++i) {
       const QJsonArray cue = cues[i].toArray();
       EXPECT_DOUBLE_EQ(cue[0].toDouble(), static_cast<double>(i)) << rows[r].name;
@@ -272,9 +289,9 @@ Refusal RunRefused(const TempDir& dir, const std::string& options, const std::st
   WriteFileBytes(dir.File("tape.dvdt"), kList);
   Refusal refusal;
   std::string out;
-  refusal.status = RunCli("subtitles " + ShellQuote(dir.File("tape.dvdt")) + " -o " +
-                              ShellQuote(file) + " " + options,
-                          &out, &refusal.error);
+  refusal.status = RunCli(
+      "subtitles " + ShellQuote(dir.File("tape.dvdt")) + " -o " + ShellQuote(file) + " " + options,
+      &out, &refusal.error);
   refusal.wrote = fs::exists(file);
   return refusal;
 }
