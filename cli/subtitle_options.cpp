@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "core/base/integer_text.h"
+#include "core/presets/font_params.h"
 #include "core/presets/preset_values.h"
 #include "core/presets/presets.h"
 #include "core/scenarist/scenarist_script.h"
@@ -236,6 +237,10 @@ SubtitleOptions ParseSubtitleOptions(const StampSettings& defaults, int argc, ch
     } else if (option == "--font-face") {
       sst.font.face_name = UserText(cursor.Value());
       if (sst.font.face_name.empty()) throw UsageError("option --font-face needs a name");
+      if (!IsValidFaceName(sst.font.face_name)) {
+        throw UsageError("option --font-face: " +
+                         std::string(FaceNameRefused(sst.font.face_name, "").what()));
+      }
     } else if (option == "--font-size") {
       sst.font.size_points = ParseRangedInt(option, cursor.Value(), kMinFontPoints, kMaxFontPoints);
     } else if (option == "--font-style") {

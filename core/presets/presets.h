@@ -38,9 +38,10 @@ class FontSizeOutOfRange : public Error {
 };
 
 // Loads one item's sections into the settings. A missing file, section or key gives
-// the defaults. Raises ConversionError for a bad "FontParams" color and
-// FontSizeOutOfRange for a size the subtitles cannot have (the keys before it applied,
-// the ones after it untouched, the size as it was), and "Cannot open file %s" for a
+// the defaults. Raises ConversionError for a bad "FontParams" color,
+// FontSizeOutOfRange for a size the subtitles cannot have and FaceNameRefused for a face
+// name they cannot have (the keys before it applied, the ones after it untouched, the
+// size and the name as they were), and "Cannot open file %s" for a
 // file that exists but cannot be read (nothing applied then).
 void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& stamp,
                 ScenaristSettings& scenarist, TvTypeChoice& tv_type);

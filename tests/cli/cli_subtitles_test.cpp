@@ -329,13 +329,17 @@ TEST_F(CliSubtitles, PresetShowEscapesTheControlCharactersOfItsTexts) {
   WriteFileBytes(preset,
                  "[Subtitles Fomat]\r\nL0=*a\x1b]0;t\x07"
                  "b*\r\n[AM Symbol]\r\nV=*\tx*\r\n"
-                 "[Sonic Scenarist]\r\nVideoWidth=7\x1b[2J\r\nFontParams=F\x1b,9\r\n");
+                 "[Sonic Scenarist]\r\nVideoWidth=7\x1b[2J\r\n");
   std::string output;
   ASSERT_EQ(RunCli("preset show " + ShellQuote(preset), &output), 0) << output;
   EXPECT_THAT(output, HasSubstr("template: a\\x1B]0;t\\x07b\n"));
   EXPECT_THAT(output, HasSubstr("am: \\x09x\n"));
   EXPECT_THAT(output, HasSubstr("video: 7\\x1B[2J x 576\n"));
-  EXPECT_THAT(output, HasSubstr("font: F\\x1B,9,"));
+  EXPECT_EQ(output.find('\x1b'), std::string::npos);
+  // A font name with a control character is refused, and the refusal escapes it.
+  WriteFileBytes(preset, "[Sonic Scenarist]\r\nFontParams=F\x1b,9\r\n");
+  ASSERT_EQ(RunCli("preset show " + ShellQuote(preset), &output), 1) << output;
+  EXPECT_THAT(output, HasSubstr("the font name 'F\\x1B' of \"FontParams\" in " + preset));
   EXPECT_EQ(output.find('\x1b'), std::string::npos);
 }
 
