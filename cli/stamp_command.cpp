@@ -171,6 +171,11 @@ StampOptions ParseArguments(int argc, char** argv) {
         }
         return true;
       });
+  if (!options.help && !subtitles.scenarist.pictures_folder.empty()) {
+    throw UsageError(
+        "stamp puts each script's pictures into a folder of its own beside it "
+        "(NAME.sst.pictures); it takes no --pictures");
+  }
   plan.inputs = subtitles.positional;
   plan.stamp = subtitles.stamp;
   plan.scenarist = subtitles.scenarist;
