@@ -58,7 +58,8 @@ std::optional<RecordedOutput> PicturesEntry(const std::string& subtitle_file,
     readable = false;
     return std::nullopt;
   }
-  return RecordedOutput{recorded_name + ".pictures", state->digest, state->count};
+  return RecordedOutput{recorded_name + std::string(kPicturesFolderSuffix), state->digest,
+                        state->count};
 }
 
 // True when the pictures of `subtitle_file` are those the record tells of (or its format
@@ -387,7 +388,7 @@ void ArchiveRun::RunFile(File& file) {
         if (path.parent_path() != folder) continue;
         const std::string name = path.filename().string();
         made_names.push_back(name);
-        made_names.push_back(name + ".pictures");
+        made_names.push_back(name + std::string(kPicturesFolderSuffix));
         if (const auto made = IdentifyInput(output.path)) {
           record.outputs.push_back({name, output.digest, made->size});
           bool readable = true;
@@ -402,10 +403,11 @@ void ArchiveRun::RunFile(File& file) {
       if (std::find(made_names.begin(), made_names.end(), output.name) != made_names.end()) {
         continue;
       }
-      if (output.name.ends_with(".pictures")) {
+      if (output.name.ends_with(kPicturesFolderSuffix)) {
         // A script's pictures, kept while they are all as they were, whatever else
         // passed through their folder.
-        const std::string script = output.name.substr(0, output.name.size() - 9);
+        const std::string script =
+            output.name.substr(0, output.name.size() - kPicturesFolderSuffix.size());
         if (PicturesAsRecorded(*earlier, (folder / script).string(), script)) {
           record.outputs.push_back(output);
         }

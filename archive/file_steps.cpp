@@ -142,7 +142,8 @@ std::optional<PictureFolder> PicturesOf(const std::string& subtitle_file) {
   const std::string extension = fs::path(subtitle_file).extension().string();
   for (const SubtitleFormatDescriptor* format : SubtitleFormats()) {
     if (!format->has_scenarist_page || format->extension != extension) continue;
-    return PictureFolder{subtitle_file + ".pictures", format->id == "spumux" ? ".png" : ".bmp"};
+    return PictureFolder{subtitle_file + std::string(kPicturesFolderSuffix),
+                         format->id == "spumux" ? ".png" : ".bmp"};
   }
   return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/archive_plan.h"
@@ -65,6 +66,7 @@ struct FileStep {
 // tapes or clips whose pictures have the same names (the date and the subtitle number)
 // never share them. The script's Directory line (spumux's image paths) names that folder
 // by its absolute path.
+inline constexpr std::string_view kPicturesFolderSuffix = ".pictures";
 struct PictureFolder {
   std::string folder;     // as the script's name gives it: "out/tape.sst.pictures"
   std::string extension;  // of the pictures: ".bmp", ".png"
