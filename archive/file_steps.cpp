@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <utility>
 
 #include "archive/share_steps.h"
@@ -148,6 +149,27 @@ std::optional<PictureFolder> PicturesOf(const std::string& subtitle_file) {
   return std::nullopt;
 }
 
+namespace {
+
+// The picture files in a folder, by name, with their inodes: a picture a run writes is
+// renamed into place, a new file.
+std::map<std::string, ino_t> PictureFiles(const PictureFolder& pictures) {
+  std::map<std::string, ino_t> files;
+  std::error_code error;
+  for (fs::directory_iterator it(pictures.folder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    struct stat info {};
+    if (name.ends_with(pictures.extension) && ::lstat(it->path().c_str(), &info) == 0 &&
+        S_ISREG(info.st_mode)) {
+      files[name] = info.st_ino;
+    }
+  }
+  return files;
+}
+
+}  // namespace
+
 std::optional<PicturesState> StateOfPictures(const PictureFolder& pictures) {
   std::vector<fs::path> files;
   std::error_code error;
@@ -183,7 +205,9 @@ void WriteSubtitleFile(const FileWork& work, const DateTimeList& list, const std
   job.format_id = format_id;
   job.stamp = stamp;
   job.scenarist = work.scenarist;
-  if (const std::optional<PictureFolder> pictures = PicturesOf(subtitle_file)) {
+  const std::optional<PictureFolder> pictures = PicturesOf(subtitle_file);
+  std::map<std::string, ino_t> older_pictures;
+  if (pictures) {
     // The batch's own folder: a link or a file at its name is not followed or replaced.
     struct stat info {};
     if (::lstat(pictures->folder.c_str(), &info) != 0) {
@@ -194,10 +218,21 @@ void WriteSubtitleFile(const FileWork& work, const DateTimeList& list, const std
       throw CannotCreateFile(pictures->folder, ENOTDIR);
     }
     job.scenarist.pictures_folder = fs::absolute(pictures->folder).lexically_normal().string();
+    older_pictures = PictureFiles(*pictures);
   }
   job.tv_type = work.tv_type;
   job.stopped = StoppedRun::kDrop;
   RunSubtitleJob(job, list, SubtitleFormatOf(job), progress);
+  // The folder is the script's own: the pictures of an earlier run that this one did
+  // not replace (it had fewer subtitles, or other dates) are no script's any more.
+  if (pictures) {
+    for (const auto& [name, inode] : PictureFiles(*pictures)) {
+      const auto older = older_pictures.find(name);
+      if (older == older_pictures.end() || older->second != inode) continue;
+      std::error_code ignored;
+      fs::remove(fs::path(pictures->folder) / name, ignored);
+    }
+  }
 }
 
 // The date-time track of a list (read from `list_file`): the ASS header and events. With

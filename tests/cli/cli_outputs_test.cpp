@@ -302,6 +302,46 @@ TEST(CliOutputs, AKilledPictureRunLeavesNoScriptNamingPicturesOfAnotherRun) {
   }
 }
 
+// The same through stamp: the killed run leaves no script and no record, so the next run
+// does not pass the tape for up to date; it writes the whole set again.
+TEST(CliOutputs, AStampRunKilledAmongItsPictureRenamesIsRedoneWhole) {
+  TempDir dir;
+  const std::string video = dir.File("tape.dv");
+  std::filesystem::copy_file(DvFixture("pal.dv"), video);
+  const std::string script = dir.File("tape.sst");
+  const std::string pictures = dir.File("tape.sst.pictures");
+  ASSERT_EQ(RunCli("stamp -q --format scenarist " + ShellQuote(video)), 0);
+  const std::string older = ReadFileBytes(pictures + "/031225143005.1.bmp");
+  ASSERT_TRUE(KillAfterRenames(
+      {"stamp", "-q", "--format", "scenarist", "--template", "{HH}:{MM}:{SS} newer", video}, 2,
+      dir.File("output")))
+      << ReadFileBytes(dir.File("output"));
+  EXPECT_FALSE(std::filesystem::exists(script));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("tape.tembrix")));
+  EXPECT_NE(ReadFileBytes(pictures + "/031225143005.1.bmp"), older);
+
+  std::string out, err;
+  ASSERT_EQ(
+      RunCli("stamp --format scenarist --template '{HH}:{MM}:{SS} newer' " + ShellQuote(video),
+             &out, &err),
+      0)
+      << err;
+  EXPECT_THAT(out, Not(HasSubstr("up to date")));
+  EXPECT_THAT(err, HasSubstr("stale scratch file"));
+  const std::vector<std::string> named = NamedPictures(script);
+  EXPECT_EQ(named.size(), 3u);
+  // What a fresh run into another folder draws, picture for picture.
+  std::filesystem::create_directory(dir.Path() / "fresh");
+  ASSERT_EQ(RunCli("stamp -q --format scenarist --template '{HH}:{MM}:{SS} newer' -d " +
+                   ShellQuote(dir.File("fresh")) + " " + ShellQuote(video)),
+            0);
+  for (const std::string& name : named) {
+    EXPECT_TRUE(ReadFileBytes(pictures + "/" + name) ==
+                ReadFileBytes(dir.File("fresh/tape.sst.pictures/" + name)))
+        << name;
+  }
+}
+
 // A killed Scenarist run leaves a scratch picture a subtitle. The next run removes them
 // all and names the first few, then tells the rest in one line.
 TEST(CliOutputs, ThousandsOfStaleScratchPicturesAreToldInAFewLines) {

@@ -576,6 +576,8 @@ TEST_F(Tape, EachTapesPicturesHaveAFolderOfTheirOwnThatUpToDateChecks) {
     ASSERT_EQ(Cli(first, &out, &err), 0) << err;
     EXPECT_THAT(out, Not(HasSubstr("up to date")));
     EXPECT_TRUE(named_pictures() == drawn);
+    // The folder holds the script's pictures, nothing more.
+    EXPECT_EQ(std::distance(fs::directory_iterator(pictures), fs::directory_iterator()), 7);
     ASSERT_EQ(Cli(first, &out, &err), 0) << err;
     EXPECT_THAT(out, HasSubstr("up to date"));
   }
