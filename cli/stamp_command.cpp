@@ -45,6 +45,8 @@ std::string Usage() {
          "that cannot be read fails, the rest is counted (\"N other files ignored\").\n"
          "A file whose outputs were all made from the same input with the same settings\n"
          "is passed over (\"up to date\"; NAME.tembrix beside the list records them).\n"
+         "The pictures of a Scenarist or spumux script go into a folder of its own beside\n"
+         "it, NAME.sst.pictures or NAME.xml.pictures: stamp takes no --pictures.\n"
          "\n"
          "  -d DIR                  write everything into DIR (default: beside each input)\n"
          "  --format FORMAT         " +
@@ -176,6 +178,11 @@ StampOptions ParseArguments(int argc, char** argv) {
         }
         return true;
       });
+  if (!options.help && !subtitles.scenarist.pictures_folder.empty()) {
+    throw UsageError(
+        "stamp puts each script's pictures into a folder of its own beside it "
+        "(NAME.sst.pictures); it takes no --pictures");
+  }
   plan.inputs = subtitles.positional;
   plan.stamp = subtitles.stamp;
   plan.scenarist = subtitles.scenarist;

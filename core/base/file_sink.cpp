@@ -3,11 +3,13 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <utility>
 
@@ -66,6 +68,18 @@ std::string_view ExtensionOf(std::string_view name) {
   const size_t dot = name.find_last_of('.');
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
   return name.substr(dot);
+}
+
+// A seam for the tests of a run killed among its renames: with
+// TEMBRIX_TEST_STOP_AFTER_RENAMES=N in the environment, the process stops itself (SIGSTOP)
+// once N companion files have taken their names, for the test to kill it there. Without
+// the variable nothing happens.
+void AfterCompanionRename(size_t renamed) {
+  static const long stop_after = [] {
+    const char* value = std::getenv("TEMBRIX_TEST_STOP_AFTER_RENAMES");
+    return value == nullptr ? -1L : std::strtol(value, nullptr, 10);
+  }();
+  if (stop_after > 0 && renamed == static_cast<size_t>(stop_after)) ::raise(SIGSTOP);
 }
 
 }  // namespace
@@ -167,6 +181,16 @@ void FileSink::Abandon() noexcept {
   abandoned_ = true;
 }
 
+void FileSink::RemoveOlder() {
+  if (target_.in_place || committed_) return;
+  if (::unlink(target_.target.c_str()) != 0) {
+    if (errno == ENOENT) return;
+    throw UnableToWrite(target_.name, errno);
+  }
+  // Gone for good before any companion takes its name, also after a crash.
+  SyncFolder(FolderOf(target_.target));
+}
+
 CompanionFiles::~CompanionFiles() = default;
 
 std::string CompanionFiles::Add(const std::string& final_name) {
@@ -192,17 +216,21 @@ std::string CompanionFiles::Add(const std::string& final_name) {
   return name;
 }
 
-void CompanionFiles::Commit() {
-  // Every file on the disk before any takes its name.
+void CompanionFiles::SyncAll() const {
   for (const Pending& file : pending_) {
     if (!file.scratch) continue;
     const UniqueFd fd = UniqueFd::Open(file.scratch->Name().c_str(), O_RDONLY);
     if (!fd.IsValid() || ::fsync(fd.Get()) != 0) throw UnableToWrite(file.target.name, errno);
   }
+}
+
+void CompanionFiles::RenameAll() {
   std::vector<std::string> folders;
+  size_t renamed = 0;
   for (Pending& file : pending_) {
     if (!file.scratch) continue;
     file.scratch->RenameTo(file.target.target);
+    AfterCompanionRename(++renamed);
     const std::string folder = FolderOf(file.target.target);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
       folders.push_back(folder);
@@ -210,6 +238,21 @@ void CompanionFiles::Commit() {
   }
   for (const std::string& folder : folders) SyncFolder(folder);
   pending_.clear();
+}
+
+void CompanionFiles::Commit() {
+  SyncAll();  // every file on the disk before any takes its name
+  RenameAll();
+}
+
+void CompanionFiles::CommitWith(FileSink& main) {
+  main.Complete();
+  SyncAll();
+  const bool renames = std::any_of(pending_.begin(), pending_.end(),
+                                   [](const Pending& file) { return file.scratch != nullptr; });
+  if (renames) main.RemoveOlder();
+  RenameAll();
+  main.Commit();
 }
 
 }  // namespace tembrix

@@ -75,6 +75,10 @@ class FileSink {
   // Closes without committing: a scratch file is removed, the name keeps what it held.
   // What was written in place stays written.
   void Abandon() noexcept;
+  // Removes the older file at the name (what its links name), so that for a while the
+  // name holds nothing; Commit() then puts the new file there. Nothing is done for a file
+  // written in place. Raises "Unable to write to %s (reason)".
+  void RemoveOlder();
 
  private:
   OutputTarget target_;
@@ -87,6 +91,12 @@ class FileSink {
 // Files written beside a main output, such as a subtitle script's pictures, that take
 // their names together with it: each is written under its scratch name and renamed by
 // Commit(), so that a failed run leaves the older files, all matching each other.
+//
+// The names are renamed one by one, so a run killed among them leaves some files of each
+// run. CommitWith() keeps the main output from naming files of another run all the same:
+// the older main output leaves first, the companions take their names, the new main
+// output comes last. A run killed in between leaves no main output at all, and the next
+// run writes a whole set.
 class CompanionFiles {
  public:
   CompanionFiles() = default;
@@ -102,12 +112,19 @@ class CompanionFiles {
   // Puts every file added on the disk and under its name, in the order added. Raises
   // "Unable to write to %s (reason)".
   void Commit();
+  // Puts `main` and every file added on the disk; then, when a file was added, removes
+  // the older `main` (FileSink::RemoveOlder), renames the files added, and commits
+  // `main`. Raises "Unable to write to %s (reason)".
+  void CommitWith(FileSink& main);
 
  private:
   struct Pending {
     OutputTarget target;
     std::unique_ptr<TemporaryFile> scratch;
   };
+  void SyncAll() const;
+  void RenameAll();
+
   std::vector<Pending> pending_;
   std::vector<std::string> cleaned_;  // folder and extension pairs already cleaned
 };

@@ -282,6 +282,53 @@ TEST_F(ArchivePageTest, AFolderOfTapesGivesTheFilesOfTheCommandLineTheRowsAndThe
   EXPECT_THAT(ui.dialogs->errors[0].toStdString(), HasSubstr("missing"));
 }
 
+// a.dv and b.dv start at the same second, so their pictures have the same names: the
+// page gives each script's pictures a folder of its own that the script names, as the
+// command line's stamp does.
+TEST_F(ArchivePageTest, EachScriptsPicturesGoIntoAFolderOfItsOwn) {
+  MakeTapes(dir.Path() / "page");
+  MakeTapes(dir.Path() / "cli");
+  ui.Find<QPlainTextEdit>("meSubStamp")->setPlainText(QStringLiteral("{HH}:{MM}:{SS}"));
+  ui.dialogs->folder_answers = {Q((dir.Path() / "page").string())};
+  ui.Click("buArcAddFolder");
+  Tick("cbArcFmtMicrodvd", false);
+  Tick("cbArcFmtScenarist", true);
+  ui.Find<QPushButton>("buArcStart")->click();
+  ASSERT_TRUE(Running()) << (ui.dialogs->errors.empty() ? "" : ui.dialogs->errors[0].toStdString());
+  ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
+  std::string output;
+  ASSERT_EQ(
+      RunCommand(ShellQuote(CliPath()) + " stamp -q " + ShellQuote((dir.Path() / "cli").string()) +
+                     " --format scenarist --undated show --template '{HH}:{MM}:{SS}' 2>&1",
+                 &output),
+      0)
+      << output;
+
+  const auto page_files = Files(dir.Path() / "page");
+  const auto cli_files = Files(dir.Path() / "cli");
+  for (const char* tape : {"a", "b"}) {
+    SCOPED_TRACE(tape);
+    const std::string folder =
+        (dir.Path() / "page" / (std::string(tape) + ".sst.pictures")).string();
+    const std::string script = page_files.at(std::string(tape) + ".sst");
+    EXPECT_THAT(script, HasSubstr("\r\nDirectory " + folder + "\r\n"));
+    EXPECT_TRUE(page_files.contains(std::string(tape) + ".sst.pictures/031225143005.1.bmp"));
+    // The command line's script but for the folder it names.
+    std::string cli_script = cli_files.at(std::string(tape) + ".sst");
+    const std::string cli_folder =
+        (dir.Path() / "cli" / (std::string(tape) + ".sst.pictures")).string();
+    ASSERT_THAT(cli_script, HasSubstr(cli_folder));
+    cli_script.replace(cli_script.find(cli_folder), cli_folder.size(), folder);
+    EXPECT_EQ(script, cli_script);
+  }
+  for (const auto& [name, bytes] : cli_files) {
+    if (!name.ends_with(".bmp")) continue;
+    ASSERT_TRUE(page_files.contains(name)) << name;
+    EXPECT_TRUE(page_files.at(name) == bytes) << name;
+  }
+  EXPECT_FALSE(fs::exists(dir.Path() / "page" / "031225143005.1.bmp"));
+}
+
 // The video standard chosen on page 2 is the batch's, as --tv-type is the command line's:
 // a PAL tape archived as NTSC gives the command line's files of --tv-type ntsc, its
 // subtitles at NTSC frame times (25 frames a second of the tape, 1001/30000 s each).

@@ -2,13 +2,19 @@
 // tembrix-cli's outputs that are no plain files (standard output through a pipe, a
 // device), and what its messages show of names a terminal would act on, run as a user
 // would run it.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "tests/support/dv_fixture_files.h"
 #include "tests/support/test_support.h"
@@ -23,6 +29,7 @@ using ::testing::Not;
 using testing::ReadFileBytes;
 using testing::RunCli;
 using testing::RunCommand;
+using testing::SecondsRecords;
 using testing::ShellQuote;
 using testing::TempDir;
 using testing::WriteFileBytes;
@@ -154,6 +161,184 @@ TEST(CliOutputs, AScriptWrittenToStandardOutputOrADeviceNeedsAPicturesFolder) {
     EXPECT_EQ(RunCli(run + " --pictures " + ShellQuote(pictures), &out, &err), 0) << err;
     EXPECT_TRUE(std::filesystem::exists(pictures + "/" + c.first_picture));
     if (c.output != std::string("/dev/null")) EXPECT_THAT(out, HasSubstr(c.first_picture));
+  }
+}
+
+// The pictures a Scenarist script or a spumux XML file names, by their file names alone.
+std::vector<std::string> NamedPictures(const std::string& script) {
+  const std::string text = ReadFileBytes(script);
+  std::vector<std::string> names;
+  if (script.ends_with(".xml")) {
+    for (size_t at = text.find("image=\""); at != std::string::npos;
+         at = text.find("image=\"", at + 1)) {
+      const size_t start = at + 7;
+      const std::string path = text.substr(start, text.find('"', start) - start);
+      names.push_back(std::filesystem::path(path).filename().string());
+    }
+    return names;
+  }
+  // The event lines after the 13 header lines: "N START END NAME".
+  size_t pos = 0;
+  for (int line = 0; pos < text.size(); ++line) {
+    const size_t end = text.find("\r\n", pos);
+    const std::string row = text.substr(pos, end - pos);
+    pos = end == std::string::npos ? text.size() : end + 2;
+    if (line >= 13) names.push_back(row.substr(row.rfind(' ') + 1));
+  }
+  return names;
+}
+
+// Starts tembrix-cli with `arguments` and TEMBRIX_TEST_STOP_AFTER_RENAMES=`renames`, its
+// output into `output_file`, and kills it (SIGKILL) where it stops itself, after that
+// many pictures have taken their names. False when it ended without stopping.
+bool KillAfterRenames(std::vector<std::string> arguments, int renames,
+                      const std::string& output_file) {
+  const std::string cli = CliPath();
+  arguments.insert(arguments.begin(), cli);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::string seam = "TEMBRIX_TEST_STOP_AFTER_RENAMES=" + std::to_string(renames);
+  std::vector<char*> envp = {seam.data()};
+  for (char** variable = environ; *variable; ++variable) envp.push_back(*variable);
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  int status = 0;
+  if (::waitpid(pid, &status, WUNTRACED) != pid) return false;
+  const bool stopped = WIFSTOPPED(status);
+  if (stopped) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  return stopped;
+}
+
+// A run killed while its pictures take their names, one by one, over the pictures of an
+// older run: a picture named by a script is always one of that script's own run. The
+// older script leaves before the first picture is renamed, so the killed run leaves no
+// script at all; the next run says what it cleans up and writes a whole set.
+TEST(CliOutputs, AKilledPictureRunLeavesNoScriptNamingPicturesOfAnotherRun) {
+  constexpr int kPictures = 40;
+  TempDir dir;
+  const std::string list = dir.File("tape.dvdt");
+  WriteFileBytes(list, SecondsRecords(kPictures) + "\r\n" + std::to_string(kPictures + 1));
+  const auto run = [&](const std::string& format, const std::string& folder,
+                       const std::string& word) {
+    return std::vector<std::string>{
+        "subtitles",  list,
+        "--format",   format,
+        "--template", "{HH}:{MM}:{SS} " + word,
+        "-o",         folder + "/tape." + (format == "spumux" ? "xml" : "sst")};
+  };
+  const auto command = [](const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += " " + ShellQuote(word);
+    return text;
+  };
+  // Each picture's bytes by name in a folder.
+  const auto pictures_of = [](const std::string& folder, const std::string& extension) {
+    std::map<std::string, std::string> pictures;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().extension() == extension)
+        pictures[entry.path().filename()] = ReadFileBytes(entry.path());
+    }
+    return pictures;
+  };
+  for (const std::string format : {"scenarist", "spumux"}) {
+    const std::string extension = format == "spumux" ? ".png" : ".bmp";
+    const std::string script_extension = format == "spumux" ? ".xml" : ".sst";
+    // What a whole run of each template draws.
+    std::map<std::string, std::map<std::string, std::string>> whole;
+    for (const std::string word : {"older", "newer"}) {
+      const std::string folder = dir.File(format + "-" + word);
+      std::filesystem::create_directory(folder);
+      ASSERT_EQ(RunCli(command(run(format, folder, word))), 0);
+      whole[word] = pictures_of(folder, extension);
+      ASSERT_EQ(whole[word].size(), static_cast<size_t>(kPictures));
+    }
+    ASSERT_NE(whole["older"], whole["newer"]);
+    for (const int renames : {1, kPictures / 2, kPictures}) {
+      SCOPED_TRACE(format + ", killed after " + std::to_string(renames) + " renames");
+      const std::string folder = dir.File(format + "-killed-" + std::to_string(renames));
+      std::filesystem::create_directory(folder);
+      const std::string script = folder + "/tape" + script_extension;
+      ASSERT_EQ(RunCli(command(run(format, folder, "older"))), 0);
+      ASSERT_TRUE(KillAfterRenames(run(format, folder, "newer"), renames, dir.File("output")))
+          << ReadFileBytes(dir.File("output"));
+      // Pictures of both runs lie in the folder now, and no script names any of them.
+      const auto left = pictures_of(folder, extension);
+      size_t newer = 0;
+      for (const auto& [name, bytes] : left) newer += bytes == whole["newer"][name] ? 1 : 0;
+      EXPECT_EQ(newer, static_cast<size_t>(renames));
+      EXPECT_FALSE(std::filesystem::exists(script));
+      if (std::filesystem::exists(script)) {
+        size_t foreign = 0;
+        for (const std::string& name : NamedPictures(script))
+          foreign += left.at(name) == whole["older"][name] ? 0 : 1;
+        EXPECT_EQ(foreign, 0u) << "the older script names pictures of the newer run";
+      }
+
+      std::string out, err;
+      ASSERT_EQ(RunCli(command(run(format, folder, "newer")), &out, &err), 0) << err;
+      EXPECT_THAT(err, HasSubstr("stale scratch file"));
+      const std::vector<std::string> named = NamedPictures(script);
+      EXPECT_EQ(named.size(), static_cast<size_t>(kPictures));
+      for (const std::string& name : named) {
+        EXPECT_TRUE(ReadFileBytes(folder + "/" + name) == whole["newer"][name]) << name;
+      }
+      for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().string().find(".part-"), std::string::npos) << entry.path();
+      }
+    }
+  }
+}
+
+// The same through stamp: the killed run leaves no script and no record, so the next run
+// does not pass the tape for up to date; it writes the whole set again.
+TEST(CliOutputs, AStampRunKilledAmongItsPictureRenamesIsRedoneWhole) {
+  TempDir dir;
+  const std::string video = dir.File("tape.dv");
+  std::filesystem::copy_file(DvFixture("pal.dv"), video);
+  const std::string script = dir.File("tape.sst");
+  const std::string pictures = dir.File("tape.sst.pictures");
+  ASSERT_EQ(RunCli("stamp -q --format scenarist " + ShellQuote(video)), 0);
+  const std::string older = ReadFileBytes(pictures + "/031225143005.1.bmp");
+  ASSERT_TRUE(KillAfterRenames(
+      {"stamp", "-q", "--format", "scenarist", "--template", "{HH}:{MM}:{SS} newer", video}, 2,
+      dir.File("output")))
+      << ReadFileBytes(dir.File("output"));
+  EXPECT_FALSE(std::filesystem::exists(script));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("tape.tembrix")));
+  EXPECT_NE(ReadFileBytes(pictures + "/031225143005.1.bmp"), older);
+
+  std::string out, err;
+  ASSERT_EQ(
+      RunCli("stamp --format scenarist --template '{HH}:{MM}:{SS} newer' " + ShellQuote(video),
+             &out, &err),
+      0)
+      << err;
+  EXPECT_THAT(out, Not(HasSubstr("up to date")));
+  EXPECT_THAT(err, HasSubstr("stale scratch file"));
+  const std::vector<std::string> named = NamedPictures(script);
+  EXPECT_EQ(named.size(), 3u);
+  // What a fresh run into another folder draws, picture for picture.
+  std::filesystem::create_directory(dir.Path() / "fresh");
+  ASSERT_EQ(RunCli("stamp -q --format scenarist --template '{HH}:{MM}:{SS} newer' -d " +
+                   ShellQuote(dir.File("fresh")) + " " + ShellQuote(video)),
+            0);
+  for (const std::string& name : named) {
+    EXPECT_TRUE(ReadFileBytes(pictures + "/" + name) ==
+                ReadFileBytes(dir.File("fresh/tape.sst.pictures/" + name)))
+        << name;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -428,12 +429,20 @@ TEST_F(Tape, AFailedSubtitleRunLeavesTheOlderScriptAndPictures) {
   TempDir dir;
   CopyInto(dir, {"tape.dv"});
   ASSERT_EQ(Cli("stamp -q --format scenarist " + ShellQuote(dir.File("tape.dv"))), 0);
-  std::map<std::string, std::string> before;
-  for (const auto& entry : fs::directory_iterator(dir.Path()))
-    before[entry.path().filename()] = ReadFileBytes(entry.path());
+  // Every file, the pictures in the script's own folder among them.
+  const auto files = [&] {
+    std::map<std::string, std::string> bytes;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
+      if (entry.is_regular_file())
+        bytes[fs::relative(entry.path(), dir.Path())] = ReadFileBytes(entry.path());
+    }
+    return bytes;
+  };
+  std::map<std::string, std::string> before = files();
   // The video, the list, the script, 7 pictures (the dropout carried) and the up-to-date
   // record, which a run removes before it works on the file: it is no output of the user's.
   ASSERT_EQ(before.size(), 11u);
+  ASSERT_EQ(before.count("tape.sst.pictures/031225143005.1.bmp"), 1u);
   ASSERT_EQ(before.erase("tape.tembrix"), 1u);
   // Files may grow to 4 KiB: the list does, the pictures do not (EFBIG, not a signal).
   std::string err;
@@ -443,9 +452,7 @@ TEST_F(Tape, AFailedSubtitleRunLeavesTheOlderScriptAndPictures) {
                                 &err),
             1);
   EXPECT_THAT(err, HasSubstr("bmp (File too large)"));
-  std::map<std::string, std::string> after;
-  for (const auto& entry : fs::directory_iterator(dir.Path()))
-    after[entry.path().filename()] = ReadFileBytes(entry.path());
+  std::map<std::string, std::string> after = files();
   after.erase("tape.tembrix");
   EXPECT_EQ(Keys(after), Keys(before));
   for (const auto& [name, bytes] : before) EXPECT_TRUE(after[name] == bytes) << name;
@@ -496,9 +503,143 @@ TEST_F(Tape, ReadsStandardInputAndSeveralFilesAtOnce) {
     EXPECT_EQ(ReadFileBytes(dir.File(name)), kTapeList);
   for (const char* name : {"b/tape.sub", "b/tape2.sub"})
     EXPECT_EQ(ReadFileBytes(dir.File(name)), kTapeMicroDvd);
-  EXPECT_EQ(ReadFileBytes(dir.File("b/tape.sst")), ReadFileBytes(dir.File("b/tape2.sst")));
-  EXPECT_THAT(ReadFileBytes(dir.File("b/tape.sst")),
-              HasSubstr("\r\n6 00:00:04:10 --:--:--:-- 000000000000.6.bmp\r\n"));
+  // The same script but for the folder of its pictures, each tape's own.
+  const std::string script = ReadFileBytes(dir.File("b/tape.sst"));
+  EXPECT_THAT(script, HasSubstr("\r\nDirectory " + dir.File("b/tape.sst.pictures") + "\r\n"));
+  EXPECT_THAT(script, HasSubstr("\r\n6 00:00:04:10 --:--:--:-- 000000000000.6.bmp\r\n"));
+  std::string script2 = ReadFileBytes(dir.File("b/tape2.sst"));
+  const std::string folder2 = dir.File("b/tape2.sst.pictures");
+  ASSERT_THAT(script2, HasSubstr("\r\nDirectory " + folder2 + "\r\n"));
+  script2.replace(script2.find(folder2), folder2.size(), dir.File("b/tape.sst.pictures"));
+  EXPECT_EQ(script, script2);
+  EXPECT_TRUE(fs::exists(folder2 + "/000000000000.6.bmp"));
+}
+
+// Two tapes that start at the same second (a camera whose clock was reset) give pictures
+// of the same names. Each tape's pictures lie in a folder of its script's own, which the
+// script names; a tape stamped into the same folder later, with other settings, leaves
+// them alone, and "up to date" holds only while every picture is the one the run drew.
+TEST_F(Tape, EachTapesPicturesHaveAFolderOfTheirOwnThatUpToDateChecks) {
+  TempDir dir;
+  fs::create_directory(dir.Path() / "out");
+  fs::copy_file(Fixture("tape.dv"), dir.Path() / "tape.dv");
+  fs::copy_file(Fixture("a.dv"), dir.Path() / "other.dv");  // also from 2003-12-25 14:30:05
+  const std::string out_dir = ShellQuote(dir.File("out"));
+  const std::string first =
+      "stamp --format scenarist -d " + out_dir + " " + ShellQuote(dir.File("tape.dv"));
+  const std::string pictures = dir.File("out/tape.sst.pictures");
+  const std::string picture = pictures + "/031225143005.1.bmp";
+  // Each picture of tape.sst by name, from the folder its Directory line names.
+  const auto named_pictures = [&] {
+    const std::string script = ReadFileBytes(dir.File("out/tape.sst"));
+    EXPECT_THAT(script, HasSubstr("\r\nDirectory " + pictures + "\r\n"));
+    std::map<std::string, std::string> named;
+    for (const std::string& line : SplitLines(script)) {
+      if (!line.ends_with(".bmp")) continue;
+      const std::string name = line.substr(line.rfind(' ') + 1);
+      named[name] = fs::exists(pictures + "/" + name) ? ReadFileBytes(pictures + "/" + name) : "";
+    }
+    return named;
+  };
+  std::string out, err;
+  ASSERT_EQ(Cli(first, &out, &err), 0) << err;
+  const std::map<std::string, std::string> drawn = named_pictures();
+  ASSERT_EQ(drawn.size(), 7u);
+  ASSERT_TRUE(drawn.contains("031225143005.1.bmp"));
+
+  // The second camera's tape, with a template of its own, into the same folder.
+  ASSERT_EQ(Cli("stamp --format scenarist --template 'B {HH}:{MM}:{SS}' -d " + out_dir + " " +
+                    ShellQuote(dir.File("other.dv")),
+                &out, &err),
+            0)
+      << err;
+  const std::string others = dir.File("out/other.sst.pictures/031225143005.1.bmp");
+  ASSERT_TRUE(fs::exists(others));
+  ASSERT_NE(ReadFileBytes(others), drawn.at("031225143005.1.bmp"));
+  EXPECT_TRUE(named_pictures() == drawn);
+  EXPECT_FALSE(fs::exists(dir.File("out/031225143005.1.bmp")));
+  ASSERT_EQ(Cli(first, &out, &err), 0) << err;
+  EXPECT_THAT(out, HasSubstr("up to date"));
+
+  // A picture changed or gone: the tape is redone, and its pictures are its own again.
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  } const cases[] = {
+      {"overwritten by the other tape's",
+       [&] { fs::copy_file(others, picture, fs::copy_options::overwrite_existing); }},
+      {"removed", [&] { fs::remove(picture); }},
+      {"one more", [&] { testing::WriteFileBytes(pictures + "/031225143005.9.bmp", "BM"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    ASSERT_EQ(Cli(first, &out, &err), 0) << err;
+    EXPECT_THAT(out, Not(HasSubstr("up to date")));
+    EXPECT_TRUE(named_pictures() == drawn);
+    // The folder holds the script's pictures, nothing more.
+    EXPECT_EQ(std::distance(fs::directory_iterator(pictures), fs::directory_iterator()), 7);
+    ASSERT_EQ(Cli(first, &out, &err), 0) << err;
+    EXPECT_THAT(out, HasSubstr("up to date"));
+  }
+
+  // A link or a file at the folder's name is not followed or replaced: that tape fails.
+  fs::remove_all(pictures);
+  fs::create_directory(dir.Path() / "elsewhere");
+  fs::create_directory_symlink(dir.Path() / "elsewhere", pictures);
+  EXPECT_EQ(Cli(first, &out, &err), 1);
+  EXPECT_THAT(out, HasSubstr("Cannot create file " + pictures + " (Not a directory)"));
+  EXPECT_TRUE(fs::is_empty(dir.Path() / "elsewhere"));
+
+  EXPECT_EQ(
+      Cli("stamp --format scenarist --pictures " + out_dir + " " + ShellQuote(dir.File("tape.dv")),
+          &out, &err),
+      1);
+  EXPECT_THAT(err, HasSubstr("it takes no --pictures"));
+}
+
+// A spumux batch of two tapes that start at the same second: spumux, run from another
+// folder, finds every picture of each XML file in that tape's own folder, and dvdauthor
+// takes the result.
+TEST_F(Tape, SpumuxReadsTheBatchsPicturesFromEachTapesFolder) {
+  TempDir dir;
+  fs::copy_file(Fixture("tape.dv"), dir.Path() / "tape.dv");
+  fs::copy_file(Fixture("a.dv"), dir.Path() / "other.dv");
+  std::string out, err;
+  ASSERT_EQ(Cli("stamp -q --format spumux " + ShellQuote(dir.File("tape.dv")) + " " +
+                    ShellQuote(dir.File("other.dv")),
+                &out, &err),
+            0)
+      << err;
+  EXPECT_TRUE(fs::exists(dir.File("tape.xml.pictures/031225143005.1.png")));
+  EXPECT_TRUE(fs::exists(dir.File("other.xml.pictures/031225143005.1.png")));
+  EXPECT_THAT(ReadFileBytes(dir.File("tape.xml")),
+              HasSubstr("image=\"" + dir.File("tape.xml.pictures/031225143005.1.png") + "\""));
+  Shell(
+      "ffmpeg -nostdin -v error -f lavfi -i testsrc=size=720x576:rate=25 -f lavfi -i "
+      "sine=frequency=440:sample_rate=48000 -t 6 -target pal-dvd " +
+      ShellQuote(dir.File("video.mpg")));
+  for (const auto& [name, subtitles] : {std::pair{"tape", 7}, {"other", 2}}) {
+    SCOPED_TRACE(name);
+    const std::string muxed = dir.File(std::string(name) + ".mpg");
+    std::string output;
+    ASSERT_EQ(testing::RunCommand("cd / && spumux " +
+                                      ShellQuote(dir.File(std::string(name) + ".xml")) + " < " +
+                                      ShellQuote(dir.File("video.mpg")) + " > " + ShellQuote(muxed),
+                                  &output),
+              0)
+        << output;
+    EXPECT_THAT(output,
+                HasSubstr(std::to_string(subtitles) + " subtitles added, 0 subtitles skipped"));
+    output.clear();
+    EXPECT_EQ(testing::RunCommand("VIDEO_FORMAT=PAL dvdauthor -o " +
+                                      ShellQuote(dir.File(std::string(name) + "-dvd")) + " -t " +
+                                      ShellQuote(muxed) + " 2>&1",
+                                  &output),
+              0)
+        << output;
+    EXPECT_THAT(output, Not(HasSubstr("remultiplex"))) << output;
+  }
 }
 
 // The inode of a file: outputs are renamed into place, so a redone output has a new one.
@@ -713,9 +854,10 @@ TEST_F(Tape, AFailedRunKeepsTheRecordOfTheOutputsItLeftAlone) {
     const std::string stamp = "stamp --format scenarist " + ShellQuote(dir.File("tape.dv"));
     ASSERT_EQ(Cli(stamp), 0);
     std::map<std::string, std::pair<ino_t, fs::file_time_type>> before;
-    for (const auto& entry : fs::directory_iterator(dir.Path())) {
-      const std::string name = entry.path().filename();
-      if (name != "tape.tembrix" && name != "tape.dvdt" && name != "tape.dv") {
+    for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
+      const std::string name = fs::relative(entry.path(), dir.Path());
+      if (entry.is_regular_file() && name != "tape.tembrix" && name != "tape.dvdt" &&
+          name != "tape.dv") {
         before[name] = {Inode(entry.path()), fs::last_write_time(entry.path())};
       }
     }
