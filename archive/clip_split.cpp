@@ -14,6 +14,7 @@
 
 #include "archive/stamp_record.h"
 #include "core/base/errors.h"
+#include "core/base/file_names.h"
 #include "core/base/integer_text.h"
 #include "core/base/time_notation.h"
 #include "core/list/date_time_list.h"
@@ -78,8 +79,9 @@ std::string ClipListText(const DateTimeList& lines, const Recording& recording) 
 
 std::string ClaimClipName(const std::string& folder, const std::string& base,
                           const std::string& owner, std::vector<std::string>& taken) {
+  const std::string stem = SafeOutputStem(base);
   for (int n = 1;; ++n) {
-    const std::string name = n == 1 ? base : base + "_" + std::to_string(n);
+    const std::string name = n == 1 ? stem : stem + "_" + std::to_string(n);
     if (std::find(taken.begin(), taken.end(), name) != taken.end()) continue;
     const std::string claim = folder + "/" + name + std::string(kStampRecordExtension);
     const int fd = ::open(claim.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

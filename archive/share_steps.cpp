@@ -197,9 +197,7 @@ void WriteClips(FileWork& work, Progress& progress) {
   const DateTimeList& lines = ListOf(work);
   const std::vector<DatedRecording> dated = DateRecordings(work, lines);
   const std::string folder = ClipFolderOf(plan, work.input);
-  std::error_code error;
-  fs::create_directory(folder, error);
-  if (error || !fs::is_directory(folder)) throw CannotCreateFile(folder, error.value());
+  CreateOutputFolder(folder);
   const std::string owner = fs::absolute(work.input).lexically_normal().string();
   StampSettings stamp = plan.stamp;
   stamp.records.clock_correction = ClipClockCorrection(plan, dated);

@@ -497,6 +497,10 @@
         <source>out of memory</source>
         <translation>内存不足</translation>
     </message>
+    <message>
+        <source>a symbolic link: a batch does not follow links at the names it gives its outputs</source>
+        <translation>是一个符号链接：批量处理不跟随它自己命名的输出处的链接</translation>
+    </message>
 </context>
 <context>
     <name>tembrix::app::PreviewWindow</name>
