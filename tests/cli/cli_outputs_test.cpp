@@ -350,7 +350,7 @@ TEST(CliOutputs, StampFollowsNoLinkAtTheNamesOfItsOutputsAndGoesOn) {
     EXPECT_THAT(err, HasSubstr(in.string() + "/tape.dv: Cannot create file " + link.string() +
                                reason + "\n"));
     EXPECT_THAT(FilesUnder(victim), ElementsAre("notes.txt"));
-    EXPECT_EQ(ReadFileBytes(victim / "notes.txt"), "my notes\n");
+    EXPECT_TRUE(ReadFileBytes(victim / "notes.txt") == "my notes\n");  // no dump of a video
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_TRUE(fs::exists(in / "other.tembrix")) << out;  // done, its outputs complete
   }
