@@ -15,6 +15,7 @@
 #include "archive/stamp_record.h"
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
+#include "core/base/file_sink.h"
 #include "core/base/standard_input.h"
 #include "core/base/worker_thread.h"
 
@@ -272,6 +273,9 @@ void ArchiveRun::Wait() {
 }
 
 void ArchiveRun::RunFile(File& file) {
+  // The batch names every output after its input, in folders that may come from
+  // someone else: a link at such a name is refused, not followed to wherever it points.
+  const OutputLinksScope links(OutputLinks::kRefuse);
   file.state.store(FileState::kRunning);
   FileWork work{.plan = plan_,
                 .input = file.input,

@@ -513,6 +513,10 @@
         <source>out of memory</source>
         <translation type="unfinished" />
     </message>
+    <message>
+        <source>a symbolic link: a batch does not follow links at the names it gives its outputs</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>tembrix::app::PreviewWindow</name>

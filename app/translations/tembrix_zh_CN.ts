@@ -513,6 +513,10 @@
         <source>the dates in its frames were written by FFmpeg&apos;s DV muxer, not by the camcorder; copy with `-f rawvideo` to keep the camcorder&apos;s</source>
         <translation>其帧中的日期是 FFmpeg 的 DV 封装器写入的，不是摄像机记录的；复制时用 `-f rawvideo` 可保留摄像机的日期</translation>
     </message>
+    <message>
+        <source>a symbolic link: a batch does not follow links at the names it gives its outputs</source>
+        <translation>是一个符号链接：批量处理不跟随它自己命名的输出处的链接</translation>
+    </message>
 </context>
 <context>
     <name>tembrix::app::PreviewWindow</name>

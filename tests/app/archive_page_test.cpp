@@ -485,6 +485,41 @@ TEST_F(ArchivePageTest, ATapeWithoutDatesOrWithFfmpegsDatesIsDoneWithAWarningInC
   EXPECT_EQ(dates(tapes / "c.mkv"), "");
 }
 
+// A folder of tapes from someone else with links at the names of b.dv's subtitle file
+// and date-time list: b.dv fails naming the link, the files they point at stay as they
+// were, a.dv is archived.
+TEST_F(ArchivePageTest, ALinkAtAnOutputsNameFailsItsFileAndLeavesTheFileItNames) {
+  const app::Translations chinese(app::Language::kChinese);
+  const fs::path tapes = dir.Path() / "tapes";
+  const fs::path victim = dir.Path() / "victim";
+  fs::create_directories(tapes);
+  fs::create_directories(victim);
+  testing::WriteFileBytes(victim / "notes.txt", "my notes\n");
+  testing::WriteFileBytes(victim / "list.dvdt", "my list\n");
+  fs::copy_file(DvFixture("pal.dv"), tapes / "a.dv");
+  fs::copy_file(DvFixture("pal.dv"), tapes / "b.dv");
+  fs::create_symlink("../victim/notes.txt", tapes / "b.srt");
+  fs::create_symlink("../victim/list.dvdt", tapes / "b.dvdt");
+  ui.dialogs->folder_answers = {Q(tapes.string())};
+  ui.Click("buArcAddFolder");
+  Tick("cbArcFmtSrt", true);
+  Tick("cbArcMkv", true);
+  for (const char* which : {"b.dvdt", "b.srt"}) {
+    SCOPED_TRACE(which);
+    ui.Click("buArcStart");
+    ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
+    ASSERT_EQ(Rows()->topLevelItemCount(), 2);
+    EXPECT_THAT(Cell(0, 6).toStdString(), ::testing::AnyOf("完成", "跳过：已是最新"));
+    EXPECT_EQ(Cell(1, 6), Q("失败：无法创建文件 " + (tapes / which).string() +
+                            "（是一个符号链接：批量处理不跟随它自己命名的输出处的链接）"));
+    EXPECT_EQ(ReadFileBytes(victim / "notes.txt"), "my notes\n");
+    EXPECT_EQ(ReadFileBytes(victim / "list.dvdt"), "my list\n");
+    EXPECT_TRUE(fs::is_symlink(tapes / which));
+    EXPECT_TRUE(fs::exists(tapes / "a.mkv"));
+    fs::remove(tapes / "b.dvdt");  // the next run meets the link at b.srt
+  }
+}
+
 // Four copies of a ten-second tape, each to a list, subtitles and a Matroska file,
 // stopped while the second is read by `stop` (the stop button, or closing the window).
 // Each file under a final name is then the complete one (as the command line makes it),

@@ -401,22 +401,39 @@ TEST_F(Tape, KeepsTheOldMatroskaFileWhenTheNewOneCannotBeWritten) {
   EXPECT_THAT(names, ElementsAre("tape.dv", "tape.dvdt", "tape.mkv", "tape.sub"));
 }
 
-TEST_F(Tape, LinksAndDevicesAtTheOutputsNamesAreWrittenThroughNotReplaced) {
+// stamp names its outputs after the tape: a link at such a name is not followed, the
+// tape fails naming it and the file it names is not made. A FIFO at such a name is
+// written through.
+TEST_F(Tape, ALinkAtAnOutputsNameFailsTheTapeAndAFifoIsWrittenThrough) {
   TempDir dir;
   CopyInto(dir, {"tape.dv"});
   fs::create_directory(dir.Path() / "real");
   fs::create_symlink("real/tape.dvdt", dir.File("tape.dvdt"));
   fs::create_symlink("/dev/null", dir.File("tape.sub"));
+  const std::string run =
+      "stamp -q --format microdvd --format srt " + ShellQuote(dir.File("tape.dv"));
+  const std::string reason =
+      " (a symbolic link: a batch does not follow links at the names it gives its outputs)\n";
   std::string out, err;
-  ASSERT_EQ(
-      Cli("stamp -q --format microdvd --format srt " + ShellQuote(dir.File("tape.dv")), &out, &err),
-      0)
-      << err;
+  EXPECT_EQ(Cli(run, &out, &err), 1);
+  EXPECT_THAT(err, HasSubstr("Cannot create file " + dir.File("tape.dvdt") + reason));
   EXPECT_TRUE(fs::is_symlink(dir.File("tape.dvdt")));
-  EXPECT_EQ(ReadFileBytes(dir.File("real/tape.dvdt")), kTapeList);
-  EXPECT_TRUE(fs::is_symlink(dir.File("tape.sub")));
+  EXPECT_FALSE(fs::exists(dir.File("real/tape.dvdt")));
+  fs::remove(dir.File("tape.dvdt"));
+  EXPECT_EQ(Cli(run, &out, &err), 1);
+  EXPECT_THAT(err, HasSubstr("Cannot create file " + dir.File("tape.sub") + reason));
   EXPECT_EQ(fs::read_symlink(dir.File("tape.sub")), "/dev/null");
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  fs::remove(dir.File("tape.sub"));
+  ASSERT_EQ(::mkfifo(dir.File("tape.sub").c_str(), 0600), 0);
+  std::string through;
+  std::thread reader([&] { through = ReadFileBytes(dir.File("tape.sub")); });
+  EXPECT_EQ(Cli(run, &out, &err), 0) << err;
+  reader.join();
+  EXPECT_THAT(through, HasSubstr("}14:30:05"));
+  EXPECT_TRUE(fs::is_fifo(dir.File("tape.sub")));
+  EXPECT_EQ(ReadFileBytes(dir.File("tape.dvdt")), kTapeList);
   EXPECT_THAT(ReadFileBytes(dir.File("tape.srt")), HasSubstr("14:30:05"));
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir.Path()))
