@@ -58,7 +58,7 @@ TEST(WindowFeedback, AScanOfATapeWithoutDatesSaysSo) {
             0)
       << output;
   const QString warning = QStringLiteral("没有一帧含有录制日期。");
-  for (const std::string list : {dir.File("tape.dvdt"), std::string("/dev/null")}) {
+  for (const std::string& list : {dir.File("tape.dvdt"), std::string("/dev/null")}) {
     SCOPED_TRACE(list);
     WindowUnderTest w;
     w.Find<QLineEdit>("edDVAVI")->setText(Q(tape));

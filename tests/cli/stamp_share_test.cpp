@@ -647,7 +647,7 @@ TEST_F(ShareTape, ATapeWithoutDatesIsWarnedOfAndItsVideoFilesCarryNoDate) {
     ASSERT_EQ(Cli(stamp, &out), 0) << out;
     EXPECT_THAT(out, HasSubstr(warning));
     EXPECT_THAT(out, HasSubstr(base + ".mp4 " + base + ".mkv\n"));  // done, every output made
-    for (const std::string video : {base + ".mkv", base + ".mp4"}) {
+    for (const std::string& video : {base + ".mkv", base + ".mp4"}) {
       SCOPED_TRACE(video);
       const std::string tags =
           Shell("ffprobe -v error -show_entries format_tags:stream_tags -of compact " +
