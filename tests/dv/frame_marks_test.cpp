@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/dv/dv_date_time.h"
 #include "core/dv/tape_marks.h"
+#include "core/list/date_time_list.h"
+#include "core/list/recordings.h"
 #include "tests/support/dv_frame_builder.h"
 #include "tests/support/marks_printers.h"
 #include "tests/support/test_support.h"
@@ -489,6 +493,56 @@ TEST_F(FfmpegFrames, BlocksFoundByTheirIdsAreTheOnesRead) {
     if (SectionType(flagged, block) == 3 && b[3] == 0x51) b[5] &= 0x7F;
   }
   EXPECT_EQ(ReadRecordingStart(flagged.data(), flagged.size()), RecordingStartMark::kStarts);
+}
+
+TEST_F(FfmpegFrames, AFlagInsideSteadyDatesCutsTheRecordings) {
+  // Six seconds of one take; the camcorder stopped and started again within a second, so
+  // the dates run on and only the flag, on frames 76 to 78 (list numbers), tells.
+  const std::string path =
+      Make("tape.dv", "-f lavfi -i testsrc=size=720x576:rate=25" + std::string(kAudio) +
+                          " -t 6 -pix_fmt yuv420p -metadata creation_time=2003-12-25T14:30:05Z");
+  auto frames = Frames(path, kFrame625);
+  ASSERT_EQ(frames.size(), 150u);
+  for (size_t n : {75, 76, 77}) {
+    for (size_t block = 0; block < kFrame625 / 80; ++block) {
+      uint8_t* b = frames[n].data() + block * 80;
+      if (SectionType(frames[n], block) == 3 && b[3] == 0x51) b[5] &= 0x7F;
+    }
+  }
+  const TapeMarks tape = SummarizeTapeMarks(Marks(frames));
+  ASSERT_EQ(tape.recording_starts, (std::vector<int64_t>{75}));
+
+  // The list the extraction run writes: a record at each change of the date, then the
+  // end frame.
+  std::string list;
+  DvDateTime last{-1, -1, -1, -1, -1, -1};
+  for (size_t n = 0; n < frames.size(); ++n) {
+    const DvDateTime value = DecodeDvDateTime(frames[n].data(), frames[n].size());
+    if (value == last) continue;
+    char line[40];
+    std::snprintf(line, sizeof line, "%s%08zu %02d %02d %02d %02d %02d %02d",
+                  list.empty() ? "" : "\r\n", n + 1, value.year, value.month, value.day, value.hour,
+                  value.minute, value.second);
+    list += line;
+    last = value;
+  }
+  list += "\r\n00000150";
+  const DateTimeList lines = DateTimeList::FromBytes(list);
+  const RecordingOptions options{.rate = kPalFrameRate};
+  ASSERT_EQ(FindRecordings(lines, options).size(), 1u);  // the dates alone: one recording
+
+  std::vector<int64_t> flags;
+  for (const int64_t start : tape.recording_starts) flags.push_back(start + 1);
+  const auto recordings = FindRecordings(lines, options, flags);
+  ASSERT_EQ(recordings.size(), 2u);
+  EXPECT_EQ(recordings[0].first_frame, 1);
+  EXPECT_EQ(recordings[0].last_frame, 75);
+  EXPECT_EQ(RecordingDateTimeText(recordings[0].end), "2003-12-25 14:30:07");
+  EXPECT_EQ(recordings[1].first_frame, 76);
+  EXPECT_EQ(recordings[1].last_frame, 150);
+  EXPECT_EQ(recordings[1].cut, RecordingCut::kCameraStart);
+  EXPECT_EQ(RecordingDateTimeText(recordings[1].start), "2003-12-25 14:30:08");
+  EXPECT_EQ(RecordingDateTimeText(recordings[1].end), "2003-12-25 14:30:10");
 }
 
 }  // namespace
