@@ -63,8 +63,8 @@ std::vector<Recording> FindRecordings(const DateTimeList& list, const RecordingO
 // after the start of the recording it falls in is that start (a camcorder flags several
 // first frames, and the new date may be read a frame late), and a date cut less than a
 // second after a flag's cut takes its place, so that the recording starts with its new
-// date. A flag among a glitch's records still cuts there. Flags at frame 1, before it or past the
-// end frame change nothing; no flags give FindRecordings(list, options).
+// date. A flag among a glitch's records still cuts there. Flags at frame 1, before it or
+// past the end frame change nothing; no flags give FindRecordings(list, options).
 std::vector<Recording> FindRecordings(const DateTimeList& list, const RecordingOptions& options,
                                       std::span<const int64_t> camera_starts);
 

@@ -503,7 +503,7 @@ TEST_F(FfmpegFrames, AFlagInsideSteadyDatesCutsTheRecordings) {
                           " -t 6 -pix_fmt yuv420p -metadata creation_time=2003-12-25T14:30:05Z");
   auto frames = Frames(path, kFrame625);
   ASSERT_EQ(frames.size(), 150u);
-  for (size_t n : {75, 76, 77}) {
+  for (const size_t n : {size_t{75}, size_t{76}, size_t{77}}) {
     for (size_t block = 0; block < kFrame625 / 80; ++block) {
       uint8_t* b = frames[n].data() + block * 80;
       if (SectionType(frames[n], block) == 3 && b[3] == 0x51) b[5] &= 0x7F;
