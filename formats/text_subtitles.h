@@ -23,6 +23,8 @@ size_t LineEndAt(std::string_view text, size_t at);
 // `text` with each line end of LineEndAt written as `line_break` and each NUL, which
 // readers take as the end of the text, left out; all else as it is.
 std::string WithLineBreaks(std::string_view text, std::string_view line_break);
+// The same, taking `text` over as it is when it holds no such character.
+std::string WithLineBreaks(std::string&& text, std::string_view line_break);
 
 // The record's text: its lines (template lines, and the parts of a line between line
 // ends of LineEndAt), NULs left out, joined by `line_break`. A line that is empty or all
