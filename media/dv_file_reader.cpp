@@ -13,6 +13,7 @@ extern "C" {
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -109,20 +110,29 @@ class FrameFile {
   int64_t Size() const { return file_->Size(); }
   const std::string& Name() const { return file_->Name(); }
 
-  // Reads the head of the frame of `length` bytes at `start`.
+  // Reads the head of the frame of `length` bytes at `start`, with the `lead` bytes before
+  // it (a chunk header to check) in the same read; Lead() then shows them.
   void Load(int64_t start, int64_t length, double sample_time, FrameBuffer& frame, int32_t head,
-            int32_t& loaded) {
-    start_ = start;
-    if (buffer_.size() < static_cast<size_t>(length)) buffer_.resize(static_cast<size_t>(length));
-    frame.data = buffer_.data();
+            int32_t& loaded, int32_t lead = 0) {
+    start_ = start - lead;
+    lead_ = lead;
+    if (buffer_.size() < static_cast<size_t>(length + lead))
+      buffer_.resize(static_cast<size_t>(length + lead));
+    frame.data = buffer_.data() + lead;
     frame.length = static_cast<int32_t>(length);
     frame.sample_time = sample_time;
-    loaded = 0;
-    ReadUpTo(std::min<int64_t>(head, length), loaded);
+    got_ = 0;
+    ReadUpTo(lead + std::min<int64_t>(head, length), loaded);
   }
-  void LoadRest(const FrameBuffer& frame, int32_t& loaded) { ReadUpTo(frame.length, loaded); }
+  void LoadRest(const FrameBuffer& frame, int32_t& loaded) {
+    ReadUpTo(lead_ + frame.length, loaded);
+  }
+  // The bytes read before the frame's own.
+  const uint8_t* Lead() const { return buffer_.data(); }
   // A frame of which nothing can be read: handed on empty, as a dropped frame is.
   void LoadNothing(double sample_time, FrameBuffer& frame, int32_t& loaded) {
+    lead_ = 0;
+    got_ = 0;
     frame.data = buffer_.data();
     frame.length = 0;
     frame.sample_time = sample_time;
@@ -137,15 +147,19 @@ class FrameFile {
   int64_t PrefetchFrames() const { return file_->PrefetchFrames(); }
 
  private:
+  // Reads the buffer up to `end`, its lead included; `loaded` counts the frame's bytes.
   void ReadUpTo(int64_t end, int32_t& loaded) {
-    if (loaded >= end) return;
-    const int64_t n = file_->ReadAt(start_ + loaded, buffer_.data() + loaded, end - loaded);
-    loaded += static_cast<int32_t>(n);
-    if (loaded < end) throw CannotReadSource(file_->Name(), "the file ends within a frame");
+    if (got_ < end) {
+      got_ += file_->ReadAt(start_ + got_, buffer_.data() + got_, end - got_);
+      if (got_ < end) throw CannotReadSource(file_->Name(), "the file ends within a frame");
+    }
+    loaded = static_cast<int32_t>(got_ - lead_);
   }
 
   std::shared_ptr<InputFile> file_;
-  int64_t start_ = 0;
+  int64_t start_ = 0;  // where the buffer's bytes start in the file
+  int32_t lead_ = 0;
+  int64_t got_ = 0;              // bytes in the buffer
   std::vector<uint8_t> buffer_;  // grows to the largest frame, once
 };
 
@@ -240,19 +254,21 @@ class IndexedFrameReader final : public FrameReader {
         PassRefused(FrameNumberOf(*entry));
       }
       ++delivered_;
-      const int64_t start =
-          entry->pos >= 0 && entry->pos < file_.Size() ? entry->pos + data_offset_ : -1;
-      if (start < 0 || start >= file_.Size() || entry->size <= 0 || !IsDvFrameSize(entry->size)) {
-        // Nothing of this frame is in the file: it keeps its place, without a date.
+      if (entry->pos <= 0 || entry->pos >= file_.Size() || !IsDvFrameSize(entry->size)) {
+        // Nothing of this frame is in the file (the file's own header is at 0): it keeps
+        // its place, without a date.
         if (entry->size != 0) ++unreadable_;
         file_.LoadNothing(sample_time, frame, loaded);
         return true;
       }
-      // A frame cut off by the end of the file is handed on as far as it goes.
-      const int64_t length =
-          std::min({static_cast<int64_t>(entry->size), max_frame_size_, file_.Size() - start});
-      file_.Load(start, length, sample_time, frame, head, loaded);
-      ++frames_with_data_;
+      if (chunk_digits_[0] == 0
+              ? LoadAt(entry->pos + data_offset_, *entry, sample_time, frame, head, loaded)
+              : LoadChunk(next_ - 1, *entry, sample_time, frame, head, loaded)) {
+        ++frames_with_data_;
+      } else {
+        ++unreadable_;
+        file_.LoadNothing(sample_time, frame, loaded);
+      }
       return true;
     }
     // Refused entries after the last one libavformat kept still count.
@@ -268,6 +284,12 @@ class IndexedFrameReader final : public FrameReader {
   void ReadRest(FrameBuffer& frame, int32_t& loaded) override { file_.LoadRest(frame, loaded); }
   int64_t FrameCount() const override { return frame_count_; }
   FrameRate Rate() const override { return numbering_.rate; }
+  // AVI: the index names chunks of the stream numbered `stream_number`, whose headers are
+  // checked before a frame is taken from one.
+  void CheckChunks(int stream_number) {
+    chunk_digits_[0] = static_cast<uint8_t>('0' + stream_number / 10 % 10);
+    chunk_digits_[1] = static_cast<uint8_t>('0' + stream_number % 10);
+  }
   ReadProblems Problems() const override {
     ReadProblems problems;
     problems.unreadable_frames = unreadable_;
@@ -284,6 +306,93 @@ class IndexedFrameReader final : public FrameReader {
     return SampleTimeToFrame(TimeOf(entry.timestamp, numbering_.origin, stream_->time_base),
                              numbering_.rate);
   }
+  // The frame of `entry` at `start`, as far as the file holds it.
+  bool LoadAt(int64_t start, const AVIndexEntry& entry, double sample_time, FrameBuffer& frame,
+              int32_t head, int32_t& loaded, int32_t lead = 0) {
+    const int64_t length =
+        std::min({static_cast<int64_t>(entry.size), max_frame_size_, file_.Size() - start - lead});
+    if (length <= 0) return false;
+    file_.Load(start + lead, length, sample_time, frame, head, loaded, lead);
+    return true;
+  }
+
+  // Whether `header` is the header of a chunk of this stream holding `size` bytes that
+  // start with a DV frame's header block (what libavformat's DV demuxer looks for).
+  bool IsFrameChunk(const uint8_t* header, int64_t available, int64_t size) const {
+    if (available < kAviChunkHeaderSize + 4 || header[0] != chunk_digits_[0] ||
+        header[1] != chunk_digits_[1] || AV_RL32(header + 4) != static_cast<uint32_t>(size))
+      return false;
+    const std::string_view kind(reinterpret_cast<const char*>(header + 2), 2);
+    return (kind == "dc" || kind == "db" || kind == "__") &&
+           (AV_RB32(header + kAviChunkHeaderSize) & 0xFFFFFF7F) == 0x1F07003F;
+  }
+
+  // An AVI frame: its chunk where the index puts it (moved by the shift found at the
+  // frames before), else found near there as libavformat finds chunks, by their headers.
+  // Each chunk lies after the one before and before the one the next entry names: an
+  // entry that points into a frame, at the frame before or the frame after, is not
+  // taken as it is. Bytes lost or added in a damaged copy move the chunks after them;
+  // the shift then holds for the entries that follow. False when no chunk of the
+  // frame is found.
+  bool LoadChunk(int index, const AVIndexEntry& entry, double sample_time, FrameBuffer& frame,
+                 int32_t head, int32_t& loaded) {
+    const int64_t size = entry.size;
+    const int32_t frame_head = std::max<int32_t>(head, 4);
+    int64_t bound = file_.Size();
+    if (index + 1 < entries_) {
+      const AVIndexEntry* next = avformat_index_get_entry(stream_, index + 1);
+      if (next != nullptr && next->pos + shift_ > previous_end_) {
+        bound = std::min(bound, next->pos + shift_);
+      }
+    }
+    const auto fits = [&](int64_t chunk) {
+      return chunk >= previous_end_ && chunk < bound && chunk + kAviChunkHeaderSize < file_.Size();
+    };
+    const auto take = [&](int64_t chunk) {
+      shift_ = chunk - entry.pos;
+      previous_end_ = chunk + kAviChunkHeaderSize + size;
+      return true;
+    };
+    // Where the index (and the shift) says: one read, of the chunk header and the head.
+    for (const int64_t chunk : {entry.pos + shift_, entry.pos}) {
+      if (!fits(chunk)) continue;
+      if (!LoadAt(chunk, entry, sample_time, frame, frame_head, loaded,
+                  static_cast<int32_t>(kAviChunkHeaderSize)))
+        continue;
+      if (IsFrameChunk(file_.Lead(), kAviChunkHeaderSize + loaded, size)) return take(chunk);
+      if (shift_ == 0) break;
+    }
+    // Near there: within half a frame either way.
+    const int64_t reach = max_frame_size_ / 2;
+    for (const int64_t around : {entry.pos + shift_, entry.pos}) {
+      const int64_t found =
+          FindChunk(std::max(previous_end_, around - reach), std::min(bound, around + reach), size);
+      if (found >= 0 && LoadAt(found, entry, sample_time, frame, frame_head, loaded,
+                               static_cast<int32_t>(kAviChunkHeaderSize)))
+        return take(found);
+      if (shift_ == 0) break;
+    }
+    return false;
+  }
+
+  // The first place in [from, to) where a chunk of this stream holding `size` bytes of
+  // a DV frame starts, or -1.
+  int64_t FindChunk(int64_t from, int64_t to, int64_t size) {
+    constexpr int64_t kSpan = 1 << 16;
+    constexpr int64_t kLook = kAviChunkHeaderSize + 4;
+    std::vector<uint8_t> bytes(static_cast<size_t>(kSpan + kLook));
+    for (int64_t offset = from; offset < to; offset += kSpan) {
+      const int64_t read = file_.ReadAt(offset, bytes.data(), kSpan + kLook);
+      const int64_t last = std::min(kSpan, std::min(to - offset, read - kLook + 1));
+      for (int64_t i = 0; i < last; ++i) {
+        if (bytes[static_cast<size_t>(i)] == chunk_digits_[0] &&
+            IsFrameChunk(bytes.data() + i, read - i, size))
+          return offset + i;
+      }
+    }
+    return -1;
+  }
+
   // Counts the refused frames before frame `number` as passed.
   void PassRefused(int64_t number) {
     while (next_refused_ < refused_.size() && refused_[next_refused_] < number) {
@@ -296,8 +405,10 @@ class IndexedFrameReader final : public FrameReader {
     const int until = static_cast<int>(std::min<int64_t>(entries_, next_ + file_.PrefetchFrames()));
     for (prefetched_ = std::max(prefetched_, next_); prefetched_ < until; ++prefetched_) {
       const AVIndexEntry* entry = avformat_index_get_entry(stream_, prefetched_);
-      if (entry == nullptr || entry->pos < 0 || entry->pos >= file_.Size()) continue;
-      file_.Prefetch(entry->pos + data_offset_, head);
+      if (entry == nullptr || entry->pos <= 0 || entry->pos >= file_.Size()) continue;
+      // An AVI chunk's header is read with the frame's head.
+      const int64_t lead = chunk_digits_[0] == 0 ? 0 : kAviChunkHeaderSize;
+      file_.Prefetch(entry->pos + shift_ + data_offset_ - lead, head + lead);
     }
   }
 
@@ -317,6 +428,12 @@ class IndexedFrameReader final : public FrameReader {
   int64_t delivered_ = 0;
   int64_t frames_with_data_ = 0;
   int64_t unreadable_ = 0;
+  // AVI only: the stream number's digits that start the name of its chunks (none
+  // elsewhere), where the last frame's chunk ends, and how far the chunks lie from where
+  // the index puts them.
+  uint8_t chunk_digits_[2] = {0, 0};
+  int64_t previous_end_ = 0;
+  int64_t shift_ = 0;
 };
 
 // Raw DV: frames of one size back to back. Each frame is expected where the one before
@@ -423,7 +540,10 @@ class RawFrameReader final : public FrameReader {
 
 // Frames as libavformat's packets, where there is no index to follow. A packet whose
 // time does not come after the one before, or has none, turns the numbering to packet
-// order from there on.
+// order from there on. So does one far time: a packet that leaps ahead of the one before
+// while a packet soon after comes back below it (a damaged Matroska cluster time) is
+// numbered in packet order from there on, itself included; a leap that holds is a gap
+// of frames the file lacks.
 class PacketFrameReader final : public FrameReader {
  public:
   PacketFrameReader(std::string file_name, Demuxer demuxer, AVStream* stream, Packet first_packet,
@@ -446,7 +566,7 @@ class PacketFrameReader final : public FrameReader {
               ? number
               : SampleTimeToFrame(TimeOf(timestamp, numbering_.origin, stream_->time_base),
                                   numbering_.rate);
-      if (from_time > last_number_) {
+      if (from_time > last_number_ && (from_time == number || !LeapReturns(from_time))) {
         number = from_time;
       } else {
         numbering_.by_order = true;
@@ -465,17 +585,48 @@ class PacketFrameReader final : public FrameReader {
   ReadProblems Problems() const override { return {0, numbering_.by_order}; }
 
  private:
-  bool ReadPacket() {
-    while (true) {
-      av_packet_unref(packet_.get());
-      const int result = av_read_frame(demuxer_.context.get(), packet_.get());
-      if (result == AVERROR_EOF) {
-        if (frames_with_data_ == 0) throw CannotReadSource(file_name_, "no frame could be read");
-        return false;
+  int64_t NumberOf(const AVPacket& packet) const {
+    const int64_t timestamp = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+    if (timestamp == AV_NOPTS_VALUE) return -1;
+    return SampleTimeToFrame(TimeOf(timestamp, numbering_.origin, stream_->time_base),
+                             numbering_.rate);
+  }
+  // Whether one of the packets soon after the frame numbered `number` by its time comes
+  // back below that number. The packets looked at are kept for the reads to come.
+  bool LeapReturns(int64_t number) {
+    constexpr size_t kLookAhead = 64;  // a Matroska cluster of DV frames holds fewer
+    for (size_t i = 0; i < kLookAhead; ++i) {
+      if (i == ahead_.size()) {
+        Packet next(av_packet_alloc());
+        if (!next) throw CannotReadSource(file_name_, "out of memory");
+        if (!ReadFromFile(*next)) return false;
+        ahead_.push_back(std::move(next));
       }
-      if (result < 0) throw CannotReadSource(file_name_, AvErrorText(result));
-      if (packet_->stream_index == stream_->index) return true;
+      const int64_t later = NumberOf(*ahead_[i]);
+      if (later >= 0 && later <= number) return true;
     }
+    return false;
+  }
+  // The next packet of the stream from the file; false at its end.
+  bool ReadFromFile(AVPacket& packet) {
+    while (true) {
+      const int result = av_read_frame(demuxer_.context.get(), &packet);
+      if (result == AVERROR_EOF) return false;
+      if (result < 0) throw CannotReadSource(file_name_, AvErrorText(result));
+      if (packet.stream_index == stream_->index) return true;
+      av_packet_unref(&packet);
+    }
+  }
+  bool ReadPacket() {
+    av_packet_unref(packet_.get());
+    if (!ahead_.empty()) {
+      av_packet_move_ref(packet_.get(), ahead_.front().get());
+      ahead_.pop_front();
+      return true;
+    }
+    if (ReadFromFile(*packet_)) return true;
+    if (frames_with_data_ == 0) throw CannotReadSource(file_name_, "no frame could be read");
+    return false;
   }
 
   std::string file_name_;
@@ -484,6 +635,7 @@ class PacketFrameReader final : public FrameReader {
   Packet packet_;
   Numbering numbering_;
   int64_t frame_count_;
+  std::deque<Packet> ahead_;  // read ahead to tell a far time from a gap
   int64_t frames_with_data_ = 0;
   bool first_pending_ = true;
   int64_t last_number_ = -1;
@@ -564,15 +716,21 @@ Idx1Gaps FindIdx1Gaps(InputFile& file, int stream_number, AVStream* stream, int 
     return frame.size != 0 && frame.size <= 0x3FFFFFFF;
   });
   if (first_kept == listed.end()) return gaps;
-  const int64_t distance = avformat_index_get_entry(stream, 0)->pos - first_kept->offset;
+  // AVI times count idx1 entries: the entries libavformat kept are known by their times.
+  // (Not by their places: entries that share one, such as the offsets 0 of a damaged
+  // index, are kept once.)
+  const AVIndexEntry* first_entry = avformat_index_get_entry(stream, 0);
+  const int64_t first_number = first_kept - listed.begin();
+  const int64_t distance = first_entry->pos - first_kept->offset;
   std::vector<int64_t> kept;
   for (int i = 0; i < entries; ++i) {
-    if (const AVIndexEntry* entry = avformat_index_get_entry(stream, i)) kept.push_back(entry->pos);
+    if (const AVIndexEntry* entry = avformat_index_get_entry(stream, i))
+      kept.push_back(entry->timestamp - first_entry->timestamp + first_number);
   }
   std::sort(kept.begin(), kept.end());
   for (size_t number = 0; number < listed.size(); ++number) {
+    if (std::binary_search(kept.begin(), kept.end(), static_cast<int64_t>(number))) continue;
     const int64_t chunk = listed[number].offset + distance;
-    if (std::binary_search(kept.begin(), kept.end(), chunk)) continue;
     bool damaged = listed[number].size != 0;
     if (!damaged) {
       uint8_t chunk_header[8];
@@ -771,9 +929,11 @@ std::unique_ptr<FrameReader> OpenDvFileWithMode(const std::string& file_name, Re
           numbering.origin -= gaps.leading;
           refused = std::move(gaps.refused);
         }
-        return std::make_unique<IndexedFrameReader>(std::move(demuxer), stream, FrameFile(file),
-                                                    data_offset, max_frame_size, numbering,
-                                                    frame_count, std::move(refused));
+        auto reader = std::make_unique<IndexedFrameReader>(
+            std::move(demuxer), stream, FrameFile(file), data_offset, max_frame_size, numbering,
+            frame_count, std::move(refused));
+        if (is_avi) reader->CheckChunks(stream->id);
+        return reader;
       }
     }
   }
