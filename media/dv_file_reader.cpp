@@ -294,6 +294,7 @@ class IndexedFrameReader final : public FrameReader {
     ReadProblems problems;
     problems.unreadable_frames = unreadable_;
     problems.numbered_by_order = numbering_.by_order;
+    problems.frames_moved = moved_;
     if (frames_listed_ > 0) {
       problems.frames_listed = frames_listed_;
       problems.frames_present = frame_count_;
@@ -327,53 +328,67 @@ class IndexedFrameReader final : public FrameReader {
            (AV_RB32(header + kAviChunkHeaderSize) & 0xFFFFFF7F) == 0x1F07003F;
   }
 
-  // An AVI frame: its chunk where the index puts it (moved by the shift found at the
-  // frames before), else found near there as libavformat finds chunks, by their headers.
-  // Each chunk lies after the one before and before the one the next entry names: an
-  // entry that points into a frame, at the frame before or the frame after, is not
-  // taken as it is. Bytes lost or added in a damaged copy move the chunks after them;
-  // the shift then holds for the entries that follow. False when no chunk of the
-  // frame is found.
+  // An AVI frame: its chunk where the index puts it, else found near there as libavformat
+  // finds chunks, by their headers. Each chunk starts after the start of the one before
+  // (which may have been cut short) and nearer to its own entry's place than to the next
+  // entry's: an entry that points into a frame, at the frame before or the frame after,
+  // is not taken as it is. Bytes lost or added in a damaged copy move
+  // the chunks after them by one shift: once a frame has been found at its entry's place
+  // moved by the shift found before it, the frames after are looked for there first.
+  // False when no chunk of the frame is found.
   bool LoadChunk(int index, const AVIndexEntry& entry, double sample_time, FrameBuffer& frame,
                  int32_t head, int32_t& loaded) {
     const int64_t size = entry.size;
     const int32_t frame_head = std::max<int32_t>(head, 4);
+    const int64_t floor = previous_start_ < 0 ? 0 : previous_start_ + kAviChunkHeaderSize + 4;
     int64_t bound = file_.Size();
     if (index + 1 < entries_) {
       const AVIndexEntry* next = avformat_index_get_entry(stream_, index + 1);
-      if (next != nullptr && next->pos + shift_ > previous_end_) {
-        bound = std::min(bound, next->pos + shift_);
+      const int64_t here = Expected(entry.pos);
+      const int64_t there = next != nullptr ? Expected(next->pos) : -1;
+      if (there > here) {
+        bound = std::min(bound, here + (there - here + 1) / 2);
+      } else if (there > floor) {
+        bound = std::min(bound, there);  // the next entry names the same place, or one before
       }
     }
     const auto fits = [&](int64_t chunk) {
-      return chunk >= previous_end_ && chunk < bound && chunk + kAviChunkHeaderSize < file_.Size();
+      return chunk >= floor && chunk < bound && chunk + kAviChunkHeaderSize < file_.Size();
     };
-    const auto take = [&](int64_t chunk) {
+    const auto take = [&](int64_t chunk, bool where_expected) {
+      if (chunk != entry.pos) ++moved_;
       shift_ = chunk - entry.pos;
+      shifted_ = where_expected && shift_ != 0;
+      previous_start_ = chunk;
       previous_end_ = chunk + kAviChunkHeaderSize + size;
       return true;
     };
-    // Where the index (and the shift) says: one read, of the chunk header and the head.
-    for (const int64_t chunk : {entry.pos + shift_, entry.pos}) {
+    // Where the index (or the shift) says: one read, of the chunk header and the head.
+    const int64_t places[] = {Expected(entry.pos), shifted_ ? entry.pos : entry.pos + shift_};
+    for (const int64_t chunk : places) {
       if (!fits(chunk)) continue;
       if (!LoadAt(chunk, entry, sample_time, frame, frame_head, loaded,
                   static_cast<int32_t>(kAviChunkHeaderSize)))
         continue;
-      if (IsFrameChunk(file_.Lead(), kAviChunkHeaderSize + loaded, size)) return take(chunk);
+      if (IsFrameChunk(file_.Lead(), kAviChunkHeaderSize + loaded, size)) return take(chunk, true);
       if (shift_ == 0) break;
     }
-    // Near there: within half a frame either way.
+    // Near there, within half a frame either way; else soon after the chunk before, where
+    // libavformat reading the chunks in order finds it.
     const int64_t reach = max_frame_size_ / 2;
-    for (const int64_t around : {entry.pos + shift_, entry.pos}) {
+    const int64_t arounds[] = {entry.pos, entry.pos + shift_, previous_end_};
+    for (const int64_t around : arounds) {
+      if (&around == &arounds[1] && shift_ == 0) continue;
       const int64_t found =
-          FindChunk(std::max(previous_end_, around - reach), std::min(bound, around + reach), size);
+          FindChunk(std::max(floor, around - reach), std::min(bound, around + reach), size);
       if (found >= 0 && LoadAt(found, entry, sample_time, frame, frame_head, loaded,
                                static_cast<int32_t>(kAviChunkHeaderSize)))
-        return take(found);
-      if (shift_ == 0) break;
+        return take(found, false);
     }
     return false;
   }
+  // Where the chunk of an entry at `pos` is looked for first.
+  int64_t Expected(int64_t pos) const { return shifted_ ? pos + shift_ : pos; }
 
   // The first place in [from, to) where a chunk of this stream holding `size` bytes of
   // a DV frame starts, or -1.
@@ -408,7 +423,7 @@ class IndexedFrameReader final : public FrameReader {
       if (entry == nullptr || entry->pos <= 0 || entry->pos >= file_.Size()) continue;
       // An AVI chunk's header is read with the frame's head.
       const int64_t lead = chunk_digits_[0] == 0 ? 0 : kAviChunkHeaderSize;
-      file_.Prefetch(entry->pos + shift_ + data_offset_ - lead, head + lead);
+      file_.Prefetch(Expected(entry->pos) + data_offset_ - lead, head + lead);
     }
   }
 
@@ -429,11 +444,14 @@ class IndexedFrameReader final : public FrameReader {
   int64_t frames_with_data_ = 0;
   int64_t unreadable_ = 0;
   // AVI only: the stream number's digits that start the name of its chunks (none
-  // elsewhere), where the last frame's chunk ends, and how far the chunks lie from where
-  // the index puts them.
+  // elsewhere), where the last frame's chunk starts and ends, and how far the chunks lie
+  // from where the index puts them.
   uint8_t chunk_digits_[2] = {0, 0};
+  int64_t previous_start_ = -1;
   int64_t previous_end_ = 0;
   int64_t shift_ = 0;
+  bool shifted_ = false;  // the last frame was found where the shift put it
+  int64_t moved_ = 0;     // frames found elsewhere than at their index entries' chunks
 };
 
 // Raw DV: frames of one size back to back. Each frame is expected where the one before
@@ -466,6 +484,7 @@ class RawFrameReader final : public FrameReader {
         const int64_t found = FindFrameStart(last_start_ + 1);
         if (found < next_) {
           next_ = found;  // the frame before was cut short
+          ++moved_;
           Load(next_, sample_time, frame, head_size, loaded);
         } else {
           stretch_end_ = found;  // no frame starts before `found`
@@ -487,7 +506,12 @@ class RawFrameReader final : public FrameReader {
   void ReadRest(FrameBuffer& frame, int32_t& loaded) override { file_.LoadRest(frame, loaded); }
   int64_t FrameCount() const override { return frame_count_; }
   FrameRate Rate() const override { return rate_; }
-  ReadProblems Problems() const override { return {unreadable_, false}; }
+  ReadProblems Problems() const override {
+    ReadProblems problems;
+    problems.unreadable_frames = unreadable_;
+    problems.frames_moved = moved_;
+    return problems;
+  }
 
  private:
   // The frame at `start`, one frame's size long or up to the end of the file.
@@ -536,6 +560,7 @@ class RawFrameReader final : public FrameReader {
   int64_t delivered_ = 0;
   int64_t frames_with_data_ = 0;
   int64_t unreadable_ = 0;
+  int64_t moved_ = 0;  // frames found before where the frame before ended
 };
 
 // Frames as libavformat's packets, where there is no index to follow. A packet whose
@@ -653,20 +678,34 @@ int64_t FramesFromDuration(const AVFormatContext* context, const AVStream* strea
   return std::llround(seconds * static_cast<double>(rate.num) / static_cast<double>(rate.den));
 }
 
-// The offset of the last of the RIFF chunks that follow one another from the start of an
-// AVI file: past 1 GiB an AVI goes on in "AVIX" RIFFs after its first. Stops at the first
-// chunk that is not a RIFF or does not fit in the file.
-int64_t LastRiffStart(InputFile& file) {
-  int64_t offset = 0;
-  int64_t last = 0;
+// The RIFF chunks that follow one another from the start of an AVI file: past 1 GiB an
+// AVI goes on in "AVIX" RIFFs after its first. The walk stops at the first chunk that is
+// not a RIFF or does not fit in the file.
+struct RiffChain {
+  int64_t last_start = 0;  // the offset of the last RIFF
+  int64_t end = 0;         // where the walk stopped: past the file's end when it fits
+};
+
+RiffChain WalkRiffs(InputFile& file) {
+  RiffChain chain;
   uint8_t header[8];
-  while (offset + 8 <= file.Size() && file.ReadAt(offset, header, sizeof header) == 8 &&
+  while (chain.end + 8 <= file.Size() && file.ReadAt(chain.end, header, sizeof header) == 8 &&
          std::memcmp(header, "RIFF", 4) == 0) {
-    last = offset;
+    chain.last_start = chain.end;
     const uint32_t body = AV_RL32(header + 4);
-    offset += 8 + static_cast<int64_t>(body) + (body & 1);
+    chain.end += 8 + static_cast<int64_t>(body) + (body & 1);
   }
-  return last;
+  return chain;
+}
+
+// Whether the last of an AVI index's `entries` lies in the file's last RIFF, and past the
+// RIFFs there is no more than a frame's worth of bytes: bytes added in a damaged copy
+// break the chain of RIFFs, and those after the break may hold frames that an index of
+// the first RIFF alone does not list.
+bool IndexReachesLastRiff(AVStream* stream, int entries, InputFile& file) {
+  const RiffChain riffs = WalkRiffs(file);
+  return avformat_index_get_entry(stream, entries - 1)->pos >= riffs.last_start &&
+         file.Size() - riffs.end <= kMaxDvFrameSize;
 }
 
 // The frames of an AVI stream that the file's idx1 index lists while libavformat's index
@@ -869,7 +908,7 @@ std::unique_ptr<FrameReader> OpenDvFileWithMode(const std::string& file_name, Re
   bool index_covers_file =
       entries > 0 &&
       (!is_avi || (is_regular && index_span() >= static_cast<double>(stream->nb_frames) &&
-                   avformat_index_get_entry(stream, entries - 1)->pos >= LastRiffStart(*file)));
+                   IndexReachesLastRiff(stream, entries, *file)));
   // Frames count from the file's first frame, as a player shows the file: a QuickTime or
   // Matroska stream whose timestamps start later (a file cut out of a longer one with its
   // times kept) and an AVI stream with a start delay ("strh" dwStart) still begin at
