@@ -264,6 +264,9 @@ TEST(DvFileReader, DamagedFilesKeepEveryFrameInItsPlace) {
       // starts; frame 3 is found after frame 2, and frames 4 and 5 cannot be read.
       {"avi idx1 offsets 0", "pal_short.avi", testing::AviIndexOffsetsZero(4, 6), kShortList, 2,
        false, 1},
+      // A QuickTime sample at offset 0, where the file's header is.
+      {"mov stco offset 0", "pal_short.mov", testing::MovChunkOffset(5, 0),
+       "00000001 03 12 25 14 30 05\r\n00000007 03 12 25 14 30 06\r\n00000010", 1, false},
       // One far Matroska cluster time (frame 9's, 65 s later): the frames are numbered in
       // the order they are read, as the warning says, not from 65 s on.
       {"mkv far cluster time", "pal_short.mkv", testing::MatroskaClusterTimeByte(8, 0, '\xFF'),

@@ -24,6 +24,12 @@ void PutLE32(std::string& bytes, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<char>(value >> (8 * i));
 }
 
+uint32_t GetBE32(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes.at(at + i));
+  return value;
+}
+
 void PutBE32(std::string& bytes, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<char>(value >> (8 * (3 - i)));
 }
@@ -130,6 +136,15 @@ Damage AviStreamStart(uint32_t start) {
 Damage MovField(std::string_view box, size_t offset, uint32_t value) {
   return [box = std::string(box), offset, value](std::string& bytes) {
     PutBE32(bytes, Find(bytes, box) + 4 + offset, value);
+  };
+}
+
+Damage MovChunkOffset(int chunk, uint32_t offset) {
+  return [chunk, offset](std::string& bytes) {
+    const size_t stco = Find(bytes, "stco");  // then version and flags, the count, the offsets
+    if (static_cast<uint32_t>(chunk) >= GetBE32(bytes, stco + 8))
+      throw std::runtime_error("no such chunk to damage");
+    PutBE32(bytes, stco + 12 + 4 * static_cast<size_t>(chunk), offset);
   };
 }
 

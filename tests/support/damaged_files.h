@@ -37,6 +37,9 @@ Damage AviStreamStart(uint32_t start);
 // version and flags count) becomes `value`: "mdhd" 12 is the media time scale, "stts" 12
 // the duration of the first run of samples.
 Damage MovField(std::string_view box, size_t offset, uint32_t value);
+// The "stco" offset of QuickTime chunk `chunk` (0-based; FFmpeg writes a DV frame a chunk)
+// becomes `offset`.
+Damage MovChunkOffset(int chunk, uint32_t offset);
 Damage SetByte(size_t at, char value);
 Damage CutBytes(size_t at, size_t count);
 Damage InsertBytes(size_t at, size_t count, char value = '\x55');
