@@ -289,6 +289,15 @@ class IndexedFrameReader final : public FrameReader {
   void CheckChunks(int stream_number) {
     chunk_digits_[0] = static_cast<uint8_t>('0' + stream_number / 10 % 10);
     chunk_digits_[1] = static_cast<uint8_t>('0' + stream_number % 10);
+    // The first chunk, where libavformat read the first frame, tells how the stream's
+    // chunks are named ("00dc", "00db", "00__" as a rule).
+    const AVIndexEntry* first = entries_ > 0 ? avformat_index_get_entry(stream_, 0) : nullptr;
+    uint8_t name[4];
+    if (first != nullptr && file_.ReadAt(first->pos, name, 4) == 4 && name[0] == chunk_digits_[0] &&
+        name[1] == chunk_digits_[1]) {
+      chunk_kind_[0] = name[2];
+      chunk_kind_[1] = name[3];
+    }
   }
   ReadProblems Problems() const override {
     ReadProblems problems;
@@ -320,12 +329,17 @@ class IndexedFrameReader final : public FrameReader {
   // Whether `header` is the header of a chunk of this stream holding `size` bytes that
   // start with a DV frame's header block (what libavformat's DV demuxer looks for).
   bool IsFrameChunk(const uint8_t* header, int64_t available, int64_t size) const {
+    return IsChunkOfSize(header, available, size) &&
+           (AV_RB32(header + kAviChunkHeaderSize) & 0xFFFFFF7F) == 0x1F07003F;
+  }
+  // The same, whatever the chunk's bytes hold.
+  bool IsChunkOfSize(const uint8_t* header, int64_t available, int64_t size) const {
     if (available < kAviChunkHeaderSize + 4 || header[0] != chunk_digits_[0] ||
         header[1] != chunk_digits_[1] || AV_RL32(header + 4) != static_cast<uint32_t>(size))
       return false;
     const std::string_view kind(reinterpret_cast<const char*>(header + 2), 2);
-    return (kind == "dc" || kind == "db" || kind == "__") &&
-           (AV_RB32(header + kAviChunkHeaderSize) & 0xFFFFFF7F) == 0x1F07003F;
+    return kind == "dc" || kind == "db" || kind == "__" ||
+           (header[2] == chunk_kind_[0] && header[3] == chunk_kind_[1]);
   }
 
   // An AVI frame: its chunk where the index puts it, else found near there as libavformat
@@ -364,6 +378,7 @@ class IndexedFrameReader final : public FrameReader {
       return true;
     };
     // Where the index (or the shift) says: one read, of the chunk header and the head.
+    int64_t damaged = -1;  // a chunk of the frame's size there, but no DV header at its start
     const int64_t places[] = {Expected(entry.pos), shifted_ ? entry.pos : entry.pos + shift_};
     for (const int64_t chunk : places) {
       if (!fits(chunk)) continue;
@@ -371,6 +386,8 @@ class IndexedFrameReader final : public FrameReader {
                   static_cast<int32_t>(kAviChunkHeaderSize)))
         continue;
       if (IsFrameChunk(file_.Lead(), kAviChunkHeaderSize + loaded, size)) return take(chunk, true);
+      if (damaged < 0 && IsChunkOfSize(file_.Lead(), kAviChunkHeaderSize + loaded, size))
+        damaged = chunk;
       if (shift_ == 0) break;
     }
     // Near there, within half a frame either way; else soon after the chunk before, where
@@ -385,6 +402,10 @@ class IndexedFrameReader final : public FrameReader {
                                static_cast<int32_t>(kAviChunkHeaderSize)))
         return take(found, false);
     }
+    // The frame's own chunk, its DV header damaged: handed on as libavformat reads it.
+    if (damaged >= 0 && LoadAt(damaged, entry, sample_time, frame, frame_head, loaded,
+                               static_cast<int32_t>(kAviChunkHeaderSize)))
+      return take(damaged, true);
     return false;
   }
   // Where the chunk of an entry at `pos` is looked for first.
@@ -447,6 +468,7 @@ class IndexedFrameReader final : public FrameReader {
   // elsewhere), where the last frame's chunk starts and ends, and how far the chunks lie
   // from where the index puts them.
   uint8_t chunk_digits_[2] = {0, 0};
+  uint8_t chunk_kind_[2] = {'d', 'c'};
   int64_t previous_start_ = -1;
   int64_t previous_end_ = 0;
   int64_t shift_ = 0;

@@ -259,6 +259,13 @@ TEST(DvFileReader, DamagedFilesKeepEveryFrameInItsPlace) {
        testing::AviFrameBytes(2, 5000, 8), kShortList, 0, false, 7},
       {"type-1 avi 80 bytes cut in frame 3", "pal_short_type1.avi",
        testing::AviFrameBytes(2, 5000, -80), kShortList, 0, false, 7},
+      // A chunk where its entry says, with a damaged DV header block: read as it is.
+      {"avi frame 3 without its DV header", "pal_short_type1.avi",
+       [](std::string& bytes) {
+         testing::AviFrameBytes(2, 0, -1)(bytes);
+         testing::AviFrameBytes(2, 0, 1)(bytes);
+       },
+       kShortList, 0, false},
       // idx1 offsets 0 (entries 4 to 9: frames 3 to 5 and their sound) name no frame:
       // libavformat keeps the first of them, in front of the first chunk, where no chunk
       // starts; frame 3 is found after frame 2, and frames 4 and 5 cannot be read.
