@@ -216,7 +216,10 @@ Outcome Extract(const std::string& input, const std::string& list,
 
 // The packets of the first DV video stream as libavformat reads them, whole, numbered
 // by their times from the first one (in read order from the first time that does not
-// come after the one before), at the rate the first frame's DV header gives.
+// come after the one before), at the stream's frame rate where it lies within a factor
+// of two of the rate the first frame's DV header gives, else at that one. Left out, as a
+// player leaves them: packets an edit list cuts away, and the empty packets from nowhere
+// in the file with which the DV demuxer may end a damaged type-1 AVI.
 class LibavformatPackets final : public FrameReader {
  public:
   explicit LibavformatPackets(const std::string& path) {
@@ -234,11 +237,18 @@ class LibavformatPackets final : public FrameReader {
     int64_t first = AV_NOPTS_VALUE;
     int64_t last = -1;
     while (stream != nullptr && av_read_frame(context, packet) >= 0) {
-      if (packet->stream_index == stream->index) {
+      const bool shown =
+          (packet->flags & AV_PKT_FLAG_DISCARD) == 0 && (packet->size > 0 || packet->pos >= 0);
+      if (packet->stream_index == stream->index && shown) {
         if (frames_.empty()) {
           const AVDVProfile* profile =
               av_dv_frame_profile(nullptr, packet->data, static_cast<unsigned>(packet->size));
           if (profile != nullptr) rate_ = {profile->time_base.den, profile->time_base.num};
+          const AVRational stream_rate = stream->avg_frame_rate;
+          if (stream_rate.num > 0 && stream_rate.den > 0) {
+            const double ratio = av_q2d(stream_rate) * rate_.den / rate_.num;
+            if (ratio >= 0.5 && ratio <= 2.0) rate_ = {stream_rate.num, stream_rate.den};
+          }
         }
         const int64_t time = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
         if (first == AV_NOPTS_VALUE) first = time;
