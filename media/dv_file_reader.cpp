@@ -189,7 +189,11 @@ struct Numbering {
 // Entries wholly past the end of the file, after the last frame the file holds, are a
 // copy cut short: the frames end with the last one there, and Problems() tells how many
 // the index listed. An entry past the end followed by frames in the file is a frame that
-// cannot be read, in its place.
+// cannot be read, in its place; so is one at offset 0, where the file's header is.
+//
+// AVI entries name chunks: a frame is taken from one only when its header names the
+// stream and the frame's size and a DV frame starts in it (LoadChunk), checked in the
+// read of the frame's head. Problems() counts the frames found elsewhere.
 class IndexedFrameReader final : public FrameReader {
  public:
   IndexedFrameReader(Demuxer demuxer, AVStream* stream, FrameFile file, int64_t data_offset,
