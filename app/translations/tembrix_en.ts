@@ -347,6 +347,10 @@
         <translation>The file ends after frame %1 of the %2 its index lists (file truncated).</translation>
     </message>
     <message>
+        <source>%1 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。</source>
+        <translation>%1 frames were not where the index or the frame before put them (bytes lost or added, or a damaged index); they were found by their headers.</translation>
+    </message>
+    <message>
         <source>%1 帧无法读取，列表中它们没有日期。</source>
         <translation>%1 frames could not be read; they have no date in the list.</translation>
     </message>

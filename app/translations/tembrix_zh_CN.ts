@@ -351,6 +351,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>%1 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>%1 帧无法读取，列表中它们没有日期。</source>
         <translation type="unfinished"></translation>
     </message>
