@@ -6,7 +6,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -167,7 +166,9 @@ TEST(CliOutputs, AScriptWrittenToStandardOutputOrADeviceNeedsAPicturesFolder) {
     std::filesystem::create_directories(pictures);
     EXPECT_EQ(RunCli(run + " --pictures " + ShellQuote(pictures), &out, &err), 0) << err;
     EXPECT_TRUE(std::filesystem::exists(pictures + "/" + c.first_picture));
-    if (c.output != std::string("/dev/null")) EXPECT_THAT(out, HasSubstr(c.first_picture));
+    if (c.output != std::string("/dev/null")) {
+      EXPECT_THAT(out, HasSubstr(c.first_picture));
+    }
   }
 }
 
@@ -198,27 +199,11 @@ std::vector<std::string> NamedPictures(const std::string& script) {
 // Starts tembrix-cli with `arguments` and TEMBRIX_TEST_STOP_AFTER_RENAMES=`renames`, its
 // output into `output_file`, and kills it (SIGKILL) where it stops itself, after that
 // many pictures have taken their names. False when it ended without stopping.
-bool KillAfterRenames(std::vector<std::string> arguments, int renames,
+bool KillAfterRenames(const std::vector<std::string>& arguments, int renames,
                       const std::string& output_file) {
-  const std::string cli = CliPath();
-  arguments.insert(arguments.begin(), cli);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::string seam = "TEMBRIX_TEST_STOP_AFTER_RENAMES=" + std::to_string(renames);
-  std::vector<char*> envp = {seam.data()};
-  for (char** variable = environ; *variable; ++variable) envp.push_back(*variable);
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
+  const int pid = testing::SpawnCli(arguments, output_file,
+                                    {"TEMBRIX_TEST_STOP_AFTER_RENAMES=" + std::to_string(renames)});
+  if (pid < 0) return false;
   int status = 0;
   if (::waitpid(pid, &status, WUNTRACED) != pid) return false;
   const bool stopped = WIFSTOPPED(status);

@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -394,21 +393,9 @@ TEST_F(CliSubtitles, InterruptStopsAScenaristRunWithTheEarlierEventsKept) {
     std::filesystem::remove_all(pictures);
     std::filesystem::create_directory(pictures);
     const std::string output_file = dir_.File("output.txt");
-    const std::string cli = CliPath();
-    std::vector<std::string> arguments = {cli,         "subtitles",  list_,   "--format",
-                                          "scenarist", "--pictures", pictures};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const int pid = testing::SpawnCli(
+        {"subtitles", list_, "--format", "scenarist", "--pictures", pictures}, output_file);
+    ASSERT_GT(pid, 0);
 
     // Once a few pictures are drawn the run is well under way.
     int status = 0;
