@@ -152,7 +152,6 @@ PreviewWindow::PreviewWindow(std::function<SubtitleJob()> read_job,
 PreviewWindow::~PreviewWindow() = default;
 
 QString PreviewWindow::RecordText() const { return lbPreviewRecord_->text(); }
-QString PreviewWindow::MessageText() const { return lbPreviewMessage_->text(); }
 
 bool PreviewWindow::OpenAndShow() {
   const SubtitleJob job = read_job_();

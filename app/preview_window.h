@@ -48,7 +48,6 @@ class PreviewWindow : public QWidget {
   // the window says about it.
   const QImage& StoredShot() const { return shot_; }
   QString RecordText() const;
-  QString MessageText() const;
 
   // Draws again when the settings differ from those last drawn.
   void Refresh();

@@ -263,13 +263,6 @@ int32_t DateTimeList::Number(size_t index, int n) const {
   return values[n - 2];
 }
 
-bool DateTimeList::HoldsADate() const {
-  for (size_t i = 0; i < RecordCount(); ++i) {
-    if (!lines_[i].IsUndated()) return true;
-  }
-  return false;
-}
-
 void DateTimeList::SetDateTime(size_t index, const DvDateTime& value) {
   ListRecord& line = lines_[index];
   const std::string frame_word(WordOf(line, 1));

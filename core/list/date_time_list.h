@@ -152,8 +152,6 @@ class DateTimeList {
   int64_t FrameOrderFault() const { return frame_order_fault_; }
   // The end frame is before the last record's frame: a record lies past the end.
   bool RecordPastEnd() const { return record_past_end_; }
-  // True when a record holds a date (not six "00" words).
-  bool HoldsADate() const;
 
   // Steps on the records (the subtitle run's settings, core/subtitles/record_settings.h).
   // Gives the record at `index` the date and time `value`, its words written as two
