@@ -2,6 +2,7 @@
 #include "app/archive_page.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -125,7 +126,9 @@ ArchivePage::ArchivePage(std::shared_ptr<Dialogs> dialogs, SettingsSource settin
     const QString full = QCoreApplication::translate("tembrix::app::MainWindow", caption.c_str());
     box->setToolTip(full);
     box->setAccessibleName(tr("写入字幕：%1").arg(full));
-    box->setChecked(index == 0);  // MicroDVD, as the command line writes by default
+    // SRT, as the command line writes by default: players load it beside the Matroska
+    // copy and show it at the video's own times (MicroDVD they read at a rate of their own).
+    box->setChecked(format->id == std::string_view("srt"));
     format_boxes_.emplace_back(std::string(format->id), box);
     ++index;
   }
@@ -150,22 +153,34 @@ ArchivePage::ArchivePage(std::shared_ptr<Dialogs> dialogs, SettingsSource settin
   cbArcMkvDefault_->setEnabled(false);
   edArcMkvLanguage_->setEnabled(false);
 
+  // Frames without a date, as stamp's --undated: an archive is watched rather than
+  // edited, so by default the date before a dropout goes on over it (page 2's choice is
+  // for subtitles made to be edited).
+  const int undated_y = mkv_y + 24;
+  Label(tr("无日期的帧"), this, 8, undated_y + 4);
+  cbArcUndated_ = new QComboBox(this);
+  cbArcUndated_->setObjectName(QStringLiteral("cbArcUndated"));
+  cbArcUndated_->addItems({tr("显示"), tr("隐藏"), tr("沿用前一字幕")});
+  cbArcUndated_->setCurrentIndex(static_cast<int>(UndatedFrames::kCarry));
+  cbArcUndated_->setGeometry(112, undated_y, 120, 22);
+  cbArcUndated_->setAccessibleName(tr("无日期的帧"));
+
   shArcPreset_ = new QLabel(this);
   shArcPreset_->setObjectName(QStringLiteral("shArcPreset"));
-  shArcPreset_->setGeometry(8, mkv_y + 24, 337, 16);
+  shArcPreset_->setGeometry(8, undated_y + 26, 337, 16);
   shArcPreset_->setAccessibleName(tr("使用的字幕设置"));
 
   buArcStart_ = new QPushButton(tr("开始"), this);
   buArcStart_->setObjectName(QStringLiteral("buArcStart"));
-  buArcStart_->setGeometry(100, mkv_y + 44, 75, 25);
+  buArcStart_->setGeometry(100, undated_y + 44, 75, 25);
   buArcStart_->setAccessibleName(tr("开始归档"));
   buArcStop_ = new QPushButton(tr("停止"), this);
   buArcStop_->setObjectName(QStringLiteral("buArcStop"));
-  buArcStop_->setGeometry(185, mkv_y + 44, 75, 25);
+  buArcStop_->setGeometry(185, undated_y + 44, 75, 25);
   buArcStop_->setEnabled(false);
   buArcStop_->setAccessibleName(tr("停止归档"));
 
-  const int table_y = mkv_y + 74;
+  const int table_y = undated_y + 72;
   tvArcRows_ = new QTreeWidget(this);
   tvArcRows_->setObjectName(QStringLiteral("tvArcRows"));
   tvArcRows_->setGeometry(4, table_y, 345, 340 - table_y);
@@ -287,6 +302,7 @@ ArchiveChoices ArchivePage::ReadChoices() const {
   if (choices.mkv_language.empty()) choices.mkv_language = "und";
   PageSettings settings = settings_();
   choices.stamp = std::move(settings.stamp);
+  choices.stamp.records.undated_frames = static_cast<UndatedFrames>(cbArcUndated_->currentIndex());
   choices.scenarist = std::move(settings.scenarist);
   choices.tv_type = settings.tv_type;
   return choices;

@@ -15,6 +15,7 @@
 #include "app/archive_batch.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -97,6 +98,7 @@ class ArchivePage : public QWidget {
   QCheckBox* cbArcMkv_ = nullptr;
   QCheckBox* cbArcMkvDefault_ = nullptr;
   QLineEdit* edArcMkvLanguage_ = nullptr;
+  QComboBox* cbArcUndated_ = nullptr;  // frames without a date: UndatedFrames
   QLabel* shArcPreset_ = nullptr;
   QPushButton* buArcStart_ = nullptr;
   QPushButton* buArcStop_ = nullptr;

@@ -242,6 +242,22 @@
         <source>未能开始</source>
         <translation>Could not start</translation>
     </message>
+    <message>
+        <source>无日期的帧</source>
+        <translation>Undated frames</translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>隐藏</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>沿用前一字幕</source>
+        <translation>Keep previous</translation>
+    </message>
 </context>
 <context>
     <name>tembrix::app::Dialogs</name>

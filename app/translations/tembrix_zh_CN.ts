@@ -242,6 +242,22 @@
         <source>未能开始</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>无日期的帧</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>隐藏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>沿用前一字幕</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>tembrix::app::Dialogs</name>
