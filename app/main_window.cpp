@@ -221,10 +221,13 @@ void MainWindow::ExtractionFinished(const ExtractionHandOver& hand_over, bool st
   // What was made, in the status bar; the list goes on to page 2.
   const ReadProblems& problems = hand_over.problems;
   const std::optional<size_t> recordings = CountRecordings(hand_over.list_file);
-  QString text = (stopped ? tr("已停止：%1 条记录，%2 帧") : tr("完成：%1 条记录，%2 帧"))
-                     .arg(extraction_page_->RunProgress().Count())
-                     .arg(extraction_page_->RunProgress().Done());
-  if (recordings) text += tr("，%1 段录像").arg(*recordings);
+  // Each count with the word its number takes ("1 record", "2 records").
+  const QString records =
+      tr("%n 条记录", nullptr, static_cast<int>(extraction_page_->RunProgress().Count()));
+  const QString frames =
+      tr("%n 帧", nullptr, static_cast<int>(extraction_page_->RunProgress().Done()));
+  QString text = (stopped ? tr("已停止：%1，%2") : tr("完成：%1，%2")).arg(records, frames);
+  if (recordings) text += tr("，%n 段录像", nullptr, static_cast<int>(*recordings));
   if (problems.unreadable_frames > 0) {
     text += tr("，%1 帧无法读取").arg(problems.unreadable_frames);
   }

@@ -280,13 +280,16 @@ void PreviewWindow::Draw(bool force) {
       drawn_frame_ = frame_number;
     }
     frame_number_ = frame_number;
-    lbPreviewRecord_->setText(records > 0 ? tr("记录 %1/%2：%3（第 %4 帧）")
-                                                .arg(record_ + 1)
-                                                .arg(records)
-                                                .arg(QString::fromStdString(RecordDateText(
-                                                    list_, record_, job.stamp.start_year)))
-                                                .arg(frame_number)
-                                          : tr("第 %1 帧").arg(frame_number));
+    lbPreviewRecord_->setText(records > 0
+                                  ? tr("记录 %1/%2：%3（第 %4 帧）")
+                                        .arg(record_ + 1)
+                                        .arg(records)
+                                        .arg(RecordIsDated(list_, record_, job.stamp.start_year)
+                                                 ? QString::fromStdString(RecordDateText(
+                                                       list_, record_, job.stamp.start_year))
+                                                 : tr("无日期"))
+                                        .arg(frame_number)
+                                  : tr("第 %1 帧").arg(frame_number));
     const int shown = SubtitleAtFrame(list_, frame_number);
     try {
       shot_ = DrawSubtitlePreview(

@@ -339,16 +339,33 @@
         <translation>Pages</translation>
     </message>
     <message>
-        <source>已停止：%1 条记录，%2 帧</source>
-        <translation>Stopped: %1 records, %2 frames</translation>
+        <source>已停止：%1，%2</source>
+        <translation>Stopped: %1, %2</translation>
     </message>
     <message>
-        <source>完成：%1 条记录，%2 帧</source>
-        <translation>Done: %1 records, %2 frames</translation>
+        <source>完成：%1，%2</source>
+        <translation>Done: %1, %2</translation>
     </message>
-    <message>
-        <source>，%1 段录像</source>
-        <translation>, %1 recordings</translation>
+    <message numerus="yes">
+        <source>%n 条记录</source>
+        <translation>
+            <numerusform>%n record</numerusform>
+            <numerusform>%n records</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 帧</source>
+        <translation>
+            <numerusform>%n frame</numerusform>
+            <numerusform>%n frames</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>，%n 段录像</source>
+        <translation>
+            <numerusform>, %n recording</numerusform>
+            <numerusform>, %n recordings</numerusform>
+        </translation>
     </message>
     <message>
         <source>，%1 帧无法读取</source>
@@ -607,6 +624,53 @@
     <message>
         <source>在视频上预览字幕，不写任何文件</source>
         <translation>Shows the subtitle on the video without writing any file</translation>
+    </message>
+    <message>
+        <source>无日期</source>
+        <translation>no date</translation>
+    </message>
+</context>
+<context>
+    <name>tembrix::app::SubtitleFileDialog</name>
+    <message>
+        <source>Save Subtitle file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save Subtitle script</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save spumux file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>MicroDVD Subtitles (*.sub)|*.sub|All files (*.*)|*.*</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sonic Scenarist Script (*.sst)|*.sst|All files (*.*)|*.*</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>SubRip Subtitles (*.srt)|*.srt|All files (*.*)|*.*</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>WebVTT Subtitles (*.vtt)|*.vtt|All files (*.*)|*.*</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Advanced SubStation Alpha (*.ass)|*.ass|All files (*.*)|*.*</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>spumux Subtitles (*.xml)|*.xml|All files (*.*)|*.*</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>All files (*.*)|*.*</source>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
@@ -966,6 +1030,46 @@
     <message>
         <source> {N}, {D}, {d} - 不加零位</source>
         <translation> {N}, {D}, {d} - without a leading zero</translation>
+    </message>
+    <message>
+        <source>Subtitles Preset</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Subtitles format</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Months list</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>AM symbol</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>PM symbol</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Days of Week list</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sonic Scenarist Preset</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>中文名称</source>
+        <translation>Chinese names</translation>
+    </message>
+    <message>
+        <source>月份和星期使用中文名称（一月…十二月，星期日…星期六）</source>
+        <translation>Chinese month and weekday names</translation>
+    </message>
+    <message>
+        <source>月份和星期使用中文名称</source>
+        <translation>Chinese month and weekday names</translation>
     </message>
 </context>
 </TS>

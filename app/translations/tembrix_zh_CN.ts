@@ -263,7 +263,7 @@
     <name>tembrix::app::Dialogs</name>
     <message>
         <source>Information</source>
-        <translation type="unfinished"></translation>
+        <translation>信息</translation>
     </message>
     <message>
         <source>Tembrix</source>
@@ -343,16 +343,30 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>已停止：%1 条记录，%2 帧</source>
+        <source>已停止：%1，%2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>完成：%1 条记录，%2 帧</source>
+        <source>完成：%1，%2</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>，%1 段录像</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>%n 条记录</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 帧</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>，%n 段录像</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>，%1 帧无法读取</source>
@@ -607,6 +621,53 @@
     <message>
         <source>在视频上预览字幕，不写任何文件</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tembrix::app::SubtitleFileDialog</name>
+    <message>
+        <source>Save Subtitle file</source>
+        <translation>保存字幕文件</translation>
+    </message>
+    <message>
+        <source>Save Subtitle script</source>
+        <translation>保存字幕脚本</translation>
+    </message>
+    <message>
+        <source>Save spumux file</source>
+        <translation>保存 spumux 文件</translation>
+    </message>
+    <message>
+        <source>MicroDVD Subtitles (*.sub)|*.sub|All files (*.*)|*.*</source>
+        <translation>MicroDVD 字幕 (*.sub)|*.sub|所有文件 (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Sonic Scenarist Script (*.sst)|*.sst|All files (*.*)|*.*</source>
+        <translation>Sonic Scenarist 脚本 (*.sst)|*.sst|所有文件 (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>SubRip Subtitles (*.srt)|*.srt|All files (*.*)|*.*</source>
+        <translation>SRT 字幕 (*.srt)|*.srt|所有文件 (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>WebVTT Subtitles (*.vtt)|*.vtt|All files (*.*)|*.*</source>
+        <translation>WebVTT 字幕 (*.vtt)|*.vtt|所有文件 (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Advanced SubStation Alpha (*.ass)|*.ass|All files (*.*)|*.*</source>
+        <translation>ASS 字幕 (*.ass)|*.ass|所有文件 (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>spumux Subtitles (*.xml)|*.xml|All files (*.*)|*.*</source>
+        <translation>spumux 字幕 (*.xml)|*.xml|所有文件 (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>All files (*.*)|*.*</source>
+        <translation>所有文件 (*.*)|*.*</translation>
     </message>
 </context>
 <context>
@@ -901,11 +962,11 @@
     </message>
     <message>
         <source>Open %1</source>
-        <translation type="unfinished"></translation>
+        <translation>打开%1</translation>
     </message>
     <message>
         <source>Save %1</source>
-        <translation type="unfinished"></translation>
+        <translation>保存%1</translation>
     </message>
     <message>
         <source> {H} - 24 小时</source>
@@ -965,6 +1026,46 @@
     </message>
     <message>
         <source> {N}, {D}, {d} - 不加零位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subtitles Preset</source>
+        <translation>字幕预设</translation>
+    </message>
+    <message>
+        <source>Subtitles format</source>
+        <translation>字幕格式</translation>
+    </message>
+    <message>
+        <source>Months list</source>
+        <translation>月份列表</translation>
+    </message>
+    <message>
+        <source>AM symbol</source>
+        <translation>AM 符号</translation>
+    </message>
+    <message>
+        <source>PM symbol</source>
+        <translation>PM 符号</translation>
+    </message>
+    <message>
+        <source>Days of Week list</source>
+        <translation>星期列表</translation>
+    </message>
+    <message>
+        <source>Sonic Scenarist Preset</source>
+        <translation>Sonic Scenarist 预设</translation>
+    </message>
+    <message>
+        <source>中文名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>月份和星期使用中文名称（一月…十二月，星期日…星期六）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>月份和星期使用中文名称</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -7,13 +7,17 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -308,6 +312,134 @@ TEST(WindowTexts, UnderAnEnglishLocaleTheCaptionsAreEnglish) {
   ASSERT_EQ(w.dialogs->errors.size(), 1u);
   EXPECT_TRUE(w.dialogs->errors[0].startsWith("Cannot open file /nonexistent/tape.avi"))
       << w.dialogs->errors[0].toStdString();
+}
+
+// What is left of a Chinese window's text once the names that stay as they are
+// (formats, standards, programs, placeholders, file patterns, language codes) are taken
+// out: the Latin words that should have been Chinese, joined by blanks.
+QString LatinWordsOf(const QString& text) {
+  static const QRegularExpression names(QStringLiteral(
+      "\\{[A-Za-z]+\\}|\\*\\.[A-Za-z0-9*]+|\\b(MicroDVD|SRT|WebVTT|ASS|MP4|Matroska|DV|AVI|DT|"
+      "DateTime|PAL|NTSC|TV|AM|PM|Sonic|Scenarist|NT|ReelDVD|spumux|dvdauthor|DVD|BMP|ISO|chi|"
+      "eng|und|Tembrix|FFmpeg|libass|mpv|VLC|SubRip|Advanced|SubStation|Alpha|Linux|GPL|T)\\b"));
+  static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+  QString rest = text;
+  rest.remove(names);
+  QStringList words;
+  for (const QRegularExpressionMatch& match : word.globalMatch(rest)) words << match.captured();
+  return words.join(QLatin1Char(' '));
+}
+
+// Every text the Chinese window shows or says in the main flow (captions, tips, list
+// items, group and tab titles, screen reader names, the titles and filters of its file
+// dialogs, its help boxes) is Chinese but for the names that stay as they are.
+TEST(WindowTexts, TheChineseWindowHasNoEnglishTextOfItsOwn) {
+  testing::EnsureApplication();
+  const app::Translations translations(Language::kChinese);
+  WindowUnderTest w;
+  std::vector<std::pair<QString, std::string>> texts;  // text, where
+  const auto walk = [&] {
+    for (QWidget* widget : w.window->findChildren<QWidget*>()) {
+      const std::string where = widget->objectName().toStdString();
+      if (auto* label = qobject_cast<QLabel*>(widget)) texts.emplace_back(label->text(), where);
+      if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        texts.emplace_back(button->text(), where);
+      if (auto* group = qobject_cast<QGroupBox*>(widget)) texts.emplace_back(group->title(), where);
+      if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+        for (int i = 0; i < tabs->count(); ++i) texts.emplace_back(tabs->tabText(i), where);
+      }
+      if (auto* list = qobject_cast<QComboBox*>(widget);
+          list && list->objectName() != "cbLanguage") {
+        for (int i = 0; i < list->count(); ++i) texts.emplace_back(list->itemText(i), where);
+      }
+      if (auto* header = qobject_cast<QHeaderView*>(widget)) {
+        for (int c = 0; c < header->count(); ++c)
+          texts.emplace_back(header->model()->headerData(c, header->orientation()).toString(),
+                             where);
+      }
+      texts.emplace_back(widget->toolTip(), where);
+      texts.emplace_back(widget->accessibleName(), where);
+      texts.emplace_back(widget->accessibleDescription(), where);
+    }
+    for (QWidget* control : Controls(w)) texts.emplace_back(SpokenName(control), "spoken");
+  };
+  walk();
+  // The dialogs of the main flow: every preset to open and save, the subtitle file of
+  // each type, and the help boxes.
+  w.Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+  auto* type = w.Find<QComboBox>("cbSubType");
+  for (int i = 0; i < type->count(); ++i) {
+    type->setCurrentIndex(i);
+    w.dialogs->file_answers = {std::nullopt};
+    w.Find<QLineEdit>("edSubFile")->findChild<QToolButton*>()->click();
+    walk();
+  }
+  for (const char* option_page : {"buOptions1", "buOptions3"}) {
+    type->setCurrentIndex(1);
+    w.Click(option_page);
+    w.Click("buHelp");
+    for (const char* menu : {"buOpenSubOptions", "buSaveSubOptions"}) {
+      for (QAction* action : w.Find<QToolButton>(menu)->menu()->actions()) {
+        if (action->isSeparator() || !action->isVisible()) continue;
+        texts.emplace_back(action->text(), menu);
+        w.dialogs->file_answers = {std::nullopt};
+        action->trigger();
+      }
+    }
+  }
+  for (const app::FileDialogRequest& request : w.dialogs->open_requests) {
+    texts.emplace_back(request.title, "open dialog");
+    texts.emplace_back(request.filter, "open dialog");
+  }
+  for (const app::FileDialogRequest& request : w.dialogs->save_requests) {
+    texts.emplace_back(request.title, "save dialog");
+    texts.emplace_back(request.filter, "save dialog");
+  }
+  EXPECT_GE(w.dialogs->open_requests.size(), 7u);
+  EXPECT_GE(w.dialogs->save_requests.size(), 8u);
+  for (const QString& text : w.dialogs->informations) texts.emplace_back(text, "information");
+  ASSERT_EQ(w.dialogs->informations.size(), 2u);
+  for (const auto& [text, where] : texts) {
+    EXPECT_EQ(LatinWordsOf(text).toStdString(), "") << text.toStdString() << " (" << where << ")";
+  }
+  // The captions the window has in English are Chinese here.
+  EXPECT_THAT(w.dialogs->open_requests[0].title.toStdString(), ::testing::StartsWith("打开"));
+  // The month and weekday names are English by default; the Chinese ones are one click
+  // away on option page 2.
+  w.Click("buOptions2");
+  EXPECT_EQ(w.Find<QPlainTextEdit>("meMonth")->toPlainText().split('\n').first(), "January");
+  w.Click("buChineseNames");
+  const QStringList months = w.Find<QPlainTextEdit>("meMonth")->toPlainText().split('\n');
+  EXPECT_EQ(months.first(), "一月");
+  EXPECT_EQ(months.last(), "十二月");
+  EXPECT_EQ(w.Find<QPlainTextEdit>("meDW")->toPlainText().split('\n').first(), "星期日");
+  EXPECT_EQ(w.Find<QComboBox>("cbDW")->currentIndex(), 0);
+}
+
+// The status bar's counts take the word their number takes in English, and stay as they
+// were in Chinese.
+TEST(WindowTexts, CountsAreSingularOrPluralAsTheirNumberWants) {
+  testing::EnsureApplication();
+  const char* context = "tembrix::app::MainWindow";
+  const struct {
+    Language language;
+    const char* source;
+    int n;
+    const char* shown;
+  } cases[] = {
+      {Language::kEnglish, "，%n 段录像", 1, ", 1 recording"},
+      {Language::kEnglish, "，%n 段录像", 2, ", 2 recordings"},
+      {Language::kEnglish, "%n 条记录", 1, "1 record"},
+      {Language::kEnglish, "%n 条记录", 10, "10 records"},
+      {Language::kEnglish, "%n 帧", 1, "1 frame"},
+      {Language::kEnglish, "%n 帧", 0, "0 frames"},
+      {Language::kChinese, "，%n 段录像", 1, "，1 段录像"},
+      {Language::kChinese, "%n 条记录", 10, "10 条记录"},
+  };
+  for (const auto& c : cases) {
+    const app::Translations translations(c.language);
+    EXPECT_EQ(QCoreApplication::translate(context, c.source, nullptr, c.n).toStdString(), c.shown);
+  }
 }
 
 // The help of the placeholders, under a Chinese and an English locale: the Chinese as the
