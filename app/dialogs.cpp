@@ -70,6 +70,12 @@ void QtDialogs::ShowInformation(QWidget* parent, const QString& text) {
       parent, QCoreApplication::translate("tembrix::app::Dialogs", "Information"), text);
 }
 
+bool QtDialogs::Ask(QWidget* parent, const QString& text) {
+  return QMessageBox::question(parent,
+                               QCoreApplication::translate("tembrix::app::Dialogs", "Tembrix"),
+                               text) == QMessageBox::Yes;
+}
+
 void QtDialogs::ShowError(QWidget* parent, const QString& text) {
   QMessageBox::critical(parent, QCoreApplication::translate("tembrix::app::Dialogs", "Tembrix"),
                         text);

@@ -117,6 +117,16 @@ MainWindow::MainWindow(std::shared_ptr<Dialogs> dialogs, ExtractionRun::SourceOp
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::OfferChineseDateNames(Language language) {
+  if (language != Language::kChinese || DateNamesOffered()) return;
+  SaveDateNamesOffered();
+  const bool wanted =
+      dialogs_->Ask(this, tr("月份和星期的名称现在是英文的，{n} 和 {dw} 显示英文名称。"
+                             "改用中文名称（一月…十二月，星期日…星期六）吗？\n"
+                             "以后也可以在“2. 制作字幕”的选项 2 中点“中文名称”。"));
+  if (wanted) subtitle_page_->findChild<QPushButton*>(QStringLiteral("buChineseNames"))->click();
+}
+
 void MainWindow::BuildStatusBar() {
   status_bar_ = new QStatusBar(this);
   status_bar_->setObjectName(QStringLiteral("StatusBar"));

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "app/language.h"
 #include "core/dv/extraction_run.h"
 #include "core/presets/presets.h"
 #include "core/scenarist/scenarist_settings.h"
@@ -48,6 +49,11 @@ class MainWindow : public QWidget {
   // shows page 2, anything else fills page 1's DV file box and shows page 1; the name of
   // the file to write next is proposed as the browse dialogs do.
   void OpenFile(const QString& file_name);
+
+  // At the first start in Chinese: asks once whether page 2 should take the Chinese month
+  // and weekday names instead of the English defaults; the answer is remembered as
+  // given, and nothing changes without it.
+  void OfferChineseDateNames(Language language);
 
   // The places of the pages among the tabs. The archive page goes in at kArchiveTab,
   // between the subtitles and the about page.

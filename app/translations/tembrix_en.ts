@@ -403,6 +403,12 @@
         <source>这些日期是 FFmpeg 的 DV 封装器写入的，不是摄像机记录的；复制时用 -f rawvideo 可保留摄像机的日期。</source>
         <translation>These dates were written by FFmpeg's DV muxer, not by the camcorder; copy with -f rawvideo to keep the camcorder's.</translation>
     </message>
+    <message>
+        <source>月份和星期的名称现在是英文的，{n} 和 {dw} 显示英文名称。改用中文名称（一月…十二月，星期日…星期六）吗？
+以后也可以在“2. 制作字幕”的选项 2 中点“中文名称”。</source>
+        <translation>The month and weekday names are English, and so are {n} and {dw}. Use the Chinese names instead?
+They can also be set later with “Chinese names” on option 2 of “2. Subtitles”.</translation>
+    </message>
 </context>
 <context>
     <name>tembrix::app::Messages</name>

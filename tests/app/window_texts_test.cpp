@@ -18,10 +18,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -321,7 +323,8 @@ QString LatinWordsOf(const QString& text) {
   static const QRegularExpression names(QStringLiteral(
       "\\{[A-Za-z]+\\}|\\*\\.[A-Za-z0-9*]+|\\b(MicroDVD|SRT|WebVTT|ASS|MP4|Matroska|DV|AVI|DT|"
       "DateTime|PAL|NTSC|TV|AM|PM|Sonic|Scenarist|NT|ReelDVD|spumux|dvdauthor|DVD|BMP|ISO|chi|"
-      "eng|und|Tembrix|FFmpeg|libass|mpv|VLC|SubRip|Advanced|SubStation|Alpha|Linux|GPL|T)\\b"));
+      "eng|und|Tembrix|FFmpeg|libass|mpv|VLC|SubRip|Advanced|SubStation|Alpha|QuickTime|Linux|GPL|"
+      "T)\\b"));
   static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
   QString rest = text;
   rest.remove(names);
@@ -330,13 +333,10 @@ QString LatinWordsOf(const QString& text) {
   return words.join(QLatin1Char(' '));
 }
 
-// Every text the Chinese window shows or says in the main flow (captions, tips, list
-// items, group and tab titles, screen reader names, the titles and filters of its file
-// dialogs, its help boxes) is Chinese but for the names that stay as they are.
-TEST(WindowTexts, TheChineseWindowHasNoEnglishTextOfItsOwn) {
-  testing::EnsureApplication();
-  const app::Translations translations(Language::kChinese);
-  WindowUnderTest w;
+// Every text the window shows or says in the main flow: captions, tips, list items,
+// group, tab and column titles, screen reader names, the titles and filters of its file
+// dialogs (each subtitle type's, each preset item's) and its help boxes.
+std::vector<std::pair<QString, std::string>> MainFlowTexts(const WindowUnderTest& w) {
   std::vector<std::pair<QString, std::string>> texts;  // text, where
   const auto walk = [&] {
     for (QWidget* widget : w.window->findChildren<QWidget*>()) {
@@ -364,8 +364,19 @@ TEST(WindowTexts, TheChineseWindowHasNoEnglishTextOfItsOwn) {
     for (QWidget* control : Controls(w)) texts.emplace_back(SpokenName(control), "spoken");
   };
   walk();
-  // The dialogs of the main flow: every preset to open and save, the subtitle file of
-  // each type, and the help boxes.
+  // The dialogs of the main flow: the files of page 1, every preset to open and save, the
+  // subtitle file of each type, the pictures folder, the help boxes and page 3's inputs
+  // and output folder.
+  for (const char* box : {"edDVAVI", "edDVDT", "edPicsFolder", "edArcOutDir"}) {
+    w.dialogs->file_answers = {std::nullopt};
+    w.dialogs->folder_answers = {std::nullopt};
+    w.Find<QLineEdit>(box)->findChild<QToolButton*>()->click();
+  }
+  for (const char* button : {"buArcAddFiles", "buArcAddFolder"}) {
+    w.dialogs->file_answers = {std::nullopt};
+    w.dialogs->folder_answers = {std::nullopt};
+    w.Find<QPushButton>(button)->click();
+  }
   w.Find<QTabWidget>("pcMain")->setCurrentIndex(1);
   auto* type = w.Find<QComboBox>("cbSubType");
   for (int i = 0; i < type->count(); ++i) {
@@ -398,11 +409,24 @@ TEST(WindowTexts, TheChineseWindowHasNoEnglishTextOfItsOwn) {
   EXPECT_GE(w.dialogs->open_requests.size(), 7u);
   EXPECT_GE(w.dialogs->save_requests.size(), 8u);
   for (const QString& text : w.dialogs->informations) texts.emplace_back(text, "information");
-  ASSERT_EQ(w.dialogs->informations.size(), 2u);
+  for (const QString& text : w.dialogs->folder_texts) texts.emplace_back(text, "folder dialog");
+  EXPECT_EQ(w.dialogs->folder_texts.size(), 3u);
+  EXPECT_EQ(w.dialogs->informations.size(), 2u);
+  return texts;
+}
+
+// The Chinese window's texts are Chinese but for the names that stay as they are.
+TEST(WindowTexts, TheChineseWindowHasNoEnglishTextOfItsOwn) {
+  testing::EnsureApplication();
+  const app::Translations translations(Language::kChinese);
+  WindowUnderTest w;
+  const std::vector<std::pair<QString, std::string>> texts = MainFlowTexts(w);
   for (const auto& [text, where] : texts) {
     EXPECT_EQ(LatinWordsOf(text).toStdString(), "") << text.toStdString() << " (" << where << ")";
   }
-  // The captions the window has in English are Chinese here.
+  // The captions the window has in English are Chinese here, the information box's too.
+  EXPECT_EQ(QCoreApplication::translate("tembrix::app::Dialogs", "Information"), "信息");
+  EXPECT_THAT(w.dialogs->save_requests.back().title.toStdString(), ::testing::StartsWith("保存"));
   EXPECT_THAT(w.dialogs->open_requests[0].title.toStdString(), ::testing::StartsWith("打开"));
   // The month and weekday names are English by default; the Chinese ones are one click
   // away on option page 2.
@@ -440,6 +464,64 @@ TEST(WindowTexts, CountsAreSingularOrPluralAsTheirNumberWants) {
     const app::Translations translations(c.language);
     EXPECT_EQ(QCoreApplication::translate(context, c.source, nullptr, c.n).toStdString(), c.shown);
   }
+}
+
+// The English window's dialogs and help boxes hold no Chinese either.
+TEST(WindowTexts, TheEnglishWindowsDialogsHaveNoChinese) {
+  testing::EnsureApplication();
+  const app::Translations translations(Language::kEnglish);
+  WindowUnderTest w;
+  for (const auto& [text, where] : MainFlowTexts(w)) {
+    if (where == "cbLanguage") continue;  // each language named in itself
+    const bool chinese = std::any_of(text.begin(), text.end(), [](QChar c) {
+      return c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF;
+    });
+    EXPECT_FALSE(chinese) << text.toStdString() << " (" << where << ")";
+  }
+  // The captions given in English stay.
+  EXPECT_EQ(QCoreApplication::translate("tembrix::app::Dialogs", "Information"), "Information");
+  EXPECT_EQ(w.dialogs->open_requests[0].title.toStdString().rfind("Open ", 0), 0u);
+}
+
+// At the first start in Chinese the Chinese month and weekday names are offered once;
+// the English defaults change only when the offer is taken.
+TEST(WindowTexts, TheFirstChineseStartOffersTheChineseDateNamesOnce) {
+  TempDir config;
+  const Environment isolated{{"XDG_CONFIG_HOME", config.Path().c_str()}};
+  testing::EnsureApplication();
+  const auto first_month = [](const WindowUnderTest& w) {
+    return w.Find<QPlainTextEdit>("meMonth")->toPlainText().split('\n').first();
+  };
+  {
+    const app::Translations translations(Language::kEnglish);
+    WindowUnderTest w;
+    w.window->OfferChineseDateNames(Language::kEnglish);
+    EXPECT_TRUE(w.dialogs->questions.empty());
+  }
+  const app::Translations translations(Language::kChinese);
+  {
+    WindowUnderTest w;
+    w.dialogs->ask_answers = {false};
+    w.window->OfferChineseDateNames(Language::kChinese);
+    ASSERT_EQ(w.dialogs->questions.size(), 1u);
+    EXPECT_EQ(LatinWordsOf(w.dialogs->questions[0]).toStdString(), "");
+    EXPECT_EQ(first_month(w), "January");  // declined: the defaults stay
+  }
+  {
+    WindowUnderTest w;  // the next start: asked already
+    w.window->OfferChineseDateNames(Language::kChinese);
+    EXPECT_TRUE(w.dialogs->questions.empty());
+  }
+  // A first start again, where the offer is taken.
+  QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tembrix"),
+            QStringLiteral("tembrix"))
+      .clear();
+  WindowUnderTest w;
+  w.dialogs->ask_answers = {true};
+  w.window->OfferChineseDateNames(Language::kChinese);
+  ASSERT_EQ(w.dialogs->questions.size(), 1u);
+  EXPECT_EQ(first_month(w), "一月");
+  EXPECT_EQ(w.Find<QPlainTextEdit>("meDW")->toPlainText().split('\n').first(), "星期日");
 }
 
 // The help of the placeholders, under a Chinese and an English locale: the Chinese as the
