@@ -201,6 +201,8 @@ ArchivePage::ArchivePage(std::shared_ptr<Dialogs> dialogs, SettingsSource settin
 
   for (QPushButton* button : {buArcAddFiles_, buArcAddFolder_, buArcRemove_})
     button->setAccessibleName(button->text());
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    designed_.emplace_back(child, child->geometry());
 
   timer_.setInterval(kPollMilliseconds);
   connect(&timer_, &QTimer::timeout, this, &ArchivePage::Poll);
@@ -264,6 +266,43 @@ void ArchivePage::dropEvent(QDropEvent* event) {
   }
   AddInputs(names);
   event->acceptProposedAction();
+}
+
+// The page is laid out for the window's own size, its smallest; what the window has
+// beyond it goes in width to the input list, the output folder, the settings line, the
+// table and the summary, and in height to the input list (a third) and the table (the
+// rest).
+void ArchivePage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const QWidget* frame = window();
+  const int dx = std::max(0, frame->width() - frame->minimumWidth());
+  const int dy = std::max(0, frame->height() - frame->minimumHeight());
+  const int list_dy = dy / 3;
+  int list_bottom = 0;
+  for (const auto& [widget, rect] : designed_) {
+    if (widget == lvArcFiles_) list_bottom = rect.bottom();
+  }
+  for (const auto& [widget, designed] : designed_) {
+    QRect rect = designed;
+    if (widget == lvArcFiles_) {
+      rect.setWidth(rect.width() + dx);
+      rect.setHeight(rect.height() + list_dy);
+    } else if (widget == buArcAddFiles_ || widget == buArcAddFolder_ || widget == buArcRemove_) {
+      rect.translate(dx, 0);
+    } else if (widget == tvArcRows_) {
+      rect.translate(0, list_dy);
+      rect.setWidth(rect.width() + dx);
+      rect.setHeight(rect.height() + dy - list_dy);
+    } else if (widget == shArcSummary_) {
+      rect.translate(0, dy);
+      rect.setWidth(rect.width() + dx);
+    } else if (designed.top() > list_bottom) {
+      rect.translate(0, list_dy);
+      if (widget == edArcOutDir_ || widget == shArcPreset_) rect.setWidth(rect.width() + dx);
+    }
+    widget->setGeometry(rect);
+  }
+  if (shArcPreset_ != nullptr && isVisible()) ShowSettingsInUse();
 }
 
 void ArchivePage::showEvent(QShowEvent* event) {

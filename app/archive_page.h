@@ -64,6 +64,7 @@ class ArchivePage : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -88,6 +89,8 @@ class ArchivePage : public QWidget {
   QTimer timer_;
   QElapsedTimer clock_;
   std::vector<ArchiveRow> rows_;  // as last shown
+  // Each control's place at the page's own size, from which a larger page is laid out.
+  std::vector<std::pair<QWidget*, QRect>> designed_;
 
   QListWidget* lvArcFiles_ = nullptr;
   QPushButton* buArcAddFiles_ = nullptr;

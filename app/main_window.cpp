@@ -60,7 +60,10 @@ MainWindow::MainWindow(std::shared_ptr<Dialogs> dialogs, ExtractionRun::SourceOp
   interface_font.setPixelSize(12);
   setFont(interface_font);
   setAttribute(Qt::WA_WindowPropagation);  // the menus and dialogs take the font too
-  setFixedSize(kClientWidth, kClientHeight);
+  // Opens at its own size and can be made larger: the pages fill it, page 3's lists
+  // and table grow with it.
+  setMinimumSize(kClientWidth, kClientHeight);
+  resize(kClientWidth, kClientHeight);
   move(246, 47);
 
   pcMain_ = new QTabWidget(this);
@@ -195,6 +198,14 @@ void MainWindow::showEvent(QShowEvent* event) {
     activated_ = true;
     subtitle_page_->FirstActivation();
   }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (pcMain_ == nullptr || status_bar_ == nullptr) return;  // still being made
+  pcMain_->setGeometry(0, 0, width(), height() - kStatusBarHeight);
+  status_bar_->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
+  status_message_->setGeometry(0, 1, width(), kStatusBarHeight - 1);
 }
 
 void MainWindow::OpenFile(const QString& file_name) {

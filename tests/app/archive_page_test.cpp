@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
@@ -17,6 +18,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QUrl>
@@ -139,6 +141,43 @@ TEST_F(ArchivePageTest, SitsBetweenTheSubtitlePageAndTheAboutPageInTheSameWindow
     EXPECT_FALSE(ui.Find<QCheckBox>(name)->isChecked()) << name;
   EXPECT_TRUE(ui.Find<QCheckBox>("cbArcMkvDefault")->isChecked());
   EXPECT_EQ(ui.Find<QLineEdit>("edArcMkvLanguage")->text(), QStringLiteral("und"));
+}
+
+// The window opens at its own size and can be made larger: page 3's input list and table
+// grow with it, and at a modest size every column of the table is readable whole.
+TEST_F(ArchivePageTest, TheListsAndTheTableGrowWithTheWindow) {
+  QWidget* page = ui.Find<QTabWidget>("pcMain")->widget(2);
+  auto* list = ui.Find<QListWidget>("lvArcFiles");
+  const QRect list_before = list->geometry(), table_before = Rows()->geometry();
+  EXPECT_EQ(ui.window->minimumSize(), QSize(361, 424));
+  EXPECT_EQ(table_before, QRect(4, 260, 345, 80));  // as the page is laid out
+  ui.window->resize(900, 640);
+  QApplication::processEvents();
+  auto* bar = ui.Find<QStatusBar>("StatusBar");
+  EXPECT_EQ(bar->geometry(), QRect(0, 640 - 23, 900, 23));
+  EXPECT_EQ(ui.Find<QTabWidget>("pcMain")->geometry(), QRect(0, 0, 900, 640 - 23));
+  EXPECT_GT(list->width(), list_before.width() + 500);
+  EXPECT_GT(list->height(), list_before.height() + 50);
+  EXPECT_GT(Rows()->height(), table_before.height() + 100);
+  int columns = 0;
+  for (int c = 0; c < Rows()->columnCount(); ++c) columns += Rows()->columnWidth(c);
+  EXPECT_LE(columns, Rows()->viewport()->width());
+  // Every control still inside the page, none over another.
+  std::vector<QWidget*> controls;
+  for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    EXPECT_TRUE(page->rect().contains(control->geometry()));
+    for (QWidget* other : controls) {
+      EXPECT_FALSE(other->geometry().intersects(control->geometry()))
+          << other->objectName().toStdString();
+    }
+    controls.push_back(control);
+  }
+  // Back at its own size, the page is as it was.
+  ui.window->resize(361, 424);
+  QApplication::processEvents();
+  EXPECT_EQ(list->geometry(), list_before);
+  EXPECT_EQ(Rows()->geometry(), table_before);
 }
 
 TEST_F(ArchivePageTest, TheInputListTakesFilesFoldersAndDropsAndLetsThemGo) {
