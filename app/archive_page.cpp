@@ -421,7 +421,9 @@ QString ArchivePage::StateText(const ArchiveRow& row) const {
     case ArchiveState::kRunning:
       return tr("进行中");
     case ArchiveState::kDone:
-      return row.warnings.empty() ? tr("完成") : tr("完成（%1 条警告）").arg(row.warnings.size());
+      return row.warnings.empty()
+                 ? tr("完成")
+                 : tr("完成（%n 条警告）", nullptr, static_cast<int>(row.warnings.size()));
     case ArchiveState::kUpToDate:
       return tr("跳过：已是最新");
     case ArchiveState::kSkipped:

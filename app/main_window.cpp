@@ -265,7 +265,8 @@ void MainWindow::ExtractionFinished(const ExtractionHandOver& hand_over, bool st
                     .arg(problems.frames_listed);
   }
   if (problems.unreadable_frames > 0) {
-    warnings << tr("%1 帧无法读取，列表中它们没有日期。").arg(problems.unreadable_frames);
+    warnings << tr("%n 帧无法读取，列表中它们没有日期。", nullptr,
+                   static_cast<int>(problems.unreadable_frames));
   }
   if (extraction_page_->RunProgress().Done() > 0 && !hand_over.holds_a_date) {
     warnings << tr("没有一帧含有录制日期。");
@@ -280,8 +281,8 @@ void MainWindow::ExtractionFinished(const ExtractionHandOver& hand_over, bool st
 
 void MainWindow::SubtitleRunFinished(bool error, int subtitles, const QString& file) {
   if (error) return;  // the error box tells it
-  ShowStatusMessage(tr("已写入 %1 条字幕：%2").arg(subtitles).arg(QFileInfo(file).fileName()));
-  status_message_->setAccessibleName(tr("已写入 %1 条字幕：%2").arg(subtitles).arg(file));
+  ShowStatusMessage(tr("已写入 %n 条字幕：%1", nullptr, subtitles).arg(QFileInfo(file).fileName()));
+  status_message_->setAccessibleName(tr("已写入 %n 条字幕：%1", nullptr, subtitles).arg(file));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

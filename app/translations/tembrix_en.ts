@@ -198,9 +198,12 @@
         <source>完成</source>
         <translation>Done</translation>
     </message>
-    <message>
-        <source>完成（%1 条警告）</source>
-        <translation>Done (%1 warnings)</translation>
+    <message numerus="yes">
+        <source>完成（%n 条警告）</source>
+        <translation>
+            <numerusform>Done (%n warning)</numerusform>
+            <numerusform>Done (%n warnings)</numerusform>
+        </translation>
     </message>
     <message>
         <source>跳过：已是最新</source>
@@ -379,17 +382,23 @@
         <source>文件在第 %1 帧后结束，而其索引列有 %2 帧（文件不完整）。</source>
         <translation>The file ends after frame %1 of the %2 its index lists (file truncated).</translation>
     </message>
-    <message>
-        <source>%1 帧无法读取，列表中它们没有日期。</source>
-        <translation>%1 frames could not be read; they have no date in the list.</translation>
+    <message numerus="yes">
+        <source>%n 帧无法读取，列表中它们没有日期。</source>
+        <translation>
+            <numerusform>%n frame could not be read; it has no date in the list.</numerusform>
+            <numerusform>%n frames could not be read; they have no date in the list.</numerusform>
+        </translation>
     </message>
     <message>
         <source>没有一帧含有录制日期。</source>
         <translation>No frame holds a recording date.</translation>
     </message>
-    <message>
-        <source>已写入 %1 条字幕：%2</source>
-        <translation>Wrote %1 subtitles: %2</translation>
+    <message numerus="yes">
+        <source>已写入 %n 条字幕：%1</source>
+        <translation>
+            <numerusform>Wrote %n subtitle: %1</numerusform>
+            <numerusform>Wrote %n subtitles: %1</numerusform>
+        </translation>
     </message>
     <message>
         <source>Tembrix</source>

@@ -198,9 +198,11 @@
         <source>完成</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>完成（%1 条警告）</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>完成（%n 条警告）</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>跳过：已是最新</source>
@@ -380,17 +382,21 @@
         <source>文件在第 %1 帧后结束，而其索引列有 %2 帧（文件不完整）。</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>%1 帧无法读取，列表中它们没有日期。</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>%n 帧无法读取，列表中它们没有日期。</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>没有一帧含有录制日期。</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>已写入 %1 条字幕：%2</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>已写入 %n 条字幕：%1</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>3. 归档</source>

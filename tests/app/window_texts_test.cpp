@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -33,6 +34,7 @@
 
 #include "app/language.h"
 #include "tests/app/window_test_support.h"
+#include "tests/support/dv_fixture_files.h"
 #include "tests/support/test_support.h"
 
 namespace tembrix {
@@ -408,6 +410,29 @@ std::vector<std::pair<QString, std::string>> MainFlowTexts(const WindowUnderTest
   }
   EXPECT_GE(w.dialogs->open_requests.size(), 7u);
   EXPECT_GE(w.dialogs->save_requests.size(), 8u);
+  // The preview of a list with a record without a date, on its first record and on the
+  // undated one.
+  TempDir dir;
+  std::filesystem::copy_file(testing::DvFixture("pal.dv"), dir.File("tape.dv"));
+  testing::WriteFileBytes(dir.File("tape.dvdt"),
+                          "00000001 03 12 25 14 30 05\r\n00000026 00 00 00 00 00 00\r\n"
+                          "00000051 03 12 25 14 30 07\r\n00000075");
+  w.Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+  type->setCurrentIndex(0);
+  w.Find<QLineEdit>("edSubDT")->setText(Q(dir.File("tape.dvdt")));
+  w.Click("buSubPreview");
+  auto* preview = w.window->findChild<QWidget*>(QStringLiteral("fmPreview"));
+  EXPECT_NE(preview, nullptr);
+  if (preview != nullptr) {
+    auto* record = preview->findChild<QLabel*>(QStringLiteral("lbPreviewRecord"));
+    EXPECT_TRUE(testing::WaitUntil([&] { return !record->text().isEmpty(); }));
+    texts.emplace_back(preview->windowTitle(), "preview");
+    walk();
+    preview->findChild<QToolButton*>(QStringLiteral("buPreviewNext"))->click();
+    EXPECT_TRUE(testing::WaitUntil([&] { return record->text().contains(QStringLiteral("2/3")); }));
+    walk();
+    preview->close();
+  }
   for (const QString& text : w.dialogs->informations) texts.emplace_back(text, "information");
   for (const QString& text : w.dialogs->folder_texts) texts.emplace_back(text, "folder dialog");
   EXPECT_EQ(w.dialogs->folder_texts.size(), 3u);
@@ -444,25 +469,35 @@ TEST(WindowTexts, TheChineseWindowHasNoEnglishTextOfItsOwn) {
 // were in Chinese.
 TEST(WindowTexts, CountsAreSingularOrPluralAsTheirNumberWants) {
   testing::EnsureApplication();
-  const char* context = "tembrix::app::MainWindow";
+  const char* window = "tembrix::app::MainWindow";
+  const char* archive = "tembrix::app::ArchivePage";
   const struct {
     Language language;
+    const char* context;
     const char* source;
     int n;
     const char* shown;
   } cases[] = {
-      {Language::kEnglish, "，%n 段录像", 1, ", 1 recording"},
-      {Language::kEnglish, "，%n 段录像", 2, ", 2 recordings"},
-      {Language::kEnglish, "%n 条记录", 1, "1 record"},
-      {Language::kEnglish, "%n 条记录", 10, "10 records"},
-      {Language::kEnglish, "%n 帧", 1, "1 frame"},
-      {Language::kEnglish, "%n 帧", 0, "0 frames"},
-      {Language::kChinese, "，%n 段录像", 1, "，1 段录像"},
-      {Language::kChinese, "%n 条记录", 10, "10 条记录"},
+      {Language::kEnglish, window, "，%n 段录像", 1, ", 1 recording"},
+      {Language::kEnglish, window, "，%n 段录像", 2, ", 2 recordings"},
+      {Language::kEnglish, window, "%n 条记录", 1, "1 record"},
+      {Language::kEnglish, window, "%n 条记录", 10, "10 records"},
+      {Language::kEnglish, window, "%n 帧", 1, "1 frame"},
+      {Language::kEnglish, window, "%n 帧", 0, "0 frames"},
+      {Language::kEnglish, window, "%n 帧无法读取，列表中它们没有日期。", 1,
+       "1 frame could not be read; it has no date in the list."},
+      {Language::kEnglish, window, "已写入 %n 条字幕：%1", 1, "Wrote 1 subtitle: %1"},
+      {Language::kEnglish, window, "已写入 %n 条字幕：%1", 3, "Wrote 3 subtitles: %1"},
+      {Language::kEnglish, archive, "完成（%n 条警告）", 1, "Done (1 warning)"},
+      {Language::kEnglish, archive, "完成（%n 条警告）", 2, "Done (2 warnings)"},
+      {Language::kChinese, window, "，%n 段录像", 1, "，1 段录像"},
+      {Language::kChinese, window, "%n 条记录", 10, "10 条记录"},
+      {Language::kChinese, archive, "完成（%n 条警告）", 1, "完成（1 条警告）"},
   };
   for (const auto& c : cases) {
     const app::Translations translations(c.language);
-    EXPECT_EQ(QCoreApplication::translate(context, c.source, nullptr, c.n).toStdString(), c.shown);
+    EXPECT_EQ(QCoreApplication::translate(c.context, c.source, nullptr, c.n).toStdString(),
+              c.shown);
   }
 }
 
