@@ -66,6 +66,9 @@ constexpr const char* kReasons[] = {
     QT_TRANSLATE_NOOP("tembrix::app::Messages", "it holds no video"),
     QT_TRANSLATE_NOOP("tembrix::app::Messages", "it is %1, not AVI, DV, QuickTime/MP4 or Matroska"),
     QT_TRANSLATE_NOOP("tembrix::app::Messages", "out of memory"),
+    QT_TRANSLATE_NOOP("tembrix::app::Messages",
+                      "a symbolic link: a batch does not follow links at the names it gives "
+                      "its outputs"),
 };
 
 struct Pattern {

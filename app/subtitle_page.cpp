@@ -622,7 +622,13 @@ void SubtitlePage::ShowHelp() { dialogs_->ShowInformation(this, help_text_); }
 void SubtitlePage::ChooseSubtitleFont() {
   const std::optional<QFont> chosen = dialogs_->ChooseFont(this, DialogFont(subtitle_font_));
   if (!chosen) return;
-  subtitle_font_.face_name = TruncateFaceName(Utf8(chosen->family()));
+  const std::string face_name = TruncateFaceName(Utf8(chosen->family()));
+  if (!IsValidFaceName(face_name)) {
+    // The font stays as it was: the ASS style line cannot hold such a name.
+    ShowError(QString::fromStdString(FaceNameRefused(face_name, "").what()));
+    return;
+  }
+  subtitle_font_.face_name = face_name;
   // Sizes as the presets and the command line take them.
   if (chosen->pointSize() > 0) {
     subtitle_font_.size_points = std::clamp(chosen->pointSize(), kMinFontPoints, kMaxFontPoints);

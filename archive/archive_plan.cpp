@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "archive/file_steps.h"
+#include "archive/language_codes.h"
 #include "archive/stamp_inputs.h"
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
@@ -28,10 +29,27 @@ void CheckPlan(const ArchivePlan& plan) {
   for (const std::string& id : plan.formats) {
     if (!FindSubtitleFormat(id)) throw Error("unknown subtitle format '" + id + "'");
   }
-  if (plan.shard.count > 0 && plan.time_zone.text.empty()) {
+  if (std::string fault = LanguageCodeFault(plan.mkv.language); !fault.empty()) {
+    throw Error("the date track's language " + fault);
+  }
+  // A video copy needs its input twice (the list, then the copy), which a pipe cannot
+  // give: refused before the tape is read to its end for nothing.
+  if (plan.WritesVideo()) {
+    for (const std::string& input : plan.inputs) {
+      if (IsStandardInput(input)) {
+        throw Error(std::string("standard input is read once: ") +
+                    (plan.split       ? "--split"
+                     : plan.mkv.write ? "--mkv"
+                                      : "--mp4") +
+                    " needs a file");
+      }
+    }
+  }
+  if (plan.shard.count > 0 && plan.WritesVideo() && plan.time_zone.text.empty()) {
     throw Error(
-        "a shard needs the time zone the tapes were filmed in (--time-zone): the nodes of a "
-        "cluster usually run in UTC, and each node would date the files by its own");
+        "a shard that writes video files (--mkv, --mp4, --split) needs the time zone the tapes "
+        "were filmed in (--time-zone) for their recording date: the nodes of a cluster usually "
+        "run in UTC, and each node would date the files by its own");
   }
 }
 

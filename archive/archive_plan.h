@@ -64,13 +64,19 @@ struct ArchivePlan {
   int jobs = 1;        // files worked on at once
   bool force = false;  // redo files whose outputs are up to date
 
+  // True when video files are written (a Matroska copy, an MP4, clips): the outputs that
+  // carry the recording date in their metadata and read their input a second time.
+  bool WritesVideo() const { return mkv.write || mp4.write || split; }
+
   // The stamp settings an archive starts from: its outputs are watched rather than
   // edited, so a dropout keeps the subtitle before it instead of showing a date of zeros.
   static StampSettings ArchiveStampSettings();
 };
 
 // Refuses a plan that cannot run, before anything is read or written: raises Error "the
-// output folder X does not exist", "unknown subtitle format 'x'", "no inputs".
+// output folder X does not exist", "unknown subtitle format 'x'", "no inputs", a language
+// that is no ISO 639-2 code, standard input with video files to write, and a shard that
+// writes video files without a time zone.
 void CheckPlan(const ArchivePlan& plan);
 
 // What the user should know about the plan before it runs, one message each (template

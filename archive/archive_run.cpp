@@ -15,6 +15,7 @@
 #include "archive/stamp_record.h"
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
+#include "core/base/file_sink.h"
 #include "core/base/standard_input.h"
 #include "core/base/worker_thread.h"
 
@@ -43,6 +44,34 @@ std::optional<OutputState> StateOf(const fs::path& path) {
   return OutputState{info.st_dev, info.st_ino, info.st_size,
                      static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 +
                          static_cast<int64_t>(info.st_ctim.tv_nsec)};
+}
+
+// The record's entry for the pictures of `subtitle_file` (named as the record names the
+// script, with ".pictures"), when its format has pictures: nullopt when it has none or
+// they cannot be read, else whether it could be read in `readable`.
+std::optional<RecordedOutput> PicturesEntry(const std::string& subtitle_file,
+                                            const std::string& recorded_name, bool& readable) {
+  readable = true;
+  const std::optional<PictureFolder> pictures = PicturesOf(subtitle_file);
+  if (!pictures) return std::nullopt;
+  const std::optional<PicturesState> state = StateOfPictures(*pictures);
+  if (!state) {
+    readable = false;
+    return std::nullopt;
+  }
+  return RecordedOutput{recorded_name + std::string(kPicturesFolderSuffix), state->digest,
+                        state->count};
+}
+
+// True when the pictures of `subtitle_file` are those the record tells of (or its format
+// has none).
+bool PicturesAsRecorded(const StampRecord& record, const std::string& subtitle_file,
+                        const std::string& recorded_name) {
+  bool readable = true;
+  const std::optional<RecordedOutput> now = PicturesEntry(subtitle_file, recorded_name, readable);
+  if (!readable) return false;
+  if (!now) return true;
+  return std::find(record.outputs.begin(), record.outputs.end(), *now) != record.outputs.end();
 }
 
 }  // namespace
@@ -183,6 +212,12 @@ void ArchiveRun::MarkUpToDate(File& file) {
   const auto record = ReadStampRecord(record_file);
   const std::vector<WantedOutput> wanted = WantedOutputs(plan_, file.input);
   if (!record || !IsUpToDate(record_file, *record, *input, wanted)) return;
+  // A script's pictures must be those it was written with, every one of them.
+  for (const WantedOutput& output : wanted) {
+    if (!PicturesAsRecorded(*record, output.path, fs::path(output.path).filename().string())) {
+      return;
+    }
+  }
   // Clips (--split) are named in the record as FOLDER/NAME: each must be there as made.
   std::vector<std::string> clips;
   if (plan_.split) {
@@ -191,6 +226,7 @@ void ArchiveRun::MarkUpToDate(File& file) {
       if (output.digest != kClipDigest) continue;
       const auto present = IdentifyInput((folder / output.name).string());
       if (!present || present->size != output.size) return;
+      if (!PicturesAsRecorded(*record, (folder / output.name).string(), output.name)) return;
       clips.push_back((folder / output.name).string());
     }
   }
@@ -237,6 +273,9 @@ void ArchiveRun::Wait() {
 }
 
 void ArchiveRun::RunFile(File& file) {
+  // The batch names every output after its input, in folders that may come from
+  // someone else: a link at such a name is refused, not followed to wherever it points.
+  const OutputLinksScope links(OutputLinks::kRefuse);
   file.state.store(FileState::kRunning);
   FileWork work{.plan = plan_,
                 .input = file.input,
@@ -304,8 +343,13 @@ void ArchiveRun::RunFile(File& file) {
         const auto made = IdentifyInput(output.path);
         if (!made) complete = false;  // not all there: nothing to record
         if (complete) {
-          record.outputs.push_back(
-              {fs::path(output.path).filename().string(), output.digest, made->size});
+          const std::string name = fs::path(output.path).filename().string();
+          record.outputs.push_back({name, output.digest, made->size});
+          bool readable = true;
+          if (auto pictures = PicturesEntry(output.path, name, readable)) {
+            record.outputs.push_back(std::move(*pictures));
+          }
+          if (!readable) complete = false;
         }
       }
     }
@@ -318,8 +362,16 @@ void ArchiveRun::RunFile(File& file) {
           complete = false;
           break;
         }
-        record.outputs.push_back(
-            {(path.parent_path().filename() / path.filename()).string(), kClipDigest, made->size});
+        const std::string name = (path.parent_path().filename() / path.filename()).string();
+        record.outputs.push_back({name, kClipDigest, made->size});
+        bool readable = true;
+        if (auto pictures = PicturesEntry(output, name, readable)) {
+          record.outputs.push_back(std::move(*pictures));
+        }
+        if (!readable) {
+          complete = false;
+          break;
+        }
       }
     }
     if (complete) {
@@ -340,15 +392,31 @@ void ArchiveRun::RunFile(File& file) {
       for (const WantedOutput& output : file.steps[i].outputs) {
         const fs::path path(output.path);
         if (path.parent_path() != folder) continue;
-        made_names.push_back(path.filename().string());
+        const std::string name = path.filename().string();
+        made_names.push_back(name);
+        made_names.push_back(name + std::string(kPicturesFolderSuffix));
         if (const auto made = IdentifyInput(output.path)) {
-          record.outputs.push_back({made_names.back(), output.digest, made->size});
+          record.outputs.push_back({name, output.digest, made->size});
+          bool readable = true;
+          if (auto pictures = PicturesEntry(output.path, name, readable)) {
+            record.outputs.push_back(std::move(*pictures));
+          }
         }
       }
     }
     for (size_t i = 0; i < earlier->outputs.size(); ++i) {
       const RecordedOutput& output = earlier->outputs[i];
       if (std::find(made_names.begin(), made_names.end(), output.name) != made_names.end()) {
+        continue;
+      }
+      if (output.name.ends_with(kPicturesFolderSuffix)) {
+        // A script's pictures, kept while they are all as they were, whatever else
+        // passed through their folder.
+        const std::string script =
+            output.name.substr(0, output.name.size() - kPicturesFolderSuffix.size());
+        if (PicturesAsRecorded(*earlier, (folder / script).string(), script)) {
+          record.outputs.push_back(output);
+        }
         continue;
       }
       if (earlier_states[i] && StateOf(folder / output.name) == earlier_states[i]) {

@@ -17,6 +17,7 @@
 #include "core/base/atomic_file.h"
 #include "core/base/errors.h"
 #include "core/base/file_io.h"
+#include "core/base/file_names.h"
 #include "core/base/integer_text.h"
 #include "core/base/time_notation.h"
 #include "core/list/date_time_list.h"
@@ -134,8 +135,9 @@ std::string TapeIdentityText(const std::string& file_name) {
 
 std::string ClaimClipName(const std::string& folder, const std::string& base,
                           const ClipOwner& owner, std::vector<std::string>& taken) {
+  const std::string stem = SafeOutputStem(base);
   for (int n = 1;; ++n) {
-    const std::string name = n == 1 ? base : base + "_" + std::to_string(n);
+    const std::string name = n == 1 ? stem : stem + "_" + std::to_string(n);
     if (std::find(taken.begin(), taken.end(), name) != taken.end()) continue;
     const std::string claim = folder + "/" + name + std::string(kStampRecordExtension);
     const std::string text = ClaimText(owner);

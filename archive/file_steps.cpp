@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/file_steps.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <map>
 #include <utility>
 
 #include "archive/share_steps.h"
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "core/base/integer_text.h"
 #include "core/base/standard_input.h"
 #include "core/dv/extraction_run.h"
@@ -23,6 +28,8 @@
 
 namespace tembrix::archive {
 namespace {
+
+namespace fs = std::filesystem;
 
 // The version is part of every digest: a new program may read or write a file
 // differently.
@@ -133,6 +140,63 @@ const DateTimeList& ListOf(FileWork& work) {
   return *work.list;
 }
 
+std::optional<PictureFolder> PicturesOf(const std::string& subtitle_file) {
+  const std::string extension = fs::path(subtitle_file).extension().string();
+  for (const SubtitleFormatDescriptor* format : SubtitleFormats()) {
+    if (!format->has_scenarist_page || format->extension != extension) continue;
+    return PictureFolder{subtitle_file + std::string(kPicturesFolderSuffix),
+                         format->id == "spumux" ? ".png" : ".bmp"};
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// The picture files in a folder, by name, with their inodes: a picture a run writes is
+// renamed into place, a new file.
+std::map<std::string, ino_t> PictureFiles(const PictureFolder& pictures) {
+  std::map<std::string, ino_t> files;
+  std::error_code error;
+  for (fs::directory_iterator it(pictures.folder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    struct stat info {};
+    if (name.ends_with(pictures.extension) && ::lstat(it->path().c_str(), &info) == 0 &&
+        S_ISREG(info.st_mode)) {
+      files[name] = info.st_ino;
+    }
+  }
+  return files;
+}
+
+}  // namespace
+
+std::optional<PicturesState> StateOfPictures(const PictureFolder& pictures) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  if (!fs::is_directory(fs::symlink_status(pictures.folder, error))) return std::nullopt;
+  for (fs::directory_iterator it(pictures.folder, error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code ignored;
+    const std::string name = it->path().filename().string();
+    if (it->is_regular_file(ignored) && name.ends_with(pictures.extension)) {
+      files.push_back(it->path());
+    }
+  }
+  if (error) return std::nullopt;
+  std::sort(files.begin(), files.end());
+  std::string digests;
+  for (const fs::path& file : files) {
+    try {
+      digests +=
+          file.filename().string() + '\0' + SettingsDigest(ReadWholeFile(file.string())) + '\n';
+    } catch (const Error&) {
+      return std::nullopt;
+    }
+  }
+  return PicturesState{SettingsDigest(digests), static_cast<int64_t>(files.size())};
+}
+
 void WriteSubtitleFile(const FileWork& work, const DateTimeList& list, const std::string& list_file,
                        const StampSettings& stamp, const std::string& format_id,
                        const std::string& subtitle_file, Progress* progress) {
@@ -142,9 +206,34 @@ void WriteSubtitleFile(const FileWork& work, const DateTimeList& list, const std
   job.format_id = format_id;
   job.stamp = stamp;
   job.scenarist = work.scenarist;
+  const std::optional<PictureFolder> pictures = PicturesOf(subtitle_file);
+  std::map<std::string, ino_t> older_pictures;
+  if (pictures) {
+    // The batch's own folder: a link or a file at its name is not followed or replaced.
+    struct stat info {};
+    if (::lstat(pictures->folder.c_str(), &info) != 0) {
+      std::error_code error;
+      fs::create_directory(pictures->folder, error);
+      if (error) throw CannotCreateFile(pictures->folder, error.value());
+    } else if (!S_ISDIR(info.st_mode)) {
+      throw CannotCreateFile(pictures->folder, ENOTDIR);
+    }
+    job.scenarist.pictures_folder = fs::absolute(pictures->folder).lexically_normal().string();
+    older_pictures = PictureFiles(*pictures);
+  }
   job.tv_type = work.tv_type;
   job.stopped = StoppedRun::kDrop;
   RunSubtitleJob(job, list, SubtitleFormatOf(job), progress);
+  // The folder is the script's own: the pictures of an earlier run that this one did
+  // not replace (it had fewer subtitles, or other dates) are no script's any more.
+  if (pictures) {
+    for (const auto& [name, inode] : PictureFiles(*pictures)) {
+      const auto older = older_pictures.find(name);
+      if (older == older_pictures.end() || older->second != inode) continue;
+      std::error_code ignored;
+      fs::remove(fs::path(pictures->folder) / name, ignored);
+    }
+  }
 }
 
 // The date-time track of a list (read from `list_file`): the ASS header and events. With

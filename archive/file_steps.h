@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/archive_plan.h"
@@ -62,6 +63,28 @@ struct FileStep {
   // `progress`. An output is under its name only when it is complete.
   std::function<void(FileWork& work, Progress& progress)> run;
 };
+
+// Where a batch puts the pictures of a subtitle file: in a folder of the script's own
+// beside it, SCRIPT.pictures ("tape.sst.pictures/031225143005.1.bmp"), so that two
+// tapes or clips whose pictures have the same names (the date and the subtitle number)
+// never share them. The script's Directory line (spumux's image paths) names that folder
+// by its absolute path.
+inline constexpr std::string_view kPicturesFolderSuffix = ".pictures";
+struct PictureFolder {
+  std::string folder;     // as the script's name gives it: "out/tape.sst.pictures"
+  std::string extension;  // of the pictures: ".bmp", ".png"
+};
+// The folder of `subtitle_file`'s pictures; nullopt for a format without pictures.
+std::optional<PictureFolder> PicturesOf(const std::string& subtitle_file);
+
+// What the record keeps of a folder of pictures: a digest of the names and bytes of its
+// pictures (SettingsDigest of each, in the order of their names) and how many there
+// are. Nullopt when the folder cannot be read.
+struct PicturesState {
+  std::string digest;
+  int64_t count = 0;
+};
+std::optional<PicturesState> StateOfPictures(const PictureFolder& pictures);
 
 // The file's date-time list, read when a step first needs it and kept in work.list.
 const DateTimeList& ListOf(FileWork& work);

@@ -197,9 +197,7 @@ void WriteClips(FileWork& work, Progress& progress) {
   const DateTimeList& lines = ListOf(work);
   const std::vector<DatedRecording> dated = DateRecordings(work, lines);
   const std::string folder = ClipFolderOf(plan, work.input);
-  std::error_code error;
-  fs::create_directory(folder, error);
-  if (error || !fs::is_directory(folder)) throw CannotCreateFile(folder, error.value());
+  CreateOutputFolder(folder);
   const std::string folder_name = fs::path(folder).filename().string();
   ClipOwner owner{.tape = TapeIdentityText(work.input),
                   .path = fs::absolute(work.input).lexically_normal().string(),

@@ -42,7 +42,7 @@ std::string ExtensionOf(std::string_view file_name) {
 
 std::string OutputName(std::string_view base, std::string_view extension,
                        const std::string& out_dir) {
-  std::string name = ReplaceExtension(base, extension);
+  std::string name = OutputFileName(base, extension);
   if (!out_dir.empty()) name = (fs::path(out_dir) / fs::path(name).filename()).string();
   return name;
 }
@@ -100,9 +100,9 @@ FolderScan ScanFolder(const std::string& folder,
   for (const fs::path& file : dv) {
     const std::string extension = ExtensionOf(file.string());
     if (extension != kMatroska) {
-      made.insert(fs::path(ReplaceExtension(file.string(), kMatroska)));
+      made.insert(fs::path(OutputFileName(file.string(), kMatroska)));
     } else if (!EndsWith(Lower(file.filename().string()), kDatedMatroska)) {
-      made.insert(fs::path(ReplaceExtension(file.string(), kDatedMatroska)));
+      made.insert(fs::path(OutputFileName(file.string(), kDatedMatroska)));
     }
   }
   std::set<std::string> input_stems;  // as outputs are named after them
@@ -111,12 +111,12 @@ FolderScan ScanFolder(const std::string& folder,
       scan.outputs.push_back(file.string());
     } else {
       scan.dv_files.push_back(file.string());
-      input_stems.insert((file.parent_path() / file.stem()).string());
+      input_stems.insert(OutputFileName(file.string(), ""));
     }
   }
   for (const fs::path& file : rest) {
     const std::string extension = ExtensionOf(file.string());
-    const bool output = input_stems.count((file.parent_path() / file.stem()).string()) &&
+    const bool output = input_stems.count(ReplaceExtension(file.string(), "")) &&
                         std::find(output_extensions.begin(), output_extensions.end(), extension) !=
                             output_extensions.end();
     (output ? scan.outputs : scan.other_files).push_back(file.string());

@@ -11,7 +11,8 @@ namespace tembrix::archive {
 
 // An output of an input: `base` (the name outputs are named after) with `extension`
 // (".dvdt") in place of its own, beside it or, when `out_dir` is not empty, in that
-// folder.
+// folder. A stem that would name no file of its own, or another folder (".." of
+// "...dv"), is made safe (OutputFileName): no output leaves its folder.
 std::string OutputName(std::string_view base, std::string_view extension,
                        const std::string& out_dir);
 

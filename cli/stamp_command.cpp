@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "archive/archive_run.h"
+#include "archive/language_codes.h"
 #include "archive/shards.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
@@ -45,6 +46,8 @@ std::string Usage() {
          "that cannot be read fails, the rest is counted (\"N other files ignored\").\n"
          "A file whose outputs were all made from the same input with the same settings\n"
          "is passed over (\"up to date\"; NAME.tembrix beside the list records them).\n"
+         "The pictures of a Scenarist or spumux script go into a folder of its own beside\n"
+         "it, NAME.sst.pictures or NAME.xml.pictures: stamp takes no --pictures.\n"
          "\n"
          "  -d DIR                  write everything into DIR (default: beside each input)\n"
          "  --format FORMAT         " +
@@ -60,7 +63,8 @@ std::string Usage() {
          "  --mkv-subtitles-default show the date/time track without being chosen\n"
          "  --mkv-checksums         a CRC-32 in every Matroska element, so damage can be found\n"
          "                          later (the copy takes about half as long again)\n"
-         "  --mkv-language CODE     the track's ISO 639-2 language (default und)\n"
+         "  --mkv-language CODE     the track's ISO 639-2 language, three lowercase letters,\n"
+         "                          either form where it has two (ger or deu); default und\n"
          "  --chapter-gap SECONDS   a recording starts where the recorded time jumps forward\n"
          "                          by more than this, or goes back (default " +
          DefaultChapterGapText() +
@@ -90,7 +94,8 @@ std::string Usage() {
          "  --shard K/N             only the K-th of N parts of the files, for the tasks of a\n"
          "                          job array (Slurm, Kubernetes): a file's part follows from\n"
          "                          the SHA-256 of its path within the folder given, the same\n"
-         "                          on every node; needs --time-zone\n"
+         "                          on every node; with --mkv, --mp4 or --split it needs\n"
+         "                          --time-zone\n"
          "  -j N                    read N files at once (default 1; with --mkv, -j 2 pays on\n"
          "                          two cores even on one disk: one copy is worked on while\n"
          "                          the disk takes another's)\n"
@@ -134,6 +139,8 @@ StampOptions ParseArguments(int argc, char** argv) {
           plan.mkv.checksums = true;
         } else if (option == "--mkv-language") {
           plan.mkv.language = cursor.Value();
+          if (std::string fault = archive::LanguageCodeFault(plan.mkv.language); !fault.empty())
+            throw UsageError("option --mkv-language: " + fault);
         } else if (option == "--split") {
           plan.split = true;
         } else if (option == "--mp4") {
@@ -177,6 +184,11 @@ StampOptions ParseArguments(int argc, char** argv) {
         }
         return true;
       });
+  if (!options.help && !subtitles.scenarist.pictures_folder.empty()) {
+    throw UsageError(
+        "stamp puts each script's pictures into a folder of its own beside it "
+        "(NAME.sst.pictures); it takes no --pictures");
+  }
   plan.inputs = subtitles.positional;
   plan.stamp = subtitles.stamp;
   plan.scenarist = subtitles.scenarist;

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "core/base/integer_text.h"
+#include "core/presets/font_params.h"
 #include "core/presets/preset_values.h"
 #include "core/presets/presets.h"
 #include "core/scenarist/scenarist_script.h"
@@ -26,7 +27,8 @@ const char* const kSubtitleOptionsHelp =
     "                          and ASS show every character as typed\n"
     "  --unit UNIT             seconds|minutes|hours|ampm|day|month|year|none (default seconds)\n"
     "  --am TEXT, --pm TEXT    the AM and PM symbols (default AM, PM)\n"
-    "  --year-from YYYY        start of the two-digit-year window, 1 to 9999 (default 1993)\n"
+    "  --year-from YYYY        start of the two-digit-year window, 901 to 9900 (default\n"
+    "                          1993): the window ends 99 years on, at a four-digit year\n"
     "  --months-file FILE      month names, one per line, January first (UTF-8)\n"
     "  --weekdays-file FILE    weekday names, one per line (UTF-8)\n"
     "  --first-day N|none      which weekday the first name is: 0 Sunday ... 6 Saturday\n"
@@ -58,6 +60,10 @@ const char* const kSubtitleOptionsHelp =
     "  --outer-border N|off    outer border size 1 to 5, or off (default 1)\n";
 
 namespace {
+
+// The windows whose end year (start + 99) has four digits.
+constexpr int kMinStartYear = 901;
+constexpr int kMaxStartYear = 9900;
 
 // Raises "option X takes a|b|c, not 'text'".
 template <typename Choices>
@@ -188,7 +194,7 @@ SubtitleOptions ParseSubtitleOptions(const StampSettings& defaults, int argc, ch
     } else if (option == "--pm") {
       stamp.pm_symbol = UserText(cursor.Value());
     } else if (option == "--year-from") {
-      stamp.start_year = ParseRangedInt(option, cursor.Value(), 1, 9999);
+      stamp.start_year = ParseRangedInt(option, cursor.Value(), kMinStartYear, kMaxStartYear);
     } else if (option == "--months-file") {
       stamp.month_names = ReadTextLines(cursor.Value());
     } else if (option == "--weekdays-file") {
@@ -231,6 +237,10 @@ SubtitleOptions ParseSubtitleOptions(const StampSettings& defaults, int argc, ch
     } else if (option == "--font-face") {
       sst.font.face_name = UserText(cursor.Value());
       if (sst.font.face_name.empty()) throw UsageError("option --font-face needs a name");
+      if (!IsValidFaceName(sst.font.face_name)) {
+        throw UsageError("option --font-face: " +
+                         std::string(FaceNameRefused(sst.font.face_name, "").what()));
+      }
     } else if (option == "--font-size") {
       sst.font.size_points = ParseRangedInt(option, cursor.Value(), kMinFontPoints, kMaxFontPoints);
     } else if (option == "--font-style") {
@@ -263,13 +273,17 @@ SubtitleOptions ParseSubtitleOptions(const StampSettings& defaults, int argc, ch
       options.positional.push_back(option);
     }
   }
-  // A window from the year 0 ends at "99", which has no last two digits to test against:
-  // every subtitle would fail, and the failure would name the list. Said here instead.
-  if (options.stamp.start_year < 1) {
+  // {Y} takes the century from the first two digits of the window's end year and the
+  // limit from its last two, which only a four-digit end year has: a preset's window that
+  // ends elsewhere (the window keeps 0 to 9999) would give wrong years, or fail on every
+  // subtitle naming the list. Said here instead, naming the preset.
+  const int start_year = options.stamp.start_year;
+  if (start_year < kMinStartYear || start_year > kMaxStartYear) {
     throw Error(ShownFileName(preset_file) + ": \"" + std::string(kYearSection) +
-                "\": the two-digit-year window starts at " +
-                std::to_string(options.stamp.start_year) +
-                ": --year-from takes a year from 1 to 9999");
+                "\": the two-digit-year window " + std::to_string(start_year) + " to " +
+                std::to_string(start_year + 99) +
+                " does not end at a four-digit year: " + "--year-from takes a year from " +
+                std::to_string(kMinStartYear) + " to " + std::to_string(kMaxStartYear));
   }
   return options;
 }

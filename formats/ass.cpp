@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "core/base/time_notation.h"
+#include "core/presets/font_params.h"
 #include "core/scenarist/palette_colors.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/subtitle_job.h"
@@ -48,10 +49,9 @@ int64_t PointsToPixels(int points) { return (int64_t{points} * 96 + 36) / 72; }
 // (\h) or an escaped brace.
 constexpr std::string_view kWordJoiner = "\xE2\x81\xA0";
 
-// The subtitle's lines as ASS text drawn as typed: "{" and "}" (an override block)
-// escaped as "\{" and "\}", a backslash before n, N, h, { or } or after { parted
-// from it, lines joined by "\N"; a CR, which would end the event's line in the file,
-// becomes a blank.
+// The subtitle's lines (SubtitleText's, joined by LF) as ASS text drawn as typed: "{"
+// and "}" (an override block) escaped as "\{" and "\}", a backslash before n, N, h, {
+// or } or after { parted from it, lines joined by "\N".
 std::string AssText(std::string_view lines) {
   std::string text;
   text.reserve(lines.size() + 8);
@@ -60,9 +60,6 @@ std::string AssText(std::string_view lines) {
     switch (c) {
       case '\n':
         text += "\\N";
-        break;
-      case '\r':
-        text += ' ';
         break;
       case '{':
       case '}':
@@ -100,6 +97,10 @@ class AssFormat : public SubtitleEventFormat {
   bool TimedByFrames() const override { return true; }
   std::string Header() override {
     const ScenaristSettings& s = scenarist_;
+    // The name is a field of the style line: a comma would shift the fields after it, a
+    // line end would start a line of its own. The front ends refuse such names already;
+    // a font chosen in the window's dialog comes here unchecked.
+    if (!IsValidFaceName(s.font.face_name)) throw FaceNameRefused(s.font.face_name, "");
     // One ring for both borders: their width, the outer border's color when it is drawn.
     const int outline = BorderSum(s);
     const std::string outline_color = s.draw_outer_border

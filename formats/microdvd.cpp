@@ -7,6 +7,7 @@
 #include "core/base/text_codec.h"
 #include "core/subtitles/stamp_template.h"
 #include "core/subtitles/subtitle_job.h"
+#include "formats/text_subtitles.h"
 
 namespace tembrix {
 namespace {
@@ -21,8 +22,10 @@ void AppendInteger(std::string& text, int32_t value) {
 
 std::string MicroDvdFormat::Entry(int32_t /*counter*/, int32_t start_frame, int32_t end_frame,
                                   const RecordTexts& stamp) {
-  // Expanded first: a conversion error leaves nothing of this subtitle.
-  const std::string text = ExpandStampTemplate(stamp, "|", settings_);
+  // Expanded first: a conversion error leaves nothing of this subtitle. A line end in a
+  // template line, a name or a symbol is a line break of the subtitle too: as itself it
+  // would end the line and make the rest a subtitle line of its own.
+  const std::string text = WithLineBreaks(ExpandStampTemplate(stamp, "|", settings_), "|");
   std::string line;
   line.reserve(text.size() + 32);
   line += '{';

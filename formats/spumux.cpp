@@ -138,6 +138,9 @@ std::string SpumuxFormat::Header() {
   pictures_prefix_ = std::filesystem::absolute(folder.empty() ? "." : folder).string();
   if (folder.empty()) pictures_prefix_.pop_back();  // ".": keep the "/" before it
   if (pictures_prefix_.back() != '/') pictures_prefix_ += '/';
+  // Named in every event: the folder of the XML file, and the current folder for a relative
+  // one, are part of it.
+  CheckPicturesFolder(pictures_prefix_);
   pictures_prefix_xml_ = XmlAttributeText(pictures_prefix_);
 
   const PictureGeometry geometry = SubtitlePictureGeometry(scenarist_, stamp_);

@@ -42,13 +42,23 @@ class CueFormat : public SubtitleFormat {
   const VideoStandard& standard_;
 };
 
-void AppendPlain(std::string& entry, std::string_view text) { entry += text; }
+// The text as typed, SRT tags and all, but for "-->": a line that holds it, a time line
+// to readers (FFmpeg's among them), would start a cue of its own. A WORD JOINER
+// (U+2060), drawn as nothing, parts the ">" from the "--".
+void AppendSrtText(std::string& entry, std::string_view text) {
+  for (size_t at = text.find("-->"); at != std::string_view::npos; at = text.find("-->")) {
+    entry += text.substr(0, at + 2);
+    entry += "\u2060";
+    text.remove_prefix(at + 2);
+  }
+  entry += text;
+}
 
 constexpr CueStyle kSrtCues = {
     .header = "",
     .line_break = "\r\n",
     .times = TimeNotation::kSrt,
-    .append_text = AppendPlain,
+    .append_text = AppendSrtText,
 };
 
 std::unique_ptr<SubtitleFormat> MakeWriter(const SubtitleJob& job, const std::string&) {

@@ -13,6 +13,10 @@ extern "C" {
 
 namespace tembrix::media {
 
+// libavutil's microseconds, AV_TIME_BASE_Q, as a C++ value: the macro is a C compound
+// literal, which C++ compilers take only as an extension.
+inline constexpr AVRational kMicroseconds{1, AV_TIME_BASE};
+
 struct FormatContextCloser {
   void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
 };

@@ -13,6 +13,7 @@ extern "C" {
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -109,20 +110,29 @@ class FrameFile {
   int64_t Size() const { return file_->Size(); }
   const std::string& Name() const { return file_->Name(); }
 
-  // Reads the head of the frame of `length` bytes at `start`.
+  // Reads the head of the frame of `length` bytes at `start`, with the `lead` bytes before
+  // it (a chunk header to check) in the same read; Lead() then shows them.
   void Load(int64_t start, int64_t length, double sample_time, FrameBuffer& frame, int32_t head,
-            int32_t& loaded) {
-    start_ = start;
-    if (buffer_.size() < static_cast<size_t>(length)) buffer_.resize(static_cast<size_t>(length));
-    frame.data = buffer_.data();
+            int32_t& loaded, int32_t lead = 0) {
+    start_ = start - lead;
+    lead_ = lead;
+    if (buffer_.size() < static_cast<size_t>(length + lead))
+      buffer_.resize(static_cast<size_t>(length + lead));
+    frame.data = buffer_.data() + lead;
     frame.length = static_cast<int32_t>(length);
     frame.sample_time = sample_time;
-    loaded = 0;
-    ReadUpTo(std::min<int64_t>(head, length), loaded);
+    got_ = 0;
+    ReadUpTo(lead + std::min<int64_t>(head, length), loaded);
   }
-  void LoadRest(const FrameBuffer& frame, int32_t& loaded) { ReadUpTo(frame.length, loaded); }
+  void LoadRest(const FrameBuffer& frame, int32_t& loaded) {
+    ReadUpTo(lead_ + frame.length, loaded);
+  }
+  // The bytes read before the frame's own.
+  const uint8_t* Lead() const { return buffer_.data(); }
   // A frame of which nothing can be read: handed on empty, as a dropped frame is.
   void LoadNothing(double sample_time, FrameBuffer& frame, int32_t& loaded) {
+    lead_ = 0;
+    got_ = 0;
     frame.data = buffer_.data();
     frame.length = 0;
     frame.sample_time = sample_time;
@@ -137,15 +147,19 @@ class FrameFile {
   int64_t PrefetchFrames() const { return file_->PrefetchFrames(); }
 
  private:
+  // Reads the buffer up to `end`, its lead included; `loaded` counts the frame's bytes.
   void ReadUpTo(int64_t end, int32_t& loaded) {
-    if (loaded >= end) return;
-    const int64_t n = file_->ReadAt(start_ + loaded, buffer_.data() + loaded, end - loaded);
-    loaded += static_cast<int32_t>(n);
-    if (loaded < end) throw CannotReadSource(file_->Name(), "the file ends within a frame");
+    if (got_ < end) {
+      got_ += file_->ReadAt(start_ + got_, buffer_.data() + got_, end - got_);
+      if (got_ < end) throw CannotReadSource(file_->Name(), "the file ends within a frame");
+    }
+    loaded = static_cast<int32_t>(got_ - lead_);
   }
 
   std::shared_ptr<InputFile> file_;
-  int64_t start_ = 0;
+  int64_t start_ = 0;  // where the buffer's bytes start in the file
+  int32_t lead_ = 0;
+  int64_t got_ = 0;              // bytes in the buffer
   std::vector<uint8_t> buffer_;  // grows to the largest frame, once
 };
 
@@ -175,7 +189,11 @@ struct Numbering {
 // Entries wholly past the end of the file, after the last frame the file holds, are a
 // copy cut short: the frames end with the last one there, and Problems() tells how many
 // the index listed. An entry past the end followed by frames in the file is a frame that
-// cannot be read, in its place.
+// cannot be read, in its place; so is one at offset 0, where the file's header is.
+//
+// AVI entries name chunks: a frame is taken from one only when its header names the
+// stream and the frame's size and a DV frame starts in it (LoadChunk), checked in the
+// read of the frame's head. Problems() counts the frames found elsewhere.
 class IndexedFrameReader final : public FrameReader {
  public:
   IndexedFrameReader(Demuxer demuxer, AVStream* stream, FrameFile file, int64_t data_offset,
@@ -240,19 +258,21 @@ class IndexedFrameReader final : public FrameReader {
         PassRefused(FrameNumberOf(*entry));
       }
       ++delivered_;
-      const int64_t start =
-          entry->pos >= 0 && entry->pos < file_.Size() ? entry->pos + data_offset_ : -1;
-      if (start < 0 || start >= file_.Size() || entry->size <= 0 || !IsDvFrameSize(entry->size)) {
-        // Nothing of this frame is in the file: it keeps its place, without a date.
+      if (entry->pos <= 0 || entry->pos >= file_.Size() || !IsDvFrameSize(entry->size)) {
+        // Nothing of this frame is in the file (the file's own header is at 0): it keeps
+        // its place, without a date.
         if (entry->size != 0) ++unreadable_;
         file_.LoadNothing(sample_time, frame, loaded);
         return true;
       }
-      // A frame cut off by the end of the file is handed on as far as it goes.
-      const int64_t length =
-          std::min({static_cast<int64_t>(entry->size), max_frame_size_, file_.Size() - start});
-      file_.Load(start, length, sample_time, frame, head, loaded);
-      ++frames_with_data_;
+      if (chunk_digits_[0] == 0
+              ? LoadAt(entry->pos + data_offset_, *entry, sample_time, frame, head, loaded)
+              : LoadChunk(next_ - 1, *entry, sample_time, frame, head, loaded)) {
+        ++frames_with_data_;
+      } else {
+        ++unreadable_;
+        file_.LoadNothing(sample_time, frame, loaded);
+      }
       return true;
     }
     // Refused entries after the last one libavformat kept still count.
@@ -268,10 +288,26 @@ class IndexedFrameReader final : public FrameReader {
   void ReadRest(FrameBuffer& frame, int32_t& loaded) override { file_.LoadRest(frame, loaded); }
   int64_t FrameCount() const override { return frame_count_; }
   FrameRate Rate() const override { return numbering_.rate; }
+  // AVI: the index names chunks of the stream numbered `stream_number`, whose headers are
+  // checked before a frame is taken from one.
+  void CheckChunks(int stream_number) {
+    chunk_digits_[0] = static_cast<uint8_t>('0' + stream_number / 10 % 10);
+    chunk_digits_[1] = static_cast<uint8_t>('0' + stream_number % 10);
+    // The first chunk, where libavformat read the first frame, tells how the stream's
+    // chunks are named ("00dc", "00db", "00__" as a rule).
+    const AVIndexEntry* first = entries_ > 0 ? avformat_index_get_entry(stream_, 0) : nullptr;
+    uint8_t name[4];
+    if (first != nullptr && file_.ReadAt(first->pos, name, 4) == 4 && name[0] == chunk_digits_[0] &&
+        name[1] == chunk_digits_[1]) {
+      chunk_kind_[0] = name[2];
+      chunk_kind_[1] = name[3];
+    }
+  }
   ReadProblems Problems() const override {
     ReadProblems problems;
     problems.unreadable_frames = unreadable_;
     problems.numbered_by_order = numbering_.by_order;
+    problems.frames_moved = moved_;
     if (frames_listed_ > 0) {
       problems.frames_listed = frames_listed_;
       problems.frames_present = frame_count_;
@@ -284,6 +320,119 @@ class IndexedFrameReader final : public FrameReader {
     return SampleTimeToFrame(TimeOf(entry.timestamp, numbering_.origin, stream_->time_base),
                              numbering_.rate);
   }
+  // The frame of `entry` at `start`, as far as the file holds it.
+  bool LoadAt(int64_t start, const AVIndexEntry& entry, double sample_time, FrameBuffer& frame,
+              int32_t head, int32_t& loaded, int32_t lead = 0) {
+    const int64_t length =
+        std::min({static_cast<int64_t>(entry.size), max_frame_size_, file_.Size() - start - lead});
+    if (length <= 0) return false;
+    file_.Load(start + lead, length, sample_time, frame, head, loaded, lead);
+    return true;
+  }
+
+  // Whether `header` is the header of a chunk of this stream holding `size` bytes that
+  // start with a DV frame's header block (what libavformat's DV demuxer looks for).
+  bool IsFrameChunk(const uint8_t* header, int64_t available, int64_t size) const {
+    return IsChunkOfSize(header, available, size) &&
+           (AV_RB32(header + kAviChunkHeaderSize) & 0xFFFFFF7F) == 0x1F07003F;
+  }
+  // The same, whatever the chunk's bytes hold.
+  bool IsChunkOfSize(const uint8_t* header, int64_t available, int64_t size) const {
+    if (available < kAviChunkHeaderSize + 4 || header[0] != chunk_digits_[0] ||
+        header[1] != chunk_digits_[1] || AV_RL32(header + 4) != static_cast<uint32_t>(size))
+      return false;
+    const std::string_view kind(reinterpret_cast<const char*>(header + 2), 2);
+    return kind == "dc" || kind == "db" || kind == "__" ||
+           (header[2] == chunk_kind_[0] && header[3] == chunk_kind_[1]);
+  }
+
+  // An AVI frame: its chunk where the index puts it, else found near there as libavformat
+  // finds chunks, by their headers. Each chunk starts after the start of the one before
+  // (which may have been cut short) and nearer to its own entry's place than to the next
+  // entry's: an entry that points into a frame, at the frame before or the frame after,
+  // is not taken as it is. Bytes lost or added in a damaged copy move
+  // the chunks after them by one shift: once a frame has been found at its entry's place
+  // moved by the shift found before it, the frames after are looked for there first.
+  // False when no chunk of the frame is found.
+  bool LoadChunk(int index, const AVIndexEntry& entry, double sample_time, FrameBuffer& frame,
+                 int32_t head, int32_t& loaded) {
+    const int64_t size = entry.size;
+    const int32_t frame_head = std::max<int32_t>(head, 4);
+    const int64_t floor = previous_start_ < 0 ? 0 : previous_start_ + kAviChunkHeaderSize + 4;
+    int64_t bound = file_.Size();
+    if (index + 1 < entries_) {
+      const AVIndexEntry* next = avformat_index_get_entry(stream_, index + 1);
+      const int64_t here = Expected(entry.pos);
+      const int64_t there = next != nullptr ? Expected(next->pos) : -1;
+      if (there > here) {
+        bound = std::min(bound, here + (there - here + 1) / 2);
+      } else if (there > floor) {
+        bound = std::min(bound, there);  // the next entry names the same place, or one before
+      }
+    }
+    const auto fits = [&](int64_t chunk) {
+      return chunk >= floor && chunk < bound && chunk + kAviChunkHeaderSize < file_.Size();
+    };
+    const auto take = [&](int64_t chunk, bool where_expected) {
+      if (chunk != entry.pos) ++moved_;
+      shift_ = chunk - entry.pos;
+      shifted_ = where_expected && shift_ != 0;
+      previous_start_ = chunk;
+      previous_end_ = chunk + kAviChunkHeaderSize + size;
+      return true;
+    };
+    // Where the index (or the shift) says: one read, of the chunk header and the head.
+    int64_t damaged = -1;  // a chunk of the frame's size there, but no DV header at its start
+    const int64_t places[] = {Expected(entry.pos), shifted_ ? entry.pos : entry.pos + shift_};
+    for (const int64_t chunk : places) {
+      if (!fits(chunk)) continue;
+      if (!LoadAt(chunk, entry, sample_time, frame, frame_head, loaded,
+                  static_cast<int32_t>(kAviChunkHeaderSize)))
+        continue;
+      if (IsFrameChunk(file_.Lead(), kAviChunkHeaderSize + loaded, size)) return take(chunk, true);
+      if (damaged < 0 && IsChunkOfSize(file_.Lead(), kAviChunkHeaderSize + loaded, size))
+        damaged = chunk;
+      if (shift_ == 0) break;
+    }
+    // Near there, within half a frame either way; else soon after the chunk before, where
+    // libavformat reading the chunks in order finds it.
+    const int64_t reach = max_frame_size_ / 2;
+    const int64_t arounds[] = {entry.pos, entry.pos + shift_, previous_end_};
+    for (const int64_t around : arounds) {
+      if (&around == &arounds[1] && shift_ == 0) continue;
+      const int64_t found =
+          FindChunk(std::max(floor, around - reach), std::min(bound, around + reach), size);
+      if (found >= 0 && LoadAt(found, entry, sample_time, frame, frame_head, loaded,
+                               static_cast<int32_t>(kAviChunkHeaderSize)))
+        return take(found, false);
+    }
+    // The frame's own chunk, its DV header damaged: handed on as libavformat reads it.
+    if (damaged >= 0 && LoadAt(damaged, entry, sample_time, frame, frame_head, loaded,
+                               static_cast<int32_t>(kAviChunkHeaderSize)))
+      return take(damaged, true);
+    return false;
+  }
+  // Where the chunk of an entry at `pos` is looked for first.
+  int64_t Expected(int64_t pos) const { return shifted_ ? pos + shift_ : pos; }
+
+  // The first place in [from, to) where a chunk of this stream holding `size` bytes of
+  // a DV frame starts, or -1.
+  int64_t FindChunk(int64_t from, int64_t to, int64_t size) {
+    constexpr int64_t kSpan = 1 << 16;
+    constexpr int64_t kLook = kAviChunkHeaderSize + 4;
+    std::vector<uint8_t> bytes(static_cast<size_t>(kSpan + kLook));
+    for (int64_t offset = from; offset < to; offset += kSpan) {
+      const int64_t read = file_.ReadAt(offset, bytes.data(), kSpan + kLook);
+      const int64_t last = std::min(kSpan, std::min(to - offset, read - kLook + 1));
+      for (int64_t i = 0; i < last; ++i) {
+        if (bytes[static_cast<size_t>(i)] == chunk_digits_[0] &&
+            IsFrameChunk(bytes.data() + i, read - i, size))
+          return offset + i;
+      }
+    }
+    return -1;
+  }
+
   // Counts the refused frames before frame `number` as passed.
   void PassRefused(int64_t number) {
     while (next_refused_ < refused_.size() && refused_[next_refused_] < number) {
@@ -296,8 +445,10 @@ class IndexedFrameReader final : public FrameReader {
     const int until = static_cast<int>(std::min<int64_t>(entries_, next_ + file_.PrefetchFrames()));
     for (prefetched_ = std::max(prefetched_, next_); prefetched_ < until; ++prefetched_) {
       const AVIndexEntry* entry = avformat_index_get_entry(stream_, prefetched_);
-      if (entry == nullptr || entry->pos < 0 || entry->pos >= file_.Size()) continue;
-      file_.Prefetch(entry->pos + data_offset_, head);
+      if (entry == nullptr || entry->pos <= 0 || entry->pos >= file_.Size()) continue;
+      // An AVI chunk's header is read with the frame's head.
+      const int64_t lead = chunk_digits_[0] == 0 ? 0 : kAviChunkHeaderSize;
+      file_.Prefetch(Expected(entry->pos) + data_offset_ - lead, head + lead);
     }
   }
 
@@ -317,6 +468,16 @@ class IndexedFrameReader final : public FrameReader {
   int64_t delivered_ = 0;
   int64_t frames_with_data_ = 0;
   int64_t unreadable_ = 0;
+  // AVI only: the stream number's digits that start the name of its chunks (none
+  // elsewhere), where the last frame's chunk starts and ends, and how far the chunks lie
+  // from where the index puts them.
+  uint8_t chunk_digits_[2] = {0, 0};
+  uint8_t chunk_kind_[2] = {'d', 'c'};
+  int64_t previous_start_ = -1;
+  int64_t previous_end_ = 0;
+  int64_t shift_ = 0;
+  bool shifted_ = false;  // the last frame was found where the shift put it
+  int64_t moved_ = 0;     // frames found elsewhere than at their index entries' chunks
 };
 
 // Raw DV: frames of one size back to back. Each frame is expected where the one before
@@ -349,6 +510,7 @@ class RawFrameReader final : public FrameReader {
         const int64_t found = FindFrameStart(last_start_ + 1);
         if (found < next_) {
           next_ = found;  // the frame before was cut short
+          ++moved_;
           Load(next_, sample_time, frame, head_size, loaded);
         } else {
           stretch_end_ = found;  // no frame starts before `found`
@@ -370,7 +532,12 @@ class RawFrameReader final : public FrameReader {
   void ReadRest(FrameBuffer& frame, int32_t& loaded) override { file_.LoadRest(frame, loaded); }
   int64_t FrameCount() const override { return frame_count_; }
   FrameRate Rate() const override { return rate_; }
-  ReadProblems Problems() const override { return {unreadable_, false}; }
+  ReadProblems Problems() const override {
+    ReadProblems problems;
+    problems.unreadable_frames = unreadable_;
+    problems.frames_moved = moved_;
+    return problems;
+  }
 
  private:
   // The frame at `start`, one frame's size long or up to the end of the file.
@@ -419,11 +586,15 @@ class RawFrameReader final : public FrameReader {
   int64_t delivered_ = 0;
   int64_t frames_with_data_ = 0;
   int64_t unreadable_ = 0;
+  int64_t moved_ = 0;  // frames found before where the frame before ended
 };
 
 // Frames as libavformat's packets, where there is no index to follow. A packet whose
 // time does not come after the one before, or has none, turns the numbering to packet
-// order from there on.
+// order from there on. So does one far time: a packet that leaps ahead of the one before
+// while a packet soon after comes back below it (a damaged Matroska cluster time) is
+// numbered in packet order from there on, itself included; a leap that holds is a gap
+// of frames the file lacks.
 class PacketFrameReader final : public FrameReader {
  public:
   PacketFrameReader(std::string file_name, Demuxer demuxer, AVStream* stream, Packet first_packet,
@@ -446,7 +617,7 @@ class PacketFrameReader final : public FrameReader {
               ? number
               : SampleTimeToFrame(TimeOf(timestamp, numbering_.origin, stream_->time_base),
                                   numbering_.rate);
-      if (from_time > last_number_) {
+      if (from_time > last_number_ && (from_time == number || !LeapReturns(from_time))) {
         number = from_time;
       } else {
         numbering_.by_order = true;
@@ -465,17 +636,48 @@ class PacketFrameReader final : public FrameReader {
   ReadProblems Problems() const override { return {0, numbering_.by_order}; }
 
  private:
-  bool ReadPacket() {
-    while (true) {
-      av_packet_unref(packet_.get());
-      const int result = av_read_frame(demuxer_.context.get(), packet_.get());
-      if (result == AVERROR_EOF) {
-        if (frames_with_data_ == 0) throw CannotReadSource(file_name_, "no frame could be read");
-        return false;
+  int64_t NumberOf(const AVPacket& packet) const {
+    const int64_t timestamp = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+    if (timestamp == AV_NOPTS_VALUE) return -1;
+    return SampleTimeToFrame(TimeOf(timestamp, numbering_.origin, stream_->time_base),
+                             numbering_.rate);
+  }
+  // Whether one of the packets soon after the frame numbered `number` by its time comes
+  // back below that number. The packets looked at are kept for the reads to come.
+  bool LeapReturns(int64_t number) {
+    constexpr size_t kLookAhead = 64;  // a Matroska cluster of DV frames holds fewer
+    for (size_t i = 0; i < kLookAhead; ++i) {
+      if (i == ahead_.size()) {
+        Packet next(av_packet_alloc());
+        if (!next) throw CannotReadSource(file_name_, "out of memory");
+        if (!ReadFromFile(*next)) return false;
+        ahead_.push_back(std::move(next));
       }
-      if (result < 0) throw CannotReadSource(file_name_, AvErrorText(result));
-      if (packet_->stream_index == stream_->index) return true;
+      const int64_t later = NumberOf(*ahead_[i]);
+      if (later >= 0 && later <= number) return true;
     }
+    return false;
+  }
+  // The next packet of the stream from the file; false at its end.
+  bool ReadFromFile(AVPacket& packet) {
+    while (true) {
+      const int result = av_read_frame(demuxer_.context.get(), &packet);
+      if (result == AVERROR_EOF) return false;
+      if (result < 0) throw CannotReadSource(file_name_, AvErrorText(result));
+      if (packet.stream_index == stream_->index) return true;
+      av_packet_unref(&packet);
+    }
+  }
+  bool ReadPacket() {
+    av_packet_unref(packet_.get());
+    if (!ahead_.empty()) {
+      av_packet_move_ref(packet_.get(), ahead_.front().get());
+      ahead_.pop_front();
+      return true;
+    }
+    if (ReadFromFile(*packet_)) return true;
+    if (frames_with_data_ == 0) throw CannotReadSource(file_name_, "no frame could be read");
+    return false;
   }
 
   std::string file_name_;
@@ -484,6 +686,7 @@ class PacketFrameReader final : public FrameReader {
   Packet packet_;
   Numbering numbering_;
   int64_t frame_count_;
+  std::deque<Packet> ahead_;  // read ahead to tell a far time from a gap
   int64_t frames_with_data_ = 0;
   bool first_pending_ = true;
   int64_t last_number_ = -1;
@@ -501,20 +704,34 @@ int64_t FramesFromDuration(const AVFormatContext* context, const AVStream* strea
   return std::llround(seconds * static_cast<double>(rate.num) / static_cast<double>(rate.den));
 }
 
-// The offset of the last of the RIFF chunks that follow one another from the start of an
-// AVI file: past 1 GiB an AVI goes on in "AVIX" RIFFs after its first. Stops at the first
-// chunk that is not a RIFF or does not fit in the file.
-int64_t LastRiffStart(InputFile& file) {
-  int64_t offset = 0;
-  int64_t last = 0;
+// The RIFF chunks that follow one another from the start of an AVI file: past 1 GiB an
+// AVI goes on in "AVIX" RIFFs after its first. The walk stops at the first chunk that is
+// not a RIFF or does not fit in the file.
+struct RiffChain {
+  int64_t last_start = 0;  // the offset of the last RIFF
+  int64_t end = 0;         // where the walk stopped: past the file's end when it fits
+};
+
+RiffChain WalkRiffs(InputFile& file) {
+  RiffChain chain;
   uint8_t header[8];
-  while (offset + 8 <= file.Size() && file.ReadAt(offset, header, sizeof header) == 8 &&
+  while (chain.end + 8 <= file.Size() && file.ReadAt(chain.end, header, sizeof header) == 8 &&
          std::memcmp(header, "RIFF", 4) == 0) {
-    last = offset;
+    chain.last_start = chain.end;
     const uint32_t body = AV_RL32(header + 4);
-    offset += 8 + static_cast<int64_t>(body) + (body & 1);
+    chain.end += 8 + static_cast<int64_t>(body) + (body & 1);
   }
-  return last;
+  return chain;
+}
+
+// Whether the last of an AVI index's `entries` lies in the file's last RIFF, and past the
+// RIFFs there is no more than a frame's worth of bytes: bytes added in a damaged copy
+// break the chain of RIFFs, and those after the break may hold frames that an index of
+// the first RIFF alone does not list.
+bool IndexReachesLastRiff(AVStream* stream, int entries, InputFile& file) {
+  const RiffChain riffs = WalkRiffs(file);
+  return avformat_index_get_entry(stream, entries - 1)->pos >= riffs.last_start &&
+         file.Size() - riffs.end <= kMaxDvFrameSize;
 }
 
 // The frames of an AVI stream that the file's idx1 index lists while libavformat's index
@@ -564,15 +781,21 @@ Idx1Gaps FindIdx1Gaps(InputFile& file, int stream_number, AVStream* stream, int 
     return frame.size != 0 && frame.size <= 0x3FFFFFFF;
   });
   if (first_kept == listed.end()) return gaps;
-  const int64_t distance = avformat_index_get_entry(stream, 0)->pos - first_kept->offset;
+  // AVI times count idx1 entries: the entries libavformat kept are known by their times.
+  // (Not by their places: entries that share one, such as the offsets 0 of a damaged
+  // index, are kept once.)
+  const AVIndexEntry* first_entry = avformat_index_get_entry(stream, 0);
+  const int64_t first_number = first_kept - listed.begin();
+  const int64_t distance = first_entry->pos - first_kept->offset;
   std::vector<int64_t> kept;
   for (int i = 0; i < entries; ++i) {
-    if (const AVIndexEntry* entry = avformat_index_get_entry(stream, i)) kept.push_back(entry->pos);
+    if (const AVIndexEntry* entry = avformat_index_get_entry(stream, i))
+      kept.push_back(entry->timestamp - first_entry->timestamp + first_number);
   }
   std::sort(kept.begin(), kept.end());
   for (size_t number = 0; number < listed.size(); ++number) {
+    if (std::binary_search(kept.begin(), kept.end(), static_cast<int64_t>(number))) continue;
     const int64_t chunk = listed[number].offset + distance;
-    if (std::binary_search(kept.begin(), kept.end(), chunk)) continue;
     bool damaged = listed[number].size != 0;
     if (!damaged) {
       uint8_t chunk_header[8];
@@ -709,7 +932,7 @@ std::unique_ptr<FrameReader> OpenDvFileWithMode(const std::string& file_name, Re
   bool index_covers_file =
       entries > 0 &&
       (!is_avi || (is_regular && index_span() >= static_cast<double>(stream->nb_frames) &&
-                   avformat_index_get_entry(stream, entries - 1)->pos >= LastRiffStart(*file)));
+                   IndexReachesLastRiff(stream, entries, *file)));
   // Frames count from the file's first frame, as a player shows the file: a QuickTime or
   // Matroska stream whose timestamps start later (a file cut out of a longer one with its
   // times kept) and an AVI stream with a start delay ("strh" dwStart) still begin at
@@ -769,9 +992,11 @@ std::unique_ptr<FrameReader> OpenDvFileWithMode(const std::string& file_name, Re
           numbering.origin -= gaps.leading;
           refused = std::move(gaps.refused);
         }
-        return std::make_unique<IndexedFrameReader>(std::move(demuxer), stream, FrameFile(file),
-                                                    data_offset, max_frame_size, numbering,
-                                                    frame_count, std::move(refused));
+        auto reader = std::make_unique<IndexedFrameReader>(
+            std::move(demuxer), stream, FrameFile(file), data_offset, max_frame_size, numbering,
+            frame_count, std::move(refused));
+        if (is_avi) reader->CheckChunks(stream->id);
+        return reader;
       }
     }
   }

@@ -120,7 +120,7 @@ DvFrameDecoder::DvFrameDecoder(const std::string& file_name) : state_(std::make_
   } else if (s.stream->duration > 0 && s.stream->duration != AV_NOPTS_VALUE) {
     s.frame_count = av_rescale_q(s.stream->duration, s.stream->time_base, s.frame_duration);
   } else if (s.format->duration > 0 && s.format->duration != AV_NOPTS_VALUE) {
-    s.frame_count = av_rescale_q(s.format->duration, AV_TIME_BASE_Q, s.frame_duration);
+    s.frame_count = av_rescale_q(s.format->duration, kMicroseconds, s.frame_duration);
   }
 
   const AVCodec* decoder = avcodec_find_decoder(AV_CODEC_ID_DVVIDEO);

@@ -134,10 +134,10 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
   FrameClock out_clock = clock;
   if (clip) out_clock.origin_ms = 0;
   const int64_t clip_start_us =
-      clip ? av_rescale_q(clock.StartOf(job.first_frame), kMilliseconds, AV_TIME_BASE_Q) : 0;
+      clip ? av_rescale_q(clock.StartOf(job.first_frame), kMilliseconds, kMicroseconds) : 0;
   const int64_t clip_end_us =
-      clip ? av_rescale_q(clock.EndOf(job.last_frame), kMilliseconds, AV_TIME_BASE_Q) : 0;
-  const int64_t half_frame_us = av_rescale_q(1, clock.frame_duration, AV_TIME_BASE_Q) / 2;
+      clip ? av_rescale_q(clock.EndOf(job.last_frame), kMilliseconds, kMicroseconds) : 0;
+  const int64_t half_frame_us = av_rescale_q(1, clock.frame_duration, kMicroseconds) / 2;
 
   // Every input stream, as it is. The first stream of each kind is the default one
   // unless the input marks its own.
@@ -286,19 +286,18 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
       // A packet belongs to the clip when its middle lies within it: a video frame by
       // its own time, audio with the frames it plays under. The copy ends a second past
       // the clip, when every stream has passed its end.
-      const int64_t at_us = when == AV_NOPTS_VALUE
-                                ? clip_start_us
-                                : av_rescale_q(when, in->time_base, AV_TIME_BASE_Q);
+      const int64_t at_us =
+          when == AV_NOPTS_VALUE ? clip_start_us : av_rescale_q(when, in->time_base, kMicroseconds);
       if (at_us >= clip_end_us + AV_TIME_BASE) break;
       const int64_t middle_us =
           at_us + (packet->duration > 0
-                       ? av_rescale_q(packet->duration, in->time_base, AV_TIME_BASE_Q) / 2
+                       ? av_rescale_q(packet->duration, in->time_base, kMicroseconds) / 2
                        : half_frame_us);
       if (middle_us < clip_start_us || middle_us >= clip_end_us) {
         av_packet_unref(packet.get());
         continue;
       }
-      const int64_t shift = av_rescale_q(clip_start_us, AV_TIME_BASE_Q, in->time_base);
+      const int64_t shift = av_rescale_q(clip_start_us, kMicroseconds, in->time_base);
       if (packet->pts != AV_NOPTS_VALUE) packet->pts -= shift;
       if (packet->dts != AV_NOPTS_VALUE) packet->dts -= shift;
       when = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;

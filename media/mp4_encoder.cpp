@@ -369,19 +369,19 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
   const int64_t origin_us = dv->start_time != AV_NOPTS_VALUE && dv->start_time > 0 &&
                                     std::string_view(input->iformat->name) != "avi" &&
                                     std::string_view(input->iformat->name) != "dv"
-                                ? av_rescale_q(dv->start_time, dv->time_base, AV_TIME_BASE_Q)
+                                ? av_rescale_q(dv->start_time, dv->time_base, kMicroseconds)
                                 : 0;
   const auto frame_us = [&](int64_t frame) {  // the start of a list frame (from 1)
-    return origin_us + av_rescale_q(frame - 1, frame_duration, AV_TIME_BASE_Q);
+    return origin_us + av_rescale_q(frame - 1, frame_duration, kMicroseconds);
   };
   const bool clip = job.first_frame > 0;
   const int64_t clip_start_us = clip ? frame_us(job.first_frame) : 0;
   const int64_t clip_end_us = clip ? frame_us(job.last_frame + 1) : INT64_MAX;
-  const int64_t half_frame_us = av_rescale_q(1, frame_duration, AV_TIME_BASE_Q) / 2;
+  const int64_t half_frame_us = av_rescale_q(1, frame_duration, kMicroseconds) / 2;
   const int64_t out_origin_us = clip ? 0 : origin_us;
   const auto out_frame_ms = [&](int64_t frame) {
-    return av_rescale_q(out_origin_us + av_rescale_q(frame - 1, frame_duration, AV_TIME_BASE_Q),
-                        AV_TIME_BASE_Q, kMilliseconds);
+    return av_rescale_q(out_origin_us + av_rescale_q(frame - 1, frame_duration, kMicroseconds),
+                        kMicroseconds, kMilliseconds);
   };
 
   FileSink sink(job.output, FileSink::Buffering::kNone);
@@ -535,7 +535,7 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
   // The burn-in script's times count from the output's first frame (a Matroska or
   // QuickTime input may start later than 0): the frames pass the filters at those times.
   const int64_t burn_in_shift =
-      job.burn_in_script.empty() ? 0 : av_rescale_q(out_origin_us, AV_TIME_BASE_Q, dv->time_base);
+      job.burn_in_script.empty() ? 0 : av_rescale_q(out_origin_us, kMicroseconds, dv->time_base);
   const auto drain_filter = [&](Lane& lane) {
     while (true) {
       const int got = av_buffersink_get_frame(lane.sink, filtered.get());
@@ -614,7 +614,7 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
     }
     const int64_t when = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
     const int64_t at_us =
-        when == AV_NOPTS_VALUE ? 0 : av_rescale_q(when, lane->in->time_base, AV_TIME_BASE_Q);
+        when == AV_NOPTS_VALUE ? 0 : av_rescale_q(when, lane->in->time_base, kMicroseconds);
     if (clip) {
       if (at_us >= clip_end_us + AV_TIME_BASE) {
         av_packet_unref(packet.get());
@@ -622,18 +622,18 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
       }
       const int64_t middle_us =
           at_us + (packet->duration > 0
-                       ? av_rescale_q(packet->duration, lane->in->time_base, AV_TIME_BASE_Q) / 2
+                       ? av_rescale_q(packet->duration, lane->in->time_base, kMicroseconds) / 2
                        : half_frame_us);
       if (middle_us < clip_start_us || middle_us >= clip_end_us) {
         av_packet_unref(packet.get());
         continue;
       }
-      const int64_t shift = av_rescale_q(clip_start_us, AV_TIME_BASE_Q, lane->in->time_base);
+      const int64_t shift = av_rescale_q(clip_start_us, kMicroseconds, lane->in->time_base);
       if (packet->pts != AV_NOPTS_VALUE) packet->pts -= shift;
       if (packet->dts != AV_NOPTS_VALUE) packet->dts -= shift;
     }
     if (lane == &video_lane)
-      write_events_until(av_rescale_q(at_us - clip_start_us, AV_TIME_BASE_Q, kMilliseconds));
+      write_events_until(av_rescale_q(at_us - clip_start_us, kMicroseconds, kMilliseconds));
     const int sent = avcodec_send_packet(lane->decoder.get(), packet.get());
     av_packet_unref(packet.get());
     if (sent < 0 && sent != AVERROR(EAGAIN)) continue;  // a damaged packet

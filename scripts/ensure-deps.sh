@@ -9,6 +9,7 @@ TEMBRIX_PACKAGES=(
   libavformat-dev libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev libass-dev liburing-dev
   libgtest-dev libgmock-dev
   ffmpeg libimage-exiftool-perl mpv
+  iso-codes
   ccache
   dvdauthor
   chromium

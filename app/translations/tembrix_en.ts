@@ -382,6 +382,10 @@
         <source>文件在第 %1 帧后结束，而其索引列有 %2 帧（文件不完整）。</source>
         <translation>The file ends after frame %1 of the %2 its index lists (file truncated).</translation>
     </message>
+    <message>
+        <source>%1 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。</source>
+        <translation>%1 frames were not where the index or the frame before put them (bytes lost or added, or a damaged index); they were found by their headers.</translation>
+    </message>
     <message numerus="yes">
         <source>%n 帧无法读取，列表中它们没有日期。</source>
         <translation>
@@ -559,6 +563,10 @@ They can also be set later with “Chinese names” on option 2 of “2. Subtitl
     </message>
     <message>
         <source>out of memory</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>a symbolic link: a batch does not follow links at the names it gives its outputs</source>
         <translation type="unfinished" />
     </message>
 </context>

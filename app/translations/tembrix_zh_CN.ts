@@ -382,6 +382,10 @@
         <source>文件在第 %1 帧后结束，而其索引列有 %2 帧（文件不完整）。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message numerus="yes">
         <source>%n 帧无法读取，列表中它们没有日期。</source>
         <translation type="unfinished">
@@ -553,6 +557,10 @@
     <message>
         <source>the dates in its frames were written by FFmpeg&apos;s DV muxer, not by the camcorder; copy with `-f rawvideo` to keep the camcorder&apos;s</source>
         <translation>其帧中的日期是 FFmpeg 的 DV 封装器写入的，不是摄像机记录的；复制时用 `-f rawvideo` 可保留摄像机的日期</translation>
+    </message>
+    <message>
+        <source>a symbolic link: a batch does not follow links at the names it gives its outputs</source>
+        <translation>是一个符号链接：批量处理不跟随它自己命名的输出处的链接</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,32 @@ std::string ReplaceExtension(std::string_view file_name, std::string_view extens
   return result;
 }
 
+std::string SafeOutputStem(std::string_view stem) {
+  const auto names_no_file = [](char c) { return c == '.' || c == ' ' || c == '\t'; };
+  const auto separator = [](char c) { return c == '/' || c == '\\'; };
+  bool only_dots_and_blanks = true;
+  bool separators = false;
+  for (const char c : stem) {
+    if (!names_no_file(c)) only_dots_and_blanks = false;
+    if (separator(c)) separators = true;
+  }
+  if (stem.empty()) return "_";
+  if (!only_dots_and_blanks && !separators) return std::string(stem);
+  std::string safe(stem);
+  for (char& c : safe) {
+    if (separator(c) || (only_dots_and_blanks && names_no_file(c))) c = '_';
+  }
+  return safe;
+}
+
+std::string OutputFileName(std::string_view file_name, std::string_view extension) {
+  const size_t folder_end = file_name.find_last_of("\\:/") + 1;  // 0 without a folder
+  std::string_view stem = file_name.substr(folder_end);
+  if (const size_t dot = stem.rfind('.'); dot != std::string_view::npos) stem = stem.substr(0, dot);
+  return std::string(file_name.substr(0, folder_end)) + SafeOutputStem(stem) +
+         std::string(extension);
+}
+
 std::string DequoteFileName(std::string_view name) {
   if (name.empty() || name.front() != '"') return std::string(name);
   std::string result;

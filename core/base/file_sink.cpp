@@ -3,11 +3,13 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <utility>
 
@@ -39,11 +41,35 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// Names of the system's own files: devices, and the links of /dev/stdout to whatever
-// standard output is (a terminal, a pipe, a file the shell opened), which must be
-// written through and never replaced.
-bool IsSystemName(std::string_view name) {
-  return name.starts_with("/dev/") || name.starts_with("/proc/");
+thread_local OutputLinks current_links = OutputLinks::kFollow;
+
+FileError RefusedLink(const std::string& file_name) {
+  return FileError(std::string(CannotCreateFile(file_name).what()) +
+                   " (a symbolic link: a batch does not follow links at the names it gives "
+                   "its outputs)");
+}
+
+bool IsNumber(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether `name` is an entry of a process's folder of open file descriptors
+// (/proc/PID/fd, /proc/PID/task/TID/fd), which is where /dev/stdout, /dev/fd/N and
+// /proc/self/fd/N lead: it stands for whatever the descriptor is open on (a terminal, a
+// pipe, a file the shell opened for standard output), which is written through and
+// never replaced.
+bool IsDescriptorName(const std::string& name) {
+  char folder[PATH_MAX];
+  if (::realpath(FolderOf(name).c_str(), folder) == nullptr) return false;
+  std::string_view path(folder);
+  constexpr std::string_view kProc = "/proc/";
+  constexpr std::string_view kFd = "/fd";
+  if (!path.starts_with(kProc) || !path.ends_with(kFd)) return false;
+  path = path.substr(kProc.size(), path.size() - kProc.size() - kFd.size());
+  const size_t task = path.find("/task/");
+  if (task == std::string_view::npos) return IsNumber(path);
+  return IsNumber(path.substr(0, task)) && IsNumber(path.substr(task + 6));
 }
 
 void SyncFolder(const std::string& folder) {
@@ -68,35 +94,65 @@ std::string_view ExtensionOf(std::string_view name) {
   return name.substr(dot);
 }
 
+// A seam for the tests of a run killed among its renames: with
+// TEMBRIX_TEST_STOP_AFTER_RENAMES=N in the environment, the process stops itself (SIGSTOP)
+// once N companion files have taken their names, for the test to kill it there. Without
+// the variable nothing happens.
+void AfterCompanionRename(size_t renamed) {
+  static const long stop_after = [] {
+    const char* value = std::getenv("TEMBRIX_TEST_STOP_AFTER_RENAMES");
+    return value == nullptr ? -1L : std::strtol(value, nullptr, 10);
+  }();
+  if (stop_after > 0 && renamed == static_cast<size_t>(stop_after)) ::raise(SIGSTOP);
+}
+
 }  // namespace
+
+OutputLinksScope::OutputLinksScope(OutputLinks links) : previous_(current_links) {
+  current_links = links;
+}
+
+OutputLinksScope::~OutputLinksScope() { current_links = previous_; }
+
+OutputLinks CurrentOutputLinks() { return current_links; }
+
+void CreateOutputFolder(const std::string& folder) {
+  if (folder.empty()) throw CannotCreateFile(folder, ENOENT);
+  if (::mkdir(folder.c_str(), 0777) == 0) return;
+  if (errno != EEXIST) throw CannotCreateFile(folder, errno);
+  struct stat info;
+  if (::lstat(folder.c_str(), &info) != 0) throw CannotCreateFile(folder, errno);
+  if (S_ISLNK(info.st_mode)) {
+    if (current_links == OutputLinks::kRefuse) throw RefusedLink(folder);
+    if (::stat(folder.c_str(), &info) != 0) throw CannotCreateFile(folder, errno);
+  }
+  if (!S_ISDIR(info.st_mode)) throw CannotCreateFile(folder, EEXIST);
+}
 
 OutputTarget ResolveOutput(const std::string& file_name) {
   OutputTarget output;
   output.name = file_name;
   output.target = file_name;
   if (file_name.empty()) throw CannotCreateFile(file_name, ENOENT);
-  if (IsSystemName(file_name)) {
-    output.in_place = true;
-    return output;
-  }
   // Follows links to the file they name, which may not exist yet.
   for (int links = 0;; ++links) {
+    if (IsDescriptorName(output.target)) {
+      output.in_place = true;
+      return output;
+    }
     struct stat info;
     if (::lstat(output.target.c_str(), &info) != 0) {
       if (errno == ENOENT) break;
       throw CannotCreateFile(file_name, errno);
     }
     if (!S_ISLNK(info.st_mode)) break;
+    if (current_links == OutputLinks::kRefuse) throw RefusedLink(file_name);
     if (links == kMaxLinks) throw CannotCreateFile(file_name, ELOOP);
     std::string link(PATH_MAX, '\0');
     const ssize_t length = ::readlink(output.target.c_str(), link.data(), link.size());
     if (length < 0) throw CannotCreateFile(file_name, errno);
     link.resize(static_cast<size_t>(length));
     output.target = link.starts_with('/') ? link : FolderOf(output.target) + "/" + link;
-  }
-  if (IsSystemName(output.target)) {
-    output.in_place = true;
-    return output;
   }
   struct stat info;
   if (::stat(output.target.c_str(), &info) == 0) {
@@ -167,6 +223,16 @@ void FileSink::Abandon() noexcept {
   abandoned_ = true;
 }
 
+void FileSink::RemoveOlder() {
+  if (target_.in_place || committed_) return;
+  if (::unlink(target_.target.c_str()) != 0) {
+    if (errno == ENOENT) return;
+    throw UnableToWrite(target_.name, errno);
+  }
+  // Gone for good before any companion takes its name, also after a crash.
+  SyncFolder(FolderOf(target_.target));
+}
+
 CompanionFiles::~CompanionFiles() = default;
 
 std::string CompanionFiles::Add(const std::string& final_name) {
@@ -192,17 +258,21 @@ std::string CompanionFiles::Add(const std::string& final_name) {
   return name;
 }
 
-void CompanionFiles::Commit() {
-  // Every file on the disk before any takes its name.
+void CompanionFiles::SyncAll() const {
   for (const Pending& file : pending_) {
     if (!file.scratch) continue;
     const UniqueFd fd = UniqueFd::Open(file.scratch->Name().c_str(), O_RDONLY);
     if (!fd.IsValid() || ::fsync(fd.Get()) != 0) throw UnableToWrite(file.target.name, errno);
   }
+}
+
+void CompanionFiles::RenameAll() {
   std::vector<std::string> folders;
+  size_t renamed = 0;
   for (Pending& file : pending_) {
     if (!file.scratch) continue;
     file.scratch->RenameTo(file.target.target);
+    AfterCompanionRename(++renamed);
     const std::string folder = FolderOf(file.target.target);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
       folders.push_back(folder);
@@ -210,6 +280,21 @@ void CompanionFiles::Commit() {
   }
   for (const std::string& folder : folders) SyncFolder(folder);
   pending_.clear();
+}
+
+void CompanionFiles::Commit() {
+  SyncAll();  // every file on the disk before any takes its name
+  RenameAll();
+}
+
+void CompanionFiles::CommitWith(FileSink& main) {
+  main.Complete();
+  SyncAll();
+  const bool renames = std::any_of(pending_.begin(), pending_.end(),
+                                   [](const Pending& file) { return file.scratch != nullptr; });
+  if (renames) main.RemoveOlder();
+  RenameAll();
+  main.Commit();
 }
 
 }  // namespace tembrix

@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/base/text_codec.h"
+
 namespace tembrix {
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -23,6 +25,19 @@ std::vector<std::string> SplitLines(std::string_view text) {
   }
   if (start < size) lines.emplace_back(text.substr(start));
   return lines;
+}
+
+bool HoldsControlCharacter(std::string_view text) {
+  bool c1_byte_pair = false;  // C2 80 to C2 9F: C1 in UTF-8, a Chinese character in GB18030
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      c1_byte_pair = c1_byte_pair || (next >= 0x80 && next <= 0x9F);
+    }
+  }
+  return c1_byte_pair && IsValidUtf8(text);
 }
 
 std::string FormatText(const char* format, ...) {

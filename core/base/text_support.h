@@ -30,6 +30,11 @@ inline bool IsUtf8ContinuationByte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+// Whether the text holds a control character: C0 (line ends and tabs among them), DEL or
+// C1 (U+0080 to U+009F). Bytes that are not UTF-8 count as the local code page's,
+// which has no C1.
+bool HoldsControlCharacter(std::string_view text);
+
 // printf into a std::string.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

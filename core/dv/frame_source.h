@@ -54,6 +54,10 @@ struct ReadProblems {
   // after frame `frames_present` of the `frames_listed` of the index. Both 0 otherwise.
   int64_t frames_listed = 0;
   int64_t frames_present = 0;
+  // Frames that were not where the index (AVI) or the frame before (raw DV) put them
+  // (bytes lost or added in a damaged copy, a damaged index), found by their headers.
+  // libavformat may read other bytes there.
+  int64_t frames_moved = 0;
 };
 
 // Reads frames one after the other. Used by one thread at a time.

@@ -15,6 +15,13 @@ std::vector<std::string> ReadProblemWarnings(const ReadProblems& problems) {
                        std::to_string(problems.frames_listed) +
                        " its index lists (file truncated)");
   }
+  if (const int64_t moved = problems.frames_moved; moved > 0) {
+    warnings.push_back(std::to_string(moved) + " frame" + (moved == 1 ? " was" : "s were") +
+                       " not where the index or the frame before put " +
+                       (moved == 1 ? "it" : "them") +
+                       " (bytes lost or added, or a damaged index); found by " +
+                       (moved == 1 ? "its header" : "their headers"));
+  }
   if (const int64_t unreadable = problems.unreadable_frames; unreadable > 0) {
     warnings.push_back(std::to_string(unreadable) + " frame" + (unreadable == 1 ? "" : "s") +
                        " could not be read");

@@ -61,6 +61,35 @@ bool IsControlByte(char c) {
   return (byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F;
 }
 
+// The first bytes of the videos, pictures and archives a user may give by mistake, for
+// those whose first bytes hold no NUL.
+bool StartsAsAContainer(std::string_view bytes) {
+  static constexpr std::string_view kStarts[] = {
+      "RIFF",              // AVI, WAV
+      "\x1A\x45\xDF\xA3",  // Matroska, WebM
+      "\x89PNG",           // PNG
+      "\xFF\xD8\xFF",      // JPEG
+      "GIF8",              // GIF
+      "OggS",              // Ogg
+      "PK\x03\x04",        // ZIP
+      "%PDF-",             // PDF
+      "ID3",               // MP3
+  };
+  for (const std::string_view start : kStarts) {
+    if (bytes.starts_with(start)) return true;
+  }
+  // MP4, QuickTime: a box size, then "ftyp"
+  return bytes.size() >= 8 && bytes.substr(4, 4) == "ftyp";
+}
+
+// The words of a line, up to `limit`.
+int WordCount(std::string_view line, int limit) {
+  size_t pos = 0;
+  int count = 0;
+  while (count < limit && !NextSpaceWord(line, pos).empty()) ++count;
+  return count;
+}
+
 }  // namespace
 
 ListRecord DateTimeList::ReadLine(uint32_t offset, uint32_t length, uint32_t line_number) {
@@ -114,7 +143,8 @@ DateTimeList DateTimeList::FromBytes(std::string bytes, std::string file_name) {
   size_t start = 0;
   size_t i = 0;
   uint32_t line_number = 0;
-  bool control_bytes = false;
+  size_t control_bytes = 0;
+  bool nul = false;
   while (i < size) {
     const char c = text[i];
     if (c == '\r' || c == '\n') {
@@ -123,7 +153,8 @@ DateTimeList DateTimeList::FromBytes(std::string bytes, std::string file_name) {
       i += (c == '\r' && i + 1 < size && text[i + 1] == '\n') ? size_t{2} : size_t{1};
       start = i;
     } else {
-      control_bytes = control_bytes || IsControlByte(c);
+      nul = nul || c == '\0';
+      if (IsControlByte(c)) ++control_bytes;
       ++i;
     }
   }
@@ -131,19 +162,26 @@ DateTimeList DateTimeList::FromBytes(std::string bytes, std::string file_name) {
     list.lines_.push_back(list.ReadLine(static_cast<uint32_t>(start),
                                         static_cast<uint32_t>(size - start), ++line_number));
   }
-  list.Notice(control_bytes);
+  // Binary: no text holds a NUL, starts as a video or picture does, or is a quarter
+  // control bytes. A text list with a stray control byte in a word is still a list:
+  // that word is not a number, and its consumer says so.
+  list.binary_ = nul || StartsAsAContainer(text) || (size > 0 && control_bytes * 4 >= size);
+  list.Notice();
   return list;
 }
 
-void DateTimeList::Notice(bool control_bytes) {
+void DateTimeList::Notice() {
   shape_ = ListShape::kList;
   frame_order_fault_ = -1;
   record_past_end_ = false;
   if (lines_.empty()) return;
-  // A binary file shows its control bytes; a list's first line is empty or starts with
-  // its frame number.
+  // A list's first line is a record of seven words, the end-frame line of a list of no
+  // records (one number alone), or empty (a run that read no frame). A bad word in a
+  // line of that shape is the consumer's to name.
   const ListRecord& first = lines_.front();
-  if (control_bytes || (first.line_length > 0 && !first.IsNumber(1))) {
+  const int words = WordCount(LineText(0), 8);
+  const bool end_frame_alone = lines_.size() == 1 && words == 1 && first.IsNumber(1);
+  if (binary_ || (words != 0 && words != 7 && !end_frame_alone)) {
     shape_ = ListShape::kNotAList;
   } else if (!WordOf(lines_.back(), 2).empty()) {
     // A record line has date words after its frame; the end-frame line has none.

@@ -143,6 +143,9 @@ class DateTimeList {
 
   // What the reader noticed.
   ListShape Shape() const { return shape_; }
+  // The bytes are not text: a NUL, the first bytes of a video or picture, or a quarter
+  // control bytes (another byte than tab, CR and LF below 0x20, or 0x7F).
+  bool IsBinary() const { return binary_; }
   // The line of the first frame that is not a number, below 1, or not after the frame
   // before it, or the end-frame line when the end frame is before the last record's;
   // -1 when the frames are in order (CheckRecordFrames names the fault).
@@ -172,7 +175,7 @@ class DateTimeList {
 
  private:
   ListRecord ReadLine(uint32_t offset, uint32_t length, uint32_t line_number);
-  void Notice(bool control_bytes);
+  void Notice();
   void NoticeFrames();
 
   std::string bytes_;
@@ -180,6 +183,7 @@ class DateTimeList {
   std::vector<ListRecord> lines_;
   std::vector<DvDateTime> wide_values_;  // of the lines with kWideValue
   ListShape shape_ = ListShape::kList;
+  bool binary_ = false;
   int64_t frame_order_fault_ = -1;
   bool record_past_end_ = false;
 };

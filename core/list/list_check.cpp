@@ -10,17 +10,10 @@
 namespace tembrix {
 namespace {
 
-bool IsControlByte(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return (byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F;
-}
-
 // The first line of the file as the message shows it.
 std::string LineOneShown(const DateTimeList& list) {
   if (list.LineCount() == 0) return "empty";
-  for (const char c : list.Bytes()) {
-    if (IsControlByte(c)) return "binary data, not text";
-  }
+  if (list.IsBinary()) return "binary data, not text";
   return "'" + ListWordShown(list.LineText(0)) + "'";
 }
 

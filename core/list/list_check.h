@@ -40,10 +40,11 @@ class ListLineError : public Error {
 std::string ListWordShown(std::string_view word);
 
 // Raises NotADateTimeList when the list's shape is kNotAList; returns the shape otherwise.
-// Not a list: the file holds a NUL byte or another control character than tab, CR and
-// LF (no text file does), or its first line is not empty and its first word is not a
-// decimal number. Only the first line and the control bytes are looked at: every other
-// word is checked where the consumer needs it.
+// Not a list: the file is binary (DateTimeList::IsBinary), or its first line is neither
+// empty, nor a line of seven words, nor a number alone as the file's only line (the
+// end-frame line of a list of no records). Only the first line's shape and the bytes'
+// kind are looked at: every word, the first line's too, is converted where the consumer
+// needs it, and a bad one is named with its line (ListLineError).
 ListShape CheckIsDateTimeList(std::string_view file_name, const DateTimeList& list);
 
 // "%s was not finished (no end-frame line): its last record only ends it".

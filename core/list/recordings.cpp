@@ -61,6 +61,11 @@ std::string RecordingDateTimeText(const DvDateTime& value) {
 }
 
 std::vector<Recording> FindRecordings(const DateTimeList& lines, const RecordingOptions& options) {
+  return FindRecordings(lines, options, {});
+}
+
+std::vector<Recording> FindRecordings(const DateTimeList& lines, const RecordingOptions& options,
+                                      std::span<const int64_t> camera_starts) {
   std::vector<Recording> recordings;
   if (lines.LineCount() < 2) return recordings;
   CheckRecordFrames(lines);
@@ -70,11 +75,34 @@ std::vector<Recording> FindRecordings(const DateTimeList& lines, const Recording
   struct Record {
     int64_t frame;
     DvDateTime value;
+    bool camera_start = false;  // the camcorder flags a recording start at this frame
+    bool split = false;         // not a line of the list: a record cut in two at a flag
   };
   std::vector<Record> list;
-  list.reserve(records);
+  list.reserve(records + camera_starts.size());
   for (size_t i = 0; i < records; ++i)
     list.push_back({NumberAt(lines, i, 1), RecordValue(lines, i)});
+
+  // A flag inside a record's frames cuts the record in two of the same value; the second
+  // part starts at the flag.
+  std::vector<int64_t> flags(camera_starts.begin(), camera_starts.end());
+  std::sort(flags.begin(), flags.end());
+  flags.erase(std::unique(flags.begin(), flags.end()), flags.end());
+  for (const int64_t flag : flags) {
+    if (flag <= list.front().frame || flag > end_frame) continue;
+    const auto after = std::upper_bound(list.begin(), list.end(), flag,
+                                        [](int64_t f, const Record& r) { return f < r.frame; });
+    const auto covering = after - 1;  // the last record at or before the flag
+    if (covering->frame == flag) {
+      covering->camera_start = true;
+    } else {
+      list.insert(after, {flag, covering->value, true, true});
+    }
+  }
+  // Less than a second of frames from `from` to `to`.
+  const auto within_a_second = [&](int64_t from, int64_t to) {
+    return (to - from) * options.rate.den < options.rate.num;
+  };
 
   // How far a dated record lies off the line of an earlier one: the difference of their
   // times less the time their frames lie apart. Within a recording it stays under a
@@ -97,10 +125,19 @@ std::vector<Recording> FindRecordings(const DateTimeList& lines, const Recording
   const auto glitch_end = [&](size_t first, const Record& earlier) -> size_t {
     for (size_t k = first + 1; k < list.size(); ++k) {
       // Shorter than a second: fewer frames than the rate gives in one.
-      if ((list[k].frame - list[first].frame) * options.rate.den >= options.rate.num) break;
+      if (!within_a_second(list[first].frame, list[k].frame)) break;
       if (IsDated(list[k].value) && on_line_of(list[k], earlier)) return k;
     }
     return first;
+  };
+
+  const auto start_recording = [&](int64_t first_frame, RecordingCut cut) {
+    if (!recordings.empty()) recordings.back().last_frame = first_frame - 1;
+    Recording recording;
+    recording.number = static_cast<int>(recordings.size()) + 1;
+    recording.first_frame = first_frame;
+    recording.cut = cut;
+    recordings.push_back(recording);
   };
 
   bool have_dated = false;
@@ -108,27 +145,53 @@ std::vector<Recording> FindRecordings(const DateTimeList& lines, const Recording
   for (size_t i = 0; i < list.size(); ++i) {
     const Record& record = list[i];
     bool starts = i == 0;
+    RecordingCut cut = RecordingCut::kFirst;
     if (IsDated(record.value) && have_dated && breaks_from(record, last_dated)) {
       const size_t back_on_line = glitch_end(i, last_dated);
       if (back_on_line != i) {
-        i = back_on_line - 1;  // the glitch's records neither cut nor date the recording
+        // The glitch's records neither cut nor date the recording; a flag among them
+        // still cuts.
+        for (size_t k = i; k < back_on_line; ++k) {
+          if (list[k].camera_start &&
+              !within_a_second(recordings.back().first_frame, list[k].frame))
+            start_recording(list[k].frame, RecordingCut::kCameraStart);
+        }
+        i = back_on_line - 1;
         continue;
       }
       starts = true;
+      cut = RecordingCut::kDateJump;
     }
-    if (starts) {
-      if (!recordings.empty()) recordings.back().last_frame = record.frame - 1;
-      Recording recording;
-      recording.number = static_cast<int>(recordings.size()) + 1;
-      recording.first_frame = record.frame;
-      recordings.push_back(recording);
+    if (!starts && record.camera_start &&
+        !within_a_second(recordings.back().first_frame, record.frame)) {
+      starts = true;
+      cut = RecordingCut::kCameraStart;
     }
+    if (starts && cut == RecordingCut::kDateJump && recordings.size() > 1 &&
+        recordings.back().cut == RecordingCut::kCameraStart &&
+        within_a_second(recordings.back().first_frame, record.frame)) {
+      // The date cut takes the place of the flag's: the frames since the flag go back to
+      // the recording before, whose dates they carry.
+      Recording& current = recordings.back();
+      Recording& before = recordings[recordings.size() - 2];
+      if (IsDated(current.end)) before.end = current.end;
+      before.last_frame = record.frame - 1;
+      current.first_frame = record.frame;
+      current.start = current.end = DvDateTime{};
+      current.cut = cut;
+      starts = false;
+    }
+    if (starts) start_recording(record.frame, cut);
     if (IsDated(record.value)) {
       Recording& current = recordings.back();
       if (!IsDated(current.start)) current.start = record.value;
       current.end = record.value;
-      have_dated = true;
-      last_dated = record;
+      // A split record only repeats the record before it: the line of the dates stays
+      // that record's.
+      if (!record.split) {
+        have_dated = true;
+        last_dated = record;
+      }
     }
   }
   recordings.back().last_frame = std::max(end_frame, recordings.back().first_frame);

@@ -7,6 +7,7 @@
 // recording around it, when the recording goes on after it (a misread of the tape).
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,12 +26,20 @@ namespace tembrix {
 // that dropped over a second of frames reads as one too.
 inline constexpr double kDefaultChapterGapSeconds = 1.0;
 
+// What began a recording.
+enum class RecordingCut : uint8_t {
+  kFirst,        // the first recording of the list
+  kDateJump,     // the recorded time jumped or went back
+  kCameraStart,  // the camcorder flagged a recording start (REC ST) within steady dates
+};
+
 struct Recording {
   int number = 0;           // 1, 2, ...
   int64_t first_frame = 0;  // list frame numbers, counting from 1
   int64_t last_frame = 0;   // inclusive
   DvDateTime start;         // the first dated record; all zeros when none is dated
   DvDateTime end;           // the last dated record
+  RecordingCut cut = RecordingCut::kFirst;
   int64_t Frames() const { return last_frame - first_frame + 1; }
 };
 
@@ -46,6 +55,18 @@ struct RecordingOptions {
 // ...") for a word that is not a number, and for frames that do not increase
 // (CheckRecordFrames). A list without records has no recordings.
 std::vector<Recording> FindRecordings(const DateTimeList& list, const RecordingOptions& options);
+
+// The same, also cut where the camcorder says a recording starts: `camera_starts` are list
+// frame numbers (counting from 1) of the first frame of each run of frames whose REC ST
+// flag is set (TapeMarks::recording_starts plus one), in any order. A flag cuts a
+// recording where the dates do not, as dvgrab -autosplit does; a flag less than a second
+// after the start of the recording it falls in is that start (a camcorder flags several
+// first frames, and the new date may be read a frame late), and a date cut less than a
+// second after a flag's cut takes its place, so that the recording starts with its new
+// date. A flag among a glitch's records still cuts there. Flags at frame 1, before it or
+// past the end frame change nothing; no flags give FindRecordings(list, options).
+std::vector<Recording> FindRecordings(const DateTimeList& list, const RecordingOptions& options,
+                                      std::span<const int64_t> camera_starts);
 
 // "2003-12-25 14:30:05", or "--" for a value without a date.
 std::string RecordingDateTimeText(const DvDateTime& value);

@@ -130,6 +130,16 @@ std::string TruncateFaceName(std::string_view name) {
   return std::string(name);
 }
 
+bool IsValidFaceName(std::string_view name) {
+  return name.find(',') == std::string_view::npos && !HoldsControlCharacter(name);
+}
+
+FaceNameRefused::FaceNameRefused(std::string_view name, std::string_view file_name)
+    : Error("the font name '" + ShownWord(name) + "'" +
+            (file_name.empty() ? "" : " of \"FontParams\" in " + ShownFileName(file_name)) +
+            " holds a comma or a control character, which no subtitle font can take"),
+      name_(name) {}
+
 std::string EncodeFontParams(const SubtitleFont& font) {
   return TruncateFaceName(font.face_name) + "," + std::to_string(font.size_points) + "," +
          StyleLetters(font.style) + "," + std::to_string(font.pitch) + "," +

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/errors.h"
 #include "core/scenarist/subtitle_font.h"
 
 namespace tembrix {
@@ -35,5 +36,22 @@ uint32_t StringToColor(std::string_view text);
 
 // The face name cut to the characters a font holds (UTF-8 characters, not bytes).
 std::string TruncateFaceName(std::string_view name);
+
+// Whether a face name can name the subtitle font: it holds no comma, which would shift
+// the fields of the ASS style line and of the font parameters string, and no control
+// character (C0, DEL, C1), whose line ends would start lines of their own.
+bool IsValidFaceName(std::string_view name);
+
+// A face name that IsValidFaceName refuses: "the font name '%s' holds a comma or a
+// control character, which no subtitle font can take" (the name as ShownWord shows it),
+// with " of "FontParams" in %s" after the name when a preset file gave it.
+class FaceNameRefused : public Error {
+ public:
+  FaceNameRefused(std::string_view name, std::string_view file_name);
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::string name_;
+};
 
 }  // namespace tembrix

@@ -197,7 +197,13 @@ void LoadScenarist(const IniFile& ini, ScenaristSettings& settings, TvTypeChoice
         break;
       case KeyKind::kFont: {
         const int size_before = settings.font.size_points;
+        const std::string face_before = settings.font.face_name;
         DecodeFontParams(ini.Read(section, key.name, key.default_text), settings.font);
+        if (!IsValidFaceName(settings.font.face_name)) {
+          const std::string refused = settings.font.face_name;
+          settings.font.face_name = face_before;  // never a name the ASS style cannot hold
+          throw FaceNameRefused(refused, "");
+        }
         if (const int size = settings.font.size_points;
             size < kMinFontPoints || size > kMaxFontPoints) {
           settings.font.size_points = size_before;  // never a size the writers cannot take
@@ -360,6 +366,8 @@ void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& st
     LoadPreset(IniFile::Load(file_name), item, stamp, scenarist, tv_type);
   } catch (const FontSizeOutOfRange& error) {
     throw FontSizeOutOfRange(error.Size(), file_name);
+  } catch (const FaceNameRefused& error) {
+    throw FaceNameRefused(error.Name(), file_name);
   }
 }
 
@@ -400,9 +408,26 @@ std::string PresetText(const StampSettings& stamp, const ScenaristSettings& scen
   return ini.Bytes();
 }
 
+NotAPresetFile::NotAPresetFile(std::string_view file_name)
+    : Error(ShownFileName(file_name) +
+            " holds no preset: none of its sections is one a preset "
+            "keeps (\"" +
+            std::string(kFormatSection) + "\", \"" + std::string(kScenaristSection) +
+            "\" and the like); tembrix-cli preset save makes one") {}
+
 void LoadPresetFile(const std::string& file_name, StampSettings& stamp,
                     ScenaristSettings& scenarist, TvTypeChoice& tv_type) {
-  const IniFile ini(ReadWholeFile(file_name));
+  const std::string bytes = ReadWholeFile(file_name);
+  const IniFile ini(bytes);
+  // A preset saved with only empty lists has no section left and no byte either; any
+  // other file without a preset item (a video, a list, another program's INI file) was
+  // given by mistake, and its defaults would pass for the user's settings.
+  const bool blank = std::ranges::all_of(
+      bytes, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+  if (!blank && !PresetHasItem(ini, PresetItem::kSubtitles) &&
+      !PresetHasItem(ini, PresetItem::kScenarist)) {
+    throw NotAPresetFile(file_name);
+  }
   const UndatedFrames own_default = stamp.records.undated_frames;
   try {
     for (const PresetItem item : {PresetItem::kSubtitles, PresetItem::kScenarist}) {
@@ -410,6 +435,8 @@ void LoadPresetFile(const std::string& file_name, StampSettings& stamp,
     }
   } catch (const FontSizeOutOfRange& error) {
     throw FontSizeOutOfRange(error.Size(), file_name);
+  } catch (const FaceNameRefused& error) {
+    throw FaceNameRefused(error.Name(), file_name);
   } catch (const ConversionError& error) {
     // Only the font's color raises it. Named with its file and key: a command that also
     // reads a date-time list would otherwise show it as if a word of the list were bad.

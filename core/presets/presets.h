@@ -38,9 +38,10 @@ class FontSizeOutOfRange : public Error {
 };
 
 // Loads one item's sections into the settings. A missing file, section or key gives
-// the defaults. Raises ConversionError for a bad "FontParams" color and
-// FontSizeOutOfRange for a size the subtitles cannot have (the keys before it applied,
-// the ones after it untouched, the size as it was), and "Cannot open file %s" for a
+// the defaults. Raises ConversionError for a bad "FontParams" color,
+// FontSizeOutOfRange for a size the subtitles cannot have and FaceNameRefused for a face
+// name they cannot have (the keys before it applied, the ones after it untouched, the
+// size and the name as they were), and "Cannot open file %s" for a
 // file that exists but cannot be read (nothing applied then).
 void LoadPreset(const std::string& file_name, PresetItem item, StampSettings& stamp,
                 ScenaristSettings& scenarist, TvTypeChoice& tv_type);
@@ -69,14 +70,23 @@ bool PresetHasItem(const IniFile& ini, PresetItem item);
 std::string PresetText(const StampSettings& stamp, const ScenaristSettings& scenarist,
                        const TvTypeChoice& tv_type);
 
+// A file given as a preset that holds no preset item and is not empty: "FILE holds no
+// preset: none of its sections is one a preset keeps (...); tembrix-cli preset save
+// makes one".
+class NotAPresetFile : public Error {
+ public:
+  explicit NotAPresetFile(std::string_view file_name);
+};
+
 // Loads the subtitle item and then the Scenarist item of a preset file, each when the
 // file holds it; the file is read once. A file that does not exist or cannot be read
-// raises "Cannot open file %s" (a preset the user names is never silently the
-// defaults). What becomes of frames without a date is decided only by a file that holds
-// the "Frames Without Date" section; without it the choice stays what `stamp` held, the
-// command's own default (a command whose output is watched rather than edited carries
-// the subtitle before over a dropout). A bad "FontParams" color raises Error naming
-// the file and the key: "FILE: "FontParams": '%s' is not a valid integer value".
+// raises "Cannot open file %s", and one that holds neither item raises NotAPresetFile,
+// unless it holds nothing but blanks (a preset saved with empty lists only): a preset
+// the user names is never silently the defaults. What becomes of frames without a date is decided
+// only by a file that holds the "Frames Without Date" section; without it the choice stays what
+// `stamp` held, the command's own default (a command whose output is watched rather than edited
+// carries the subtitle before over a dropout). A bad "FontParams" color raises Error naming the
+// file and the key: "FILE: "FontParams": '%s' is not a valid integer value".
 void LoadPresetFile(const std::string& file_name, StampSettings& stamp,
                     ScenaristSettings& scenarist, TvTypeChoice& tv_type);
 

@@ -103,6 +103,7 @@ std::string ScenaristHeader(const ScenaristSettings& settings, const PictureGeom
   line("E1 (255 0 0 ===)");
   line("PA (0 0 0 ===)");
   line("BG (255 255 255 ===)");
+  CheckPicturesFolder(settings.pictures_folder);
   line("Directory " + settings.pictures_folder);
   line(std::string(53, '#'));
   line("SP_NUMBER START END FILE_NAME");
@@ -138,8 +139,17 @@ std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end
          std::string(picture_name) + "\r\n";
 }
 
+void CheckPicturesFolder(std::string_view folder) {
+  if (HoldsControlCharacter(folder)) {
+    throw Error("the pictures folder " + ShownFileName(folder) +
+                " holds a control character (a line break, a tab), which a subtitle script "
+                "cannot name: choose another folder");
+  }
+}
+
 std::string ScenaristPicturePath(std::string_view pictures_folder,
                                  std::string_view script_file_name, std::string_view picture_name) {
+  CheckPicturesFolder(pictures_folder);
   std::string folder(pictures_folder);
   if (folder.empty()) {
     folder = std::filesystem::path(std::string(script_file_name)).parent_path().string();

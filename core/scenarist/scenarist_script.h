@@ -74,10 +74,17 @@ std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end
                                EndTimes end_times, std::string_view picture_name,
                                int32_t timecode_rate);
 
-// Where a picture is saved: the pictures folder, a "/" unless the folder text ends in
-// one, the name. An empty folder means the folder of the script itself; a script written
-// to standard output or a device (a name in /dev or /proc, /dev/shm aside) has none, and
-// raises "the script %s has no folder for its pictures: name one" rather than fill /dev.
+// Raises "the pictures folder %s holds a control character (a line break, a tab), which
+// a subtitle script cannot name: choose another folder" (the folder as ShownFileName
+// shows it) when it holds one: the script names the folder on a line of its own, where a
+// line end would start a line (an event) of its own.
+void CheckPicturesFolder(std::string_view folder);
+
+// Where a picture is saved: a typed folder passes CheckPicturesFolder first; then the
+// pictures folder, a "/" unless the folder text ends in one, the name. An empty folder means the
+// folder of the script itself; a script written to standard output or a device (a name in /dev or
+// /proc, /dev/shm aside) has none, and raises "the script %s has no folder for its pictures: name
+// one" rather than fill /dev.
 std::string ScenaristPicturePath(std::string_view pictures_folder,
                                  std::string_view script_file_name, std::string_view picture_name);
 

@@ -80,15 +80,12 @@ SubtitleRunResult RunSubtitles(const DateTimeList& list, const std::string& list
       PrepareList(list, list_file, stamp, format, prepared, result, progress);
   // The subtitle file and its pictures are written under scratch names and take their
   // names together when the run is complete (or stopped): a failed run leaves the older
-  // files, matching each other.
+  // files, matching each other; a killed one leaves no subtitle file rather than the
+  // older one naming some pictures of this run (CompanionFiles::CommitWith).
   FileSink file(subtitle_file, FileSink::Buffering::kBlock);
   CompanionFiles pictures;
   format.SetCompanionFiles(&pictures);
-  const auto commit = [&] {
-    file.Complete();
-    pictures.Commit();
-    file.Commit();
-  };
+  const auto commit = [&] { pictures.CommitWith(file); };
   bool header_written = false;
   try {
     file.Write(format.Header());

@@ -230,6 +230,24 @@ TEST_F(ArchivePageTest, TheInputListTakesFilesFoldersAndDropsAndLetsThemGo) {
   EXPECT_FALSE(Running());
 }
 
+// The date track's language is checked as the command line checks it, before any file
+// of the batch is read.
+TEST_F(ArchivePageTest, ALanguageThatIsNoIso6392CodeIsRefusedBeforeTheBatchStarts) {
+  MakeTapes(dir.Path() / "page");
+  ui.dialogs->folder_answers = {Q((dir.Path() / "page").string())};
+  ui.Click("buArcAddFolder");
+  Tick("cbArcMkv", true);
+  ui.Find<QLineEdit>("edArcMkvLanguage")->setText(QStringLiteral("zz9"));
+  ui.Click("buArcStart");
+  ASSERT_EQ(ui.dialogs->errors.size(), 1u);
+  EXPECT_EQ(ui.dialogs->errors[0].toStdString(),
+            "the date track's language 'zz9' is not an ISO 639-2 language code: give its three "
+            "lowercase letters, in either form where it has two (ger or deu, chi or zho), or und "
+            "when it is not known");
+  EXPECT_FALSE(Running());
+  EXPECT_FALSE(fs::exists(dir.Path() / "page" / "a.dvdt"));
+}
+
 TEST_F(ArchivePageTest, AFolderOfTapesGivesTheFilesOfTheCommandLineTheRowsAndTheSummary) {
   MakeTapes(dir.Path() / "page");
   MakeTapes(dir.Path() / "cli");
@@ -306,6 +324,53 @@ TEST_F(ArchivePageTest, AFolderOfTapesGivesTheFilesOfTheCommandLineTheRowsAndThe
   EXPECT_FALSE(Running());
   ASSERT_EQ(ui.dialogs->errors.size(), 1u);
   EXPECT_THAT(ui.dialogs->errors[0].toStdString(), HasSubstr("missing"));
+}
+
+// a.dv and b.dv start at the same second, so their pictures have the same names: the
+// page gives each script's pictures a folder of its own that the script names, as the
+// command line's stamp does.
+TEST_F(ArchivePageTest, EachScriptsPicturesGoIntoAFolderOfItsOwn) {
+  MakeTapes(dir.Path() / "page");
+  MakeTapes(dir.Path() / "cli");
+  ui.Find<QPlainTextEdit>("meSubStamp")->setPlainText(QStringLiteral("{HH}:{MM}:{SS}"));
+  ui.dialogs->folder_answers = {Q((dir.Path() / "page").string())};
+  ui.Click("buArcAddFolder");
+  Tick("cbArcFmtMicrodvd", false);
+  Tick("cbArcFmtScenarist", true);
+  ui.Find<QPushButton>("buArcStart")->click();
+  ASSERT_TRUE(Running()) << (ui.dialogs->errors.empty() ? "" : ui.dialogs->errors[0].toStdString());
+  ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
+  std::string output;
+  ASSERT_EQ(
+      RunCommand(ShellQuote(CliPath()) + " stamp -q " + ShellQuote((dir.Path() / "cli").string()) +
+                     " --format scenarist --undated show --template '{HH}:{MM}:{SS}' 2>&1",
+                 &output),
+      0)
+      << output;
+
+  const auto page_files = Files(dir.Path() / "page");
+  const auto cli_files = Files(dir.Path() / "cli");
+  for (const char* tape : {"a", "b"}) {
+    SCOPED_TRACE(tape);
+    const std::string folder =
+        (dir.Path() / "page" / (std::string(tape) + ".sst.pictures")).string();
+    const std::string script = page_files.at(std::string(tape) + ".sst");
+    EXPECT_THAT(script, HasSubstr("\r\nDirectory " + folder + "\r\n"));
+    EXPECT_TRUE(page_files.contains(std::string(tape) + ".sst.pictures/031225143005.1.bmp"));
+    // The command line's script but for the folder it names.
+    std::string cli_script = cli_files.at(std::string(tape) + ".sst");
+    const std::string cli_folder =
+        (dir.Path() / "cli" / (std::string(tape) + ".sst.pictures")).string();
+    ASSERT_THAT(cli_script, HasSubstr(cli_folder));
+    cli_script.replace(cli_script.find(cli_folder), cli_folder.size(), folder);
+    EXPECT_EQ(script, cli_script);
+  }
+  for (const auto& [name, bytes] : cli_files) {
+    if (!name.ends_with(".bmp")) continue;
+    ASSERT_TRUE(page_files.contains(name)) << name;
+    EXPECT_TRUE(page_files.at(name) == bytes) << name;
+  }
+  EXPECT_FALSE(fs::exists(dir.Path() / "page" / "031225143005.1.bmp"));
 }
 
 // The video standard chosen on page 2 is the batch's, as --tv-type is the command line's:
@@ -463,6 +528,41 @@ TEST_F(ArchivePageTest, ATapeWithoutDatesOrWithFfmpegsDatesIsDoneWithAWarningInC
   };
   EXPECT_THAT(dates(tapes / "a.mkv"), HasSubstr("2003:12:25T14:30:05"));
   EXPECT_EQ(dates(tapes / "c.mkv"), "");
+}
+
+// A folder of tapes from someone else with links at the names of b.dv's subtitle file
+// and date-time list: b.dv fails naming the link, the files they point at stay as they
+// were, a.dv is archived.
+TEST_F(ArchivePageTest, ALinkAtAnOutputsNameFailsItsFileAndLeavesTheFileItNames) {
+  const app::Translations chinese(app::Language::kChinese);
+  const fs::path tapes = dir.Path() / "tapes";
+  const fs::path victim = dir.Path() / "victim";
+  fs::create_directories(tapes);
+  fs::create_directories(victim);
+  testing::WriteFileBytes(victim / "notes.txt", "my notes\n");
+  testing::WriteFileBytes(victim / "list.dvdt", "my list\n");
+  fs::copy_file(DvFixture("pal.dv"), tapes / "a.dv");
+  fs::copy_file(DvFixture("pal.dv"), tapes / "b.dv");
+  fs::create_symlink("../victim/notes.txt", tapes / "b.srt");
+  fs::create_symlink("../victim/list.dvdt", tapes / "b.dvdt");
+  ui.dialogs->folder_answers = {Q(tapes.string())};
+  ui.Click("buArcAddFolder");
+  Tick("cbArcFmtSrt", true);
+  Tick("cbArcMkv", true);
+  for (const char* which : {"b.dvdt", "b.srt"}) {
+    SCOPED_TRACE(which);
+    ui.Click("buArcStart");
+    ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
+    ASSERT_EQ(Rows()->topLevelItemCount(), 2);
+    EXPECT_THAT(Cell(0, 6).toStdString(), ::testing::AnyOf("完成", "跳过：已是最新"));
+    EXPECT_EQ(Cell(1, 6), Q("失败：无法创建文件 " + (tapes / which).string() +
+                            "（是一个符号链接：批量处理不跟随它自己命名的输出处的链接）"));
+    EXPECT_EQ(ReadFileBytes(victim / "notes.txt"), "my notes\n");
+    EXPECT_EQ(ReadFileBytes(victim / "list.dvdt"), "my list\n");
+    EXPECT_TRUE(fs::is_symlink(tapes / which));
+    EXPECT_TRUE(fs::exists(tapes / "a.mkv"));
+    fs::remove(tapes / "b.dvdt");  // the next run meets the link at b.srt
+  }
 }
 
 // Four copies of a ten-second tape, each to a list, subtitles and a Matroska file,

@@ -432,6 +432,22 @@ TEST(MainWindow, FontDialogReplacesTheFontOnOkAndKeepsItOnCancel) {
   EXPECT_EQ(w.dialogs->font_requests[0].pointSize(), 24);
 }
 
+TEST(MainWindow, FontDialogRefusesAFamilyWithAControlCharacter) {
+  // The family is a field of the ASS style line: a line end in it would start a line of
+  // its own there.
+  WindowUnderTest w;
+  QFont chosen;
+  chosen.setFamilies({QStringLiteral("X\rDialogue: 0")});
+  chosen.setPointSize(30);
+  ASSERT_EQ(chosen.family(), QStringLiteral("X\rDialogue: 0"));
+  w.dialogs->font_answers = {chosen};
+  w.Click("bu2Font");
+  EXPECT_EQ(w.window->ReadScenaristSettings().font, SubtitleFont());
+  ASSERT_EQ(w.dialogs->errors.size(), 1u);
+  EXPECT_TRUE(w.dialogs->errors[0].contains(QStringLiteral("'X\\x0DDialogue: 0'")))
+      << w.dialogs->errors[0].toStdString();
+}
+
 // Names handed from one box to the next: after a dialog choice, on Enter, and on page 1
 // while the list box holds nothing of the user's own.
 TEST(MainWindow, ListAndSubtitleNamesFollowADialogChoiceOrEnter) {

@@ -58,7 +58,7 @@ TEST(WindowFeedback, AScanOfATapeWithoutDatesSaysSo) {
             0)
       << output;
   const QString warning = QStringLiteral("没有一帧含有录制日期。");
-  for (const std::string list : {dir.File("tape.dvdt"), std::string("/dev/null")}) {
+  for (const std::string& list : {dir.File("tape.dvdt"), std::string("/dev/null")}) {
     SCOPED_TRACE(list);
     WindowUnderTest w;
     w.Find<QLineEdit>("edDVAVI")->setText(Q(tape));
@@ -131,6 +131,9 @@ TEST(WindowFeedback, AScanTellsItsCountsAndMovesToPage2WithTheList) {
       // Broken track timing: the frames are numbered as they come.
       {"pal_short.mov", testing::MovField("mdhd", 12, 0), "完成：2 条记录，10 帧，1 段录像",
        "视频容器中的帧时间不可信，帧按读取的顺序编号。"},
+      // 8 bytes added in frame 3 move the chunks of frames 4 to 10 from their index places.
+      {"pal_short_type1.avi", testing::AviFrameBytes(2, 5000, 8), "完成：2 条记录，10 帧，1 段录像",
+       "7 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);

@@ -284,7 +284,9 @@ TEST(ArchiveRun, ACancelInTheMiddleLeavesNothingHalfWrittenUnderAFinalName) {
   EXPECT_EQ(FolderEntries(out), kept);
 }
 
-TEST(ArchiveRun, WritesThroughALinkAndIntoADeviceWithoutReplacingEither) {
+// The run names its outputs after the input: a link at such a name fails the file,
+// naming it, and the file it points at stays; a device is written through.
+TEST(ArchiveRun, RefusesALinkAtAnOutputsNameAndWritesIntoADeviceWithoutReplacingIt) {
   TempDir dir;
   const fs::path elsewhere = dir.Path() / "elsewhere";
   fs::create_directory(elsewhere);
@@ -292,7 +294,6 @@ TEST(ArchiveRun, WritesThroughALinkAndIntoADeviceWithoutReplacingEither) {
   fs::copy_file(testing::DvFixture("pal.avi"), input);
   testing::WriteFileBytes(elsewhere / "kept.ass", "old");
   fs::create_symlink(elsewhere / "kept.ass", dir.Path() / "tape.ass");
-  fs::create_symlink("/dev/null", dir.Path() / "tape.srt");
   // A device node of its own where the system lets one be made (root, no container
   // rule against it): the null device.
   bool device = ::mknod(dir.File("tape.vtt").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
@@ -304,16 +305,25 @@ TEST(ArchiveRun, WritesThroughALinkAndIntoADeviceWithoutReplacingEither) {
   ArchivePlan plan;
   plan.inputs = {input};
   plan.formats = {"ass", "srt", "webvtt"};
+  {
+    ArchiveRun run(plan);
+    const std::vector<FileRow> rows = RunToEnd(run);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].state, FileState::kFailed);
+    EXPECT_EQ(rows[0].facts.reason,
+              "Cannot create file " + dir.File("tape.ass") +
+                  " (a symbolic link: a batch does not follow links at the names it gives its "
+                  "outputs)");
+  }
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "tape.ass"));
+  EXPECT_EQ(testing::ReadFileBytes(elsewhere / "kept.ass"), "old");
+
+  fs::remove(dir.Path() / "tape.ass");
   ArchiveRun run(plan);
   const std::vector<FileRow> rows = RunToEnd(run);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].state, FileState::kDone) << rows[0].facts.reason;
-
-  EXPECT_TRUE(fs::is_symlink(dir.Path() / "tape.ass"));
-  EXPECT_EQ(fs::read_symlink(dir.Path() / "tape.ass"), elsewhere / "kept.ass");
-  EXPECT_TRUE(testing::ReadFileBytes(elsewhere / "kept.ass").starts_with("[Script Info]"));
-  EXPECT_TRUE(fs::is_symlink(dir.Path() / "tape.srt"));
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(testing::ReadFileBytes(dir.Path() / "tape.ass").starts_with("[Script Info]"));
   if (device) EXPECT_TRUE(fs::is_character_file(dir.Path() / "tape.vtt"));
 }
 

@@ -32,6 +32,11 @@ TEST(OutputName, IsTheInputsNameWithTheOutputsExtensionBesideItOrInTheFolderGive
       {"/tapes/tape1.avi", ".sub", "/archive", "/archive/tape1.sub"},
       {"tape", ".srt", "", "tape.srt"},
       {"/a.b/tape", ".dvdt", "out", "out/tape.dvdt"},
+      // A stem that names no file of its own stays in the folder.
+      {"/tapes/...dv", "", "", "/tapes/__"},
+      {"/tapes/...dv", "", "/archive", "/archive/__"},
+      {"/tapes/..dv", "", "/archive", "/archive/_"},
+      {"/tapes/.dv", ".dvdt", "", "/tapes/_.dvdt"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(OutputName(c.base, c.extension, c.out_dir), c.expected) << c.base;
@@ -92,6 +97,20 @@ TEST(ScanFolder, AccountsForEveryFileAndTellsEarlierOutputsFromInputs) {
               ElementsAre(dir.File("cam.dated.mkv"), dir.File("tape.mkv"), dir.File("cam.srt"),
                           dir.File("cam.tembrix"), dir.File("tape.dvdt"), dir.File("tape.sub")));
   EXPECT_THAT(scan.other_files, ElementsAre(dir.File("notes.txt"), dir.File("other.dvdt")));
+}
+
+// Outputs of a tape named only dots are told by the names a run gives them.
+TEST(ScanFolder, TellsTheOutputsOfATapeNamedOnlyDots) {
+  TempDir dir;
+  fs::copy_file(testing::DvFixture("pal.dv"), dir.Path() / "...dv");
+  fs::copy_file(testing::DvFixture("pal.dv"), dir.Path() / "__.mkv");  // its Matroska copy
+  for (const char* name : {"__.dvdt", "__.srt", "...dvdt", ".srt"})
+    testing::WriteFileBytes(dir.File(name), "x");
+  const FolderScan scan = ScanFolder(dir.Path().string(), {".dvdt", ".srt"});
+  EXPECT_THAT(scan.dv_files, ElementsAre(dir.File("...dv")));
+  EXPECT_THAT(scan.outputs,
+              ElementsAre(dir.File("__.mkv"), dir.File("__.dvdt"), dir.File("__.srt")));
+  EXPECT_THAT(scan.other_files, ElementsAre(dir.File("...dvdt"), dir.File(".srt")));
 }
 
 TEST(ScanFolder, AnEmptyFolderHoldsNothingAndAMissingOneIsAnError) {

@@ -96,7 +96,7 @@ TEST(ReplaceFileAtomically, RefusedWriteLeavesTheOldFileAsItWas) {
   };
   for (const auto& [name, reason] : cases) {
     EXPECT_THAT(
-        [&] { ReplaceFileAtomically(name, "new"); },
+        [&name = name] { ReplaceFileAtomically(name, "new"); },
         ThrowsMessage<FileError>(StrEq("Unable to write to " + name + " (" + reason + ")")));
   }
   EXPECT_EQ(ReadFileBytes(read_only), old_bytes);

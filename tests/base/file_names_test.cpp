@@ -28,6 +28,40 @@ TEST(ReplaceExtension, ReplacesFromTheLastDotOfTheNameOrAppends) {
   }
 }
 
+// Ordinary names keep their stem; a stem that names no file of its own, or another
+// folder, becomes one name in the same folder.
+TEST(OutputFileName, KeepsOrdinaryStemsAndMakesTheRestStayInTheirFolder) {
+  struct Case {
+    const char* name;
+    const char* extension;
+    const char* expected;
+  } const cases[] = {
+      {"/home/u/tape1.avi", ".dvdt", "/home/u/tape1.dvdt"},
+      {"/a.b/tape", ".dvdt", "/a.b/tape.dvdt"},
+      {"clip.tar.avi", ".srt", "clip.tar.srt"},
+      {"tape.", ".sub", "tape.sub"},
+      {"/d/...tape.dv", "", "/d/...tape"},
+      {"/d/a b.dv", "", "/d/a b"},
+      {"/d/...dv", "", "/d/__"},
+      {"/d/...dv", ".dvdt", "/d/__.dvdt"},
+      {"/d/..dv", "", "/d/_"},
+      {"/d/.dv", "", "/d/_"},
+      {"/d/.dv", ".mkv", "/d/_.mkv"},
+      {"/d/ . .dv", "", "/d/___"},
+      {"/d/", ".dvdt", "/d/_.dvdt"},
+      {"..", "", "_"},
+      {"", "", "_"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OutputFileName(c.name, c.extension), c.expected) << c.name;
+  }
+  EXPECT_EQ(SafeOutputStem("2003-12-25_14-30-05"), "2003-12-25_14-30-05");
+  EXPECT_EQ(SafeOutputStem("../x"), ".._x");
+  EXPECT_EQ(SafeOutputStem("a\\b"), "a_b");
+  EXPECT_EQ(SafeOutputStem("."), "_");
+  EXPECT_EQ(SafeOutputStem("\t"), "_");
+}
+
 TEST(DequoteFileName, TakesTheQuotedPartWithDoubledQuotesAsOne) {
   const struct {
     const char* name;

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "core/base/atomic_file.h"
 #include "core/base/errors.h"
 #include "core/base/temporary_file.h"
 #include "tests/support/test_support.h"
@@ -133,6 +134,105 @@ TEST(FileSink, DevicesFifosAndStandardOutputAreWrittenInPlace) {
   EXPECT_THAT([&] { full.Write("x"); },
               ThrowsMessage<FileError>(
                   ::testing::StrEq("Unable to write to /dev/full (No space left on device)")));
+}
+
+// A name of an open descriptor stands for the file it is open on, which is written
+// through, even a regular file; any other regular file is replaced by a rename, in
+// whichever folder it lies.
+TEST(FileSink, DescriptorNamesAreWrittenThroughAndOtherRegularFilesReplaced) {
+  TempDir dir;
+  const std::string opened = dir.File("opened.dvdt");
+  const int fd = ::open(opened.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  const std::string number = std::to_string(fd);
+  const std::string to_fd = dir.File("to-fd.dvdt");
+  fs::create_symlink("/dev/fd/" + number, to_fd);
+  for (const std::string& name :
+       {"/dev/fd/" + number, "/proc/self/fd/" + number, "/proc/thread-self/fd/" + number, to_fd}) {
+    FileSink sink(name, FileSink::Buffering::kBlock);
+    EXPECT_TRUE(sink.InPlace()) << name;
+    sink.Write(name + "\n");
+    sink.Commit();
+    EXPECT_EQ(ReadFileBytes(opened), name + "\n");
+  }
+  ::close(fd);
+  EXPECT_TRUE(fs::is_symlink(to_fd));
+  EXPECT_THAT(FolderNames(dir.Path()), ElementsAre("opened.dvdt", "to-fd.dvdt"));
+
+  // /dev/shm is a folder like any other.
+  std::error_code ignored;
+  if (!fs::is_directory("/dev/shm", ignored) || ::access("/dev/shm", W_OK) != 0)
+    GTEST_SKIP() << "no /dev/shm";
+  const std::string shared = "/dev/shm/tembrix-test-" + std::to_string(::getpid()) + ".dvdt";
+  WriteFileBytes(shared, "older");
+  {
+    FileSink sink(shared, FileSink::Buffering::kNone);
+    EXPECT_FALSE(sink.InPlace());
+    EXPECT_THAT(sink.WriteName(), StartsWith(shared + ".part-"));
+    sink.Write("newer");
+    EXPECT_EQ(ReadFileBytes(shared), "older");
+  }  // not committed
+  EXPECT_EQ(ReadFileBytes(shared), "older");
+  fs::remove(shared);
+}
+
+// Where the thread refuses links, a link at an output's name is refused whatever it
+// names, with the reason; the file it names stays as it was. Other threads, and this
+// one once the scope is gone, follow links again.
+TEST(FileSink, ALinkAtAnOutputsNameIsRefusedWhereTheThreadRefusesLinks) {
+  TempDir dir;
+  const std::string victim = dir.File("notes.txt");
+  WriteFileBytes(victim, "my notes");
+  fs::create_directory(dir.File("elsewhere"));
+  struct Link {
+    const char* name;
+    std::string to;
+  } const links[] = {
+      {"tape.srt", victim},
+      {"tape.sub", dir.File("nothing-yet.sub")},
+      {"tape.vtt", "/dev/null"},
+      {"tape.ass", "tape.srt"},
+  };
+  for (const Link& link : links) fs::create_symlink(link.to, dir.File(link.name));
+  fs::create_symlink(dir.File("elsewhere"), dir.File("clips"));
+  const std::string reason =
+      " (a symbolic link: a batch does not follow links at the names it gives its outputs)";
+  {
+    const OutputLinksScope refuse(OutputLinks::kRefuse);
+    EXPECT_EQ(CurrentOutputLinks(), OutputLinks::kRefuse);
+    for (const Link& link : links) {
+      const std::string name = dir.File(link.name);
+      EXPECT_THAT(
+          [&] { FileSink sink(name, FileSink::Buffering::kNone); },
+          ThrowsMessage<FileError>(::testing::StrEq("Cannot create file " + name + reason)));
+      CompanionFiles pictures;
+      EXPECT_THAT(
+          [&] { pictures.Add(name); },
+          ThrowsMessage<FileError>(::testing::StrEq("Cannot create file " + name + reason)));
+    }
+    EXPECT_THAT([&] { CreateOutputFolder(dir.File("clips")); },
+                ThrowsMessage<FileError>(
+                    ::testing::StrEq("Cannot create file " + dir.File("clips") + reason)));
+    // Names without a link are written as ever, and a new folder is made.
+    FileSink plain(dir.File("plain.srt"), FileSink::Buffering::kNone);
+    plain.Write("x");
+    plain.Commit();
+    CreateOutputFolder(dir.File("new-folder"));
+    CreateOutputFolder(dir.File("new-folder"));
+    EXPECT_TRUE(fs::is_directory(dir.File("new-folder")));
+
+    std::thread other([&] {
+      EXPECT_EQ(CurrentOutputLinks(), OutputLinks::kFollow);
+      CreateOutputFolder(dir.File("clips"));
+    });
+    other.join();
+  }
+  EXPECT_EQ(ReadFileBytes(victim), "my notes");
+  EXPECT_FALSE(fs::exists(dir.File("nothing-yet.sub")));
+  EXPECT_EQ(CurrentOutputLinks(), OutputLinks::kFollow);
+  ReplaceFileAtomically(dir.File("tape.srt"), "followed");
+  EXPECT_EQ(ReadFileBytes(victim), "followed");
+  EXPECT_TRUE(fs::is_symlink(dir.File("tape.srt")));
 }
 
 TEST(FileSink, RefusesWhatCannotBeWrittenWithTheReason) {

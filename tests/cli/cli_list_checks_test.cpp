@@ -45,6 +45,12 @@ TEST_F(CliListChecks, AFileThatIsNoListIsToldAsSuchAndTheOutputStays) {
       {"an AVI", ReadFileBytes(DvFixture("pal.avi")), "binary data, not text"},
       {"a PNG picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "binary data, not text"},
       {"a text", "Shopping list\nmilk\n", "'Shopping list'"},
+      {"a Matroska header with no NUL", "\x1A\x45\xDF\xA3\x9F\x42\x86\x81\x01",
+       "binary data, not text"},
+      {"control bytes for words", "\x01 \x02 \x03 \x04 \x05 \x06 \x07\r\n00000100",
+       "binary data, not text"},
+      {"a first line of six words", "00000001 03 06 15 10 15\r\n00000100",
+       "'00000001 03 06 15 10 15'"},
   };
   for (const Case& c : cases) {
     const std::string given = dir_.File("given.avi");
@@ -119,6 +125,101 @@ TEST_F(CliListChecks, RecordingsQuoteABadWordAsSubtitlesDo) {
     EXPECT_EQ(RunCli("recordings " + ShellQuote(list_), &out, &err), 1) << c.name;
     EXPECT_EQ(err, message) << c.name;
     EXPECT_EQ(out, "") << c.name;
+  }
+}
+
+// A file given as a preset that holds no preset item (a video, a list, another program's
+// INI file) is refused naming it, by preset show and by --preset alike, before any output
+// is touched; a preset that we saved with nothing but empty lists is empty and loads.
+TEST_F(CliListChecks, AFileWithoutAPresetItemIsRefusedAsAPreset) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"a DV video", ReadFileBytes(DvFixture("pal.dv"))},
+      {"a date-time list", kList},
+      {"another program's INI file", "[Desktop Entry]\nName=Tembrix\nExec=tembrix\n"},
+      {"a text", "Subtitles Fomat\n"},
+  };
+  WriteFileBytes(list_, kList);
+  const std::string preset = dir_.File("given.ini");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(preset, c.bytes);
+    const std::string message =
+        "tembrix-cli: " + preset +
+        " holds no preset: none of its sections is one a preset keeps (\"Subtitles Fomat\", "
+        "\"Sonic Scenarist\" and the like); tembrix-cli preset save makes one\n";
+    std::string out, err;
+    EXPECT_EQ(RunCli("preset show " + ShellQuote(preset), &out, &err), 1);
+    EXPECT_EQ(err, message);
+    EXPECT_EQ(out, "");
+    WriteFileBytes(dir_.File("tape.sub"), "precious");
+    out.clear();
+    err.clear();
+    EXPECT_EQ(
+        RunCli("subtitles " + ShellQuote(list_) + " --preset " + ShellQuote(preset), &out, &err),
+        1);
+    EXPECT_EQ(err, message);
+    EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")), "precious");
+  }
+
+  // Saved with an empty list only, a preset has no section left: it loads, as the
+  // defaults.
+  WriteFileBytes(dir_.File("none.txt"), "");
+  const std::string empty = dir_.File("empty.ini");
+  ASSERT_EQ(RunCli("preset save " + ShellQuote(empty) + " --item months --months-file " +
+                   ShellQuote(dir_.File("none.txt"))),
+            0);
+  ASSERT_EQ(ReadFileBytes(empty), "");
+  std::string out, err;
+  EXPECT_EQ(RunCli("preset show " + ShellQuote(empty), &out, &err), 0) << err;
+  EXPECT_THAT(out, HasSubstr("year-from: 1993 (to 2092)\n"));
+  EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --preset " + ShellQuote(empty), &out, &err),
+            0)
+      << err;
+  EXPECT_EQ(ReadFileBytes(dir_.File("tape.sub")).substr(0, 27), "{1}{25}10:15:58|2003.06.15\r");
+  // One known section is enough, whatever else the file holds.
+  WriteFileBytes(preset, "[Desktop Entry]\r\nName=x\r\n[AM Symbol]\r\nV=*am*\r\n");
+  EXPECT_EQ(RunCli("preset show " + ShellQuote(preset), &out, &err), 0) << err;
+  EXPECT_THAT(out, HasSubstr("am: am\n"));
+}
+
+// A text list with a bad word is a list: the word is named at its line, whatever byte
+// makes it bad and whichever line holds it, the first one too.
+TEST_F(CliListChecks, ABadWordOfATextListIsNamedAtItsLine) {
+  struct Case {
+    const char* name;
+    std::string list;
+    std::string message;  // after "FILE: "
+  } const cases[] = {
+      {"a form feed in a word of line 2",
+       "00000001 03 06 15 10 15 58\r\n00000026 03 06 15 10 15 59\f\r\n00000100",
+       "line 2: '59\\x0C' is not a valid integer value"},
+      {"a hexadecimal first frame", "$0000001 03 06 15 10 15 58\r\n00000100",
+       "line 1: '$0000001' is not a valid integer value"},
+      {"an escape at the end of line 1", "00000001 03 06 15 10 15 58\x1B[2J\r\n00000100",
+       "line 1: '58\\x1B[2J' is not a valid integer value"},
+      {"a bad end frame", "00000001 03 06 15 10 15 58\r\n0000010\v",
+       "line 2: '0000010\\x0B' is not a valid integer value"},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(list_, c.list);
+    const std::string expected = "tembrix-cli: " + list_ + ": " + c.message + "\n";
+    for (const char* command :
+         {"subtitles --format microdvd", "subtitles --format srt", "recordings --format csv"}) {
+      WriteFileBytes(dir_.File("keep.sub"), "precious");
+      std::string out, err;
+      const bool subtitles = std::string(command).starts_with("subtitles");
+      EXPECT_EQ(RunCli(std::string(command) + " " + ShellQuote(list_) +
+                           (subtitles ? " -o " + ShellQuote(dir_.File("keep.sub")) : ""),
+                       &out, &err),
+                1)
+          << c.name << " " << command;
+      EXPECT_EQ(err, expected) << c.name << " " << command;
+      EXPECT_EQ(out, "") << c.name << " " << command;
+      EXPECT_EQ(ReadFileBytes(dir_.File("keep.sub")), "precious") << c.name << " " << command;
+    }
   }
 }
 

@@ -2,13 +2,22 @@
 // tembrix-cli's outputs that are no plain files (standard output through a pipe, a
 // device), and what its messages show of names a terminal would act on, run as a user
 // would run it.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "tests/support/dv_fixture_files.h"
 #include "tests/support/test_support.h"
@@ -18,11 +27,15 @@ namespace {
 
 using testing::CliPath;
 using testing::DvFixture;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using testing::InterruptPipedCli;
 using ::testing::Not;
 using testing::ReadFileBytes;
 using testing::RunCli;
 using testing::RunCommand;
+using testing::SecondsRecords;
+using testing::Shell;
 using testing::ShellQuote;
 using testing::TempDir;
 using testing::WriteFileBytes;
@@ -153,7 +166,171 @@ TEST(CliOutputs, AScriptWrittenToStandardOutputOrADeviceNeedsAPicturesFolder) {
     std::filesystem::create_directories(pictures);
     EXPECT_EQ(RunCli(run + " --pictures " + ShellQuote(pictures), &out, &err), 0) << err;
     EXPECT_TRUE(std::filesystem::exists(pictures + "/" + c.first_picture));
-    if (c.output != std::string("/dev/null")) EXPECT_THAT(out, HasSubstr(c.first_picture));
+    if (c.output != std::string("/dev/null")) {
+      EXPECT_THAT(out, HasSubstr(c.first_picture));
+    }
+  }
+}
+
+// The pictures a Scenarist script or a spumux XML file names, by their file names alone.
+std::vector<std::string> NamedPictures(const std::string& script) {
+  const std::string text = ReadFileBytes(script);
+  std::vector<std::string> names;
+  if (script.ends_with(".xml")) {
+    for (size_t at = text.find("image=\""); at != std::string::npos;
+         at = text.find("image=\"", at + 1)) {
+      const size_t start = at + 7;
+      const std::string path = text.substr(start, text.find('"', start) - start);
+      names.push_back(std::filesystem::path(path).filename().string());
+    }
+    return names;
+  }
+  // The event lines after the 13 header lines: "N START END NAME".
+  size_t pos = 0;
+  for (int line = 0; pos < text.size(); ++line) {
+    const size_t end = text.find("\r\n", pos);
+    const std::string row = text.substr(pos, end - pos);
+    pos = end == std::string::npos ? text.size() : end + 2;
+    if (line >= 13) names.push_back(row.substr(row.rfind(' ') + 1));
+  }
+  return names;
+}
+
+// Starts tembrix-cli with `arguments` and TEMBRIX_TEST_STOP_AFTER_RENAMES=`renames`, its
+// output into `output_file`, and kills it (SIGKILL) where it stops itself, after that
+// many pictures have taken their names. False when it ended without stopping.
+bool KillAfterRenames(const std::vector<std::string>& arguments, int renames,
+                      const std::string& output_file) {
+  const int pid = testing::SpawnCli(arguments, output_file,
+                                    {"TEMBRIX_TEST_STOP_AFTER_RENAMES=" + std::to_string(renames)});
+  if (pid < 0) return false;
+  int status = 0;
+  if (::waitpid(pid, &status, WUNTRACED) != pid) return false;
+  const bool stopped = WIFSTOPPED(status);
+  if (stopped) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  return stopped;
+}
+
+// A run killed while its pictures take their names, one by one, over the pictures of an
+// older run: a picture named by a script is always one of that script's own run. The
+// older script leaves before the first picture is renamed, so the killed run leaves no
+// script at all; the next run says what it cleans up and writes a whole set.
+TEST(CliOutputs, AKilledPictureRunLeavesNoScriptNamingPicturesOfAnotherRun) {
+  constexpr int kPictures = 40;
+  TempDir dir;
+  const std::string list = dir.File("tape.dvdt");
+  WriteFileBytes(list, SecondsRecords(kPictures) + "\r\n" + std::to_string(kPictures + 1));
+  const auto run = [&](const std::string& format, const std::string& folder,
+                       const std::string& word) {
+    return std::vector<std::string>{
+        "subtitles",  list,
+        "--format",   format,
+        "--template", "{HH}:{MM}:{SS} " + word,
+        "-o",         folder + "/tape." + (format == "spumux" ? "xml" : "sst")};
+  };
+  const auto command = [](const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += " " + ShellQuote(word);
+    return text;
+  };
+  // Each picture's bytes by name in a folder.
+  const auto pictures_of = [](const std::string& folder, const std::string& extension) {
+    std::map<std::string, std::string> pictures;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().extension() == extension)
+        pictures[entry.path().filename()] = ReadFileBytes(entry.path());
+    }
+    return pictures;
+  };
+  for (const std::string format : {"scenarist", "spumux"}) {
+    const std::string extension = format == "spumux" ? ".png" : ".bmp";
+    const std::string script_extension = format == "spumux" ? ".xml" : ".sst";
+    // What a whole run of each template draws.
+    std::map<std::string, std::map<std::string, std::string>> whole;
+    for (const std::string word : {"older", "newer"}) {
+      const std::string folder = dir.File(format + "-" + word);
+      std::filesystem::create_directory(folder);
+      ASSERT_EQ(RunCli(command(run(format, folder, word))), 0);
+      whole[word] = pictures_of(folder, extension);
+      ASSERT_EQ(whole[word].size(), static_cast<size_t>(kPictures));
+    }
+    ASSERT_NE(whole["older"], whole["newer"]);
+    for (const int renames : {1, kPictures / 2, kPictures}) {
+      SCOPED_TRACE(format + ", killed after " + std::to_string(renames) + " renames");
+      const std::string folder = dir.File(format + "-killed-" + std::to_string(renames));
+      std::filesystem::create_directory(folder);
+      const std::string script = folder + "/tape" + script_extension;
+      ASSERT_EQ(RunCli(command(run(format, folder, "older"))), 0);
+      ASSERT_TRUE(KillAfterRenames(run(format, folder, "newer"), renames, dir.File("output")))
+          << ReadFileBytes(dir.File("output"));
+      // Pictures of both runs lie in the folder now, and no script names any of them.
+      const auto left = pictures_of(folder, extension);
+      size_t newer = 0;
+      for (const auto& [name, bytes] : left) newer += bytes == whole["newer"][name] ? 1 : 0;
+      EXPECT_EQ(newer, static_cast<size_t>(renames));
+      EXPECT_FALSE(std::filesystem::exists(script));
+      if (std::filesystem::exists(script)) {
+        size_t foreign = 0;
+        for (const std::string& name : NamedPictures(script))
+          foreign += left.at(name) == whole["older"][name] ? 0 : 1;
+        EXPECT_EQ(foreign, 0u) << "the older script names pictures of the newer run";
+      }
+
+      std::string out, err;
+      ASSERT_EQ(RunCli(command(run(format, folder, "newer")), &out, &err), 0) << err;
+      EXPECT_THAT(err, HasSubstr("stale scratch file"));
+      const std::vector<std::string> named = NamedPictures(script);
+      EXPECT_EQ(named.size(), static_cast<size_t>(kPictures));
+      for (const std::string& name : named) {
+        EXPECT_TRUE(ReadFileBytes(folder + "/" + name) == whole["newer"][name]) << name;
+      }
+      for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().string().find(".part-"), std::string::npos) << entry.path();
+      }
+    }
+  }
+}
+
+// The same through stamp: the killed run leaves no script and no record, so the next run
+// does not pass the tape for up to date; it writes the whole set again.
+TEST(CliOutputs, AStampRunKilledAmongItsPictureRenamesIsRedoneWhole) {
+  TempDir dir;
+  const std::string video = dir.File("tape.dv");
+  std::filesystem::copy_file(DvFixture("pal.dv"), video);
+  const std::string script = dir.File("tape.sst");
+  const std::string pictures = dir.File("tape.sst.pictures");
+  ASSERT_EQ(RunCli("stamp -q --format scenarist " + ShellQuote(video)), 0);
+  const std::string older = ReadFileBytes(pictures + "/031225143005.1.bmp");
+  ASSERT_TRUE(KillAfterRenames(
+      {"stamp", "-q", "--format", "scenarist", "--template", "{HH}:{MM}:{SS} newer", video}, 2,
+      dir.File("output")))
+      << ReadFileBytes(dir.File("output"));
+  EXPECT_FALSE(std::filesystem::exists(script));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("tape.tembrix")));
+  EXPECT_NE(ReadFileBytes(pictures + "/031225143005.1.bmp"), older);
+
+  std::string out, err;
+  ASSERT_EQ(
+      RunCli("stamp --format scenarist --template '{HH}:{MM}:{SS} newer' " + ShellQuote(video),
+             &out, &err),
+      0)
+      << err;
+  EXPECT_THAT(out, Not(HasSubstr("up to date")));
+  EXPECT_THAT(err, HasSubstr("stale scratch file"));
+  const std::vector<std::string> named = NamedPictures(script);
+  EXPECT_EQ(named.size(), 3u);
+  // What a fresh run into another folder draws, picture for picture.
+  std::filesystem::create_directory(dir.Path() / "fresh");
+  ASSERT_EQ(RunCli("stamp -q --format scenarist --template '{HH}:{MM}:{SS} newer' -d " +
+                   ShellQuote(dir.File("fresh")) + " " + ShellQuote(video)),
+            0);
+  for (const std::string& name : named) {
+    EXPECT_TRUE(ReadFileBytes(pictures + "/" + name) ==
+                ReadFileBytes(dir.File("fresh/tape.sst.pictures/" + name)))
+        << name;
   }
 }
 
@@ -228,6 +405,206 @@ TEST(CliOutputs, NoOutputReplacesTheVideoItIsMadeFrom) {
     EXPECT_TRUE(ReadFileBytes(video) == bytes);
   }
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.dv")));
+}
+
+namespace fs = std::filesystem;
+
+// Every file and link under `folder`, by its name relative to it.
+std::set<std::string> FilesUnder(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_directory() || entry.is_symlink())
+      names.insert(entry.path().lexically_relative(folder).string());
+  }
+  return names;
+}
+
+// A tape whose name is only dots and blanks before its extension: its list, its record,
+// its clip folder and the clips in it stay in the folder they are written to, under one
+// "_" for each dot or blank. An ordinary name keeps its stem.
+TEST(CliOutputs, TheOutputsOfATapeNamedOnlyDotsStayInTheirFolder) {
+  struct Case {
+    const char* tape;
+    const char* stem;
+  } const cases[] = {
+      {"...dv", "__"}, {"..dv", "_"},   {".dv", "_"},
+      {" .dv", "_"},   {". .dv", "__"}, {"tape.dv", "tape"},
+  };
+  const std::string clip = "2003-12-25_14-30-05";
+  for (const Case& c : cases) {
+    for (const bool into_a_folder : {false, true}) {
+      SCOPED_TRACE(std::string("'") + c.tape + "'" + (into_a_folder ? " -d out" : ""));
+      TempDir dir;
+      fs::create_directories(dir.Path() / "tapes" / "in");
+      fs::create_directories(dir.Path() / "tapes" / "out");
+      const std::string tape = "tapes/in/" + std::string(c.tape);
+      fs::copy_file(DvFixture("pal.dv"), dir.Path() / tape);
+      const std::string run = "stamp --format srt --split " + ShellQuote(dir.File(tape)) +
+                              (into_a_folder ? " -d " + ShellQuote(dir.File("tapes/out")) : "");
+      std::string out, err;
+      ASSERT_EQ(RunCli(run, &out, &err), 0) << out << err;
+      const std::string folder = std::string(into_a_folder ? "tapes/out/" : "tapes/in/") + c.stem;
+      const std::set<std::string> expected = {
+          tape,
+          folder + ".dvdt",
+          folder + ".tembrix",
+          folder + "/" + clip + ".dvdt",
+          folder + "/" + clip + ".srt",
+          folder + "/" + clip + ".mkv",
+          folder + "/" + clip + ".tembrix",
+      };
+      EXPECT_EQ(FilesUnder(dir.Path()), expected);
+      EXPECT_THAT(ReadFileBytes(dir.File(folder + "/" + clip + ".srt")),
+                  HasSubstr("00:00:02,000 --> 00:00:03,000\r\n14:30:07"));
+      // The next run finds them as made.
+      ASSERT_EQ(RunCli(run, &out, &err), 0) << out << err;
+      EXPECT_THAT(out, HasSubstr("up to date"));
+      EXPECT_EQ(FilesUnder(dir.Path()), expected);
+    }
+  }
+}
+
+// The name of the first picture stamp gives a Scenarist script of pal.dv, relative to
+// the tape's folder.
+std::string FirstScenaristPicture() {
+  TempDir probe;
+  fs::copy_file(DvFixture("pal.dv"), probe.File("tape.dv"));
+  std::string out;
+  EXPECT_EQ(RunCli("stamp --format scenarist " + ShellQuote(probe.File("tape.dv")), &out), 0)
+      << out;
+  for (const std::string& name : FilesUnder(probe.Path()))
+    if (name.ends_with(".bmp")) return name;
+  ADD_FAILURE() << "no picture";
+  return "none.bmp";
+}
+
+// A folder of tapes from someone else with a link at the name of one of stamp's
+// outputs, to a file or a folder elsewhere: that tape fails, naming the link, the file
+// it points at stays as it was, and the other tape is stamped. A name the user gives
+// (-o) is followed.
+TEST(CliOutputs, StampFollowsNoLinkAtTheNamesOfItsOutputsAndGoesOn) {
+  const std::string picture = FirstScenaristPicture();
+  struct Case {
+    std::string link;
+    bool to_folder;
+    std::string options;
+  } const cases[] = {
+      {"tape.srt", false, "--format srt"},
+      {"tape.dvdt", false, "--format srt"},
+      {"tape.mkv", false, "--format srt --mkv"},
+      {"tape.mp4", false, "--format srt --mp4 --encoder-preset ultrafast"},
+      {picture, false, "--format scenarist"},
+      {"tape", true, "--format srt --split"},
+      {"tape/2003-12-25_14-30-05.srt", false, "--format srt --split"},
+  };
+  const std::string reason =
+      " (a symbolic link: a batch does not follow links at the names it gives its outputs)";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link + " " + c.options);
+    TempDir dir;
+    const fs::path in = dir.Path() / "in";
+    const fs::path victim = dir.Path() / "victim";
+    fs::create_directories(in);
+    fs::create_directories(victim);
+    testing::WriteFileBytes(victim / "notes.txt", "my notes\n");
+    fs::copy_file(DvFixture("pal.dv"), in / "tape.dv");
+    fs::copy_file(DvFixture("ntsc.dv"), in / "other.dv");
+    const fs::path link = in / c.link;
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(c.to_folder ? victim : victim / "notes.txt", link);
+
+    std::string out, err;
+    EXPECT_EQ(RunCli("stamp " + c.options + " " + ShellQuote(in.string()), &out, &err), 1)
+        << out << err;
+    EXPECT_THAT(err, HasSubstr(in.string() + "/tape.dv: Cannot create file " + link.string() +
+                               reason + "\n"));
+    EXPECT_THAT(FilesUnder(victim), ElementsAre("notes.txt"));
+    EXPECT_TRUE(ReadFileBytes(victim / "notes.txt") == "my notes\n");  // no dump of a video
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::exists(in / "other.tembrix")) << out;  // done, its outputs complete
+  }
+
+  // Named by the user, a link is followed as ever.
+  TempDir dir;
+  testing::WriteFileBytes(dir.File("notes.txt"), "my notes\n");
+  testing::WriteFileBytes(dir.File("tape.dvdt"), kPalList);
+  fs::create_symlink("notes.txt", dir.File("tape.srt"));
+  std::string out;
+  ASSERT_EQ(RunCli("subtitles " + ShellQuote(dir.File("tape.dvdt")) + " --format srt -o " +
+                       ShellQuote(dir.File("tape.srt")),
+                   &out),
+            0)
+      << out;
+  EXPECT_THAT(ReadFileBytes(dir.File("notes.txt")), HasSubstr("00:00:00,000 --> 00:00:01,000"));
+  EXPECT_TRUE(fs::is_symlink(dir.File("tape.srt")));
+}
+
+ino_t InodeOf(const std::string& name) {
+  struct stat info {};
+  EXPECT_EQ(::stat(name.c_str(), &info), 0) << name;
+  return info.st_ino;
+}
+
+// Standard output by any of its names, and a FIFO, are written through: the file the
+// shell opened keeps its inode and gets the list. A regular file in /dev/shm is
+// replaced as in any folder: a killed extract leaves the older list whole, a finished
+// one its own list, and neither a cut file.
+TEST(CliOutputs, StandardOutputIsWrittenThroughAndARegularFileUnderDevReplaced) {
+  TempDir dir;
+  const std::string tape = ShellQuote(DvFixture("pal.dv"));
+  const std::string cli = ShellQuote(CliPath()) + " extract --quiet " + tape + " -o ";
+  const std::string got = dir.File("got.dvdt");
+  fs::create_symlink("/dev/stdout", dir.File("to-stdout"));
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string commands[] = {
+      cli + "- > " + ShellQuote(got),
+      cli + "/dev/stdout > " + ShellQuote(got),
+      cli + "/dev/fd/3 3> " + ShellQuote(got),
+      cli + "/proc/self/fd/3 3> " + ShellQuote(got),
+      cli + ShellQuote(dir.File("to-stdout")) + " > " + ShellQuote(got),
+      "cat " + ShellQuote(fifo) + " > " + ShellQuote(got) + " & " + cli + ShellQuote(fifo) +
+          "; wait",
+  };
+  testing::WriteFileBytes(got, "older");
+  const ino_t inode = InodeOf(got);
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    testing::WriteFileBytes(got, "older");
+    Shell(command);
+    EXPECT_EQ(ReadFileBytes(got), kPalList);
+    EXPECT_EQ(InodeOf(got), inode);
+    EXPECT_TRUE(fs::is_symlink(dir.File("to-stdout")));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(FilesUnder(dir.Path()), (std::set<std::string>{"fifo", "got.dvdt", "to-stdout"}));
+  }
+
+  std::error_code ignored;
+  if (!fs::is_directory("/dev/shm", ignored) || ::access("/dev/shm", W_OK) != 0)
+    GTEST_SKIP() << "no /dev/shm";
+  const std::string name = "tembrix-cli-test-" + std::to_string(::getpid()) + ".dvdt";
+  const std::string list = "/dev/shm/" + name;
+  const auto scratch_files = [&] {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator("/dev/shm"))
+      if (entry.path().filename().string().starts_with(name + ".part-")) files.push_back(entry);
+    return files;
+  };
+  testing::WriteFileBytes(list, "older");
+  // Killed while it reads the tape from a pipe that stays open.
+  const std::string frames = ReadFileBytes(DvFixture("pal.dv")).substr(0, 5 * 144000);
+  InterruptPipedCli(
+      {"extract", "-", "-o", list, "--quiet"}, frames,
+      [&] { return !scratch_files().empty() || ReadFileBytes(list) != "older"; }, SIGKILL);
+  EXPECT_EQ(ReadFileBytes(list), "older");
+  EXPECT_EQ(scratch_files().size(), 1u);
+  for (const fs::path& file : scratch_files()) fs::remove(file);
+
+  std::string out;
+  EXPECT_EQ(RunCli("extract --quiet " + tape + " -o " + list, &out), 0) << out;
+  EXPECT_EQ(ReadFileBytes(list), kPalList);
+  EXPECT_TRUE(scratch_files().empty());
+  fs::remove(list);
 }
 
 }  // namespace

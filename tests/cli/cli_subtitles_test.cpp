@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -165,8 +164,11 @@ TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {
        "option --first-record: '+1d' is not a clock correction: give an offset like -1d2h30m "
        "or a date and time like 2004-05-06 07:08:09"},
       {"--font-style BX", "option --font-style takes the letters B, I, U and S, not 'BX'"},
-      {"--year-from 10000", "option --year-from takes a whole number from 1 to 9999, not '10000'"},
-      {"--year-from 0", "option --year-from takes a whole number from 1 to 9999, not '0'"},
+      // The window's end year (start + 99) has four digits, or {Y} shows a wrong year.
+      {"--year-from 7", "option --year-from takes a whole number from 901 to 9900, not '7'"},
+      {"--year-from 900", "option --year-from takes a whole number from 901 to 9900, not '900'"},
+      {"--year-from 9901", "option --year-from takes a whole number from 901 to 9900, not '9901'"},
+      {"--year-from 0", "option --year-from takes a whole number from 901 to 9900, not '0'"},
       {"--first-day 7", "option --first-day takes a whole number from 0 to 6, not '7'"},
       {"--video-width 100000",
        "option --video-width takes a whole number from 1 to 4096, not '100000'"},
@@ -191,21 +193,64 @@ TEST_F(CliSubtitles, RefusesBadOptionsWithAClearMessage) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("tape.sub")));
 }
 
-// A preset's window from the year 0 (or below, read as 0) is refused before the list is
-// read, naming the preset and its section; a --year-from after it puts it right.
-TEST_F(CliSubtitles, RefusesAPresetYearWindowFromZeroNamingThePreset) {
-  for (const char* stored : {"0", "-5"}) {
+// The windows at both ends of what --year-from takes give each two-digit year the year
+// of the window that holds it.
+TEST_F(CliSubtitles, YearWindowsAtTheEndsOfTheRangeGiveTheYearsTheyHold) {
+  WriteFileBytes(list_,
+                 "00000001 00 06 15 10 15 58\r\n00000026 03 06 15 10 15 59\r\n"
+                 "00000051 99 06 15 10 16 00\r\n00000100");
+  const struct {
+    const char* from;
+    const char* y00;
+    const char* y03;
+    const char* y99;
+  } cases[] = {
+      {"901", "1000", "903", "999"},
+      {"1950", "2000", "2003", "1999"},
+      {"9900", "9900", "9903", "9999"},
+  };
+  for (const auto& c : cases) {
+    std::string out, err;
+    ASSERT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --tv-type pal --template '{Y}' -o - " +
+                         "--year-from " + c.from,
+                     &out, &err),
+              0)
+        << c.from << err;
+    EXPECT_EQ(out, std::string("{1}{25}") + c.y00 + "\r\n{26}{50}" + c.y03 + "\r\n{51}{100}" +
+                       c.y99 + "\r\n")
+        << c.from;
+  }
+}
+
+// A preset's window that does not end at a four-digit year (the window takes 0 to 9999;
+// below 0 is read as 0, above as 9999) is refused before the list is read, naming the
+// preset and its section; a --year-from after it puts it right.
+TEST_F(CliSubtitles, RefusesAPresetYearWindowThatEndsAtNoFourDigitYearNamingThePreset) {
+  const struct {
+    const char* stored;
+    const char* window;
+  } cases[] = {{"0", "0 to 99"},      {"-5", "0 to 99"},         {"7", "7 to 106"},
+               {"900", "900 to 999"}, {"9901", "9901 to 10000"}, {"99999", "9999 to 10098"}};
+  for (const auto& c : cases) {
+    const char* stored = c.stored;
     const std::string preset = dir_.File("p.ini");
     WriteFileBytes(preset, std::string("[2 Digit Year]\r\nV=") + stored + "\r\n");
     std::string err;
-    EXPECT_EQ(
-        RunCli("subtitles " + ShellQuote(list_) + " --preset " + ShellQuote(preset), nullptr, &err),
-        1)
-        << stored;
-    EXPECT_EQ(err, "tembrix-cli: " + preset +
-                       ": \"2 Digit Year\": the two-digit-year window starts at 0: --year-from "
-                       "takes a year from 1 to 9999\n")
-        << stored;
+    for (const char* command : {"subtitles ", "preview "}) {
+      err.clear();
+      EXPECT_EQ(
+          RunCli(command + ShellQuote(list_) + " --preset " + ShellQuote(preset) +
+                     (command == std::string("preview ") ? " -o " + ShellQuote(dir_.File("x.png"))
+                                                         : ""),
+                 nullptr, &err),
+          1)
+          << stored << command;
+      EXPECT_EQ(err, "tembrix-cli: " + preset + ": \"2 Digit Year\": the two-digit-year window " +
+                         c.window +
+                         " does not end at a four-digit year: --year-from takes a year from 901 "
+                         "to 9900\n")
+          << stored << command;
+    }
     EXPECT_FALSE(std::filesystem::exists(dir_.File("tape.sub")));
     EXPECT_EQ(RunCli("subtitles " + ShellQuote(list_) + " --preset " + ShellQuote(preset) +
                      " --year-from 1950"),
@@ -283,13 +328,17 @@ TEST_F(CliSubtitles, PresetShowEscapesTheControlCharactersOfItsTexts) {
   WriteFileBytes(preset,
                  "[Subtitles Fomat]\r\nL0=*a\x1b]0;t\x07"
                  "b*\r\n[AM Symbol]\r\nV=*\tx*\r\n"
-                 "[Sonic Scenarist]\r\nVideoWidth=7\x1b[2J\r\nFontParams=F\x1b,9\r\n");
+                 "[Sonic Scenarist]\r\nVideoWidth=7\x1b[2J\r\n");
   std::string output;
   ASSERT_EQ(RunCli("preset show " + ShellQuote(preset), &output), 0) << output;
   EXPECT_THAT(output, HasSubstr("template: a\\x1B]0;t\\x07b\n"));
   EXPECT_THAT(output, HasSubstr("am: \\x09x\n"));
   EXPECT_THAT(output, HasSubstr("video: 7\\x1B[2J x 576\n"));
-  EXPECT_THAT(output, HasSubstr("font: F\\x1B,9,"));
+  EXPECT_EQ(output.find('\x1b'), std::string::npos);
+  // A font name with a control character is refused, and the refusal escapes it.
+  WriteFileBytes(preset, "[Sonic Scenarist]\r\nFontParams=F\x1b,9\r\n");
+  ASSERT_EQ(RunCli("preset show " + ShellQuote(preset), &output), 1) << output;
+  EXPECT_THAT(output, HasSubstr("the font name 'F\\x1B' of \"FontParams\" in " + preset));
   EXPECT_EQ(output.find('\x1b'), std::string::npos);
 }
 
@@ -344,21 +393,9 @@ TEST_F(CliSubtitles, InterruptStopsAScenaristRunWithTheEarlierEventsKept) {
     std::filesystem::remove_all(pictures);
     std::filesystem::create_directory(pictures);
     const std::string output_file = dir_.File("output.txt");
-    const std::string cli = CliPath();
-    std::vector<std::string> arguments = {cli,         "subtitles",  list_,   "--format",
-                                          "scenarist", "--pictures", pictures};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const int pid = testing::SpawnCli(
+        {"subtitles", list_, "--format", "scenarist", "--pictures", pictures}, output_file);
+    ASSERT_GT(pid, 0);
 
     // Once a few pictures are drawn the run is well under way.
     int status = 0;

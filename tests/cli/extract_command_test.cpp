@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "core/base/text_support.h"
@@ -173,6 +174,49 @@ TEST(ExtractCommand, WarnsOfDatesWrittenByFfmpegsDvMuxerWithoutACreationTime) {
                                  "camcorder's\n"
                            : "");
     if (c.list) EXPECT_EQ(ReadFileBytes(list), c.list);
+  }
+}
+
+// Index entries that do not name their frames' chunks, and a far Matroska cluster time:
+// the list is that of the sound file, and the run says what it worked around.
+TEST(ExtractCommand, DamagedIndexPlacesAndTimesGiveTheTapesDatesOrAWarning) {
+  constexpr const char* kShortList =
+      "00000001 03 12 25 14 30 05\r\n00000006 03 12 25 14 30 06\r\n00000010";
+  const struct {
+    const char* name;
+    const char* fixture;
+    testing::Damage damage;
+    const char* list;
+    const char* warnings;  // after "tembrix-cli: warning: FILE: ", one a line
+  } cases[] = {
+      {"idx1 entry 1024 bytes into its frame", "pal_short.avi",
+       testing::AviIndexEntryOffset(5, 1024), kShortList,
+       "1 frame was not where the index or the frame before put it (bytes lost or added, or a "
+       "damaged index); found by its header"},
+      {"80 bytes cut in frame 3 of an OpenDML AVI", "pal_short_type1.avi",
+       testing::AviFrameBytes(2, 5000, -80), kShortList,
+       "7 frames were not where the index or the frame before put them (bytes lost or added, or "
+       "a damaged index); found by their headers"},
+      {"idx1 offsets 0", "pal_short.avi", testing::AviIndexOffsetsZero(4, 6), kShortList,
+       "1 frame was not where the index or the frame before put it (bytes lost or added, or a "
+       "damaged index); found by its header\n2 frames could not be read"},
+      {"far Matroska cluster time", "pal_short.mkv", testing::MatroskaClusterTimeByte(8, 0, '\xFF'),
+       kShortList,
+       "the container's frame times are implausible; frames are numbered in the order they "
+       "were read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string input = dir.File(std::string("tape") + std::strrchr(c.fixture, '.'));
+    testing::WriteDamaged(input, ReadFileBytes(DvFixture(c.fixture)), c.damage);
+    std::string out, err;
+    EXPECT_EQ(RunCli("extract --quiet " + ShellQuote(input), &out, &err), 0) << err;
+    EXPECT_EQ(ReadFileBytes(dir.File("tape.dvdt")), c.list);
+    std::string expected;
+    for (const std::string& line : SplitLines(c.warnings))
+      expected += "tembrix-cli: warning: " + input + ": " + line + "\n";
+    EXPECT_EQ(err, expected);
   }
 }
 

@@ -6,13 +6,8 @@
 // installed.
 //
 // TEMBRIX_BROWSER_SHOT=FILE.png keeps the screenshot (docs/mp4-in-browser.png).
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QByteArray>
 #include <QImage>
@@ -24,12 +19,14 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/chromium.h"
 #include "tests/support/test_support.h"
 
 namespace tembrix {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Chromium;
 using ::testing::HasSubstr;
 using testing::ReadFileBytes;
 using testing::Shell;
@@ -77,151 +74,6 @@ std::string Page(const std::string& clip, bool track, double until) {
          "</script></body></html>\n";
 }
 
-// Chromium headless over the DevTools protocol on a pipe (--remote-debugging-pipe:
-// requests on its fd 3, answers on fd 4, each a JSON text ended by NUL): no port is
-// opened, nothing is served.
-class Chromium {
- public:
-  Chromium() {
-    int to[2], from[2];
-    if (::pipe2(to, O_CLOEXEC) != 0 || ::pipe2(from, O_CLOEXEC) != 0) {
-      ADD_FAILURE() << "pipe";
-      return;
-    }
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      // Out of the way of 3 and 4 first, then onto them (dup2 clears close-on-exec).
-      const int in = ::fcntl(to[0], F_DUPFD, 10), out = ::fcntl(from[1], F_DUPFD, 10);
-      if (in < 0 || out < 0 || ::dup2(in, 3) < 0 || ::dup2(out, 4) < 0) ::_exit(127);
-      const int null = ::open("/dev/null", O_WRONLY);
-      if (null >= 0) {
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-      }
-      const std::string profile = "--user-data-dir=" + profile_.Path().string();
-      std::vector<const char*> args = {"chromium", "--headless"};
-      // The sandbox cannot start as root (a container's user); only then is it left off.
-      if (::geteuid() == 0) args.push_back("--no-sandbox");
-      for (const char* flag :
-           {"--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-            "--disable-component-update", "--disable-sync", "--remote-debugging-pipe",
-            "--autoplay-policy=no-user-gesture-required", "--allow-file-access-from-files",
-            "--hide-scrollbars", "--window-size=768,610", "about:blank"}) {
-        args.push_back(flag);
-      }
-      args.insert(args.end() - 1, profile.c_str());
-      args.push_back(nullptr);
-      ::execvp("chromium", const_cast<char* const*>(args.data()));
-      ::_exit(127);
-    }
-    ::close(to[0]);
-    ::close(from[1]);
-    requests_ = to[1];
-    answers_ = from[0];
-  }
-  ~Chromium() {
-    if (pid_ > 0) {
-      Call("Browser.close");
-      ::close(requests_);
-      ::close(answers_);
-      int status = 0;
-      for (int i = 0; i < 100 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) ::usleep(50000);
-      if (::waitpid(pid_, &status, WNOHANG) == 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-      }
-    }
-  }
-  Chromium(const Chromium&) = delete;
-  Chromium& operator=(const Chromium&) = delete;
-
-  // Opens `url` in a new tab, the session of which later calls go to.
-  void Open(const std::string& url) {
-    const QJsonObject target = Call("Target.createTarget", {{"url", QString::fromStdString(url)}});
-    const QJsonObject attached = Call(
-        "Target.attachToTarget", {{"targetId", target["targetId"].toString()}, {"flatten", true}});
-    session_ = attached["sessionId"].toString();
-    // The whole page in the view: a headless window's view is smaller than the window.
-    Call("Emulation.setDeviceMetricsOverride",
-         {{"width", 768}, {"height", 610}, {"deviceScaleFactor", 1}, {"mobile", false}});
-  }
-
-  // The value of a JavaScript expression in the page, as a string.
-  std::string Evaluate(const std::string& expression) {
-    const QJsonObject answer =
-        Call("Runtime.evaluate",
-             {{"expression", QString::fromStdString(expression)}, {"returnByValue", true}});
-    return answer["result"].toObject()["value"].toString().toStdString();
-  }
-
-  // Waits up to `seconds` for `expression` to give a non-empty string.
-  std::string WaitFor(const std::string& expression, double seconds) {
-    for (int i = 0; i < seconds * 20; ++i) {
-      if (std::string value = Evaluate(expression); !value.empty()) return value;
-      ::usleep(50000);
-    }
-    return {};
-  }
-
-  QImage Screenshot() {
-    const QJsonObject shot = Call("Page.captureScreenshot", {{"format", "png"}});
-    return QImage::fromData(QByteArray::fromBase64(shot["data"].toString().toLatin1()), "PNG");
-  }
-
-  // One request; returns its result, or an empty object (and a failure) after an error
-  // or 30 s without an answer.
-  QJsonObject Call(const char* method, const QJsonObject& params = {}) {
-    if (pid_ <= 0) return {};
-    QJsonObject request{{"id", ++id_}, {"method", method}, {"params", params}};
-    if (!session_.isEmpty() && std::string_view(method).substr(0, 7) != "Target." &&
-        std::string_view(method) != "Browser.close") {
-      request["sessionId"] = session_;
-    }
-    QByteArray bytes = QJsonDocument(request).toJson(QJsonDocument::Compact);
-    bytes.append('\0');
-    for (qsizetype done = 0; done < bytes.size();) {
-      const ssize_t n = ::write(requests_, bytes.constData() + done, size_t(bytes.size() - done));
-      if (n <= 0) {
-        ADD_FAILURE() << "chromium went away before " << method;
-        return {};
-      }
-      done += n;
-    }
-    while (true) {
-      const qsizetype end = buffer_.indexOf('\0');
-      if (end < 0) {
-        pollfd ready{answers_, POLLIN, 0};
-        char chunk[65536];
-        const ssize_t n = ::poll(&ready, 1, 30000) == 1 ? ::read(answers_, chunk, sizeof chunk) : 0;
-        if (n <= 0) {
-          if (std::string_view(method) != "Browser.close")
-            ADD_FAILURE() << "no answer from chromium to " << method;
-          return {};
-        }
-        buffer_.append(chunk, n);
-        continue;
-      }
-      const QJsonObject answer = QJsonDocument::fromJson(buffer_.left(end)).object();
-      buffer_.remove(0, end + 1);
-      if (answer["id"].toInt() != id_) continue;  // an event, or an answer to another
-      if (answer.contains("error")) {
-        ADD_FAILURE() << method << ": "
-                      << QJsonDocument(answer["error"].toObject()).toJson().toStdString();
-      }
-      return answer["result"].toObject();
-    }
-  }
-
- private:
-  TempDir profile_;  // a fresh profile
-  pid_t pid_ = -1;
-  int requests_ = -1;
-  int answers_ = -1;
-  int id_ = 0;
-  QString session_;
-  QByteArray buffer_;
-};
-
 // Pixels of a screenshot that are nearly white: the cue's text (the page and the video
 // have none).
 int WhitePixels(const QImage& shot) {
@@ -236,7 +88,7 @@ int WhitePixels(const QImage& shot) {
 }
 
 TEST(StampBrowser, ChromiumPlaysTheMp4ClipAndShowsItsDateCue) {
-  if (testing::RunCommand("command -v chromium >/dev/null") != 0)
+  if (!testing::ChromiumInstalled())
     GTEST_SKIP() << "chromium is not installed (scripts/ensure-deps.sh installs it)";
   TempDir dir;
   // A tape of one recording of 3 s from 2003-12-25 14:30:05: soft colours without white.

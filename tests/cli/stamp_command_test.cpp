@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
+#include "core/base/errors.h"
 #include "core/base/text_support.h"
 #include "core/list/date_time_list.h"
 #include "tests/support/burn_in.h"
@@ -469,22 +471,39 @@ TEST_F(Tape, KeepsTheOldMatroskaFileWhenTheNewOneCannotBeWritten) {
   EXPECT_THAT(names, ElementsAre("tape.dv", "tape.dvdt", "tape.mkv", "tape.srt"));
 }
 
-TEST_F(Tape, LinksAndDevicesAtTheOutputsNamesAreWrittenThroughNotReplaced) {
+// stamp names its outputs after the tape: a link at such a name is not followed, the
+// tape fails naming it and the file it names is not made. A FIFO at such a name is
+// written through.
+TEST_F(Tape, ALinkAtAnOutputsNameFailsTheTapeAndAFifoIsWrittenThrough) {
   TempDir dir;
   CopyInto(dir, {"tape.dv"});
   fs::create_directory(dir.Path() / "real");
   fs::create_symlink("real/tape.dvdt", dir.File("tape.dvdt"));
   fs::create_symlink("/dev/null", dir.File("tape.sub"));
+  const std::string run =
+      "stamp -q --format microdvd --format srt " + ShellQuote(dir.File("tape.dv"));
+  const std::string reason =
+      " (a symbolic link: a batch does not follow links at the names it gives its outputs)\n";
   std::string out, err;
-  ASSERT_EQ(
-      Cli("stamp -q --format microdvd --format srt " + ShellQuote(dir.File("tape.dv")), &out, &err),
-      0)
-      << err;
+  EXPECT_EQ(Cli(run, &out, &err), 1);
+  EXPECT_THAT(err, HasSubstr("Cannot create file " + dir.File("tape.dvdt") + reason));
   EXPECT_TRUE(fs::is_symlink(dir.File("tape.dvdt")));
-  EXPECT_EQ(ReadFileBytes(dir.File("real/tape.dvdt")), kTapeList);
-  EXPECT_TRUE(fs::is_symlink(dir.File("tape.sub")));
+  EXPECT_FALSE(fs::exists(dir.File("real/tape.dvdt")));
+  fs::remove(dir.File("tape.dvdt"));
+  EXPECT_EQ(Cli(run, &out, &err), 1);
+  EXPECT_THAT(err, HasSubstr("Cannot create file " + dir.File("tape.sub") + reason));
   EXPECT_EQ(fs::read_symlink(dir.File("tape.sub")), "/dev/null");
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  fs::remove(dir.File("tape.sub"));
+  ASSERT_EQ(::mkfifo(dir.File("tape.sub").c_str(), 0600), 0);
+  std::string through;
+  std::thread reader([&] { through = ReadFileBytes(dir.File("tape.sub")); });
+  EXPECT_EQ(Cli(run, &out, &err), 0) << err;
+  reader.join();
+  EXPECT_THAT(through, HasSubstr("}14:30:05"));
+  EXPECT_TRUE(fs::is_fifo(dir.File("tape.sub")));
+  EXPECT_EQ(ReadFileBytes(dir.File("tape.dvdt")), kTapeList);
   EXPECT_THAT(ReadFileBytes(dir.File("tape.srt")), HasSubstr("14:30:05"));
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir.Path()))
@@ -497,12 +516,20 @@ TEST_F(Tape, AFailedSubtitleRunLeavesTheOlderScriptAndPictures) {
   TempDir dir;
   CopyInto(dir, {"tape.dv"});
   ASSERT_EQ(Cli("stamp -q --format scenarist " + ShellQuote(dir.File("tape.dv"))), 0);
-  std::map<std::string, std::string> before;
-  for (const auto& entry : fs::directory_iterator(dir.Path()))
-    before[entry.path().filename()] = ReadFileBytes(entry.path());
+  // Every file, the pictures in the script's own folder among them.
+  const auto files = [&] {
+    std::map<std::string, std::string> bytes;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
+      if (entry.is_regular_file())
+        bytes[fs::relative(entry.path(), dir.Path())] = ReadFileBytes(entry.path());
+    }
+    return bytes;
+  };
+  std::map<std::string, std::string> before = files();
   // The video, the list, the script, 7 pictures (the dropout carried) and the up-to-date
   // record, which a run removes before it works on the file: it is no output of the user's.
   ASSERT_EQ(before.size(), 11u);
+  ASSERT_EQ(before.count("tape.sst.pictures/031225143005.1.bmp"), 1u);
   ASSERT_EQ(before.erase("tape.tembrix"), 1u);
   // Files may grow to 4 KiB: the list does, the pictures do not (EFBIG, not a signal).
   std::string err;
@@ -512,9 +539,7 @@ TEST_F(Tape, AFailedSubtitleRunLeavesTheOlderScriptAndPictures) {
                                 &err),
             1);
   EXPECT_THAT(err, HasSubstr("bmp (File too large)"));
-  std::map<std::string, std::string> after;
-  for (const auto& entry : fs::directory_iterator(dir.Path()))
-    after[entry.path().filename()] = ReadFileBytes(entry.path());
+  std::map<std::string, std::string> after = files();
   after.erase("tape.tembrix");
   EXPECT_EQ(Keys(after), Keys(before));
   for (const auto& [name, bytes] : before) EXPECT_TRUE(after[name] == bytes) << name;
@@ -565,12 +590,252 @@ TEST_F(Tape, ReadsStandardInputAndSeveralFilesAtOnce) {
     EXPECT_EQ(ReadFileBytes(dir.File(name)), kTapeList);
   for (const char* name : {"b/tape.sub", "b/tape2.sub"})
     EXPECT_EQ(ReadFileBytes(dir.File(name)), kTapeMicroDvd);
-  EXPECT_EQ(ReadFileBytes(dir.File("b/tape.sst")), ReadFileBytes(dir.File("b/tape2.sst")));
-  EXPECT_THAT(ReadFileBytes(dir.File("b/tape.sst")),
-              HasSubstr("\r\n6 00:00:04:10 --:--:--:-- 000000000000.6.bmp\r\n"));
+  // The same script but for the folder of its pictures, each tape's own.
+  const std::string script = ReadFileBytes(dir.File("b/tape.sst"));
+  EXPECT_THAT(script, HasSubstr("\r\nDirectory " + dir.File("b/tape.sst.pictures") + "\r\n"));
+  EXPECT_THAT(script, HasSubstr("\r\n6 00:00:04:10 --:--:--:-- 000000000000.6.bmp\r\n"));
+  std::string script2 = ReadFileBytes(dir.File("b/tape2.sst"));
+  const std::string folder2 = dir.File("b/tape2.sst.pictures");
+  ASSERT_THAT(script2, HasSubstr("\r\nDirectory " + folder2 + "\r\n"));
+  script2.replace(script2.find(folder2), folder2.size(), dir.File("b/tape.sst.pictures"));
+  EXPECT_EQ(script, script2);
+  EXPECT_TRUE(fs::exists(folder2 + "/000000000000.6.bmp"));
+}
+
+// Two tapes that start at the same second (a camera whose clock was reset) give pictures
+// of the same names. Each tape's pictures lie in a folder of its script's own, which the
+// script names; a tape stamped into the same folder later, with other settings, leaves
+// them alone, and "up to date" holds only while every picture is the one the run drew.
+TEST_F(Tape, EachTapesPicturesHaveAFolderOfTheirOwnThatUpToDateChecks) {
+  TempDir dir;
+  fs::create_directory(dir.Path() / "out");
+  fs::copy_file(Fixture("tape.dv"), dir.Path() / "tape.dv");
+  fs::copy_file(Fixture("a.dv"), dir.Path() / "other.dv");  // also from 2003-12-25 14:30:05
+  const std::string out_dir = ShellQuote(dir.File("out"));
+  const std::string first =
+      "stamp --format scenarist -d " + out_dir + " " + ShellQuote(dir.File("tape.dv"));
+  const std::string pictures = dir.File("out/tape.sst.pictures");
+  const std::string picture = pictures + "/031225143005.1.bmp";
+  // Each picture of tape.sst by name, from the folder its Directory line names.
+  const auto named_pictures = [&] {
+    const std::string script = ReadFileBytes(dir.File("out/tape.sst"));
+    EXPECT_THAT(script, HasSubstr("\r\nDirectory " + pictures + "\r\n"));
+    std::map<std::string, std::string> named;
+    for (const std::string& line : SplitLines(script)) {
+      if (!line.ends_with(".bmp")) continue;
+      const std::string name = line.substr(line.rfind(' ') + 1);
+      named[name] = fs::exists(pictures + "/" + name) ? ReadFileBytes(pictures + "/" + name) : "";
+    }
+    return named;
+  };
+  std::string out, err;
+  ASSERT_EQ(Cli(first, &out, &err), 0) << err;
+  const std::map<std::string, std::string> drawn = named_pictures();
+  ASSERT_EQ(drawn.size(), 7u);
+  ASSERT_TRUE(drawn.contains("031225143005.1.bmp"));
+
+  // The second camera's tape, with a template of its own, into the same folder.
+  ASSERT_EQ(Cli("stamp --format scenarist --template 'B {HH}:{MM}:{SS}' -d " + out_dir + " " +
+                    ShellQuote(dir.File("other.dv")),
+                &out, &err),
+            0)
+      << err;
+  const std::string others = dir.File("out/other.sst.pictures/031225143005.1.bmp");
+  ASSERT_TRUE(fs::exists(others));
+  ASSERT_NE(ReadFileBytes(others), drawn.at("031225143005.1.bmp"));
+  EXPECT_TRUE(named_pictures() == drawn);
+  EXPECT_FALSE(fs::exists(dir.File("out/031225143005.1.bmp")));
+  ASSERT_EQ(Cli(first, &out, &err), 0) << err;
+  EXPECT_THAT(out, HasSubstr("up to date"));
+
+  // A picture changed or gone: the tape is redone, and its pictures are its own again.
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  } const cases[] = {
+      {"overwritten by the other tape's",
+       [&] { fs::copy_file(others, picture, fs::copy_options::overwrite_existing); }},
+      {"removed", [&] { fs::remove(picture); }},
+      {"one more", [&] { testing::WriteFileBytes(pictures + "/031225143005.9.bmp", "BM"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    ASSERT_EQ(Cli(first, &out, &err), 0) << err;
+    EXPECT_THAT(out, Not(HasSubstr("up to date")));
+    EXPECT_TRUE(named_pictures() == drawn);
+    // The folder holds the script's pictures, nothing more.
+    EXPECT_EQ(std::distance(fs::directory_iterator(pictures), fs::directory_iterator()), 7);
+    ASSERT_EQ(Cli(first, &out, &err), 0) << err;
+    EXPECT_THAT(out, HasSubstr("up to date"));
+  }
+
+  // A link or a file at the folder's name is not followed or replaced: that tape fails.
+  fs::remove_all(pictures);
+  fs::create_directory(dir.Path() / "elsewhere");
+  fs::create_directory_symlink(dir.Path() / "elsewhere", pictures);
+  EXPECT_EQ(Cli(first, &out, &err), 1);
+  EXPECT_THAT(out, HasSubstr("Cannot create file " + pictures + " (Not a directory)"));
+  EXPECT_TRUE(fs::is_empty(dir.Path() / "elsewhere"));
+
+  EXPECT_EQ(
+      Cli("stamp --format scenarist --pictures " + out_dir + " " + ShellQuote(dir.File("tape.dv")),
+          &out, &err),
+      1);
+  EXPECT_THAT(err, HasSubstr("it takes no --pictures"));
+}
+
+// A spumux batch of two tapes that start at the same second: spumux, run from another
+// folder, finds every picture of each XML file in that tape's own folder, and dvdauthor
+// takes the result.
+TEST_F(Tape, SpumuxReadsTheBatchsPicturesFromEachTapesFolder) {
+  TempDir dir;
+  fs::copy_file(Fixture("tape.dv"), dir.Path() / "tape.dv");
+  fs::copy_file(Fixture("a.dv"), dir.Path() / "other.dv");
+  std::string out, err;
+  ASSERT_EQ(Cli("stamp -q --format spumux " + ShellQuote(dir.File("tape.dv")) + " " +
+                    ShellQuote(dir.File("other.dv")),
+                &out, &err),
+            0)
+      << err;
+  EXPECT_TRUE(fs::exists(dir.File("tape.xml.pictures/031225143005.1.png")));
+  EXPECT_TRUE(fs::exists(dir.File("other.xml.pictures/031225143005.1.png")));
+  EXPECT_THAT(ReadFileBytes(dir.File("tape.xml")),
+              HasSubstr("image=\"" + dir.File("tape.xml.pictures/031225143005.1.png") + "\""));
+  Shell(
+      "ffmpeg -nostdin -v error -f lavfi -i testsrc=size=720x576:rate=25 -f lavfi -i "
+      "sine=frequency=440:sample_rate=48000 -t 6 -target pal-dvd " +
+      ShellQuote(dir.File("video.mpg")));
+  for (const auto& [name, subtitles] : {std::pair{"tape", 7}, {"other", 2}}) {
+    SCOPED_TRACE(name);
+    const std::string muxed = dir.File(std::string(name) + ".mpg");
+    std::string output;
+    ASSERT_EQ(testing::RunCommand("cd / && spumux " +
+                                      ShellQuote(dir.File(std::string(name) + ".xml")) + " < " +
+                                      ShellQuote(dir.File("video.mpg")) + " > " + ShellQuote(muxed),
+                                  &output),
+              0)
+        << output;
+    EXPECT_THAT(output,
+                HasSubstr(std::to_string(subtitles) + " subtitles added, 0 subtitles skipped"));
+    output.clear();
+    EXPECT_EQ(testing::RunCommand("VIDEO_FORMAT=PAL dvdauthor -o " +
+                                      ShellQuote(dir.File(std::string(name) + "-dvd")) + " -t " +
+                                      ShellQuote(muxed) + " 2>&1",
+                                  &output),
+              0)
+        << output;
+    EXPECT_THAT(output, Not(HasSubstr("remultiplex"))) << output;
+  }
 }
 
 // The inode of a file: outputs are renamed into place, so a redone output has a new one.
+// A video file needs its input twice, which a pipe cannot give: refused before the
+// tape is read, so the program that pipes it is stopped at once rather than after the
+// whole tape, and nothing is written.
+TEST_F(Tape, StandardInputIsRefusedForVideoFilesBeforeItIsRead) {
+  for (const char* option : {"--mkv", "--mp4", "--split"}) {
+    SCOPED_TRACE(option);
+    TempDir dir;
+    fs::create_directory(dir.Path() / "out");
+    // The marker is made only when the whole tape went down the pipe: a reader that stops
+    // at once leaves cat with a broken pipe (the tape is far more than a pipe holds).
+    const int status = testing::RunCommand(
+        "{ cat " + ShellQuote(Fixture("tape.dv")) + " && : >" + ShellQuote(dir.File("all read")) +
+        "; } | " + CliPath() + " stamp --time-zone UTC " + option + " - -d " +
+        ShellQuote(dir.File("out")) + " 2>" + ShellQuote(dir.File("err")));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(
+        ReadFileBytes(dir.File("err")),
+        std::string("tembrix-cli: standard input is read once: ") + option + " needs a file\n");
+    EXPECT_FALSE(fs::exists(dir.File("all read")));
+    EXPECT_TRUE(fs::is_empty(dir.Path() / "out"));
+  }
+}
+
+// Only a video file carries the recording date in its metadata, dated by the zone: a
+// shard of subtitle files alone needs none.
+TEST_F(Tape, AShardNeedsATimeZoneOnlyForVideoFiles) {
+  const struct {
+    const char* options;
+    bool needs_zone;
+  } cases[] = {
+      {"--format srt", false},
+      {"--format srt --format microdvd --format scenarist", false},
+      {"--mkv", true},
+      {"--mp4 --encoder-preset ultrafast", true},
+      {"--split --format srt", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    TempDir dir;
+    CopyInto(dir, {"tape.dv"});
+    std::string out, err;
+    const std::string command =
+        std::string("stamp -q --shard 1/1 ") + c.options + " " + ShellQuote(dir.File("tape.dv"));
+    if (c.needs_zone) {
+      EXPECT_EQ(Cli(command, &out, &err), 1);
+      EXPECT_EQ(err,
+                "tembrix-cli: a shard that writes video files (--mkv, --mp4, --split) needs the "
+                "time zone the tapes were filmed in (--time-zone) for their recording date: the "
+                "nodes of a cluster usually run in UTC, and each node would date the files by "
+                "its own\n");
+      EXPECT_FALSE(fs::exists(dir.File("tape.dvdt")));
+      EXPECT_EQ(Cli(command + " --time-zone UTC", &out, &err), 0) << err;
+    } else {
+      EXPECT_EQ(Cli(command, &out, &err), 0) << err;
+      EXPECT_EQ(err, "");
+    }
+    EXPECT_EQ(ReadFileBytes(dir.File("tape.dvdt")), kTapeList);
+  }
+}
+
+// The date track's language is a code of ISO 639-2, in either form where a language has
+// two; Matroska and MP4 carry it as given. Anything else is refused before a file is
+// read, naming it.
+TEST_F(Tape, TheDateTracksLanguageIsAnIso6392Code) {
+  TempDir dir;
+  CopyInto(dir, {"tape.dv"});
+  for (const char* code : {"ger", "deu", "chi", "zho", "mul", "qaa", "qtz"}) {
+    SCOPED_TRACE(code);
+    std::string out, err;
+    ASSERT_EQ(Cli(std::string("stamp -q --force --mkv --mkv-language ") + code + " " +
+                      ShellQuote(dir.File("tape.dv")),
+                  &out, &err),
+              0)
+        << err;
+    EXPECT_EQ(Shell("ffprobe -v error -select_streams s -show_entries stream_tags=language "
+                    "-of csv=p=0 " +
+                    ShellQuote(dir.File("tape.mkv"))),
+              std::string(code) + "\n");
+  }
+  std::string out, err;
+  ASSERT_EQ(Cli("stamp -q --mp4 --encoder-preset ultrafast --time-zone UTC --mkv-language fre " +
+                    ShellQuote(dir.File("tape.dv")),
+                &out, &err),
+            0)
+      << err;
+  EXPECT_EQ(Shell("ffprobe -v error -select_streams s -show_entries stream_tags=language "
+                  "-of csv=p=0 " +
+                  ShellQuote(dir.File("tape.mp4"))),
+            "fre\n");
+
+  TempDir untouched;
+  CopyInto(untouched, {"tape.dv"});
+  for (const char* word : {"english", "zz9", "ENG", "en", "qua", "xxx", "de\tu", ""}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(Cli("stamp --mkv --mkv-language " + ShellQuote(word) + " " +
+                      ShellQuote(untouched.File("tape.dv")),
+                  &out, &err),
+              1);
+    EXPECT_EQ(err, "tembrix-cli: option --mkv-language: '" + ShownWord(word) +
+                       "' is not an ISO 639-2 language code: give its three lowercase letters, "
+                       "in either form where it has two (ger or deu, chi or zho), or und when it "
+                       "is not known\nTry 'tembrix-cli stamp --help'.\n");
+    EXPECT_FALSE(fs::exists(untouched.File("tape.dvdt")));
+  }
+}
+
 ino_t Inode(const std::string& file) {
   struct stat info {};
   EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
@@ -677,9 +942,10 @@ TEST_F(Tape, AFailedRunKeepsTheRecordOfTheOutputsItLeftAlone) {
     const std::string stamp = "stamp --format scenarist " + ShellQuote(dir.File("tape.dv"));
     ASSERT_EQ(Cli(stamp), 0);
     std::map<std::string, std::pair<ino_t, fs::file_time_type>> before;
-    for (const auto& entry : fs::directory_iterator(dir.Path())) {
-      const std::string name = entry.path().filename();
-      if (name != "tape.tembrix" && name != "tape.dvdt" && name != "tape.dv") {
+    for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
+      const std::string name = fs::relative(entry.path(), dir.Path());
+      if (entry.is_regular_file() && name != "tape.tembrix" && name != "tape.dvdt" &&
+          name != "tape.dv") {
         before[name] = {Inode(entry.path()), fs::last_write_time(entry.path())};
       }
     }

@@ -239,6 +239,29 @@ TEST_F(ShareTape, AMovedTapeKeepsItsClips) {
   }
 }
 
+// Each clip's script has its pictures in a folder of its own beside it, which it names;
+// the tape is up to date only while every clip's pictures are those its run drew.
+TEST_F(ShareTape, EachClipsPicturesHaveAFolderOfTheirOwnThatUpToDateChecks) {
+  TempDir dir;
+  fs::copy_file(Fixture("tape.avi"), dir.Path() / "tape.avi");
+  const std::string command =
+      "stamp --split --format scenarist --time-zone UTC " + ShellQuote(dir.File("tape.avi"));
+  ASSERT_EQ(Cli(command), 0);
+  const std::string clip = dir.File("tape/2003-12-25_16-00-00.sst");
+  const std::string picture = clip + ".pictures/031225160000.1.bmp";
+  EXPECT_THAT(ReadFileBytes(clip), HasSubstr("\r\nDirectory " + clip + ".pictures\r\n"));
+  ASSERT_TRUE(fs::exists(picture));
+  EXPECT_TRUE(fs::exists(dir.File("tape/2003-12-25_14-30-05.sst.pictures/031225143005.1.bmp")));
+  const std::string drawn = ReadFileBytes(picture);
+  std::string out;
+  ASSERT_EQ(Cli(command, &out), 0);
+  EXPECT_THAT(out, HasSubstr("up to date: "));
+  testing::WriteFileBytes(picture, "BM");
+  ASSERT_EQ(Cli(command, &out), 0);
+  EXPECT_THAT(out, ::testing::Not(HasSubstr("up to date")));
+  EXPECT_TRUE(ReadFileBytes(picture) == drawn);
+}
+
 // The recording date as galleries read it: the Matroska DateUTC, the DATE_RECORDED tag
 // with the zone's offset on that date, and the file's modification time.
 TEST_F(ShareTape, RecordingDateInTheMetadataFollowsTheTimeZone) {
@@ -624,7 +647,7 @@ TEST_F(ShareTape, ATapeWithoutDatesIsWarnedOfAndItsVideoFilesCarryNoDate) {
     ASSERT_EQ(Cli(stamp, &out), 0) << out;
     EXPECT_THAT(out, HasSubstr(warning));
     EXPECT_THAT(out, HasSubstr(base + ".mp4 " + base + ".mkv\n"));  // done, every output made
-    for (const std::string video : {base + ".mkv", base + ".mp4"}) {
+    for (const std::string& video : {base + ".mkv", base + ".mp4"}) {
       SCOPED_TRACE(video);
       const std::string tags =
           Shell("ffprobe -v error -show_entries format_tags:stream_tags -of compact " +
@@ -710,8 +733,8 @@ TEST_F(ShareTape, ShardsRunTogetherDoEveryFileExactlyOnce) {
 
 TEST(StampShard, NeedsATimeZone) {
   std::string out;
-  EXPECT_EQ(Cli("stamp --shard 1/2 nothing.avi", &out), 1);
-  EXPECT_THAT(out, HasSubstr("a shard needs the time zone the tapes were filmed in"));
+  EXPECT_EQ(Cli("stamp --shard 1/2 --split nothing.avi", &out), 1);
+  EXPECT_THAT(out, HasSubstr("needs the time zone the tapes were filmed in (--time-zone)"));
 }
 
 TEST(StampTimeZone, ABadZoneIsRefusedNamingIt) {

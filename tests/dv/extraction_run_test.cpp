@@ -342,7 +342,8 @@ TEST(ExtractionRun, AListThatCannotBeCreatedDoesNotStartTheRun) {
   ClipRun clip_run(1, 5, 5);
   auto& [dir, clip, opener, run] = clip_run;
   const std::string list = dir.File("no/such/folder/t.dvdt");
-  EXPECT_THAT([&] { run.Start("tape.avi", list, nullptr); },
+  auto& started = run;  // clang 14 captures no structured binding
+  EXPECT_THAT([&] { started.Start("tape.avi", list, nullptr); },
               ThrowsMessage<FileError>(
                   StrEq("Cannot create file " + list + " (No such file or directory)")));
   EXPECT_FALSE(run.IsRunning());

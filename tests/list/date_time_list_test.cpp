@@ -150,7 +150,22 @@ TEST(DateTimeListShape, TellsAListFromOtherFiles) {
       {"an AVI", std::string("RIFF\x10\0\0\0AVI LIST", 16), ListShape::kNotAList},
       {"a NUL in a later line", std::string("00000001 03 12 25 14 30 05\r\n0000\0002", 33),
        ListShape::kNotAList},
-      {"an escape", "00000001 03 12 25 14 30 05\x1B[2J\r\n00000002", ListShape::kNotAList},
+      // A control byte in a word of a text list makes a bad word, not binary data.
+      {"an escape in a word", "00000001 03 12 25 14 30 05\x1B[2J\r\n00000002", ListShape::kList},
+      {"a form feed in line 2", "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\f\r\n90",
+       ListShape::kList},
+      {"a bad frame word in a line of seven", "$0000001 03 12 25 14 30 05\r\n00000002",
+       ListShape::kList},
+      {"the end-frame line alone", "00000100", ListShape::kList},
+      {"a word alone that is no number", "x0000100", ListShape::kNotAList},
+      {"a number then more lines", "00000001\r\n00000026 03 12 25 14 30 06\r\n90",
+       ListShape::kNotAList},
+      {"six words", "00000001 03 12 25 14 30\r\n00000002", ListShape::kNotAList},
+      {"eight words", "00000001 03 12 25 14 30 05 06\r\n00000002", ListShape::kNotAList},
+      {"a Matroska header without NUL", "\x1A\x45\xDF\xA3\x9F\x42\x86\x81\x01",
+       ListShape::kNotAList},
+      {"an MP4 box", "\x01\x02\x03\x04ftypisom", ListShape::kNotAList},
+      {"seven words of control bytes", "\x01 \x02 \x03 \x04 \x05 \x06 \x07", ListShape::kNotAList},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(DateTimeList::FromBytes(row.bytes).Shape(), row.shape) << row.name;

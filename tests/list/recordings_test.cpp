@@ -144,6 +144,124 @@ TEST(FindRecordings, CutsWhereTheTimeJumpsOrGoesBack) {
   }
 }
 
+// A tape of steady dates, a record a second at 25 frames a second: 14:30:05 at frame 1,
+// :06 at 26, :07 at 51, :08 at 76, :09 at 101, to frame 125.
+constexpr const char* kSteady =
+    "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000051 03 12 25 14 30 "
+    "07\r\n00000076 03 12 25 14 30 08\r\n00000101 03 12 25 14 30 09\r\n00000125";
+
+TEST(FindRecordings, AlsoCutsWhereTheCamcorderFlagsAStart) {
+  using Cut = RecordingCut;
+  const struct {
+    const char* name;
+    std::string list;
+    std::vector<int64_t> flags;
+    std::vector<Span> expected;
+    std::vector<Cut> cuts;
+  } cases[] = {
+      {"no flags",
+       kSteady,
+       {},
+       {{1, 125, "2003-12-25 14:30:05", "2003-12-25 14:30:09"}},
+       {Cut::kFirst}},
+      {"a stop and start within a second: the flag at frame 76",
+       kSteady,
+       {76},
+       {{1, 75, "2003-12-25 14:30:05", "2003-12-25 14:30:07"},
+        {76, 125, "2003-12-25 14:30:08", "2003-12-25 14:30:09"}},
+       {Cut::kFirst, Cut::kCameraStart}},
+      {"a flag inside a record's frames",
+       kSteady,
+       {80},
+       {{1, 79, "2003-12-25 14:30:05", "2003-12-25 14:30:08"},
+        {80, 125, "2003-12-25 14:30:08", "2003-12-25 14:30:09"}},
+       {Cut::kFirst, Cut::kCameraStart}},
+      {"several flagged first frames, in any order, are one start",
+       kSteady,
+       {82, 80, 81, 80},
+       {{1, 79, "2003-12-25 14:30:05", "2003-12-25 14:30:08"},
+        {80, 125, "2003-12-25 14:30:08", "2003-12-25 14:30:09"}},
+       {Cut::kFirst, Cut::kCameraStart}},
+      {"two starts",
+       kSteady,
+       {30, 101},
+       {{1, 29, "2003-12-25 14:30:05", "2003-12-25 14:30:06"},
+        {30, 100, "2003-12-25 14:30:06", "2003-12-25 14:30:08"},
+        {101, 125, "2003-12-25 14:30:09", "2003-12-25 14:30:09"}},
+       {Cut::kFirst, Cut::kCameraStart, Cut::kCameraStart}},
+      {"flags at frame 1, before it and past the end change nothing",
+       kSteady,
+       {1, 0, -5, 126},
+       {{1, 125, "2003-12-25 14:30:05", "2003-12-25 14:30:09"}},
+       {Cut::kFirst}},
+      {"a flag in the first second of a recording is its start",
+       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000051 03 12 25 15 00 "
+       "00\r\n00000100",
+       {53, 10},
+       {{1, 50, "2003-12-25 14:30:05", "2003-12-25 14:30:06"},
+        {51, 100, "2003-12-25 15:00:00", "2003-12-25 15:00:00"}},
+       {Cut::kFirst, Cut::kDateJump}},
+      {"a date cut less than a second after a flag takes its place",
+       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000051 03 12 25 15 00 "
+       "00\r\n00000100",
+       {45},
+       {{1, 50, "2003-12-25 14:30:05", "2003-12-25 14:30:06"},
+        {51, 100, "2003-12-25 15:00:00", "2003-12-25 15:00:00"}},
+       {Cut::kFirst, Cut::kDateJump}},
+      {"a date cut a second after a flag is one more",
+       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000051 03 12 25 15 00 "
+       "00\r\n00000100",
+       {26},
+       {{1, 25, "2003-12-25 14:30:05", "2003-12-25 14:30:05"},
+        {26, 50, "2003-12-25 14:30:06", "2003-12-25 14:30:06"},
+        {51, 100, "2003-12-25 15:00:00", "2003-12-25 15:00:00"}},
+       {Cut::kFirst, Cut::kCameraStart, Cut::kDateJump}},
+      {"the line of the dates runs from the records, not from a flag's frame",
+       "00000001 03 12 25 14 30 05\r\n00000026 03 12 25 14 30 06\r\n00000076 03 12 25 14 30 "
+       "08\r\n00000100",
+       {70},
+       {{1, 69, "2003-12-25 14:30:05", "2003-12-25 14:30:06"},
+        {70, 100, "2003-12-25 14:30:06", "2003-12-25 14:30:08"}},
+       {Cut::kFirst, Cut::kCameraStart}},
+      {"a flag among undated frames: the new recording's start is its first date",
+       "00000001 03 12 25 14 30 05\r\n00000026 00 00 00 00 00 00\r\n00000051 03 12 25 14 30 "
+       "07\r\n00000075",
+       {30},
+       {{1, 29, "2003-12-25 14:30:05", "2003-12-25 14:30:05"},
+        {30, 75, "2003-12-25 14:30:07", "2003-12-25 14:30:07"}},
+       {Cut::kFirst, Cut::kCameraStart}},
+      {"a flag in a glitch still cuts, and the glitch still dates nothing",
+       "00000001 04 05 06 19 52 48\r\n00000026 04 05 06 19 52 49\r\n00000030 04 05 06 19 20 "
+       "49\r\n00000032 04 05 06 19 52 49\r\n00000051 04 05 06 19 52 50\r\n00000075",
+       {31},
+       {{1, 30, "2004-05-06 19:52:48", "2004-05-06 19:52:49"},
+        {31, 75, "2004-05-06 19:52:49", "2004-05-06 19:52:50"}},
+       {Cut::kFirst, Cut::kCameraStart}},
+  };
+  for (const auto& c : cases) {
+    const auto recordings =
+        FindRecordings(DateTimeList::FromBytes(c.list), {.rate = {25, 1}}, c.flags);
+    std::vector<Span> spans;
+    std::vector<Cut> cuts;
+    for (const Recording& r : recordings) {
+      spans.push_back({r.first_frame, r.last_frame, RecordingDateTimeText(r.start),
+                       RecordingDateTimeText(r.end)});
+      cuts.push_back(r.cut);
+      EXPECT_EQ(r.number, static_cast<int>(cuts.size())) << c.name;
+    }
+    EXPECT_EQ(spans, c.expected) << c.name;
+    EXPECT_EQ(cuts, c.cuts) << c.name;
+  }
+  // Without flags, the cut of each recording is its date jump.
+  const auto by_date =
+      FindRecordings(DateTimeList::FromBytes(
+                         "00000001 03 12 25 14 30 05\r\n00000026 05 01 01 10 00 00\r\n00000050"),
+                     {});
+  ASSERT_EQ(by_date.size(), 2u);
+  EXPECT_EQ(by_date[0].cut, Cut::kFirst);
+  EXPECT_EQ(by_date[1].cut, Cut::kDateJump);
+}
+
 TEST(FindRecordings, NumbersThemAndRefusesWordsThatAreNoNumbers) {
   const auto recordings =
       FindRecordings(DateTimeList::FromBytes(

@@ -180,6 +180,7 @@ TEST(DvFileReader, DamagedFilesKeepEveryFrameInItsPlace) {
     const char* list;
     int64_t unreadable_frames;
     bool numbered_by_order;
+    int64_t frames_moved = 0;  // raw DV frames found before where the frame before ended
   } cases[] = {
       // The index entry of frame 6 points past the end: it keeps its place, without a date.
       {"avi entry past the end", "pal_short.avi", testing::AviIndexEntryPastTheEnd(5),
@@ -214,7 +215,7 @@ TEST(DvFileReader, DamagedFilesKeepEveryFrameInItsPlace) {
       // Raw DV with bytes lost or added inside frame 2: only that frame is touched. Added
       // bytes make the file one frame longer, as libavformat reads it too.
       {"raw dv with 3 bytes cut", "pal_short.dv", testing::CutBytes(144000 + 5000, 3), kShortList,
-       0, false},
+       0, false, 1},
       {"raw dv with 1000 bytes added", "pal_short.dv", testing::InsertBytes(144000 + 5000, 1000),
        "00000001 03 12 25 14 30 05\r\n00000007 03 12 25 14 30 06\r\n00000011", 1, false},
       // idx1 sizes no DV frame has: the frames keep their places without a date. libavformat
@@ -234,6 +235,51 @@ TEST(DvFileReader, DamagedFilesKeepEveryFrameInItsPlace) {
        "00000001 03 12 25 14 30 05\r\n00000007 03 12 25 14 30 06\r\n00000010", 1, false},
       {"avi idx1 size 40000000", "pal_short.avi", testing::AviIndexEntrySize(5, 0x40000000),
        "00000001 03 12 25 14 30 05\r\n00000007 03 12 25 14 30 06\r\n00000010", 1, false},
+      // Index entries that point elsewhere than at their chunk: the frame is found by its
+      // chunk header, as libavformat reading the chunks in order finds it.
+      {"avi entry 1024 bytes into its frame", "pal_short.avi",
+       testing::AviIndexEntryOffset(5, 1024), kShortList, 0, false, 1},
+      {"avi entry 1000 bytes before its chunk", "pal_short.avi",
+       testing::AviIndexEntryOffset(5, -1000), kShortList, 0, false, 1},
+      {"avi entry at the next frame's chunk", "pal_short.avi", testing::AviIndexEntryOffsetOf(5, 6),
+       kShortList, 0, false, 1},
+      // An entry at the chunk before: libavformat keeps one entry for the two, and the
+      // frame of the other cannot be read.
+      {"avi entry at the frame before's chunk", "pal_short.avi",
+       testing::AviIndexEntryOffsetOf(5, 4),
+       "00000001 03 12 25 14 30 05\r\n00000007 03 12 25 14 30 06\r\n00000010", 1, false},
+      // Bytes added or lost inside a frame move the chunks after it: frames 4 to 10 of the
+      // type-1 AVI, whose OpenDML index is read. The other AVI's idx1 is lost behind the
+      // moved bytes: it is read in chunk order.
+      {"avi 8 bytes added in frame 3", "pal_short.avi", testing::AviFrameBytes(2, 5000, 8),
+       kShortList, 0, false},
+      {"avi 80 bytes cut in frame 3", "pal_short.avi", testing::AviFrameBytes(2, 5000, -80),
+       kShortList, 0, false},
+      {"type-1 avi 8 bytes added in frame 3", "pal_short_type1.avi",
+       testing::AviFrameBytes(2, 5000, 8), kShortList, 0, false, 7},
+      {"type-1 avi 80 bytes cut in frame 3", "pal_short_type1.avi",
+       testing::AviFrameBytes(2, 5000, -80), kShortList, 0, false, 7},
+      // A chunk where its entry says, with a damaged DV header block: read as it is.
+      {"avi frame 3 without its DV header", "pal_short_type1.avi",
+       [](std::string& bytes) {
+         testing::AviFrameBytes(2, 0, -1)(bytes);
+         testing::AviFrameBytes(2, 0, 1)(bytes);
+       },
+       kShortList, 0, false},
+      // idx1 offsets 0 (entries 4 to 9: frames 3 to 5 and their sound) name no frame:
+      // libavformat keeps the first of them, in front of the first chunk, where no chunk
+      // starts; frame 3 is found after frame 2, and frames 4 and 5 cannot be read.
+      {"avi idx1 offsets 0", "pal_short.avi", testing::AviIndexOffsetsZero(4, 6), kShortList, 2,
+       false, 1},
+      // A QuickTime sample at offset 0, where the file's header is.
+      {"mov stco offset 0", "pal_short.mov", testing::MovChunkOffset(5, 0),
+       "00000001 03 12 25 14 30 05\r\n00000007 03 12 25 14 30 06\r\n00000010", 1, false},
+      // One far Matroska cluster time (frame 9's, 65 s later): the frames are numbered in
+      // the order they are read, as the warning says, not from 65 s on.
+      {"mkv far cluster time", "pal_short.mkv", testing::MatroskaClusterTimeByte(8, 0, '\xFF'),
+       kShortList, 0, true},
+      {"mkv far first cluster time", "pal_short.mkv",
+       testing::MatroskaClusterTimeByte(3, 0, '\xFF'), kShortList, 0, true},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -245,6 +291,7 @@ TEST(DvFileReader, DamagedFilesKeepEveryFrameInItsPlace) {
     EXPECT_EQ(hand_over.error, nullptr);
     EXPECT_EQ(hand_over.problems.unreadable_frames, c.unreadable_frames);
     EXPECT_EQ(hand_over.problems.numbered_by_order, c.numbered_by_order);
+    EXPECT_EQ(hand_over.problems.frames_moved, c.frames_moved);
   }
   // The sound files tell no problem.
   for (const char* sound :

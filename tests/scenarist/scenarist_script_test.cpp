@@ -102,7 +102,9 @@ TEST(FullScreenGeometry, RefusesSizesNoVideoHas) {
       {"720", "-2", "720 x -2"},
   };
   for (const auto& [width, height, size] : refused) {
-    EXPECT_THAT([&] { FullScreenGeometry(width, height); },
+    const char* w = width;  // clang 14 captures no structured binding
+    const char* h = height;
+    EXPECT_THAT([&] { FullScreenGeometry(w, h); },
                 ThrowsMessage<Error>(StrEq(std::string("The video size ") + size +
                                            " is outside the picture sizes video has: width and "
                                            "height 1 to 4096")));

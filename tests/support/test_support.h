@@ -42,6 +42,13 @@ std::string CliPath();
 // land in `out`.
 int RunCli(const std::string& arguments, std::string* out = nullptr, std::string* err = nullptr);
 
+// Starts tembrix-cli with `arguments` (its words, no shell; the program's path goes in
+// front), standard input from /dev/null, standard output and error into `output_file`,
+// and the environment with `environment` ("NAME=VALUE") added in front. Returns its
+// process id, -1 when it could not be started; the caller waits for it.
+int SpawnCli(const std::vector<std::string>& arguments, const std::string& output_file,
+             const std::vector<std::string>& environment = {});
+
 // Runs tembrix-cli with `arguments` (its words, no shell) and its standard output thrown
 // away, writes `input` into its standard input and keeps that pipe open, so that the
 // program waits for more, until `ready()` holds (20 s at the most); then sends it
