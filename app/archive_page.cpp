@@ -494,7 +494,7 @@ void ArchivePage::Finish(const ArchiveSnapshot& snapshot) {
   QString summary = tr("完成 %1，跳过 %2，失败 %3").arg(done).arg(skipped).arg(failed);
   if (stopped > 0) summary += tr("，停止 %1").arg(stopped);
   if (snapshot.other_files > 0)
-    summary += tr("；另有 %1 个其他文件未处理").arg(snapshot.other_files);
+    summary += tr("；另有 %n 个其他文件未处理", nullptr, static_cast<int>(snapshot.other_files));
   shArcSummary_->setText(summary);
   if (!snapshot.error.empty()) {
     shArcSummary_->setText(tr("未能开始"));

@@ -265,9 +265,9 @@ void MainWindow::ExtractionFinished(const ExtractionHandOver& hand_over, bool st
                     .arg(problems.frames_listed);
   }
   if (problems.frames_moved > 0) {
-    warnings
-        << tr("%1 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。")
-               .arg(problems.frames_moved);
+    warnings << tr(
+        "%n 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。",
+        nullptr, static_cast<int>(problems.frames_moved));
   }
   if (problems.unreadable_frames > 0) {
     warnings << tr("%n 帧无法读取，列表中它们没有日期。", nullptr,

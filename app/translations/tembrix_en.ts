@@ -237,9 +237,12 @@
         <source>，停止 %1</source>
         <translation>, stopped %1</translation>
     </message>
-    <message>
-        <source>；另有 %1 个其他文件未处理</source>
-        <translation>; %1 other files left alone</translation>
+    <message numerus="yes">
+        <source>；另有 %n 个其他文件未处理</source>
+        <translation>
+            <numerusform>; %n other file left alone</numerusform>
+            <numerusform>; %n other files left alone</numerusform>
+        </translation>
     </message>
     <message>
         <source>未能开始</source>
@@ -382,9 +385,12 @@
         <source>文件在第 %1 帧后结束，而其索引列有 %2 帧（文件不完整）。</source>
         <translation>The file ends after frame %1 of the %2 its index lists (file truncated).</translation>
     </message>
-    <message>
-        <source>%1 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。</source>
-        <translation>%1 frames were not where the index or the frame before put them (bytes lost or added, or a damaged index); they were found by their headers.</translation>
+    <message numerus="yes">
+        <source>%n 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。</source>
+        <translation>
+            <numerusform>%n frame was not where the index or the frame before put it (bytes lost or added, or a damaged index); it was found by its header.</numerusform>
+            <numerusform>%n frames were not where the index or the frame before put them (bytes lost or added, or a damaged index); they were found by their headers.</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>%n 帧无法读取，列表中它们没有日期。</source>

@@ -236,9 +236,11 @@
         <source>，停止 %1</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>；另有 %1 个其他文件未处理</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>；另有 %n 个其他文件未处理</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>未能开始</source>
@@ -382,9 +384,11 @@
         <source>文件在第 %1 帧后结束，而其索引列有 %2 帧（文件不完整）。</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>%1 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>%n 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>%n 帧无法读取，列表中它们没有日期。</source>

@@ -490,6 +490,11 @@ TEST(WindowTexts, CountsAreSingularOrPluralAsTheirNumberWants) {
       {Language::kEnglish, window, "已写入 %n 条字幕：%1", 3, "Wrote 3 subtitles: %1"},
       {Language::kEnglish, archive, "完成（%n 条警告）", 1, "Done (1 warning)"},
       {Language::kEnglish, archive, "完成（%n 条警告）", 2, "Done (2 warnings)"},
+      {Language::kEnglish, archive, "；另有 %n 个其他文件未处理", 1, "; 1 other file left alone"},
+      {Language::kEnglish, window,
+       "%n 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。", 1,
+       "1 frame was not where the index or the frame before put it (bytes lost or added, or a "
+       "damaged index); it was found by its header."},
       {Language::kChinese, window, "，%n 段录像", 1, "，1 段录像"},
       {Language::kChinese, window, "%n 条记录", 10, "10 条记录"},
       {Language::kChinese, archive, "完成（%n 条警告）", 1, "完成（1 条警告）"},
