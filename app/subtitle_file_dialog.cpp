@@ -13,23 +13,30 @@ struct DialogRow {
 };
 
 // The English captions are the window's own; the Chinese window shows their translation.
-#define TEXT(text) QT_TRANSLATE_NOOP("tembrix::app::SubtitleFileDialog", text)
 constexpr DialogRow kDialogs[] = {
-    {"microdvd", TEXT("Save Subtitle file"),
-     TEXT("MicroDVD Subtitles (*.sub)|*.sub|All files (*.*)|*.*")},
-    {"scenarist", TEXT("Save Subtitle script"),
-     TEXT("Sonic Scenarist Script (*.sst)|*.sst|All files (*.*)|*.*")},
-    {"srt", TEXT("Save Subtitle file"), TEXT("SubRip Subtitles (*.srt)|*.srt|All files (*.*)|*.*")},
-    {"webvtt", TEXT("Save Subtitle file"),
-     TEXT("WebVTT Subtitles (*.vtt)|*.vtt|All files (*.*)|*.*")},
-    {"ass", TEXT("Save Subtitle file"),
-     TEXT("Advanced SubStation Alpha (*.ass)|*.ass|All files (*.*)|*.*")},
-    {"spumux", TEXT("Save spumux file"),
-     TEXT("spumux Subtitles (*.xml)|*.xml|All files (*.*)|*.*")},
+    {"microdvd", QT_TRANSLATE_NOOP("tembrix::app::SubtitleFileDialog", "Save Subtitle file"),
+     QT_TRANSLATE_NOOP("tembrix::app::SubtitleFileDialog",
+                       "MicroDVD Subtitles (*.sub)|*.sub|All files (*.*)|*.*")},
+    {"scenarist", QT_TRANSLATE_NOOP("tembrix::app::SubtitleFileDialog", "Save Subtitle script"),
+     QT_TRANSLATE_NOOP("tembrix::app::SubtitleFileDialog",
+                       "Sonic Scenarist Script (*.sst)|*.sst|All files (*.*)|*.*")},
+    {"srt", QT_TRANSLATE_NOOP("tembrix::app::SubtitleFileDialog", "Save Subtitle file"),
+     QT_TRANSLATE_NOOP("tembrix::app::SubtitleFileDialog",
+                       "SubRip Subtitles (*.srt)|*.srt|All files (*.*)|*.*")},
+    {"webvtt", QT_TRANSLATE_NOOP("tembrix::app::SubtitleFileDialog", "Save Subtitle file"),
+     QT_TRANSLATE_NOOP("tembrix::app::SubtitleFileDialog",
+                       "WebVTT Subtitles (*.vtt)|*.vtt|All files (*.*)|*.*")},
+    {"ass", QT_TRANSLATE_NOOP("tembrix::app::SubtitleFileDialog", "Save Subtitle file"),
+     QT_TRANSLATE_NOOP("tembrix::app::SubtitleFileDialog",
+                       "Advanced SubStation Alpha (*.ass)|*.ass|All files (*.*)|*.*")},
+    {"spumux", QT_TRANSLATE_NOOP("tembrix::app::SubtitleFileDialog", "Save spumux file"),
+     QT_TRANSLATE_NOOP("tembrix::app::SubtitleFileDialog",
+                       "spumux Subtitles (*.xml)|*.xml|All files (*.*)|*.*")},
 };
-constexpr const char* kOtherTitle = TEXT("Save Subtitle file");
-constexpr const char* kOtherFilter = TEXT("All files (*.*)|*.*");
-#undef TEXT
+constexpr const char* kOtherTitle =
+    QT_TRANSLATE_NOOP("tembrix::app::SubtitleFileDialog", "Save Subtitle file");
+constexpr const char* kOtherFilter =
+    QT_TRANSLATE_NOOP("tembrix::app::SubtitleFileDialog", "All files (*.*)|*.*");
 
 QString Translated(const char* text) {
   return QCoreApplication::translate("tembrix::app::SubtitleFileDialog", text);
