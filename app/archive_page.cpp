@@ -2,6 +2,7 @@
 #include "app/archive_page.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -125,7 +126,9 @@ ArchivePage::ArchivePage(std::shared_ptr<Dialogs> dialogs, SettingsSource settin
     const QString full = QCoreApplication::translate("tembrix::app::MainWindow", caption.c_str());
     box->setToolTip(full);
     box->setAccessibleName(tr("写入字幕：%1").arg(full));
-    box->setChecked(index == 0);  // MicroDVD, as the command line writes by default
+    // SRT, as the command line writes by default: players load it beside the Matroska
+    // copy and show it at the video's own times (MicroDVD they read at a rate of their own).
+    box->setChecked(format->id == std::string_view("srt"));
     format_boxes_.emplace_back(std::string(format->id), box);
     ++index;
   }
@@ -150,22 +153,34 @@ ArchivePage::ArchivePage(std::shared_ptr<Dialogs> dialogs, SettingsSource settin
   cbArcMkvDefault_->setEnabled(false);
   edArcMkvLanguage_->setEnabled(false);
 
+  // Frames without a date, as stamp's --undated: an archive is watched rather than
+  // edited, so by default the date before a dropout goes on over it (page 2's choice is
+  // for subtitles made to be edited).
+  const int undated_y = mkv_y + 24;
+  Label(tr("无日期的帧"), this, 8, undated_y + 4);
+  cbArcUndated_ = new QComboBox(this);
+  cbArcUndated_->setObjectName(QStringLiteral("cbArcUndated"));
+  cbArcUndated_->addItems({tr("显示"), tr("隐藏"), tr("沿用前一字幕")});
+  cbArcUndated_->setCurrentIndex(static_cast<int>(UndatedFrames::kCarry));
+  cbArcUndated_->setGeometry(112, undated_y, 120, 22);
+  cbArcUndated_->setAccessibleName(tr("无日期的帧"));
+
   shArcPreset_ = new QLabel(this);
   shArcPreset_->setObjectName(QStringLiteral("shArcPreset"));
-  shArcPreset_->setGeometry(8, mkv_y + 24, 337, 16);
+  shArcPreset_->setGeometry(8, undated_y + 26, 337, 16);
   shArcPreset_->setAccessibleName(tr("使用的字幕设置"));
 
   buArcStart_ = new QPushButton(tr("开始"), this);
   buArcStart_->setObjectName(QStringLiteral("buArcStart"));
-  buArcStart_->setGeometry(100, mkv_y + 44, 75, 25);
+  buArcStart_->setGeometry(100, undated_y + 44, 75, 25);
   buArcStart_->setAccessibleName(tr("开始归档"));
   buArcStop_ = new QPushButton(tr("停止"), this);
   buArcStop_->setObjectName(QStringLiteral("buArcStop"));
-  buArcStop_->setGeometry(185, mkv_y + 44, 75, 25);
+  buArcStop_->setGeometry(185, undated_y + 44, 75, 25);
   buArcStop_->setEnabled(false);
   buArcStop_->setAccessibleName(tr("停止归档"));
 
-  const int table_y = mkv_y + 74;
+  const int table_y = undated_y + 72;
   tvArcRows_ = new QTreeWidget(this);
   tvArcRows_->setObjectName(QStringLiteral("tvArcRows"));
   tvArcRows_->setGeometry(4, table_y, 345, 340 - table_y);
@@ -186,6 +201,8 @@ ArchivePage::ArchivePage(std::shared_ptr<Dialogs> dialogs, SettingsSource settin
 
   for (QPushButton* button : {buArcAddFiles_, buArcAddFolder_, buArcRemove_})
     button->setAccessibleName(button->text());
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    designed_.emplace_back(child, child->geometry());
 
   timer_.setInterval(kPollMilliseconds);
   connect(&timer_, &QTimer::timeout, this, &ArchivePage::Poll);
@@ -251,6 +268,43 @@ void ArchivePage::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
 }
 
+// The page is laid out for the window's own size, its smallest; what the window has
+// beyond it goes in width to the input list, the output folder, the settings line, the
+// table and the summary, and in height to the input list (a third) and the table (the
+// rest).
+void ArchivePage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const QWidget* frame = window();
+  const int dx = std::max(0, frame->width() - frame->minimumWidth());
+  const int dy = std::max(0, frame->height() - frame->minimumHeight());
+  const int list_dy = dy / 3;
+  int list_bottom = 0;
+  for (const auto& [widget, rect] : designed_) {
+    if (widget == lvArcFiles_) list_bottom = rect.bottom();
+  }
+  for (const auto& [widget, designed] : designed_) {
+    QRect rect = designed;
+    if (widget == lvArcFiles_) {
+      rect.setWidth(rect.width() + dx);
+      rect.setHeight(rect.height() + list_dy);
+    } else if (widget == buArcAddFiles_ || widget == buArcAddFolder_ || widget == buArcRemove_) {
+      rect.translate(dx, 0);
+    } else if (widget == tvArcRows_) {
+      rect.translate(0, list_dy);
+      rect.setWidth(rect.width() + dx);
+      rect.setHeight(rect.height() + dy - list_dy);
+    } else if (widget == shArcSummary_) {
+      rect.translate(0, dy);
+      rect.setWidth(rect.width() + dx);
+    } else if (designed.top() > list_bottom) {
+      rect.translate(0, list_dy);
+      if (widget == edArcOutDir_ || widget == shArcPreset_) rect.setWidth(rect.width() + dx);
+    }
+    widget->setGeometry(rect);
+  }
+  if (shArcPreset_ != nullptr && isVisible()) ShowSettingsInUse();
+}
+
 void ArchivePage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   ShowSettingsInUse();
@@ -287,6 +341,7 @@ ArchiveChoices ArchivePage::ReadChoices() const {
   if (choices.mkv_language.empty()) choices.mkv_language = "und";
   PageSettings settings = settings_();
   choices.stamp = std::move(settings.stamp);
+  choices.stamp.records.undated_frames = static_cast<UndatedFrames>(cbArcUndated_->currentIndex());
   choices.scenarist = std::move(settings.scenarist);
   choices.tv_type = settings.tv_type;
   return choices;
@@ -366,7 +421,9 @@ QString ArchivePage::StateText(const ArchiveRow& row) const {
     case ArchiveState::kRunning:
       return tr("进行中");
     case ArchiveState::kDone:
-      return row.warnings.empty() ? tr("完成") : tr("完成（%1 条警告）").arg(row.warnings.size());
+      return row.warnings.empty()
+                 ? tr("完成")
+                 : tr("完成（%n 条警告）", nullptr, static_cast<int>(row.warnings.size()));
     case ArchiveState::kUpToDate:
       return tr("跳过：已是最新");
     case ArchiveState::kSkipped:
@@ -437,7 +494,7 @@ void ArchivePage::Finish(const ArchiveSnapshot& snapshot) {
   QString summary = tr("完成 %1，跳过 %2，失败 %3").arg(done).arg(skipped).arg(failed);
   if (stopped > 0) summary += tr("，停止 %1").arg(stopped);
   if (snapshot.other_files > 0)
-    summary += tr("；另有 %1 个其他文件未处理").arg(snapshot.other_files);
+    summary += tr("；另有 %n 个其他文件未处理", nullptr, static_cast<int>(snapshot.other_files));
   shArcSummary_->setText(summary);
   if (!snapshot.error.empty()) {
     shArcSummary_->setText(tr("未能开始"));

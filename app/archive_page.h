@@ -15,6 +15,7 @@
 #include "app/archive_batch.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -63,6 +64,7 @@ class ArchivePage : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -87,6 +89,8 @@ class ArchivePage : public QWidget {
   QTimer timer_;
   QElapsedTimer clock_;
   std::vector<ArchiveRow> rows_;  // as last shown
+  // Each control's place at the page's own size, from which a larger page is laid out.
+  std::vector<std::pair<QWidget*, QRect>> designed_;
 
   QListWidget* lvArcFiles_ = nullptr;
   QPushButton* buArcAddFiles_ = nullptr;
@@ -97,6 +101,7 @@ class ArchivePage : public QWidget {
   QCheckBox* cbArcMkv_ = nullptr;
   QCheckBox* cbArcMkvDefault_ = nullptr;
   QLineEdit* edArcMkvLanguage_ = nullptr;
+  QComboBox* cbArcUndated_ = nullptr;  // frames without a date: UndatedFrames
   QLabel* shArcPreset_ = nullptr;
   QPushButton* buArcStart_ = nullptr;
   QPushButton* buArcStop_ = nullptr;

@@ -3,9 +3,12 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QStringList>
+
+#include "app/dialog_folders.h"
 
 namespace tembrix::app {
 namespace {
@@ -20,8 +23,14 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& r
   dialog.setNameFilters(QtNameFilters(request.filter).split(QStringLiteral(";;")));
   dialog.setDefaultSuffix(request.default_suffix);
   if (!request.confirm_overwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  if (!request.initial_name.isEmpty()) dialog.selectFile(request.initial_name);
+  const QString start = DialogStart(request.title, request.initial_name);
+  if (QFileInfo(start).isDir()) {
+    dialog.setDirectory(start);
+  } else {
+    dialog.selectFile(start);
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  RememberDialogFolder(request.title, dialog.selectedFiles().constFirst(), false);
   return dialog.selectedFiles().constFirst();
 }
 
@@ -53,8 +62,10 @@ std::optional<QString> QtDialogs::SaveFile(QWidget* parent, const FileDialogRequ
 std::optional<QString> QtDialogs::ChooseFolder(QWidget* parent, const QString& text,
                                                const QString& initial) {
   // Qt's folder dialog has a "new folder" button of its own.
-  const QString folder = QFileDialog::getExistingDirectory(parent, text, initial);
+  const QString folder =
+      QFileDialog::getExistingDirectory(parent, text, DialogStart(text, initial));
   if (folder.isEmpty()) return std::nullopt;
+  RememberDialogFolder(text, folder, true);
   return folder;
 }
 
@@ -68,6 +79,12 @@ std::optional<QFont> QtDialogs::ChooseFont(QWidget* parent, const QFont& initial
 void QtDialogs::ShowInformation(QWidget* parent, const QString& text) {
   QMessageBox::information(
       parent, QCoreApplication::translate("tembrix::app::Dialogs", "Information"), text);
+}
+
+bool QtDialogs::Ask(QWidget* parent, const QString& text) {
+  return QMessageBox::question(parent,
+                               QCoreApplication::translate("tembrix::app::Dialogs", "Tembrix"),
+                               text) == QMessageBox::Yes;
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& text) {

@@ -35,6 +35,8 @@ class Dialogs {
   virtual void ShowInformation(QWidget* parent, const QString& text) = 0;
   // The error box with the error's message.
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
+  // A question with the buttons Yes and No: true for Yes.
+  virtual bool Ask(QWidget* parent, const QString& text) = 0;
 };
 
 // Qt's dialogs.
@@ -47,6 +49,7 @@ class QtDialogs : public Dialogs {
   std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
   void ShowInformation(QWidget* parent, const QString& text) override;
   void ShowError(QWidget* parent, const QString& text) override;
+  bool Ask(QWidget* parent, const QString& text) override;
 };
 
 // "A (*.a)|*.a|B|*.b" as Qt's name filters: "A (*.a);;B (*.b)".

@@ -10,6 +10,7 @@ namespace tembrix::app {
 namespace {
 
 constexpr const char* kLanguageKey = "language";
+constexpr const char* kDateNamesOfferedKey = "chineseDateNamesOffered";
 
 QSettings Settings() {
   return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tembrix"),
@@ -41,6 +42,10 @@ void SaveLanguage(Language language) {
 }
 
 Language ChosenLanguage() { return SavedLanguage().value_or(SystemLanguage()); }
+
+bool DateNamesOffered() { return Settings().value(QLatin1String(kDateNamesOfferedKey)).toBool(); }
+
+void SaveDateNamesOffered() { Settings().setValue(QLatin1String(kDateNamesOfferedKey), true); }
 
 Translations::Translations(Language language)
     : window_(std::make_unique<QTranslator>()), qt_(std::make_unique<QTranslator>()) {

@@ -22,6 +22,11 @@ void SaveLanguage(Language language);
 // The saved language, or the system's.
 Language ChosenLanguage();
 
+// Whether the Chinese month and weekday names have been offered once (at a first start
+// in Chinese), remembered with the language.
+bool DateNamesOffered();
+void SaveDateNamesOffered();
+
 // The window's translation for `language` and Qt's own (dialogs, buttons), installed in
 // the application while this object lives. Make it before the window.
 class Translations {

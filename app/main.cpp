@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QTimer>
 #include <cctype>
 #include <cstddef>
 #include <cstdio>
@@ -131,5 +132,8 @@ int main(int argc, char** argv) {
   tembrix::app::MainWindow window;
   if (!files.isEmpty()) window.OpenFile(files.front());
   window.show();
+  // Once the window is up: the Chinese date names, offered at the first start in Chinese.
+  QTimer::singleShot(0, &window,
+                     [&window] { window.OfferChineseDateNames(tembrix::app::ChosenLanguage()); });
   return QApplication::exec();
 }

@@ -60,7 +60,10 @@ MainWindow::MainWindow(std::shared_ptr<Dialogs> dialogs, ExtractionRun::SourceOp
   interface_font.setPixelSize(12);
   setFont(interface_font);
   setAttribute(Qt::WA_WindowPropagation);  // the menus and dialogs take the font too
-  setFixedSize(kClientWidth, kClientHeight);
+  // Opens at its own size and can be made larger: the pages fill it, page 3's lists
+  // and table grow with it.
+  setMinimumSize(kClientWidth, kClientHeight);
+  resize(kClientWidth, kClientHeight);
   move(246, 47);
 
   pcMain_ = new QTabWidget(this);
@@ -116,6 +119,16 @@ MainWindow::MainWindow(std::shared_ptr<Dialogs> dialogs, ExtractionRun::SourceOp
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::OfferChineseDateNames(Language language) {
+  if (language != Language::kChinese || DateNamesOffered()) return;
+  SaveDateNamesOffered();
+  const bool wanted =
+      dialogs_->Ask(this, tr("月份和星期的名称现在是英文的，{n} 和 {dw} 显示英文名称。"
+                             "改用中文名称（一月…十二月，星期日…星期六）吗？\n"
+                             "以后也可以在“2. 制作字幕”的选项 2 中点“中文名称”。"));
+  if (wanted) subtitle_page_->findChild<QPushButton*>(QStringLiteral("buChineseNames"))->click();
+}
 
 void MainWindow::BuildStatusBar() {
   status_bar_ = new QStatusBar(this);
@@ -187,6 +200,14 @@ void MainWindow::showEvent(QShowEvent* event) {
   }
 }
 
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (pcMain_ == nullptr || status_bar_ == nullptr) return;  // still being made
+  pcMain_->setGeometry(0, 0, width(), height() - kStatusBarHeight);
+  status_bar_->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
+  status_message_->setGeometry(0, 1, width(), kStatusBarHeight - 1);
+}
+
 void MainWindow::OpenFile(const QString& file_name) {
   const QString path = QFileInfo(file_name).absoluteFilePath();
   if (path.endsWith(QStringLiteral(".dvdt"), Qt::CaseInsensitive)) {
@@ -221,10 +242,13 @@ void MainWindow::ExtractionFinished(const ExtractionHandOver& hand_over, bool st
   // What was made, in the status bar; the list goes on to page 2.
   const ReadProblems& problems = hand_over.problems;
   const std::optional<size_t> recordings = CountRecordings(hand_over.list_file);
-  QString text = (stopped ? tr("已停止：%1 条记录，%2 帧") : tr("完成：%1 条记录，%2 帧"))
-                     .arg(extraction_page_->RunProgress().Count())
-                     .arg(extraction_page_->RunProgress().Done());
-  if (recordings) text += tr("，%1 段录像").arg(*recordings);
+  // Each count with the word its number takes ("1 record", "2 records").
+  const QString records =
+      tr("%n 条记录", nullptr, static_cast<int>(extraction_page_->RunProgress().Count()));
+  const QString frames =
+      tr("%n 帧", nullptr, static_cast<int>(extraction_page_->RunProgress().Done()));
+  QString text = (stopped ? tr("已停止：%1，%2") : tr("完成：%1，%2")).arg(records, frames);
+  if (recordings) text += tr("，%n 段录像", nullptr, static_cast<int>(*recordings));
   if (problems.unreadable_frames > 0) {
     text += tr("，%1 帧无法读取").arg(problems.unreadable_frames);
   }
@@ -241,12 +265,13 @@ void MainWindow::ExtractionFinished(const ExtractionHandOver& hand_over, bool st
                     .arg(problems.frames_listed);
   }
   if (problems.frames_moved > 0) {
-    warnings
-        << tr("%1 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。")
-               .arg(problems.frames_moved);
+    warnings << tr(
+        "%n 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。",
+        nullptr, static_cast<int>(problems.frames_moved));
   }
   if (problems.unreadable_frames > 0) {
-    warnings << tr("%1 帧无法读取，列表中它们没有日期。").arg(problems.unreadable_frames);
+    warnings << tr("%n 帧无法读取，列表中它们没有日期。", nullptr,
+                   static_cast<int>(problems.unreadable_frames));
   }
   if (extraction_page_->RunProgress().Done() > 0 && !hand_over.holds_a_date) {
     warnings << tr("没有一帧含有录制日期。");
@@ -261,8 +286,8 @@ void MainWindow::ExtractionFinished(const ExtractionHandOver& hand_over, bool st
 
 void MainWindow::SubtitleRunFinished(bool error, int subtitles, const QString& file) {
   if (error) return;  // the error box tells it
-  ShowStatusMessage(tr("已写入 %1 条字幕：%2").arg(subtitles).arg(QFileInfo(file).fileName()));
-  status_message_->setAccessibleName(tr("已写入 %1 条字幕：%2").arg(subtitles).arg(file));
+  ShowStatusMessage(tr("已写入 %n 条字幕：%1", nullptr, subtitles).arg(QFileInfo(file).fileName()));
+  status_message_->setAccessibleName(tr("已写入 %n 条字幕：%1", nullptr, subtitles).arg(file));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "app/language.h"
 #include "core/dv/extraction_run.h"
 #include "core/presets/presets.h"
 #include "core/scenarist/scenarist_settings.h"
@@ -49,6 +50,11 @@ class MainWindow : public QWidget {
   // the file to write next is proposed as the browse dialogs do.
   void OpenFile(const QString& file_name);
 
+  // At the first start in Chinese: asks once whether page 2 should take the Chinese month
+  // and weekday names instead of the English defaults; the answer is remembered as
+  // given, and nothing changes without it.
+  void OfferChineseDateNames(Language language);
+
   // The places of the pages among the tabs. The archive page goes in at kArchiveTab,
   // between the subtitles and the about page.
   static constexpr int kExtractionTab = 0;
@@ -57,6 +63,7 @@ class MainWindow : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

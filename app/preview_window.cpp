@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -58,6 +60,10 @@ bool SameDrawing(const SubtitleJob& a, const SubtitleJob& b) {
          a.scenarist == b.scenarist;
 }
 
+// The smallest room of the frame, and what a window manager adds around a window.
+constexpr QSize kSmallestFrame(160, 120);
+constexpr QSize kWindowFrame(16, 48);
+
 }  // namespace
 
 PreviewWindow::PreviewWindow(std::function<SubtitleJob()> read_job,
@@ -71,6 +77,10 @@ PreviewWindow::PreviewWindow(std::function<SubtitleJob()> read_job,
   lbPreviewFrame_->setObjectName(QStringLiteral("lbPreviewFrame"));
   lbPreviewFrame_->setAlignment(Qt::AlignCenter);
   lbPreviewFrame_->setAccessibleName(tr("视频帧和字幕"));
+  // The frame takes the room the window gives it: its picture is scaled to it, so that
+  // the window can be smaller than the frame (a small screen, a large scale factor).
+  lbPreviewFrame_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  lbPreviewFrame_->setMinimumSize(kSmallestFrame);
   lbPreviewFormat_ = new QLabel(this);
   lbPreviewFormat_->setObjectName(QStringLiteral("lbPreviewFormat"));
   lbPreviewFormat_->setWordWrap(true);
@@ -279,13 +289,16 @@ void PreviewWindow::Draw(bool force) {
       drawn_frame_ = frame_number;
     }
     frame_number_ = frame_number;
-    lbPreviewRecord_->setText(records > 0 ? tr("记录 %1/%2：%3（第 %4 帧）")
-                                                .arg(record_ + 1)
-                                                .arg(records)
-                                                .arg(QString::fromStdString(RecordDateText(
-                                                    list_, record_, job.stamp.start_year)))
-                                                .arg(frame_number)
-                                          : tr("第 %1 帧").arg(frame_number));
+    lbPreviewRecord_->setText(records > 0
+                                  ? tr("记录 %1/%2：%3（第 %4 帧）")
+                                        .arg(record_ + 1)
+                                        .arg(records)
+                                        .arg(RecordIsDated(list_, record_, job.stamp.start_year)
+                                                 ? QString::fromStdString(RecordDateText(
+                                                       list_, record_, job.stamp.start_year))
+                                                 : tr("无日期"))
+                                        .arg(frame_number)
+                                  : tr("第 %1 帧").arg(frame_number));
     const int shown = SubtitleAtFrame(list_, frame_number);
     try {
       shot_ = DrawSubtitlePreview(
@@ -301,9 +314,65 @@ void PreviewWindow::Draw(bool force) {
     shot_ = QImage();
     ShowMessage(ShownMessage(QString::fromStdString(error.what())));
   }
-  lbPreviewFrame_->setPixmap(
-      shot_.isNull() ? QPixmap()
-                     : QPixmap::fromImage(ToDisplayAspect(shot_, display_width_, display_height_)));
+  display_shot_ = shot_.isNull()
+                      ? QPixmap()
+                      : QPixmap::fromImage(ToDisplayAspect(shot_, display_width_, display_height_));
+  if (!fitted_ && !display_shot_.isNull()) FitToScreen();
+  ShowScaledFrame();
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ShowScaledFrame();
+}
+
+void PreviewWindow::ShowScaledFrame() {
+  if (display_shot_.isNull()) {
+    lbPreviewFrame_->setPixmap(QPixmap());
+    return;
+  }
+  const qreal ratio = devicePixelRatioF();
+  QPixmap scaled = display_shot_.scaled(lbPreviewFrame_->size() * ratio, Qt::KeepAspectRatio,
+                                        Qt::SmoothTransformation);
+  scaled.setDevicePixelRatio(ratio);
+  lbPreviewFrame_->setPixmap(scaled);
+}
+
+void PreviewWindow::FitToScreen() {
+  fitted_ = true;
+  const QScreen* shown_on = screen();
+  if (shown_on == nullptr) return;
+  // The frame at its display size, in device-independent pixels, and the rest of the
+  // window as its layout wants it (the frame, whose size it ignores, counts as none).
+  const QSize frame = display_shot_.size();
+  const QSize rest = layout()->sizeHint();
+  QSize wanted(std::max(frame.width() + layout()->contentsMargins().left() +
+                            layout()->contentsMargins().right(),
+                        rest.width()),
+               frame.height() + rest.height());
+  // The free area less the window manager's frame and title bar.
+  const QRect free = shown_on->availableGeometry();
+  const QSize room = free.size() - kWindowFrame;
+  if (wanted.width() > room.width() || wanted.height() > room.height()) {
+    // The frame shrinks, keeping its aspect; the controls keep their size.
+    const double scale = std::min(
+        static_cast<double>(room.width() - (wanted.width() - frame.width())) / frame.width(),
+        static_cast<double>(room.height() - rest.height()) / frame.height());
+    const QSize smaller = (QSizeF(frame) * std::max(scale, 0.1)).toSize();
+    wanted = QSize(std::max(smaller.width() + (wanted.width() - frame.width()), rest.width()),
+                   smaller.height() + rest.height())
+                 .boundedTo(room);
+  }
+  resize(wanted.expandedTo(minimumSizeHint()));
+  // Wholly on the screen's free area.
+  QRect placed(pos(), size() + kWindowFrame);
+  if (!free.contains(placed)) {
+    placed.moveRight(std::min(placed.right(), free.right()));
+    placed.moveBottom(std::min(placed.bottom(), free.bottom()));
+    placed.moveLeft(std::max(placed.left(), free.left()));
+    placed.moveTop(std::max(placed.top(), free.top()));
+    move(placed.topLeft());
+  }
 }
 
 QPushButton* AddPreviewButton(QWidget* window, QPushButton* start_button,

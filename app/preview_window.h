@@ -52,7 +52,15 @@ class PreviewWindow : public QWidget {
   // Draws again when the settings differ from those last drawn.
   void Refresh();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  // The frame as shown, scaled into the room the window gives it.
+  void ShowScaledFrame();
+  // At the first frame: the window as large as the frame at its display size wants, but
+  // never larger than the screen's free area, so the slider and buttons stay on it.
+  void FitToScreen();
   bool OpenVideo(const std::string& file_name);
   void ChooseVideo();
   void ShowRecord(int record);
@@ -76,6 +84,8 @@ class PreviewWindow : public QWidget {
   QImage frame_;  // the decoded frame, stored size
   int32_t display_width_ = 0;
   int32_t display_height_ = 0;
+  QPixmap display_shot_;  // shot_ at the display aspect
+  bool fitted_ = false;
   SubtitleJob drawn_job_;  // the settings last drawn with, when drawn_
   bool drawn_ = false;
   int64_t drawn_frame_ = -1;  // the frame number frame_ holds, -1 for none

@@ -47,19 +47,23 @@ constexpr int kScenaristPageTag = 2;
 struct PresetMenuItem {
   int tag;
   const char* caption;    // the menu text
-  const char* item_name;  // what goes into the dialog's title
+  const char* item_name;  // what goes into the dialog's title (English, translated)
 };
 
 constexpr PresetMenuItem kPresetMenuItems[] = {
-    {10, QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", "字幕预设"), "Subtitles Preset"},
+    {10, QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", "字幕预设"),
+     QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", "Subtitles Preset")},
     {kSeparatorTag, "-", ""},
-    {11, QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", "字幕格式"), "Subtitles format"},
-    {12, QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", "月份"), "Months list"},
-    {13, "AM", "AM symbol"},
-    {14, "PM", "PM symbol"},
-    {15, QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", "星期"), "Days of Week list"},
+    {11, QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", "字幕格式"),
+     QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", "Subtitles format")},
+    {12, QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", "月份"),
+     QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", "Months list")},
+    {13, "AM", QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", "AM symbol")},
+    {14, "PM", QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", "PM symbol")},
+    {15, QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", "星期"),
+     QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", "Days of Week list")},
     {20, QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", "Sonic Scenarist 预设"),
-     "Sonic Scenarist Preset"},
+     QT_TRANSLATE_NOOP("tembrix::app::SubtitlePage", "Sonic Scenarist Preset")},
 };
 
 // A text of the core's format table, through the translation mechanism like the rest.
@@ -418,6 +422,18 @@ void SubtitlePage::BuildOptionPage2(QWidget* page) {
   meDW_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   SetBoxLines(meDW_, StampSettings().weekday_names);
   meDW_->setGeometry(172, 46, 158, 52);
+  // The default names are English; the Chinese ones are a click away.
+  auto* chinese_names = new QPushButton(tr("中文名称"), page);
+  chinese_names->setObjectName(QStringLiteral("buChineseNames"));
+  chinese_names->setGeometry(236, 26, 94, 19);
+  chinese_names->setToolTip(tr("月份和星期使用中文名称（一月…十二月，星期日…星期六）"));
+  chinese_names->setAccessibleName(tr("月份和星期使用中文名称"));
+  connect(chinese_names, &QPushButton::clicked, this, [this] {
+    SetBoxLines(meMonth_, {"一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月",
+                           "十月", "十一月", "十二月"});
+    SetBoxLines(meDW_, {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"});
+    cbDW_->setCurrentIndex(0);  // the list starts on Sunday
+  });
 
   Label(tr("无日期的帧"), page, 2, 108);
   cbSubUndated_ = DropDown(QStringLiteral("cbSubUndated"),
@@ -791,8 +807,8 @@ const char* kPresetFilter =
 }  // namespace
 
 void SubtitlePage::LoadPresetItem(int tag) {
-  FileDialogRequest request{tr("Open %1").arg(QString::fromLatin1(MenuItem(tag).item_name)),
-                            tr(kPresetFilter), QStringLiteral("ini"), QString()};
+  FileDialogRequest request{tr("Open %1").arg(tr(MenuItem(tag).item_name)), tr(kPresetFilter),
+                            QStringLiteral("ini"), QString()};
   // The Chinese date preset installed with the program is offered first, since the
   // default names are English.
   const QString shipped = ShippedPresetsFolder() + QStringLiteral("/chinese-date.ini");
@@ -822,8 +838,8 @@ void SubtitlePage::LoadPresetItem(int tag) {
 }
 
 void SubtitlePage::SavePresetItem(int tag) {
-  FileDialogRequest request{tr("Save %1").arg(QString::fromLatin1(MenuItem(tag).item_name)),
-                            tr(kPresetFilter), QStringLiteral("ini"), QString()};
+  FileDialogRequest request{tr("Save %1").arg(tr(MenuItem(tag).item_name)), tr(kPresetFilter),
+                            QStringLiteral("ini"), QString()};
   const std::optional<QString> file = dialogs_->SaveFile(this, request);
   if (!file) return;
   try {

@@ -37,7 +37,8 @@ std::string Usage() {
          "For each DV file (a folder stands for the DV files in it, found by their content;\n"
          "- reads standard input): its date-time list, its subtitle files and, with --mkv,\n"
          "a Matroska file with a date/time subtitle track and a chapter per recording:\n"
-         "NAME.dvdt, NAME.sub, ... and NAME.mkv, or NAME.dated.mkv for a Matroska input.\n"
+         "NAME.dvdt, NAME.srt, ... and NAME.mkv, or NAME.dated.mkv for a Matroska input.\n"
+         "Frames without a date (tape dropouts) carry the date before (--undated carry).\n"
          "One file that fails does not stop the others; a summary ends the run (exit\n"
          "status 1 when any file failed, 130 after Ctrl-C, which leaves the current list\n"
          "complete and nothing half-written under a final name). It accounts for every\n"
@@ -51,7 +52,12 @@ std::string Usage() {
          "  -d DIR                  write everything into DIR (default: beside each input)\n"
          "  --format FORMAT         " +
          ids +
-         " (repeatable; default microdvd)\n"
+         "\n"
+         "                          (repeatable; default srt, which players load beside\n"
+         "                          NAME.mkv or NAME.mp4 and show at the video's times;\n"
+         "                          microdvd only when asked for: mpv and FFmpeg load it\n"
+         "                          beside the video too and read its frames at a rate of\n"
+         "                          their own)\n"
          "  --mkv                   also write NAME.mkv: every stream copied unchanged, an ASS\n"
          "                          date/time track and a chapter per recording\n"
          "  --mkv-subtitles-default show the date/time track without being chosen\n"
@@ -187,7 +193,7 @@ StampOptions ParseArguments(int argc, char** argv) {
   plan.stamp = subtitles.stamp;
   plan.scenarist = subtitles.scenarist;
   plan.tv_type = subtitles.tv_type;
-  if (plan.formats.empty()) plan.formats.push_back("microdvd");
+  if (plan.formats.empty()) plan.formats.push_back("srt");
   if (!options.help && plan.mp4.burn_in && !plan.mp4.write)
     throw UsageError("--burn-in draws the date into the MP4's picture: it needs --mp4");
   if (!options.help && plan.inputs.empty()) throw UsageError("stamp needs at least one INPUT");

@@ -244,6 +244,10 @@ std::string RecordDateText(const PreviewList& list, int record, int start_year) 
   return DateTimeText(*time);
 }
 
+bool RecordIsDated(const PreviewList& list, int record, int start_year) {
+  return RecordTime(list, record, start_year).has_value();
+}
+
 int RecordAtTime(const PreviewList& list, int64_t seconds, int start_year) {
   int best = -1;
   int64_t best_time = 0;

@@ -76,6 +76,8 @@ int32_t RecordFrame(const PreviewList& list, int record);
 // The date and time of record line `record` as "2003-12-25 14:30:05" (the year by the
 // two-digit-year window of `start_year`), or "no date" for an undated record.
 std::string RecordDateText(const PreviewList& list, int record, int start_year);
+// Whether record line `record` holds a date (RecordDateText gives it, not "no date").
+bool RecordIsDated(const PreviewList& list, int record, int start_year);
 // The first record line recorded at `seconds` (since 1970-01-01) or, when none is, the
 // one recorded soonest after it; -1 when every record lies before it.
 int RecordAtTime(const PreviewList& list, int64_t seconds, int start_year);

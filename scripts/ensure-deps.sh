@@ -8,7 +8,7 @@ TEMBRIX_PACKAGES=(
   qt6-base-dev libgl-dev zlib1g-dev
   libavformat-dev libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev libass-dev liburing-dev
   libgtest-dev libgmock-dev
-  ffmpeg libimage-exiftool-perl
+  ffmpeg libimage-exiftool-perl mpv
   iso-codes
   ccache
   dvdauthor

@@ -198,9 +198,12 @@
         <source>完成</source>
         <translation>Done</translation>
     </message>
-    <message>
-        <source>完成（%1 条警告）</source>
-        <translation>Done (%1 warnings)</translation>
+    <message numerus="yes">
+        <source>完成（%n 条警告）</source>
+        <translation>
+            <numerusform>Done (%n warning)</numerusform>
+            <numerusform>Done (%n warnings)</numerusform>
+        </translation>
     </message>
     <message>
         <source>跳过：已是最新</source>
@@ -234,13 +237,32 @@
         <source>，停止 %1</source>
         <translation>, stopped %1</translation>
     </message>
-    <message>
-        <source>；另有 %1 个其他文件未处理</source>
-        <translation>; %1 other files left alone</translation>
+    <message numerus="yes">
+        <source>；另有 %n 个其他文件未处理</source>
+        <translation>
+            <numerusform>; %n other file left alone</numerusform>
+            <numerusform>; %n other files left alone</numerusform>
+        </translation>
     </message>
     <message>
         <source>未能开始</source>
         <translation>Could not start</translation>
+    </message>
+    <message>
+        <source>无日期的帧</source>
+        <translation>Undated frames</translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>隐藏</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>沿用前一字幕</source>
+        <translation>Keep previous</translation>
     </message>
 </context>
 <context>
@@ -323,16 +345,33 @@
         <translation>Pages</translation>
     </message>
     <message>
-        <source>已停止：%1 条记录，%2 帧</source>
-        <translation>Stopped: %1 records, %2 frames</translation>
+        <source>已停止：%1，%2</source>
+        <translation>Stopped: %1, %2</translation>
     </message>
     <message>
-        <source>完成：%1 条记录，%2 帧</source>
-        <translation>Done: %1 records, %2 frames</translation>
+        <source>完成：%1，%2</source>
+        <translation>Done: %1, %2</translation>
     </message>
-    <message>
-        <source>，%1 段录像</source>
-        <translation>, %1 recordings</translation>
+    <message numerus="yes">
+        <source>%n 条记录</source>
+        <translation>
+            <numerusform>%n record</numerusform>
+            <numerusform>%n records</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 帧</source>
+        <translation>
+            <numerusform>%n frame</numerusform>
+            <numerusform>%n frames</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>，%n 段录像</source>
+        <translation>
+            <numerusform>, %n recording</numerusform>
+            <numerusform>, %n recordings</numerusform>
+        </translation>
     </message>
     <message>
         <source>，%1 帧无法读取</source>
@@ -346,21 +385,30 @@
         <source>文件在第 %1 帧后结束，而其索引列有 %2 帧（文件不完整）。</source>
         <translation>The file ends after frame %1 of the %2 its index lists (file truncated).</translation>
     </message>
-    <message>
-        <source>%1 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。</source>
-        <translation>%1 frames were not where the index or the frame before put them (bytes lost or added, or a damaged index); they were found by their headers.</translation>
+    <message numerus="yes">
+        <source>%n 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。</source>
+        <translation>
+            <numerusform>%n frame was not where the index or the frame before put it (bytes lost or added, or a damaged index); it was found by its header.</numerusform>
+            <numerusform>%n frames were not where the index or the frame before put them (bytes lost or added, or a damaged index); they were found by their headers.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 帧无法读取，列表中它们没有日期。</source>
-        <translation>%1 frames could not be read; they have no date in the list.</translation>
+    <message numerus="yes">
+        <source>%n 帧无法读取，列表中它们没有日期。</source>
+        <translation>
+            <numerusform>%n frame could not be read; it has no date in the list.</numerusform>
+            <numerusform>%n frames could not be read; they have no date in the list.</numerusform>
+        </translation>
     </message>
     <message>
         <source>没有一帧含有录制日期。</source>
         <translation>No frame holds a recording date.</translation>
     </message>
-    <message>
-        <source>已写入 %1 条字幕：%2</source>
-        <translation>Wrote %1 subtitles: %2</translation>
+    <message numerus="yes">
+        <source>已写入 %n 条字幕：%1</source>
+        <translation>
+            <numerusform>Wrote %n subtitle: %1</numerusform>
+            <numerusform>Wrote %n subtitles: %1</numerusform>
+        </translation>
     </message>
     <message>
         <source>Tembrix</source>
@@ -373,6 +421,12 @@
     <message>
         <source>这些日期是 FFmpeg 的 DV 封装器写入的，不是摄像机记录的；复制时用 -f rawvideo 可保留摄像机的日期。</source>
         <translation>These dates were written by FFmpeg's DV muxer, not by the camcorder; copy with -f rawvideo to keep the camcorder's.</translation>
+    </message>
+    <message>
+        <source>月份和星期的名称现在是英文的，{n} 和 {dw} 显示英文名称。改用中文名称（一月…十二月，星期日…星期六）吗？
+以后也可以在“2. 制作字幕”的选项 2 中点“中文名称”。</source>
+        <translation>The month and weekday names are English, and so are {n} and {dw}. Use the Chinese names instead?
+They can also be set later with “Chinese names” on option 2 of “2. Subtitles”.</translation>
     </message>
 </context>
 <context>
@@ -599,6 +653,53 @@
     <message>
         <source>在视频上预览字幕，不写任何文件</source>
         <translation>Shows the subtitle on the video without writing any file</translation>
+    </message>
+    <message>
+        <source>无日期</source>
+        <translation>no date</translation>
+    </message>
+</context>
+<context>
+    <name>tembrix::app::SubtitleFileDialog</name>
+    <message>
+        <source>Save Subtitle file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save Subtitle script</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save spumux file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>MicroDVD Subtitles (*.sub)|*.sub|All files (*.*)|*.*</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sonic Scenarist Script (*.sst)|*.sst|All files (*.*)|*.*</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>SubRip Subtitles (*.srt)|*.srt|All files (*.*)|*.*</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>WebVTT Subtitles (*.vtt)|*.vtt|All files (*.*)|*.*</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Advanced SubStation Alpha (*.ass)|*.ass|All files (*.*)|*.*</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>spumux Subtitles (*.xml)|*.xml|All files (*.*)|*.*</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>All files (*.*)|*.*</source>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
@@ -958,6 +1059,46 @@
     <message>
         <source> {N}, {D}, {d} - 不加零位</source>
         <translation> {N}, {D}, {d} - without a leading zero</translation>
+    </message>
+    <message>
+        <source>Subtitles Preset</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Subtitles format</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Months list</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>AM symbol</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>PM symbol</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Days of Week list</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sonic Scenarist Preset</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>中文名称</source>
+        <translation>Chinese names</translation>
+    </message>
+    <message>
+        <source>月份和星期使用中文名称（一月…十二月，星期日…星期六）</source>
+        <translation>Chinese month and weekday names</translation>
+    </message>
+    <message>
+        <source>月份和星期使用中文名称</source>
+        <translation>Chinese month and weekday names</translation>
     </message>
 </context>
 </TS>

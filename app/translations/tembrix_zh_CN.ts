@@ -198,9 +198,11 @@
         <source>完成</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>完成（%1 条警告）</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>完成（%n 条警告）</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>跳过：已是最新</source>
@@ -234,12 +236,30 @@
         <source>，停止 %1</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>；另有 %1 个其他文件未处理</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>；另有 %n 个其他文件未处理</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>未能开始</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无日期的帧</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>隐藏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>沿用前一字幕</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -247,7 +267,7 @@
     <name>tembrix::app::Dialogs</name>
     <message>
         <source>Information</source>
-        <translation type="unfinished"></translation>
+        <translation>信息</translation>
     </message>
     <message>
         <source>Tembrix</source>
@@ -327,16 +347,30 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>已停止：%1 条记录，%2 帧</source>
+        <source>已停止：%1，%2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>完成：%1 条记录，%2 帧</source>
+        <source>完成：%1，%2</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>，%1 段录像</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>%n 条记录</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 帧</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>，%n 段录像</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>，%1 帧无法读取</source>
@@ -350,21 +384,27 @@
         <source>文件在第 %1 帧后结束，而其索引列有 %2 帧（文件不完整）。</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>%1 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>%n 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 帧无法读取，列表中它们没有日期。</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>%n 帧无法读取，列表中它们没有日期。</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>没有一帧含有录制日期。</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>已写入 %1 条字幕：%2</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>已写入 %n 条字幕：%1</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>3. 归档</source>
@@ -372,6 +412,11 @@
     </message>
     <message>
         <source>这些日期是 FFmpeg 的 DV 封装器写入的，不是摄像机记录的；复制时用 -f rawvideo 可保留摄像机的日期。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>月份和星期的名称现在是英文的，{n} 和 {dw} 显示英文名称。改用中文名称（一月…十二月，星期日…星期六）吗？
+以后也可以在“2. 制作字幕”的选项 2 中点“中文名称”。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -599,6 +644,53 @@
     <message>
         <source>在视频上预览字幕，不写任何文件</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tembrix::app::SubtitleFileDialog</name>
+    <message>
+        <source>Save Subtitle file</source>
+        <translation>保存字幕文件</translation>
+    </message>
+    <message>
+        <source>Save Subtitle script</source>
+        <translation>保存字幕脚本</translation>
+    </message>
+    <message>
+        <source>Save spumux file</source>
+        <translation>保存 spumux 文件</translation>
+    </message>
+    <message>
+        <source>MicroDVD Subtitles (*.sub)|*.sub|All files (*.*)|*.*</source>
+        <translation>MicroDVD 字幕 (*.sub)|*.sub|所有文件 (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Sonic Scenarist Script (*.sst)|*.sst|All files (*.*)|*.*</source>
+        <translation>Sonic Scenarist 脚本 (*.sst)|*.sst|所有文件 (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>SubRip Subtitles (*.srt)|*.srt|All files (*.*)|*.*</source>
+        <translation>SRT 字幕 (*.srt)|*.srt|所有文件 (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>WebVTT Subtitles (*.vtt)|*.vtt|All files (*.*)|*.*</source>
+        <translation>WebVTT 字幕 (*.vtt)|*.vtt|所有文件 (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Advanced SubStation Alpha (*.ass)|*.ass|All files (*.*)|*.*</source>
+        <translation>ASS 字幕 (*.ass)|*.ass|所有文件 (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>spumux Subtitles (*.xml)|*.xml|All files (*.*)|*.*</source>
+        <translation>spumux 字幕 (*.xml)|*.xml|所有文件 (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>All files (*.*)|*.*</source>
+        <translation>所有文件 (*.*)|*.*</translation>
     </message>
 </context>
 <context>
@@ -893,11 +985,11 @@
     </message>
     <message>
         <source>Open %1</source>
-        <translation type="unfinished"></translation>
+        <translation>打开%1</translation>
     </message>
     <message>
         <source>Save %1</source>
-        <translation type="unfinished"></translation>
+        <translation>保存%1</translation>
     </message>
     <message>
         <source> {H} - 24 小时</source>
@@ -957,6 +1049,46 @@
     </message>
     <message>
         <source> {N}, {D}, {d} - 不加零位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subtitles Preset</source>
+        <translation>字幕预设</translation>
+    </message>
+    <message>
+        <source>Subtitles format</source>
+        <translation>字幕格式</translation>
+    </message>
+    <message>
+        <source>Months list</source>
+        <translation>月份列表</translation>
+    </message>
+    <message>
+        <source>AM symbol</source>
+        <translation>AM 符号</translation>
+    </message>
+    <message>
+        <source>PM symbol</source>
+        <translation>PM 符号</translation>
+    </message>
+    <message>
+        <source>Days of Week list</source>
+        <translation>星期列表</translation>
+    </message>
+    <message>
+        <source>Sonic Scenarist Preset</source>
+        <translation>Sonic Scenarist 预设</translation>
+    </message>
+    <message>
+        <source>中文名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>月份和星期使用中文名称（一月…十二月，星期日…星期六）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>月份和星期使用中文名称</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

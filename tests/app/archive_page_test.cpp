@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
@@ -17,6 +18,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QUrl>
@@ -129,13 +131,53 @@ TEST_F(ArchivePageTest, SitsBetweenTheSubtitlePageAndTheAboutPageInTheSameWindow
       EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 12, button->width());
     }
   }
-  // The formats are the format table's, MicroDVD ticked as the command line's default.
-  EXPECT_TRUE(ui.Find<QCheckBox>("cbArcFmtMicrodvd")->isChecked());
-  for (const char* name : {"cbArcFmtScenarist", "cbArcFmtSrt", "cbArcFmtWebvtt", "cbArcFmtAss",
+  // The formats are the format table's, SRT ticked as the command line's default, and
+  // the date before a dropout goes on over it, as stamp's --undated carry.
+  EXPECT_TRUE(ui.Find<QCheckBox>("cbArcFmtSrt")->isChecked());
+  EXPECT_EQ(ui.Find<QComboBox>("cbArcUndated")->currentText(), QStringLiteral("沿用前一字幕"));
+  EXPECT_EQ(ui.Find<QComboBox>("cbSubUndated")->currentText(), QStringLiteral("显示"));
+  for (const char* name : {"cbArcFmtScenarist", "cbArcFmtMicrodvd", "cbArcFmtWebvtt", "cbArcFmtAss",
                            "cbArcFmtSpumux", "cbArcMkv"})
     EXPECT_FALSE(ui.Find<QCheckBox>(name)->isChecked()) << name;
   EXPECT_TRUE(ui.Find<QCheckBox>("cbArcMkvDefault")->isChecked());
   EXPECT_EQ(ui.Find<QLineEdit>("edArcMkvLanguage")->text(), QStringLiteral("und"));
+}
+
+// The window opens at its own size and can be made larger: page 3's input list and table
+// grow with it, and at a modest size every column of the table is readable whole.
+TEST_F(ArchivePageTest, TheListsAndTheTableGrowWithTheWindow) {
+  QWidget* page = ui.Find<QTabWidget>("pcMain")->widget(2);
+  auto* list = ui.Find<QListWidget>("lvArcFiles");
+  const QRect list_before = list->geometry(), table_before = Rows()->geometry();
+  EXPECT_EQ(ui.window->minimumSize(), QSize(361, 424));
+  EXPECT_EQ(table_before, QRect(4, 260, 345, 80));  // as the page is laid out
+  ui.window->resize(900, 640);
+  QApplication::processEvents();
+  auto* bar = ui.Find<QStatusBar>("StatusBar");
+  EXPECT_EQ(bar->geometry(), QRect(0, 640 - 23, 900, 23));
+  EXPECT_EQ(ui.Find<QTabWidget>("pcMain")->geometry(), QRect(0, 0, 900, 640 - 23));
+  EXPECT_GT(list->width(), list_before.width() + 500);
+  EXPECT_GT(list->height(), list_before.height() + 50);
+  EXPECT_GT(Rows()->height(), table_before.height() + 100);
+  int columns = 0;
+  for (int c = 0; c < Rows()->columnCount(); ++c) columns += Rows()->columnWidth(c);
+  EXPECT_LE(columns, Rows()->viewport()->width());
+  // Every control still inside the page, none over another.
+  std::vector<QWidget*> controls;
+  for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    EXPECT_TRUE(page->rect().contains(control->geometry()));
+    for (QWidget* other : controls) {
+      EXPECT_FALSE(other->geometry().intersects(control->geometry()))
+          << other->objectName().toStdString();
+    }
+    controls.push_back(control);
+  }
+  // Back at its own size, the page is as it was.
+  ui.window->resize(361, 424);
+  QApplication::processEvents();
+  EXPECT_EQ(list->geometry(), list_before);
+  EXPECT_EQ(Rows()->geometry(), table_before);
 }
 
 TEST_F(ArchivePageTest, TheInputListTakesFilesFoldersAndDropsAndLetsThemGo) {
@@ -164,7 +206,7 @@ TEST_F(ArchivePageTest, TheInputListTakesFilesFoldersAndDropsAndLetsThemGo) {
   list->item(0)->setSelected(true);
   ui.Click("buArcRemove");
   ui.Find<QLineEdit>("edArcOutDir")->setText(QStringLiteral(" /out "));
-  Tick("cbArcFmtSrt", true);
+  Tick("cbArcFmtAss", true);
   Tick("cbArcMkv", true);
   ui.Find<QLineEdit>("edArcMkvLanguage")->setText(QStringLiteral("chi"));
   ui.Find<QPlainTextEdit>("meSubStamp")->setPlainText(QStringLiteral("{Y}年{N}月{D}日"));
@@ -173,11 +215,13 @@ TEST_F(ArchivePageTest, TheInputListTakesFilesFoldersAndDropsAndLetsThemGo) {
   EXPECT_THAT(choices.inputs,
               ElementsAre(folder.toStdString(), (dir.Path() / "tapes" / "b.dv").string()));
   EXPECT_EQ(choices.out_dir, "/out");
-  EXPECT_THAT(choices.formats, ElementsAre("microdvd", "srt"));
+  EXPECT_THAT(choices.formats, ElementsAre("srt", "ass"));
   EXPECT_TRUE(choices.mkv);
   EXPECT_TRUE(choices.mkv_subtitles_default);
   EXPECT_EQ(choices.mkv_language, "chi");
   EXPECT_THAT(choices.stamp.template_lines, ElementsAre("{Y}年{N}月{D}日"));
+  // Page 2 shows dropouts; the archive carries the date before over them.
+  EXPECT_EQ(choices.stamp.records.undated_frames, UndatedFrames::kCarry);
 
   // Nothing to do is told, and no batch starts.
   list->clear();
@@ -222,8 +266,8 @@ TEST_F(ArchivePageTest, AFolderOfTapesGivesTheFilesOfTheCommandLineTheRowsAndThe
   std::string output;
   ASSERT_EQ(
       RunCommand(ShellQuote(CliPath()) + " stamp -q " + ShellQuote((dir.Path() / "cli").string()) +
-                     " --format microdvd --format srt --format ass --mkv"
-                     " --mkv-subtitles-default --mkv-language chi --undated show"
+                     " --format srt --format ass --mkv"
+                     " --mkv-subtitles-default --mkv-language chi"
                      " --template '{Y}-{NN}-{DD} {HH}:{MM}:{SS}' 2>&1",
                  &output),
       0)
@@ -232,9 +276,9 @@ TEST_F(ArchivePageTest, AFolderOfTapesGivesTheFilesOfTheCommandLineTheRowsAndThe
   const auto cli_files = Files(dir.Path() / "cli");
   std::set<std::string> names;
   for (const auto& [name, bytes] : page_files) names.insert(name);
-  EXPECT_THAT(names, ::testing::UnorderedElementsAre(
-                         "a.dv", "a.dvdt", "a.sub", "a.srt", "a.ass", "a.mkv", "a.tembrix", "b.dv",
-                         "b.dvdt", "b.sub", "b.srt", "b.ass", "b.mkv", "b.tembrix", "c.avi"));
+  EXPECT_THAT(names, ::testing::UnorderedElementsAre("a.dv", "a.dvdt", "a.srt", "a.ass", "a.mkv",
+                                                     "a.tembrix", "b.dv", "b.dvdt", "b.srt",
+                                                     "b.ass", "b.mkv", "b.tembrix", "c.avi"));
   for (const auto& [name, bytes] : cli_files) {
     ASSERT_TRUE(page_files.count(name)) << name;
     EXPECT_TRUE(page_files.at(name) == bytes) << name << " differs from the command line's";
@@ -343,8 +387,9 @@ TEST_F(ArchivePageTest, TheVideoStandardOfPageTwoIsTheBatchs) {
   ui.Find<QPlainTextEdit>("meSubStamp")->setPlainText(QStringLiteral("{HH}:{MM}:{SS}"));
   ui.dialogs->folder_answers = {Q((dir.Path() / "page").string())};
   ui.Click("buArcAddFolder");
-  Tick("cbArcFmtMicrodvd", false);
   Tick("cbArcFmtSrt", true);
+  // Page 3's own choice for frames without a date, as --undated is the command line's.
+  ui.Find<QComboBox>("cbArcUndated")->setCurrentIndex(0);
   ui.Click("buArcStart");
   ASSERT_TRUE(Running()) << (ui.dialogs->errors.empty() ? "" : ui.dialogs->errors[0].toStdString());
   ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
@@ -394,7 +439,7 @@ TEST_F(ArchivePageTest, TheVideoStandardOfPageTwoIsTheBatchs) {
 TEST_F(ArchivePageTest, AFileThatFailsShowsWhyInChineseAndIsCounted) {
   const app::Translations chinese(app::Language::kChinese);
   const fs::path tapes = dir.Path() / "tapes";
-  fs::create_directories(tapes / "b.sub");  // where b.dv's subtitles go
+  fs::create_directories(tapes / "b.srt");  // where b.dv's subtitles go
   fs::copy_file(DvFixture("pal.dv"), tapes / "a.dv");
   fs::copy_file(DvFixture("pal.dv"), tapes / "b.dv");
   ui.dialogs->folder_answers = {Q(tapes.string())};
@@ -403,7 +448,7 @@ TEST_F(ArchivePageTest, AFileThatFailsShowsWhyInChineseAndIsCounted) {
   ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
   ASSERT_EQ(Rows()->topLevelItemCount(), 2);
   EXPECT_EQ(Cell(0, 6), QStringLiteral("完成"));
-  EXPECT_EQ(Cell(1, 6), Q("失败：无法创建文件 " + (tapes / "b.sub").string() + "（是一个目录）"));
+  EXPECT_EQ(Cell(1, 6), Q("失败：无法创建文件 " + (tapes / "b.srt").string() + "（是一个目录）"));
   EXPECT_EQ(ui.Find<QLabel>("shArcSummary")->text(), QStringLiteral("完成 1，跳过 0，失败 1"));
   EXPECT_FALSE(fs::exists(tapes / "b.tembrix"));
 }
@@ -539,8 +584,7 @@ void StopInMidBatch(ArchivePageTest& test, const std::function<void()>& stop) {
   }
   std::string output;
   ASSERT_EQ(RunCommand(ShellQuote(CliPath()) + " stamp -q " + ShellQuote(full.string()) +
-                           " --format microdvd --format srt --mkv --mkv-subtitles-default"
-                           " --undated show 2>&1",
+                           " --format srt --mkv --mkv-subtitles-default 2>&1",
                        &output),
             0)
       << output;
@@ -569,7 +613,7 @@ void StopInMidBatch(ArchivePageTest& test, const std::function<void()>& stop) {
     if (bytes == complete.at(name)) continue;
     ASSERT_EQ(fs::path(name).extension(), ".dvdt");
     const std::string stem = fs::path(name).stem().string();
-    EXPECT_FALSE(fs::exists(page / (stem + ".sub")));
+    EXPECT_FALSE(fs::exists(page / (stem + ".srt")));
     EXPECT_FALSE(fs::exists(page / (stem + ".tembrix")));
     const std::vector<std::string> lines = DateTimeList::Load((page / name).string()).Lines();
     ASSERT_GE(lines.size(), 2u);

@@ -86,11 +86,13 @@ TEST(MainWindow, StartsOnTheExtractionPageWithMicroDvdAndOptionPageOne) {
   EXPECT_TRUE(w.Find<QPushButton>("buSubStart")->isEnabled());
 }
 
-TEST(MainWindow, IsAFixedFrameWithFourStatusPanelsAndTheProgressBarOverTheThird) {
+TEST(MainWindow, OpensAtItsOwnSizeWithFourStatusPanelsAndTheProgressBarOverTheThird) {
   WindowUnderTest w;
   EXPECT_EQ(w.window->size(), QSize(361, 424));
+  // Its smallest size; it can be made larger.
   EXPECT_EQ(w.window->minimumSize(), QSize(361, 424));
-  EXPECT_EQ(w.window->maximumSize(), QSize(361, 424));
+  EXPECT_GT(w.window->maximumSize().width(), 2000);
+  EXPECT_GT(w.window->maximumSize().height(), 2000);
   EXPECT_FALSE(w.window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(w.window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_EQ(w.window->windowTitle(), "Tembrix");

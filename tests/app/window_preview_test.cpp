@@ -159,6 +159,31 @@ TEST(WindowPreview, AsksForTheVideoWhenNoneLiesBesideTheList) {
   EXPECT_NE(w.dialogs->errors[0].indexOf(QStringLiteral("nodv.avi")), -1);
 }
 
+// A record without a date is said so in the window's language.
+TEST(WindowPreview, AnUndatedRecordIsSaidInTheWindowsLanguage) {
+  TempDir dir;
+  fs::copy_file(DvFixture("pal.dv"), dir.File("tape.dv"));
+  const std::string list = dir.File("tape.dvdt");
+  testing::WriteFileBytes(list,
+                          "00000001 03 12 25 14 30 05\r\n00000026 00 00 00 00 00 00\r\n"
+                          "00000051 03 12 25 14 30 07\r\n00000075");
+  testing::EnsureApplication();
+  for (const auto& [language, said] : {std::pair{app::Language::kChinese, "无日期"},
+                                       std::pair{app::Language::kEnglish, "no date"}}) {
+    SCOPED_TRACE(said);
+    const app::Translations translations(language);
+    WindowUnderTest w;
+    w.Find<QLineEdit>("edSubDT")->setText(Q(list));
+    app::PreviewWindow* preview = OpenPreview(w);
+    ASSERT_NE(preview, nullptr);
+    preview->findChild<QToolButton*>(QStringLiteral("buPreviewNext"))->click();
+    EXPECT_NE(preview->RecordText().indexOf(QString::fromUtf8(said)), -1)
+        << preview->RecordText().toStdString();
+    EXPECT_EQ(preview->RecordText().indexOf(QStringLiteral("no date")) != -1,
+              language == app::Language::kEnglish);
+  }
+}
+
 // In the Chinese window the preview's refusal is Chinese too, reason and all.
 TEST(WindowPreview, InChineseAVideoThatIsNotDvIsRefusedInChinese) {
   TempDir dir;

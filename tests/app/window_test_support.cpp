@@ -42,13 +42,26 @@ std::optional<QString> ScriptedDialogs::SaveFile(QWidget*, const app::FileDialog
   return Next(file_answers, "save");
 }
 
-std::optional<QString> ScriptedDialogs::ChooseFolder(QWidget*, const QString&, const QString&) {
+std::optional<QString> ScriptedDialogs::ChooseFolder(QWidget*, const QString& text,
+                                                     const QString&) {
+  folder_texts.push_back(text);
   return Next(folder_answers, "folder");
 }
 
 std::optional<QFont> ScriptedDialogs::ChooseFont(QWidget*, const QFont& initial) {
   font_requests.push_back(initial);
   return Next(font_answers, "font");
+}
+
+bool ScriptedDialogs::Ask(QWidget*, const QString& text) {
+  questions.push_back(text);
+  if (ask_answers.empty()) {
+    ADD_FAILURE() << "unexpected question: " << text.toStdString();
+    return false;
+  }
+  const bool answer = ask_answers.front();
+  ask_answers.pop_front();
+  return answer;
 }
 
 WindowUnderTest::WindowUnderTest(ExtractionRun::SourceOpener open_source) {

@@ -35,12 +35,15 @@ class ScriptedDialogs : public app::Dialogs {
   std::deque<std::optional<QString>> file_answers;
   std::deque<std::optional<QString>> folder_answers;
   std::deque<std::optional<QFont>> font_answers;
+  std::deque<bool> ask_answers;  // Yes or No
 
   std::vector<app::FileDialogRequest> open_requests;
   std::vector<app::FileDialogRequest> save_requests;
   std::vector<QFont> font_requests;
   std::vector<QString> informations;
   std::vector<QString> errors;
+  std::vector<QString> questions;
+  std::vector<QString> folder_texts;  // what each folder dialog says
 
   std::optional<QString> OpenFile(QWidget*, const app::FileDialogRequest& request) override;
   std::optional<QString> SaveFile(QWidget*, const app::FileDialogRequest& request) override;
@@ -48,6 +51,7 @@ class ScriptedDialogs : public app::Dialogs {
   std::optional<QFont> ChooseFont(QWidget*, const QFont& initial) override;
   void ShowInformation(QWidget*, const QString& text) override { informations.push_back(text); }
   void ShowError(QWidget*, const QString& text) override { errors.push_back(text); }
+  bool Ask(QWidget*, const QString& text) override;
 };
 
 // A shown window with scripted dialogs.

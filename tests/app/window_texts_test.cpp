@@ -7,18 +7,25 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -27,6 +34,7 @@
 
 #include "app/language.h"
 #include "tests/app/window_test_support.h"
+#include "tests/support/dv_fixture_files.h"
 #include "tests/support/test_support.h"
 
 namespace tembrix {
@@ -308,6 +316,252 @@ TEST(WindowTexts, UnderAnEnglishLocaleTheCaptionsAreEnglish) {
   ASSERT_EQ(w.dialogs->errors.size(), 1u);
   EXPECT_TRUE(w.dialogs->errors[0].startsWith("Cannot open file /nonexistent/tape.avi"))
       << w.dialogs->errors[0].toStdString();
+}
+
+// What is left of a Chinese window's text once the names that stay as they are
+// (formats, standards, programs, placeholders, file patterns, language codes) are taken
+// out: the Latin words that should have been Chinese, joined by blanks.
+QString LatinWordsOf(const QString& text) {
+  static const QRegularExpression names(QStringLiteral(
+      "\\{[A-Za-z]+\\}|\\*\\.[A-Za-z0-9*]+|\\b(MicroDVD|SRT|WebVTT|ASS|MP4|Matroska|DV|AVI|DT|"
+      "DateTime|PAL|NTSC|TV|AM|PM|Sonic|Scenarist|NT|ReelDVD|spumux|dvdauthor|DVD|BMP|ISO|chi|"
+      "eng|und|Tembrix|FFmpeg|libass|mpv|VLC|SubRip|Advanced|SubStation|Alpha|QuickTime|Linux|GPL|"
+      "T)\\b"));
+  static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+  QString rest = text;
+  rest.remove(names);
+  QStringList words;
+  for (const QRegularExpressionMatch& match : word.globalMatch(rest)) words << match.captured();
+  return words.join(QLatin1Char(' '));
+}
+
+// Every text the window shows or says in the main flow: captions, tips, list items,
+// group, tab and column titles, screen reader names, the titles and filters of its file
+// dialogs (each subtitle type's, each preset item's) and its help boxes.
+std::vector<std::pair<QString, std::string>> MainFlowTexts(const WindowUnderTest& w) {
+  std::vector<std::pair<QString, std::string>> texts;  // text, where
+  const auto walk = [&] {
+    for (QWidget* widget : w.window->findChildren<QWidget*>()) {
+      const std::string where = widget->objectName().toStdString();
+      if (auto* label = qobject_cast<QLabel*>(widget)) texts.emplace_back(label->text(), where);
+      if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        texts.emplace_back(button->text(), where);
+      if (auto* group = qobject_cast<QGroupBox*>(widget)) texts.emplace_back(group->title(), where);
+      if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+        for (int i = 0; i < tabs->count(); ++i) texts.emplace_back(tabs->tabText(i), where);
+      }
+      if (auto* list = qobject_cast<QComboBox*>(widget);
+          list && list->objectName() != "cbLanguage") {
+        for (int i = 0; i < list->count(); ++i) texts.emplace_back(list->itemText(i), where);
+      }
+      if (auto* header = qobject_cast<QHeaderView*>(widget)) {
+        for (int c = 0; c < header->count(); ++c)
+          texts.emplace_back(header->model()->headerData(c, header->orientation()).toString(),
+                             where);
+      }
+      texts.emplace_back(widget->toolTip(), where);
+      texts.emplace_back(widget->accessibleName(), where);
+      texts.emplace_back(widget->accessibleDescription(), where);
+    }
+    for (QWidget* control : Controls(w)) texts.emplace_back(SpokenName(control), "spoken");
+  };
+  walk();
+  // The dialogs of the main flow: the files of page 1, every preset to open and save, the
+  // subtitle file of each type, the pictures folder, the help boxes and page 3's inputs
+  // and output folder.
+  for (const char* box : {"edDVAVI", "edDVDT", "edPicsFolder", "edArcOutDir"}) {
+    w.dialogs->file_answers = {std::nullopt};
+    w.dialogs->folder_answers = {std::nullopt};
+    w.Find<QLineEdit>(box)->findChild<QToolButton*>()->click();
+  }
+  for (const char* button : {"buArcAddFiles", "buArcAddFolder"}) {
+    w.dialogs->file_answers = {std::nullopt};
+    w.dialogs->folder_answers = {std::nullopt};
+    w.Find<QPushButton>(button)->click();
+  }
+  w.Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+  auto* type = w.Find<QComboBox>("cbSubType");
+  for (int i = 0; i < type->count(); ++i) {
+    type->setCurrentIndex(i);
+    w.dialogs->file_answers = {std::nullopt};
+    w.Find<QLineEdit>("edSubFile")->findChild<QToolButton*>()->click();
+    walk();
+  }
+  for (const char* option_page : {"buOptions1", "buOptions3"}) {
+    type->setCurrentIndex(1);
+    w.Click(option_page);
+    w.Click("buHelp");
+    for (const char* menu : {"buOpenSubOptions", "buSaveSubOptions"}) {
+      for (QAction* action : w.Find<QToolButton>(menu)->menu()->actions()) {
+        if (action->isSeparator() || !action->isVisible()) continue;
+        texts.emplace_back(action->text(), menu);
+        w.dialogs->file_answers = {std::nullopt};
+        action->trigger();
+      }
+    }
+  }
+  for (const app::FileDialogRequest& request : w.dialogs->open_requests) {
+    texts.emplace_back(request.title, "open dialog");
+    texts.emplace_back(request.filter, "open dialog");
+  }
+  for (const app::FileDialogRequest& request : w.dialogs->save_requests) {
+    texts.emplace_back(request.title, "save dialog");
+    texts.emplace_back(request.filter, "save dialog");
+  }
+  EXPECT_GE(w.dialogs->open_requests.size(), 7u);
+  EXPECT_GE(w.dialogs->save_requests.size(), 8u);
+  // The preview of a list with a record without a date, on its first record and on the
+  // undated one.
+  TempDir dir;
+  std::filesystem::copy_file(testing::DvFixture("pal.dv"), dir.File("tape.dv"));
+  testing::WriteFileBytes(dir.File("tape.dvdt"),
+                          "00000001 03 12 25 14 30 05\r\n00000026 00 00 00 00 00 00\r\n"
+                          "00000051 03 12 25 14 30 07\r\n00000075");
+  w.Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+  type->setCurrentIndex(0);
+  w.Find<QLineEdit>("edSubDT")->setText(Q(dir.File("tape.dvdt")));
+  w.Click("buSubPreview");
+  auto* preview = w.window->findChild<QWidget*>(QStringLiteral("fmPreview"));
+  EXPECT_NE(preview, nullptr);
+  if (preview != nullptr) {
+    auto* record = preview->findChild<QLabel*>(QStringLiteral("lbPreviewRecord"));
+    EXPECT_TRUE(testing::WaitUntil([&] { return !record->text().isEmpty(); }));
+    texts.emplace_back(preview->windowTitle(), "preview");
+    walk();
+    preview->findChild<QToolButton*>(QStringLiteral("buPreviewNext"))->click();
+    EXPECT_TRUE(testing::WaitUntil([&] { return record->text().contains(QStringLiteral("2/3")); }));
+    walk();
+    preview->close();
+  }
+  for (const QString& text : w.dialogs->informations) texts.emplace_back(text, "information");
+  for (const QString& text : w.dialogs->folder_texts) texts.emplace_back(text, "folder dialog");
+  EXPECT_EQ(w.dialogs->folder_texts.size(), 3u);
+  EXPECT_EQ(w.dialogs->informations.size(), 2u);
+  return texts;
+}
+
+// The Chinese window's texts are Chinese but for the names that stay as they are.
+TEST(WindowTexts, TheChineseWindowHasNoEnglishTextOfItsOwn) {
+  testing::EnsureApplication();
+  const app::Translations translations(Language::kChinese);
+  WindowUnderTest w;
+  const std::vector<std::pair<QString, std::string>> texts = MainFlowTexts(w);
+  for (const auto& [text, where] : texts) {
+    EXPECT_EQ(LatinWordsOf(text).toStdString(), "") << text.toStdString() << " (" << where << ")";
+  }
+  // The captions the window has in English are Chinese here, the information box's too.
+  EXPECT_EQ(QCoreApplication::translate("tembrix::app::Dialogs", "Information"), "信息");
+  EXPECT_THAT(w.dialogs->save_requests.back().title.toStdString(), ::testing::StartsWith("保存"));
+  EXPECT_THAT(w.dialogs->open_requests[0].title.toStdString(), ::testing::StartsWith("打开"));
+  // The month and weekday names are English by default; the Chinese ones are one click
+  // away on option page 2.
+  w.Click("buOptions2");
+  EXPECT_EQ(w.Find<QPlainTextEdit>("meMonth")->toPlainText().split('\n').first(), "January");
+  w.Click("buChineseNames");
+  const QStringList months = w.Find<QPlainTextEdit>("meMonth")->toPlainText().split('\n');
+  EXPECT_EQ(months.first(), "一月");
+  EXPECT_EQ(months.last(), "十二月");
+  EXPECT_EQ(w.Find<QPlainTextEdit>("meDW")->toPlainText().split('\n').first(), "星期日");
+  EXPECT_EQ(w.Find<QComboBox>("cbDW")->currentIndex(), 0);
+}
+
+// The status bar's counts take the word their number takes in English, and stay as they
+// were in Chinese.
+TEST(WindowTexts, CountsAreSingularOrPluralAsTheirNumberWants) {
+  testing::EnsureApplication();
+  const char* window = "tembrix::app::MainWindow";
+  const char* archive = "tembrix::app::ArchivePage";
+  const struct {
+    Language language;
+    const char* context;
+    const char* source;
+    int n;
+    const char* shown;
+  } cases[] = {
+      {Language::kEnglish, window, "，%n 段录像", 1, ", 1 recording"},
+      {Language::kEnglish, window, "，%n 段录像", 2, ", 2 recordings"},
+      {Language::kEnglish, window, "%n 条记录", 1, "1 record"},
+      {Language::kEnglish, window, "%n 条记录", 10, "10 records"},
+      {Language::kEnglish, window, "%n 帧", 1, "1 frame"},
+      {Language::kEnglish, window, "%n 帧", 0, "0 frames"},
+      {Language::kEnglish, window, "%n 帧无法读取，列表中它们没有日期。", 1,
+       "1 frame could not be read; it has no date in the list."},
+      {Language::kEnglish, window, "已写入 %n 条字幕：%1", 1, "Wrote 1 subtitle: %1"},
+      {Language::kEnglish, window, "已写入 %n 条字幕：%1", 3, "Wrote 3 subtitles: %1"},
+      {Language::kEnglish, archive, "完成（%n 条警告）", 1, "Done (1 warning)"},
+      {Language::kEnglish, archive, "完成（%n 条警告）", 2, "Done (2 warnings)"},
+      {Language::kEnglish, archive, "；另有 %n 个其他文件未处理", 1, "; 1 other file left alone"},
+      {Language::kEnglish, window,
+       "%n 帧不在索引或前一帧所指之处（文件丢失或多出了字节，或索引损坏），已按帧头找到。", 1,
+       "1 frame was not where the index or the frame before put it (bytes lost or added, or a "
+       "damaged index); it was found by its header."},
+      {Language::kChinese, window, "，%n 段录像", 1, "，1 段录像"},
+      {Language::kChinese, window, "%n 条记录", 10, "10 条记录"},
+      {Language::kChinese, archive, "完成（%n 条警告）", 1, "完成（1 条警告）"},
+  };
+  for (const auto& c : cases) {
+    const app::Translations translations(c.language);
+    EXPECT_EQ(QCoreApplication::translate(c.context, c.source, nullptr, c.n).toStdString(),
+              c.shown);
+  }
+}
+
+// The English window's dialogs and help boxes hold no Chinese either.
+TEST(WindowTexts, TheEnglishWindowsDialogsHaveNoChinese) {
+  testing::EnsureApplication();
+  const app::Translations translations(Language::kEnglish);
+  WindowUnderTest w;
+  for (const auto& [text, where] : MainFlowTexts(w)) {
+    if (where == "cbLanguage") continue;  // each language named in itself
+    const bool chinese = std::any_of(text.begin(), text.end(), [](QChar c) {
+      return c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF;
+    });
+    EXPECT_FALSE(chinese) << text.toStdString() << " (" << where << ")";
+  }
+  // The captions given in English stay.
+  EXPECT_EQ(QCoreApplication::translate("tembrix::app::Dialogs", "Information"), "Information");
+  EXPECT_EQ(w.dialogs->open_requests[0].title.toStdString().rfind("Open ", 0), 0u);
+}
+
+// At the first start in Chinese the Chinese month and weekday names are offered once;
+// the English defaults change only when the offer is taken.
+TEST(WindowTexts, TheFirstChineseStartOffersTheChineseDateNamesOnce) {
+  TempDir config;
+  const Environment isolated{{"XDG_CONFIG_HOME", config.Path().c_str()}};
+  testing::EnsureApplication();
+  const auto first_month = [](const WindowUnderTest& w) {
+    return w.Find<QPlainTextEdit>("meMonth")->toPlainText().split('\n').first();
+  };
+  {
+    const app::Translations translations(Language::kEnglish);
+    WindowUnderTest w;
+    w.window->OfferChineseDateNames(Language::kEnglish);
+    EXPECT_TRUE(w.dialogs->questions.empty());
+  }
+  const app::Translations translations(Language::kChinese);
+  {
+    WindowUnderTest w;
+    w.dialogs->ask_answers = {false};
+    w.window->OfferChineseDateNames(Language::kChinese);
+    ASSERT_EQ(w.dialogs->questions.size(), 1u);
+    EXPECT_EQ(LatinWordsOf(w.dialogs->questions[0]).toStdString(), "");
+    EXPECT_EQ(first_month(w), "January");  // declined: the defaults stay
+  }
+  {
+    WindowUnderTest w;  // the next start: asked already
+    w.window->OfferChineseDateNames(Language::kChinese);
+    EXPECT_TRUE(w.dialogs->questions.empty());
+  }
+  // A first start again, where the offer is taken.
+  QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tembrix"),
+            QStringLiteral("tembrix"))
+      .clear();
+  WindowUnderTest w;
+  w.dialogs->ask_answers = {true};
+  w.window->OfferChineseDateNames(Language::kChinese);
+  ASSERT_EQ(w.dialogs->questions.size(), 1u);
+  EXPECT_EQ(first_month(w), "一月");
+  EXPECT_EQ(w.Find<QPlainTextEdit>("meDW")->toPlainText().split('\n').first(), "星期日");
 }
 
 // The help of the placeholders, under a Chinese and an English locale: the Chinese as the

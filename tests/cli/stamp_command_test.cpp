@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -59,6 +60,16 @@ constexpr const char* kTapeMicroDvdCarried =
     "{51}{75}16:00:00|2003.12.25\r\n{76}{100}16:00:01|2003.12.25\r\n"
     "{101}{110}10:00:00|2004.01.01\r\n{111}{125}10:00:00|2004.01.01\r\n"
     "{126}{150}10:00:01|2004.01.01\r\n";
+
+// The same as stamp's default format, SRT: the times of those frames at 25 a second.
+constexpr const char* kTapeSrtCarried =
+    "1\r\n00:00:00,000 --> 00:00:01,000\r\n14:30:05\r\n2003.12.25\r\n\r\n"
+    "2\r\n00:00:01,000 --> 00:00:02,000\r\n14:30:06\r\n2003.12.25\r\n\r\n"
+    "3\r\n00:00:02,000 --> 00:00:03,000\r\n16:00:00\r\n2003.12.25\r\n\r\n"
+    "4\r\n00:00:03,000 --> 00:00:04,000\r\n16:00:01\r\n2003.12.25\r\n\r\n"
+    "5\r\n00:00:04,000 --> 00:00:04,400\r\n10:00:00\r\n2004.01.01\r\n\r\n"
+    "6\r\n00:00:04,400 --> 00:00:05,000\r\n10:00:00\r\n2004.01.01\r\n\r\n"
+    "7\r\n00:00:05,000 --> 00:00:06,000\r\n10:00:01\r\n2004.01.01\r\n\r\n";
 
 // A recording of two seconds from 2004-05-06 19:52:48 whose frames 30 and 31 read
 // 19:20:49: a misread of the tape.
@@ -163,9 +174,10 @@ TEST_F(Tape, StampsEveryFileAndSumsUpWithTheFailures) {
             1);
 
   EXPECT_EQ(ReadFileBytes(dir.File("tape.dvdt")), kTapeList);
-  EXPECT_EQ(ReadFileBytes(dir.File("tape.sub")), kTapeMicroDvdCarried);
+  EXPECT_EQ(ReadFileBytes(dir.File("tape.srt")), kTapeSrtCarried);
   EXPECT_EQ(ReadFileBytes(dir.File("folder/tape2.dvdt")), kTapeList);
-  EXPECT_EQ(ReadFileBytes(dir.File("folder/tape2.sub")), kTapeMicroDvdCarried);
+  EXPECT_EQ(ReadFileBytes(dir.File("folder/tape2.srt")), kTapeSrtCarried);
+  EXPECT_FALSE(fs::exists(dir.File("tape.sub")));
   EXPECT_FALSE(fs::exists(dir.File("notes.dvdt")));
   EXPECT_FALSE(fs::exists(dir.File("folder/notes.dvdt")));
 
@@ -175,13 +187,13 @@ TEST_F(Tape, StampsEveryFileAndSumsUpWithTheFailures) {
               MatchesRegex("file +frames +recordings +first +last +duration +outputs / error"));
   EXPECT_THAT(lines[1],
               MatchesRegex(".*tape\\.dv +150 +3 +2003-12-25 14:30:05 +2004-01-01 10:00:01 +"
-                           "0:00:06\\.000 +.*tape\\.dvdt .*tape\\.sub"));
+                           "0:00:06\\.000 +.*tape\\.dvdt .*tape\\.srt"));
   EXPECT_THAT(lines[2],
               MatchesRegex(".*notes\\.avi +- +- +- +- +- +error: Cannot open file .*notes\\.avi: "
                            "not a media file.*"));
   EXPECT_THAT(lines[3], MatchesRegex(".*folder/notes\\.avi +- +- +- +- +- +error: Cannot open file "
                                      ".*folder/notes\\.avi: not a media file.*"));
-  EXPECT_THAT(lines[4], MatchesRegex(".*folder/tape2\\.avi +150 +3 .*tape2\\.sub"));
+  EXPECT_THAT(lines[4], MatchesRegex(".*folder/tape2\\.avi +150 +3 .*tape2\\.srt"));
   EXPECT_THAT(err, HasSubstr("notes.avi: Cannot open file"));
 }
 
@@ -380,6 +392,64 @@ TEST_F(Tape, AMatroskaInputGetsADatedMatroskaFileAndStaysAsItWas) {
   EXPECT_EQ(PacketChecksums(dated, "0:v"), PacketChecksums(dir.File("tape.mkv"), "0:v"));
 }
 
+// The subtitle mpv shows at `seconds` into `video`, as it ships (no configuration, so
+// its automatic loading of the subtitle files beside the video is on), with `options`.
+std::string MpvSubtitleAt(const std::string& video, double seconds, const std::string& options) {
+  const std::string status = Shell(
+      "mpv --no-config --vo=null --ao=null --frames=1 --start=" + std::to_string(seconds) + " " +
+      options + " --msg-level=all=no,statusline=status '--term-status-msg=<<${sub-text}>>' " +
+      ShellQuote(video) + " 2>&1");
+  // The status line of the frame shown, the last one printed.
+  const size_t begin = status.rfind("<<"), end = status.rfind(">>");
+  if (begin == std::string::npos || end == std::string::npos || end < begin) return status;
+  return status.substr(begin + 2, end - begin - 2);
+}
+
+// The default template's text of the record that dates list frame `frame` (the first is
+// 1), a dropout taking the record before it: what the list says of that frame.
+std::string ListTextOfFrame(const std::string& list, int64_t frame) {
+  std::string text;
+  for (const std::string& line : Lines(list)) {
+    std::vector<std::string> words;
+    for (size_t pos = 0; pos < line.size();) {
+      const size_t end = std::min(line.find_first_of(" \r", pos), line.size());
+      if (end > pos) words.push_back(line.substr(pos, end - pos));
+      pos = end + 1;
+    }
+    if (words.size() != 7 || std::stoll(words[0]) > frame) continue;
+    if (words[1] == "00" && words[2] == "00" && words[3] == "00") continue;
+    text = words[4] + ":" + words[5] + ":" + words[6] + "\n20" + words[1] + "." + words[2] + "." +
+           words[3];
+  }
+  return text;
+}
+
+TEST_F(Tape, AnArchiveMadeWithTheDefaultsShowsTheRecordedDateInMpv) {
+  TempDir dir;
+  CopyInto(dir, {"tape.avi"});
+  std::string err;
+  ASSERT_EQ(Cli("stamp -q --mkv " + ShellQuote(dir.File("tape.avi")), nullptr, &err), 0) << err;
+  // Beside the Matroska file only what mpv reads at the video's own times.
+  EXPECT_TRUE(fs::exists(dir.File("tape.srt")));
+  EXPECT_FALSE(fs::exists(dir.File("tape.sub")));
+  const std::string list = ReadFileBytes(dir.File("tape.dvdt"));
+  const std::string mkv = dir.File("tape.mkv");
+  // 4.00 s is frame 101, the first of the third recording; 4.36 s the dropout (frame 110),
+  // over which the date before goes on.
+  for (const double seconds : {4.0, 4.36, 1.0}) {
+    SCOPED_TRACE(seconds);
+    const std::string wanted = ListTextOfFrame(list, std::llround(seconds * 25) + 1);
+    ASSERT_FALSE(wanted.empty());
+    // As the folder is: mpv loads tape.srt by itself.
+    EXPECT_EQ(MpvSubtitleAt(mkv, seconds, ""), wanted);
+  }
+  EXPECT_EQ(ListTextOfFrame(list, 101), "10:00:00\n2004.01.01");
+  // The Matroska file's own date track, chosen, alone.
+  fs::remove(dir.File("tape.srt"));
+  EXPECT_EQ(MpvSubtitleAt(mkv, 4.0, "--sid=1"), ListTextOfFrame(list, 101));
+  EXPECT_EQ(MpvSubtitleAt(mkv, 4.36, "--sid=1"), ListTextOfFrame(list, 110));
+}
+
 TEST_F(Tape, KeepsTheOldMatroskaFileWhenTheNewOneCannotBeWritten) {
   TempDir dir;
   CopyInto(dir, {"tape.dv"});
@@ -398,7 +468,7 @@ TEST_F(Tape, KeepsTheOldMatroskaFileWhenTheNewOneCannotBeWritten) {
   for (const auto& entry : fs::directory_iterator(dir.Path()))
     names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_THAT(names, ElementsAre("tape.dv", "tape.dvdt", "tape.mkv", "tape.sub"));
+  EXPECT_THAT(names, ElementsAre("tape.dv", "tape.dvdt", "tape.mkv", "tape.srt"));
 }
 
 // stamp names its outputs after the tape: a link at such a name is not followed, the
@@ -503,7 +573,7 @@ TEST_F(Tape, ReadsStandardInputAndSeveralFilesAtOnce) {
       Cli("stamp -q - -d " + ShellQuote(dir.File("a")) + " < " + ShellQuote(dir.File("tape.dv"))),
       0);
   EXPECT_EQ(ReadFileBytes(dir.File("a/stdin.dvdt")), kTapeList);
-  EXPECT_EQ(ReadFileBytes(dir.File("a/stdin.sub")), kTapeMicroDvdCarried);
+  EXPECT_EQ(ReadFileBytes(dir.File("a/stdin.srt")), kTapeSrtCarried);
   std::string out;
   EXPECT_EQ(
       Cli("stamp -j 2 -d " + ShellQuote(dir.File("b")) + " " + ShellQuote(dir.File("tape.dv")) +
@@ -799,10 +869,10 @@ TEST_F(Tape, StampsAFolderAccountingForEveryFileAndRedoesOnlyWhatChanged) {
   EXPECT_THAT(lines[1], MatchesRegex(".*/broken\\.avi +- +- +- +- +- +error: Cannot open file "
                                      ".*/broken\\.avi: not a media file.*"));
   EXPECT_THAT(lines[2], MatchesRegex(".*/cam\\.mkv +150 +3 +2003-12-25 14:30:05 +2004-01-01 "
-                                     "10:00:01 +0:00:06\\.000 +.*/cam\\.dvdt .*/cam\\.sub "
+                                     "10:00:01 +0:00:06\\.000 +.*/cam\\.dvdt .*/cam\\.srt "
                                      ".*/cam\\.dated\\.mkv"));
   EXPECT_THAT(lines[3], MatchesRegex(".*/phone\\.mp4 +- +- +- +- +- +skipped: not DV video"));
-  EXPECT_THAT(lines[4], MatchesRegex(".*/tape\\.avi +150 +3 .*/tape\\.dvdt .*/tape\\.sub "
+  EXPECT_THAT(lines[4], MatchesRegex(".*/tape\\.avi +150 +3 .*/tape\\.dvdt .*/tape\\.srt "
                                      ".*/tape\\.mkv"));
   EXPECT_EQ(lines[5], "1 other file ignored");
   EXPECT_THAT(err, HasSubstr("broken.avi: Cannot open file"));
@@ -811,28 +881,29 @@ TEST_F(Tape, StampsAFolderAccountingForEveryFileAndRedoesOnlyWhatChanged) {
                   ShellQuote(in("cam.dated.mkv"))),
             "0.000000,2003-12-25 14:30:05\n2.000000,2003-12-25 16:00:00\n"
             "4.000000,2004-01-01 10:00:00\n");
-  EXPECT_EQ(ReadFileBytes(in("cam.sub")), kTapeMicroDvdCarried);
+  EXPECT_EQ(ReadFileBytes(in("cam.srt")), kTapeSrtCarried);
 
   // Again: both DV files are up to date, with their figures; their outputs are untouched
   // and the outputs of the first run are not counted as other files.
-  const ino_t cam_sub = Inode(in("cam.sub")), tape_mkv = Inode(in("tape.mkv"));
+  const ino_t cam_srt = Inode(in("cam.srt")), tape_mkv = Inode(in("tape.mkv"));
   EXPECT_EQ(Cli(stamp, &out, &err), 1);
   lines = Lines(out);
   ASSERT_EQ(lines.size(), 6u) << out;
   EXPECT_THAT(lines[2], MatchesRegex(".*/cam\\.mkv +150 +3 +2003-12-25 14:30:05 +2004-01-01 "
                                      "10:00:01 +0:00:06\\.000 +up to date: .*/cam\\.dvdt "
-                                     ".*/cam\\.sub .*/cam\\.dated\\.mkv"));
+                                     ".*/cam\\.srt .*/cam\\.dated\\.mkv"));
   EXPECT_THAT(lines[4], MatchesRegex(".*/tape\\.avi +150 +3 .* up to date: .*/tape\\.dvdt.*"));
   EXPECT_EQ(lines[5], "1 other file ignored");
-  EXPECT_EQ(Inode(in("cam.sub")), cam_sub);
+  EXPECT_EQ(Inode(in("cam.srt")), cam_srt);
   EXPECT_EQ(Inode(in("tape.mkv")), tape_mkv);
 
   // An output time set to the recording date changes nothing; a changed template redoes
   // both files, and so does --force.
-  fs::last_write_time(in("cam.sub"), fs::file_time_type{});
+  fs::last_write_time(in("cam.srt"), fs::file_time_type{});
   EXPECT_EQ(Cli(stamp + " --template '{HH}h{MM}'", &out), 1);
   EXPECT_THAT(out, Not(HasSubstr("up to date")));
-  EXPECT_THAT(ReadFileBytes(in("cam.sub")), ::testing::StartsWith("{1}{25}14h30\r\n"));
+  EXPECT_THAT(ReadFileBytes(in("cam.srt")),
+              ::testing::StartsWith("1\r\n00:00:00,000 --> 00:00:01,000\r\n14h30\r\n"));
   EXPECT_NE(Inode(in("tape.mkv")), tape_mkv);
   const ino_t redone = Inode(in("tape.mkv"));
   EXPECT_EQ(Cli(stamp + " --template '{HH}h{MM}'", &out), 1);
