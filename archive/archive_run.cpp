@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/archive_run.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
 #include "core/base/standard_input.h"
+#include "core/base/system_files.h"
 #include "core/base/worker_thread.h"
 
 namespace tembrix::archive {
@@ -30,19 +29,17 @@ namespace {
 // Which file is at a name, and whether it was written since: a replaced output is a new
 // file, one written in place has a new change time. Nullopt when there is none.
 struct OutputState {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
   int64_t changed_ns = 0;
   bool operator==(const OutputState&) const = default;
 };
 
 std::optional<OutputState> StateOf(const fs::path& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return OutputState{info.st_dev, info.st_ino, info.st_size,
-                     static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 +
-                         static_cast<int64_t>(info.st_ctim.tv_nsec)};
+  sys::FileFacts info;
+  if (sys::Facts(path.string().c_str(), info) != 0) return std::nullopt;
+  return OutputState{info.device, info.file, info.size, info.status_ns};
 }
 
 }  // namespace
@@ -156,9 +153,9 @@ ArchiveRun::~ArchiveRun() {
 }
 
 void ArchiveRun::AddFile(const std::string& input, std::string reason, FileState state) {
-  struct stat info {};
+  sys::FileFacts info;
   int64_t size = 1;
-  if (!IsStandardInput(input) && ::stat(input.c_str(), &info) == 0) size = info.st_size;
+  if (!IsStandardInput(input) && sys::Facts(input.c_str(), info) == 0) size = info.size;
   auto file = std::make_unique<File>(
       input, batch_.AddPart(static_cast<double>(std::max<int64_t>(size, 1))));
   if (state == FileState::kWaiting) {

@@ -2,7 +2,6 @@
 #include "archive/clip_split.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include "archive/stamp_record.h"
 #include "core/base/errors.h"
 #include "core/base/integer_text.h"
+#include "core/base/system_files.h"
 #include "core/base/time_notation.h"
 #include "core/list/date_time_list.h"
 
@@ -82,11 +82,11 @@ std::string ClaimClipName(const std::string& folder, const std::string& base,
     const std::string name = n == 1 ? base : base + "_" + std::to_string(n);
     if (std::find(taken.begin(), taken.end(), name) != taken.end()) continue;
     const std::string claim = folder + "/" + name + std::string(kStampRecordExtension);
-    const int fd = ::open(claim.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = sys::Open(claim.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {
       const std::string text = ClaimText(owner);
-      const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
-      ::close(fd);
+      const bool written = sys::Write(fd, text.data(), text.size()) == long(text.size());
+      sys::Close(fd);
       if (!written) throw UnableToWrite(claim, errno);
       taken.push_back(name);
       return name;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/stamp_record.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include "core/base/atomic_file.h"
 #include "core/base/errors.h"
 #include "core/base/file_io.h"
+#include "core/base/system_files.h"
 #include "core/base/text_support.h"
 
 namespace tembrix::archive {
@@ -43,11 +42,10 @@ std::optional<int64_t> ParseInt(std::string_view text) {
 }  // namespace
 
 std::optional<InputIdentity> IdentifyInput(const std::string& file_name) {
-  struct stat info {};
-  if (::stat(file_name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return InputIdentity{static_cast<int64_t>(info.st_size),
-                       static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 +
-                           static_cast<int64_t>(info.st_mtim.tv_nsec)};
+  sys::FileFacts info;
+  if (sys::Facts(file_name.c_str(), info) != 0 || info.kind != sys::FileKind::kRegular)
+    return std::nullopt;
+  return InputIdentity{info.size, info.changed_ns};
 }
 
 std::string SettingsDigest(std::string_view settings) {

@@ -3,7 +3,6 @@
 // (with --mkv) Matroska files with a date-time track and a chapter per recording. The
 // work is the archive library's (archive/archive_run.h); this file reads the arguments,
 // shows the progress line and prints the summary.
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +19,7 @@
 #include "cli/subtitle_options.h"
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
+#include "core/base/system_files.h"
 #include "core/base/time_notation.h"
 #include "core/list/recordings.h"
 #include "formats/subtitle_formats.h"
@@ -305,7 +305,7 @@ int RunStampCommand(int argc, char** argv) {
 
   // The workers take the files in order; this thread shows the progress and turns Ctrl-C
   // into the run's cancel.
-  const bool show_progress = !options.quiet && ::isatty(STDERR_FILENO);
+  const bool show_progress = !options.quiet && sys::IsTerminal(2);
   archive::ArchiveRun run(options.plan);  // the files of the batch, found and named
   InterruptHandlers interrupt_handlers;
   run.Start();

@@ -13,8 +13,6 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -28,6 +26,7 @@ extern "C" {
 
 #include "core/base/errors.h"
 #include "core/base/file_sink.h"
+#include "core/base/system_files.h"
 #include "core/base/unique_fd.h"
 #include "core/dv/frame_source.h"
 #include "media/av_support.h"
@@ -100,20 +99,19 @@ CodecContext OpenDecoder(const AVStream* stream, const std::string& input) {
 class ScratchScript {
  public:
   explicit ScratchScript(const std::string& script) {
-    std::string folder = "/tmp";
-    if (const char* tmp = std::getenv("TMPDIR");
-        tmp != nullptr && *tmp == '/' &&
-        std::strspn(tmp, "/._-+abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") ==
-            std::strlen(tmp)) {
-      folder = tmp;
+    std::string folder = sys::TemporaryFolder();
+    if (std::strspn(folder.c_str(),
+                    "/:._-+abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") !=
+        folder.size()) {
+      folder = "/tmp";
     }
-    std::string name = folder + "/tembrix-burn-in-XXXXXX.ass";
-    UniqueFd fd(::mkstemps(name.data(), 4));
-    if (!fd.IsValid()) throw CannotCreateFile(name, errno);
+    std::string name;
+    UniqueFd fd(sys::CreateUniqueFile(folder, "tembrix-burn-in-", ".ass", name));
+    if (!fd.IsValid()) throw CannotCreateFile(folder + "/tembrix-burn-in-XXXXXX.ass", errno);
     path_ = name;
     if (!fd.WriteAll(script) || !fd.Close()) throw UnableToWrite(path_, errno);
   }
-  ~ScratchScript() { ::unlink(path_.c_str()); }
+  ~ScratchScript() { sys::Remove(path_.c_str()); }
   ScratchScript(const ScratchScript&) = delete;
   ScratchScript& operator=(const ScratchScript&) = delete;
   const std::string& Path() const { return path_; }

@@ -12,8 +12,6 @@
 // A device, a FIFO, a socket, or a name under /dev or /proc (/dev/stdout, /dev/null) is
 // written in place: such a name is never replaced by a rename.
 
-#include <sys/types.h>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "core/base/file_io.h"
+#include "core/base/system_files.h"
 #include "core/base/temporary_file.h"
 
 namespace tembrix {
@@ -31,9 +30,9 @@ struct OutputTarget {
   std::string target;     // the file that is replaced: `name`, or what its links name
   bool in_place = false;  // written where it is, never renamed
   bool exists = false;    // a regular file is there now
-  mode_t mode = 0;        // permissions of the new file
-  uid_t owner = 0;        // the older file's owner and group, when it exists
-  gid_t group = 0;
+  unsigned mode = 0;      // permissions of the new file
+  sys::UserId owner = 0;  // the older file's owner and group, when it exists
+  sys::GroupId group = 0;
 };
 
 // Decides how `file_name` is written. Raises "Cannot create file %s (reason)" when it
