@@ -16,6 +16,7 @@ extern "C" {
 #include <system_error>
 
 #include "core/base/errors.h"
+#include "core/base/utf8_path.h"
 #include "core/dv/frame_source.h"
 #include "media/av_support.h"
 #include "media/input_file.h"
@@ -230,7 +231,7 @@ std::string FindVideoOfList(const std::string& list_file) {
   namespace fs = std::filesystem;
   static constexpr std::array<std::string_view, 5> kExtensions = {".avi", ".dv", ".dif", ".mov",
                                                                   ".mkv"};
-  const fs::path list(list_file);
+  const fs::path list = Utf8Path(list_file);
   const fs::path folder = list.has_parent_path() ? list.parent_path() : fs::path(".");
   const std::string stem = list.stem().string();
   std::error_code error;

@@ -21,6 +21,7 @@ extern "C" {
 #include "core/base/errors.h"
 #include "core/base/file_sink.h"
 #include "core/base/system_files.h"
+#include "core/base/utf8_path.h"
 #include "core/dv/frame_source.h"
 #include "media/av_support.h"
 #include "media/streaming_file_output.h"
@@ -94,7 +95,7 @@ void SetFileTime(const std::string& file_name, int64_t seconds) {
 std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress* progress) {
   av_log_set_level(AV_LOG_QUIET);  // errors are ours to tell
   std::error_code ignored;
-  if (fs::equivalent(job.input, job.output, ignored)) {
+  if (fs::equivalent(Utf8Path(job.input), Utf8Path(job.output), ignored)) {
     throw Error("the Matroska file " + ShownFileName(job.output) +
                 " is the input itself; choose another folder with -d");
   }

@@ -28,6 +28,7 @@ extern "C" {
 #include "core/base/file_sink.h"
 #include "core/base/system_files.h"
 #include "core/base/unique_fd.h"
+#include "core/base/utf8_path.h"
 #include "core/dv/frame_source.h"
 #include "media/av_support.h"
 
@@ -301,7 +302,7 @@ void DisableSubtitleTrack(const std::string& file, const std::string& shown) {
 std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress) {
   av_log_set_level(AV_LOG_QUIET);
   std::error_code ignored;
-  if (fs::equivalent(job.input, job.output, ignored)) {
+  if (fs::equivalent(Utf8Path(job.input), Utf8Path(job.output), ignored)) {
     throw Error("the MP4 file " + ShownFileName(job.output) +
                 " is the input itself; choose another folder with -d");
   }

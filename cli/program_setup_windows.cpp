@@ -6,13 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "cli/program_arguments.h"
+#include "cli/program_setup.h"
 #include "core/base/wide_names.h"
+#include "pictures/gui_fonts.h"
 
 namespace tembrix::cli {
 
-char** ProgramArguments(int argc, char** argv) {
+char** SetUpProgram(int argc, char** argv) {
   SetConsoleOutputCP(CP_UTF8);
+  // Pictures are drawn on worker threads. Made on one (the first to draw), Qt Gui's
+  // application object would belong to a thread that ends first, and with mingw-w64's
+  // thread-local storage Qt's data of that thread is freed before Qt's own cleanup at
+  // its end, which then crashes. Made here, it belongs to the thread that ends last.
+  EnsureGuiApplication();
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide == nullptr || count != argc) return argv;

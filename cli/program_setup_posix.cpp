@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/program_arguments.h"
+#include "cli/program_setup.h"
 
 namespace tembrix::cli {
 
-char** ProgramArguments(int, char** argv) { return argv; }
+char** SetUpProgram(int, char** argv) { return argv; }
 
 }  // namespace tembrix::cli
