@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/base/system_files.h"
+#include "core/base/utf8_path.h"
 
 namespace tembrix::testing {
 namespace {
@@ -45,7 +46,7 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempDir::File(std::string_view name) const { return (path_ / name).string(); }
+std::string TempDir::File(std::string_view name) const { return (path_ / Utf8Path(name)).string(); }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
