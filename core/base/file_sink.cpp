@@ -17,7 +17,7 @@ namespace {
 constexpr int kMaxLinks = 40;  // as the system follows them
 
 std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
+  const size_t slash = path.find_last_of(sys::FolderSeparators());
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
@@ -44,7 +44,7 @@ void TakeOver(const OutputTarget& target, const std::string& scratch) {
 }
 
 std::string_view ExtensionOf(std::string_view name) {
-  const size_t slash = name.find_last_of('/');
+  const size_t slash = name.find_last_of(sys::FolderSeparators());
   const size_t dot = name.find_last_of('.');
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
   return name.substr(dot);

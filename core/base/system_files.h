@@ -84,6 +84,9 @@ void WriteBack(int fd, std::int64_t offset, std::int64_t length, bool wait);
 // Seeks to an absolute offset; the new offset or -1.
 std::int64_t SeekTo(int fd, std::int64_t offset);
 
+// The characters that end a folder's name in a path: "/" (Windows: "/\\").
+const char* FolderSeparators();
+
 // True when the file descriptor is a terminal (a console on Windows).
 bool IsTerminal(int fd);
 // Sets or, with nullptr, removes a variable of the environment.

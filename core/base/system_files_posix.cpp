@@ -185,6 +185,8 @@ std::int64_t SeekTo(int fd, std::int64_t offset) {
   return static_cast<std::int64_t>(::lseek(fd, static_cast<off_t>(offset), SEEK_SET));
 }
 
+const char* FolderSeparators() { return "/"; }
+
 bool IsTerminal(int fd) { return ::isatty(fd) != 0; }
 
 void SetEnvironment(const char* name, const char* value) {

@@ -217,6 +217,8 @@ void WriteBack(int, std::int64_t, std::int64_t, bool) {}
 
 std::int64_t SeekTo(int fd, std::int64_t offset) { return ::_lseeki64(fd, offset, SEEK_SET); }
 
+const char* FolderSeparators() { return "/\\"; }
+
 bool IsTerminal(int fd) {
   DWORD mode = 0;
   return GetConsoleMode(HandleOf(fd), &mode) != 0;

@@ -45,12 +45,12 @@ const std::string& HostName() {
 const std::string& BootId() { return sys::BootId(); }
 
 std::string_view LastComponent(std::string_view path) {
-  const size_t slash = path.find_last_of('/');
+  const size_t slash = path.find_last_of(sys::FolderSeparators());
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
+  const size_t slash = path.find_last_of(sys::FolderSeparators());
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
