@@ -15,6 +15,7 @@
 #include "core/base/file_names.h"
 #include "core/base/standard_input.h"
 #include "core/base/system_files.h"
+#include "core/base/utf8_path.h"
 #include "core/base/worker_thread.h"
 
 namespace tembrix::archive {
@@ -54,7 +55,7 @@ std::string OutputThatIsTheInput(const ArchivePlan& plan, const std::string& inp
   }
   for (const std::string& name : names) {
     std::error_code ignored;
-    if (fs::equivalent(name, input, ignored)) return name;
+    if (fs::equivalent(Utf8Path(name), Utf8Path(input), ignored)) return name;
   }
   return "";
 }
@@ -81,7 +82,7 @@ ArchiveRun::ArchiveRun(ArchivePlan plan) : plan_(std::move(plan)) {
   // The files of the batch, folders opened up.
   for (const std::string& input : plan_.inputs) {
     std::error_code ignored;
-    if (IsStandardInput(input) || !fs::is_directory(input, ignored)) {
+    if (IsStandardInput(input) || !fs::is_directory(Utf8Path(input), ignored)) {
       if (!InShard(ShardKey(input, ""), plan_.shard)) {
         ++other_shard_files_;
         continue;
@@ -133,8 +134,9 @@ ArchiveRun::ArchiveRun(ArchivePlan plan) : plan_(std::move(plan)) {
       file->End(FileState::kFailed);
       continue;
     }
-    const std::string list =
-        fs::absolute(OutputNameOf(plan_, file->input, ".dvdt")).lexically_normal().string();
+    const std::string list = fs::absolute(Utf8Path(OutputNameOf(plan_, file->input, ".dvdt")))
+                                 .lexically_normal()
+                                 .string();
     const auto [owner, fresh] = list_owners.emplace(list, file->input);
     if (!fresh) {
       FileFacts facts;
@@ -183,7 +185,7 @@ void ArchiveRun::MarkUpToDate(File& file) {
   // Clips (--split) are named in the record as FOLDER/NAME: each must be there as made.
   std::vector<std::string> clips;
   if (plan_.split) {
-    const fs::path folder = fs::path(record_file).parent_path();
+    const fs::path folder = Utf8Path(record_file).parent_path();
     for (const RecordedOutput& output : record->outputs) {
       if (output.digest != kClipDigest) continue;
       const auto present = IdentifyInput((folder / output.name).string());
@@ -248,7 +250,7 @@ void ArchiveRun::RunFile(File& file) {
   // Taken before the input is read: a file that changes during the run is redone.
   std::optional<InputIdentity> input;
   const std::string record_file = RecordNameOf(plan_, file.input);
-  const fs::path folder = fs::path(record_file).parent_path();
+  const fs::path folder = Utf8Path(record_file).parent_path();
   // The record of the last complete run of this same input, and its outputs as they are
   // now: a run that stops half-way puts back what it did not touch.
   std::optional<StampRecord> earlier;
@@ -266,7 +268,7 @@ void ArchiveRun::RunFile(File& file) {
     // Gone before any output is touched: a run that stops half-way leaves no record of
     // an output it may have replaced.
     std::error_code ignored;
-    fs::remove(record_file, ignored);
+    fs::remove(Utf8Path(record_file), ignored);
   }
   FileState end = FileState::kDone;
   size_t steps_done = 0;
@@ -300,13 +302,13 @@ void ArchiveRun::RunFile(File& file) {
         if (!made) complete = false;  // not all there: nothing to record
         if (complete) {
           record.outputs.push_back(
-              {fs::path(output.path).filename().string(), output.digest, made->size});
+              {Utf8Path(output.path).filename().string(), output.digest, made->size});
         }
       }
     }
     if (complete && plan_.split) {  // the clip files, as FOLDER/NAME beside the record
       for (const std::string& output : work.facts.outputs) {
-        const fs::path path(output);
+        const fs::path path = Utf8Path(output);
         if (path.parent_path().parent_path() != folder) continue;
         const auto made = IdentifyInput(output);
         if (!made) {
@@ -333,7 +335,7 @@ void ArchiveRun::RunFile(File& file) {
     std::vector<std::string> made_names;
     for (size_t i = 0; i < steps_done; ++i) {
       for (const WantedOutput& output : file.steps[i].outputs) {
-        const fs::path path(output.path);
+        const fs::path path = Utf8Path(output.path);
         if (path.parent_path() != folder) continue;
         made_names.push_back(path.filename().string());
         if (const auto made = IdentifyInput(output.path)) {

@@ -12,6 +12,7 @@
 #include "core/base/errors.h"
 #include "core/base/file_sink.h"
 #include "core/base/standard_input.h"
+#include "core/base/utf8_path.h"
 #include "core/list/date_time_list.h"
 #include "core/list/list_check.h"
 #include "core/subtitles/record_settings.h"
@@ -138,7 +139,7 @@ void WriteMp4Of(FileWork& work, Progress& progress, const DateTimeList& list,
   mp4.chapters = chapters;
   DateMp4(plan, start, mp4);
   for (std::string& note : media::WriteMp4(mp4, &progress))
-    work.facts.warnings.push_back(fs::path(mp4.output).filename().string() + ": " + note);
+    work.facts.warnings.push_back(Utf8Path(mp4.output).filename().string() + ": " + note);
   work.facts.outputs.push_back(mp4.output);
   work.publish();
 }
@@ -198,12 +199,12 @@ void WriteClips(FileWork& work, Progress& progress) {
   const std::vector<DatedRecording> dated = DateRecordings(work, lines);
   const std::string folder = ClipFolderOf(plan, work.input);
   std::error_code error;
-  fs::create_directory(folder, error);
-  if (error || !fs::is_directory(folder)) throw CannotCreateFile(folder, error.value());
-  const std::string owner = fs::absolute(work.input).lexically_normal().string();
+  fs::create_directory(Utf8Path(folder), error);
+  if (error || !fs::is_directory(Utf8Path(folder))) throw CannotCreateFile(folder, error.value());
+  const std::string owner = fs::absolute(Utf8Path(work.input)).lexically_normal().string();
   StampSettings stamp = plan.stamp;
   stamp.records.clock_correction = ClipClockCorrection(plan, dated);
-  const std::string folder_name = fs::path(folder).filename().string();
+  const std::string folder_name = Utf8Path(folder).filename().string();
   const bool mkv = plan.mkv.write || !plan.mp4.write;
   progress.SetTotal(static_cast<int64_t>(dated.size()));
   std::vector<std::string> taken;

@@ -12,6 +12,7 @@
 #include "core/base/file_io.h"
 #include "core/base/system_files.h"
 #include "core/base/text_support.h"
+#include "core/base/utf8_path.h"
 
 namespace tembrix::archive {
 namespace {
@@ -145,7 +146,7 @@ std::optional<StampRecord> ParseStampRecord(std::string_view text) {
 
 std::optional<StampRecord> ReadStampRecord(const std::string& file_name) {
   std::error_code error;
-  if (!fs::is_regular_file(file_name, error)) return std::nullopt;
+  if (!fs::is_regular_file(Utf8Path(file_name), error)) return std::nullopt;
   try {
     return ParseStampRecord(ReadWholeFile(file_name));
   } catch (const Error&) {
@@ -160,9 +161,9 @@ void WriteStampRecord(const std::string& file_name, const StampRecord& record) {
 bool IsUpToDate(const std::string& record_file, const StampRecord& record,
                 const InputIdentity& input, const std::vector<WantedOutput>& wanted) {
   if (!(record.input == input)) return false;
-  const fs::path folder = fs::path(record_file).parent_path();
+  const fs::path folder = Utf8Path(record_file).parent_path();
   for (const WantedOutput& output : wanted) {
-    const fs::path path(output.path);
+    const fs::path path = Utf8Path(output.path);
     if (path.parent_path() != folder) return false;
     const std::string name = path.filename().string();
     const auto recorded = std::find_if(record.outputs.begin(), record.outputs.end(),

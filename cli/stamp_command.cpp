@@ -21,6 +21,7 @@
 #include "core/base/file_names.h"
 #include "core/base/system_files.h"
 #include "core/base/time_notation.h"
+#include "core/base/utf8_path.h"
 #include "core/list/recordings.h"
 #include "formats/subtitle_formats.h"
 
@@ -214,7 +215,7 @@ void ShowProgress(const archive::ArchiveRun& run, double elapsed) {
     file += "/";
     file += std::to_string(rows.size());
     file += "] ";
-    file += ShownFileName(fs::path(current->input).filename().string());
+    file += ShownFileName(Utf8Path(current->input).filename().string());
     file += " ";
     file += std::to_string(static_cast<int>(100 * current->progress));
     file += "%";

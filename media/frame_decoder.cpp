@@ -250,7 +250,7 @@ std::string FindVideoOfList(const std::string& list_file) {
   // The same choice on every system: the extensions' order, then the name.
   std::sort(found.begin(), found.end(), [&](const std::string& a, const std::string& b) {
     const auto rank = [&](const std::string& name) {
-      std::string extension = fs::path(name).extension().string();
+      std::string extension = Utf8Path(name).extension().string();
       std::transform(extension.begin(), extension.end(), extension.begin(),
                      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
       return std::find(kExtensions.begin(), kExtensions.end(), extension) - kExtensions.begin();

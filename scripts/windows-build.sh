@@ -50,7 +50,7 @@ timed "configure" configure
 mkdir -p "$WINEPREFIX"
 # The test programs' test lists are read under Wine at build time: a prefix first.
 timed "wine prefix" "$wine" cmd /c exit
-timed "build (Windows)" cmake --build "$build" -j "$jobs" --target tembrix-cli
+timed "build (Windows)" cmake --build "$build" -j "$jobs" --target tembrix-cli tembrix
 status=0
 if [ $test = false ]; then
   printf '%s\n' "${timings[@]}"
