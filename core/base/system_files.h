@@ -87,11 +87,16 @@ std::int64_t SeekTo(int fd, std::int64_t offset);
 // The characters that end a folder's name in a path: "/" (Windows: "/\\").
 const char* FolderSeparators();
 
+// The folder the program's executable lies in.
+std::string ProgramFolder();
+
 // True when the file descriptor is a terminal (a console on Windows).
 bool IsTerminal(int fd);
 // Sets or, with nullptr, removes a variable of the environment.
 void SetEnvironment(const char* name, const char* value);
-// The folder for scratch files of the whole system (TMPDIR or /tmp; %TEMP%).
+// The folder for scratch files of the whole system, named with safe characters only
+// ([A-Za-z0-9/._+-], and the drive's ':' on Windows): TMPDIR when it is such a name,
+// else /tmp; on Windows %TEMP% in its short form.
 std::string TemporaryFolder();
 // Creates a new file "PREFIXxxxxxxSUFFIX" in `folder` from the characters [A-Za-z0-9];
 // returns its descriptor and name, or -1.

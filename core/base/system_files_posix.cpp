@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -185,6 +186,12 @@ std::int64_t SeekTo(int fd, std::int64_t offset) {
   return static_cast<std::int64_t>(::lseek(fd, static_cast<off_t>(offset), SEEK_SET));
 }
 
+std::string ProgramFolder() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string(".") : self.parent_path().string();
+}
+
 const char* FolderSeparators() { return "/"; }
 
 bool IsTerminal(int fd) { return ::isatty(fd) != 0; }
@@ -198,7 +205,11 @@ void SetEnvironment(const char* name, const char* value) {
 
 std::string TemporaryFolder() {
   const char* tmp = std::getenv("TMPDIR");
-  return tmp != nullptr && *tmp == '/' ? std::string(tmp) : std::string("/tmp");
+  const bool safe =
+      tmp != nullptr && *tmp == '/' &&
+      std::strspn(tmp, "/._-+abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") ==
+          std::strlen(tmp);
+  return safe ? std::string(tmp) : std::string("/tmp");
 }
 
 int CreateUniqueFile(const std::string& folder, const std::string& prefix,

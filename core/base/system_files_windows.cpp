@@ -217,6 +217,19 @@ void WriteBack(int, std::int64_t, std::int64_t, bool) {}
 
 std::int64_t SeekTo(int fd, std::int64_t offset) { return ::_lseeki64(fd, offset, SEEK_SET); }
 
+std::string ProgramFolder() {
+  wchar_t path[MAX_PATH + 1] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
+  if (length == 0 || length > MAX_PATH) return std::string();
+  std::string folder = Utf8Name(path);
+  const size_t slash = folder.find_last_of("/\\");
+  folder.resize(slash == std::string::npos ? 0 : slash);
+  for (char& c : folder) {
+    if (c == '\\') c = '/';
+  }
+  return folder;
+}
+
 const char* FolderSeparators() { return "/\\"; }
 
 bool IsTerminal(int fd) {
