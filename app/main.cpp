@@ -1,19 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tembrix: the window.
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QStringList>
 #include <QTimer>
-#include <cctype>
-#include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "app/display.h"
 #include "app/language.h"
 #include "app/main_window.h"
 
@@ -39,31 +34,6 @@ constexpr const char* kLicenseNotice =
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
-// Whether the X server of a local DISPLAY (":N", ":N.S", "unix:N") answers on its socket;
-// true for any other form, which Qt tries itself.
-bool LocalDisplayAnswers(const char* display) {
-  const char* number = display;
-  if (std::strncmp(number, "unix:", 5) == 0) number += 4;
-  if (*number != ':' || !std::isdigit(static_cast<unsigned char>(number[1]))) return true;
-  const int server = std::atoi(number + 1);
-  const std::string path = "/tmp/.X11-unix/X" + std::to_string(server);
-  for (bool abstract : {true, false}) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    // The abstract name starts with a zero byte; the file name does not.
-    std::memcpy(address.sun_path + (abstract ? 1 : 0), path.c_str(), path.size());
-    const auto length =
-        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 1 : 0));
-    const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket_fd < 0) return true;
-    const bool connected =
-        ::connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
-    ::close(socket_fd);
-    if (connected) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,21 +54,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-platform") == 0) platform_given = true;
   }
-  if (!platform_given && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    std::fputs(
-        "tembrix: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
-        "set); tembrix-cli does the same work on the command line\n",
-        stderr);
-    return 1;
-  }
-  // A DISPLAY left over from an ended session, with nothing listening.
-  if (!platform_given && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-      !LocalDisplayAnswers(std::getenv("DISPLAY"))) {
+  if (const std::optional<std::string> missing = tembrix::app::MissingDisplay(platform_given)) {
     std::fprintf(stderr,
-                 "tembrix: no display to open the window on (nothing answers on DISPLAY %s); "
-                 "tembrix-cli does the same work on the command line\n",
-                 std::getenv("DISPLAY"));
+                 "tembrix: no display to open the window on (%s); tembrix-cli does the same "
+                 "work on the command line\n",
+                 missing->c_str());
     return 1;
   }
   QApplication application(argc, argv);

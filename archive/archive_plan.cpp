@@ -9,6 +9,7 @@
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
 #include "core/base/standard_input.h"
+#include "core/base/utf8_path.h"
 #include "core/subtitles/stamp_template.h"
 #include "formats/subtitle_formats.h"
 
@@ -23,7 +24,7 @@ StampSettings ArchivePlan::ArchiveStampSettings() {
 void CheckPlan(const ArchivePlan& plan) {
   if (plan.inputs.empty()) throw Error("no inputs");
   std::error_code ignored;
-  if (!plan.out_dir.empty() && !std::filesystem::is_directory(plan.out_dir, ignored)) {
+  if (!plan.out_dir.empty() && !std::filesystem::is_directory(Utf8Path(plan.out_dir), ignored)) {
     throw Error("the output folder " + ShownFileName(plan.out_dir) + " does not exist");
   }
   for (const std::string& id : plan.formats) {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/archive_run.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -17,6 +15,8 @@
 #include "core/base/file_names.h"
 #include "core/base/file_sink.h"
 #include "core/base/standard_input.h"
+#include "core/base/system_files.h"
+#include "core/base/utf8_path.h"
 #include "core/base/worker_thread.h"
 
 namespace tembrix::archive {
@@ -31,19 +31,17 @@ namespace {
 // Which file is at a name, and whether it was written since: a replaced output is a new
 // file, one written in place has a new change time. Nullopt when there is none.
 struct OutputState {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
   int64_t changed_ns = 0;
   bool operator==(const OutputState&) const = default;
 };
 
 std::optional<OutputState> StateOf(const fs::path& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return OutputState{info.st_dev, info.st_ino, info.st_size,
-                     static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 +
-                         static_cast<int64_t>(info.st_ctim.tv_nsec)};
+  sys::FileFacts info;
+  if (sys::Facts(path.string().c_str(), info) != 0) return std::nullopt;
+  return OutputState{info.device, info.file, info.size, info.status_ns};
 }
 
 // The record's entry for the pictures of `subtitle_file` (named as the record names the
@@ -86,7 +84,7 @@ std::string OutputThatIsTheInput(const ArchivePlan& plan, const std::string& inp
   }
   for (const std::string& name : names) {
     std::error_code ignored;
-    if (fs::equivalent(name, input, ignored)) return name;
+    if (fs::equivalent(Utf8Path(name), Utf8Path(input), ignored)) return name;
   }
   return "";
 }
@@ -113,7 +111,7 @@ ArchiveRun::ArchiveRun(ArchivePlan plan) : plan_(std::move(plan)) {
   // The files of the batch, folders opened up.
   for (const std::string& input : plan_.inputs) {
     std::error_code ignored;
-    if (IsStandardInput(input) || !fs::is_directory(input, ignored)) {
+    if (IsStandardInput(input) || !fs::is_directory(Utf8Path(input), ignored)) {
       if (!InShard(ShardKey(input, ""), plan_.shard)) {
         ++other_shard_files_;
         continue;
@@ -165,8 +163,9 @@ ArchiveRun::ArchiveRun(ArchivePlan plan) : plan_(std::move(plan)) {
       file->End(FileState::kFailed);
       continue;
     }
-    const std::string list =
-        fs::absolute(OutputNameOf(plan_, file->input, ".dvdt")).lexically_normal().string();
+    const std::string list = fs::absolute(Utf8Path(OutputNameOf(plan_, file->input, ".dvdt")))
+                                 .lexically_normal()
+                                 .string();
     const auto [owner, fresh] = list_owners.emplace(list, file->input);
     if (!fresh) {
       FileFacts facts;
@@ -185,9 +184,9 @@ ArchiveRun::~ArchiveRun() {
 }
 
 void ArchiveRun::AddFile(const std::string& input, std::string reason, FileState state) {
-  struct stat info {};
+  sys::FileFacts info;
   int64_t size = 1;
-  if (!IsStandardInput(input) && ::stat(input.c_str(), &info) == 0) size = info.st_size;
+  if (!IsStandardInput(input) && sys::Facts(input.c_str(), info) == 0) size = info.size;
   auto file = std::make_unique<File>(
       input, batch_.AddPart(static_cast<double>(std::max<int64_t>(size, 1))));
   if (state == FileState::kWaiting) {
@@ -221,7 +220,7 @@ void ArchiveRun::MarkUpToDate(File& file) {
   // Clips (--split) are named in the record as FOLDER/NAME: each must be there as made.
   std::vector<std::string> clips;
   if (plan_.split) {
-    const fs::path folder = fs::path(record_file).parent_path();
+    const fs::path folder = Utf8Path(record_file).parent_path();
     for (const RecordedOutput& output : record->outputs) {
       if (output.digest != kClipDigest) continue;
       const auto present = IdentifyInput((folder / output.name).string());
@@ -291,7 +290,7 @@ void ArchiveRun::RunFile(File& file) {
   // Taken before the input is read: a file that changes during the run is redone.
   std::optional<InputIdentity> input;
   const std::string record_file = RecordNameOf(plan_, file.input);
-  const fs::path folder = fs::path(record_file).parent_path();
+  const fs::path folder = Utf8Path(record_file).parent_path();
   // The record of the last complete run of this same input, and its outputs as they are
   // now: a run that stops half-way puts back what it did not touch.
   std::optional<StampRecord> earlier;
@@ -310,7 +309,7 @@ void ArchiveRun::RunFile(File& file) {
     // Gone before any output is touched: a run that stops half-way leaves no record of
     // an output it may have replaced.
     std::error_code ignored;
-    fs::remove(record_file, ignored);
+    fs::remove(Utf8Path(record_file), ignored);
   }
   FileState end = FileState::kDone;
   size_t steps_done = 0;
@@ -343,7 +342,7 @@ void ArchiveRun::RunFile(File& file) {
         const auto made = IdentifyInput(output.path);
         if (!made) complete = false;  // not all there: nothing to record
         if (complete) {
-          const std::string name = fs::path(output.path).filename().string();
+          const std::string name = Utf8Path(output.path).filename().string();
           record.outputs.push_back({name, output.digest, made->size});
           bool readable = true;
           if (auto pictures = PicturesEntry(output.path, name, readable)) {
@@ -355,7 +354,7 @@ void ArchiveRun::RunFile(File& file) {
     }
     if (complete && plan_.split) {  // the clip files, as FOLDER/NAME beside the record
       for (const std::string& output : work.facts.outputs) {
-        const fs::path path(output);
+        const fs::path path = Utf8Path(output);
         if (path.parent_path().parent_path() != folder) continue;
         const auto made = IdentifyInput(output);
         if (!made) {
@@ -390,7 +389,7 @@ void ArchiveRun::RunFile(File& file) {
     std::vector<std::string> made_names;
     for (size_t i = 0; i < steps_done; ++i) {
       for (const WantedOutput& output : file.steps[i].outputs) {
-        const fs::path path(output.path);
+        const fs::path path = Utf8Path(output.path);
         if (path.parent_path() != folder) continue;
         const std::string name = path.filename().string();
         made_names.push_back(name);

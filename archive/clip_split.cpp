@@ -2,7 +2,6 @@
 #include "archive/clip_split.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +18,7 @@
 #include "core/base/file_io.h"
 #include "core/base/file_names.h"
 #include "core/base/integer_text.h"
+#include "core/base/system_files.h"
 #include "core/base/time_notation.h"
 #include "core/list/date_time_list.h"
 #include "media/digest.h"
@@ -141,10 +141,10 @@ std::string ClaimClipName(const std::string& folder, const std::string& base,
     if (std::find(taken.begin(), taken.end(), name) != taken.end()) continue;
     const std::string claim = folder + "/" + name + std::string(kStampRecordExtension);
     const std::string text = ClaimText(owner);
-    const int fd = ::open(claim.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = sys::Open(claim.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {
-      const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
-      ::close(fd);
+      const bool written = sys::Write(fd, text.data(), text.size()) == long(text.size());
+      sys::Close(fd);
       if (!written) throw UnableToWrite(claim, errno);
       taken.push_back(name);
       return name;

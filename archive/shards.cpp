@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/base/errors.h"
+#include "core/base/utf8_path.h"
 #include "media/digest.h"
 
 namespace tembrix::archive {
@@ -38,8 +39,8 @@ Shard ParseShard(std::string_view text) {
 }
 
 std::string ShardKey(const std::string& file, const std::string& folder_given) {
-  if (folder_given.empty()) return fs::path(file).filename().string();
-  return fs::path(file).lexically_relative(folder_given).generic_string();
+  if (folder_given.empty()) return Utf8Path(file).filename().string();
+  return Utf8Path(file).lexically_relative(Utf8Path(folder_given)).generic_string();
 }
 
 int ShardOf(std::string_view key, int count) {

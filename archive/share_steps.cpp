@@ -12,6 +12,7 @@
 #include "core/base/errors.h"
 #include "core/base/file_sink.h"
 #include "core/base/standard_input.h"
+#include "core/base/utf8_path.h"
 #include "core/list/date_time_list.h"
 #include "core/list/list_check.h"
 #include "core/subtitles/record_settings.h"
@@ -138,7 +139,7 @@ void WriteMp4Of(FileWork& work, Progress& progress, const DateTimeList& list,
   mp4.chapters = chapters;
   DateMp4(plan, start, mp4);
   for (std::string& note : media::WriteMp4(mp4, &progress))
-    work.facts.warnings.push_back(fs::path(mp4.output).filename().string() + ": " + note);
+    work.facts.warnings.push_back(Utf8Path(mp4.output).filename().string() + ": " + note);
   work.facts.outputs.push_back(mp4.output);
   work.publish();
 }
@@ -198,12 +199,12 @@ void WriteClips(FileWork& work, Progress& progress) {
   const std::vector<DatedRecording> dated = DateRecordings(work, lines);
   const std::string folder = ClipFolderOf(plan, work.input);
   CreateOutputFolder(folder);
-  const std::string folder_name = fs::path(folder).filename().string();
+  const std::string folder_name = Utf8Path(folder).filename().string();
   ClipOwner owner{.tape = TapeIdentityText(work.input),
-                  .path = fs::absolute(work.input).lexically_normal().string(),
+                  .path = fs::absolute(Utf8Path(work.input)).lexically_normal().string(),
                   .recorded = {}};
   for (const std::string& output : work.recorded_clips) {
-    const fs::path path(output);
+    const fs::path path = Utf8Path(output);
     if (path.parent_path() == folder_name && path.extension() == ".dvdt")
       owner.recorded.push_back(path.stem().string());
   }

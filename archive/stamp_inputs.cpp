@@ -10,6 +10,7 @@
 
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
+#include "core/base/utf8_path.h"
 #include "media/dv_file_reader.h"
 #include "media/media_probe.h"
 
@@ -33,7 +34,7 @@ bool EndsWith(std::string_view text, std::string_view end) {
 
 // The extension of a file name from its last dot, in lower case; "" without one.
 std::string ExtensionOf(std::string_view file_name) {
-  const std::string name = fs::path(file_name).filename().string();
+  const std::string name = Utf8Path(file_name).filename().string();
   const size_t dot = name.rfind('.');
   return dot == std::string::npos || dot == 0 ? std::string() : Lower(name.substr(dot));
 }
@@ -43,7 +44,7 @@ std::string ExtensionOf(std::string_view file_name) {
 std::string OutputName(std::string_view base, std::string_view extension,
                        const std::string& out_dir) {
   std::string name = OutputFileName(base, extension);
-  if (!out_dir.empty()) name = (fs::path(out_dir) / fs::path(name).filename()).string();
+  if (!out_dir.empty()) name = (Utf8Path(out_dir) / Utf8Path(name).filename()).string();
   return name;
 }
 
@@ -63,7 +64,8 @@ FolderScan ScanFolder(const std::string& folder,
                       const std::vector<std::string>& output_extensions) {
   std::vector<fs::path> files;
   std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+  for (fs::directory_iterator it(Utf8Path(folder), error), end; !error && it != end;
+       it.increment(error)) {
     std::error_code ignored;
     if (it->is_regular_file(ignored)) files.push_back(it->path());
   }
@@ -100,9 +102,9 @@ FolderScan ScanFolder(const std::string& folder,
   for (const fs::path& file : dv) {
     const std::string extension = ExtensionOf(file.string());
     if (extension != kMatroska) {
-      made.insert(fs::path(OutputFileName(file.string(), kMatroska)));
+      made.insert(Utf8Path(OutputFileName(file.string(), kMatroska)));
     } else if (!EndsWith(Lower(file.filename().string()), kDatedMatroska)) {
-      made.insert(fs::path(OutputFileName(file.string(), kDatedMatroska)));
+      made.insert(Utf8Path(OutputFileName(file.string(), kDatedMatroska)));
     }
   }
   std::set<std::string> input_stems;  // as outputs are named after them

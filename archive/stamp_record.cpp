@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/stamp_record.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -12,7 +10,9 @@
 #include "core/base/atomic_file.h"
 #include "core/base/errors.h"
 #include "core/base/file_io.h"
+#include "core/base/system_files.h"
 #include "core/base/text_support.h"
+#include "core/base/utf8_path.h"
 
 namespace tembrix::archive {
 namespace {
@@ -115,11 +115,10 @@ struct TextReader {
 }  // namespace
 
 std::optional<InputIdentity> IdentifyInput(const std::string& file_name) {
-  struct stat info {};
-  if (::stat(file_name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return InputIdentity{static_cast<int64_t>(info.st_size),
-                       static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 +
-                           static_cast<int64_t>(info.st_mtim.tv_nsec)};
+  sys::FileFacts info;
+  if (sys::Facts(file_name.c_str(), info) != 0 || info.kind != sys::FileKind::kRegular)
+    return std::nullopt;
+  return InputIdentity{info.size, info.changed_ns};
 }
 
 std::string SettingsDigest(std::string_view settings) {
@@ -219,7 +218,7 @@ std::optional<StampRecord> ParseStampRecord(std::string_view text) {
 
 std::optional<StampRecord> ReadStampRecord(const std::string& file_name) {
   std::error_code error;
-  if (!fs::is_regular_file(file_name, error)) return std::nullopt;
+  if (!fs::is_regular_file(Utf8Path(file_name), error)) return std::nullopt;
   try {
     return ParseStampRecord(ReadWholeFile(file_name));
   } catch (const Error&) {
@@ -234,9 +233,9 @@ void WriteStampRecord(const std::string& file_name, const StampRecord& record) {
 bool IsUpToDate(const std::string& record_file, const StampRecord& record,
                 const InputIdentity& input, const std::vector<WantedOutput>& wanted) {
   if (!(record.input == input)) return false;
-  const fs::path folder = fs::path(record_file).parent_path();
+  const fs::path folder = Utf8Path(record_file).parent_path();
   for (const WantedOutput& output : wanted) {
-    const fs::path path(output.path);
+    const fs::path path = Utf8Path(output.path);
     if (path.parent_path() != folder) return false;
     const std::string name = path.filename().string();
     const auto recorded = std::find_if(record.outputs.begin(), record.outputs.end(),

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/base/errors.h"
+#include "core/base/system_files.h"
 #include "core/base/time_notation.h"
 
 namespace tembrix::archive {
@@ -74,7 +75,7 @@ int64_t MakeTime(const CivilTime& local, const std::string* zone) {
   std::optional<std::string> saved;
   if (zone) {
     if (const char* old = std::getenv("TZ")) saved = old;
-    ::setenv("TZ", (":" + *zone).c_str(), 1);
+    sys::SetEnvironment("TZ", (":" + *zone).c_str());
     ::tzset();
   }
   struct tm fields {};
@@ -87,10 +88,7 @@ int64_t MakeTime(const CivilTime& local, const std::string* zone) {
   fields.tm_isdst = -1;  // the zone database decides
   const time_t result = ::mktime(&fields);
   if (zone) {
-    if (saved)
-      ::setenv("TZ", saved->c_str(), 1);
-    else
-      ::unsetenv("TZ");
+    sys::SetEnvironment("TZ", saved ? saved->c_str() : nullptr);
     ::tzset();
   }
   return static_cast<int64_t>(result);

@@ -21,27 +21,11 @@ volatile sig_atomic_t g_interrupted = 0;
 
 namespace {
 
-void OnInterrupt(int) { g_interrupted = 1; }
-
 std::mutex g_watch_mutex;
 std::condition_variable g_watch_wake;
 bool g_watch_woken = false;
 
 }  // namespace
-
-InterruptHandlers::InterruptHandlers() {
-  g_interrupted = 0;
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(SIGINT, &action, &old_int_);
-  ::sigaction(SIGTERM, &action, &old_term_);
-}
-
-InterruptHandlers::~InterruptHandlers() {
-  ::sigaction(SIGINT, &old_int_, nullptr);
-  ::sigaction(SIGTERM, &old_term_, nullptr);
-}
 
 void WatchWork(const std::function<bool()>& finished, const std::function<void()>& cancel,
                const std::function<void()>& show) {

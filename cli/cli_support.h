@@ -2,9 +2,9 @@
 #pragma once
 // Small pieces every tembrix-cli command shares.
 
-#include <signal.h>
-
+#include <csignal>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -23,8 +23,10 @@ inline constexpr int kExitInterrupted = 130;
 // Set when SIGINT or SIGTERM arrived while InterruptHandlers were in place.
 extern volatile sig_atomic_t g_interrupted;
 
-// SIGINT and SIGTERM stop a run like the window's stop button: while an object of this
-// class lives they only set g_interrupted; the previous handlers come back after it.
+// SIGINT and SIGTERM (Windows: Ctrl-C, Ctrl-Break and closing the console) stop a run
+// like the window's stop button: while an object of this class lives they only set
+// g_interrupted; the previous handlers come back after it. interrupts_posix.cpp and
+// interrupts_windows.cpp.
 class InterruptHandlers {
  public:
   InterruptHandlers();
@@ -33,8 +35,8 @@ class InterruptHandlers {
   InterruptHandlers& operator=(const InterruptHandlers&) = delete;
 
  private:
-  struct sigaction old_int_ {};
-  struct sigaction old_term_ {};
+  struct Previous;
+  std::unique_ptr<Previous> previous_;
 };
 
 // The one loop of the commands that run their work on a worker thread: waits on this

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tembrix-cli extract: scans a DV file and writes its date-time list.
 #include <signal.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +17,7 @@
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
 #include "core/base/standard_input.h"
+#include "core/base/system_files.h"
 #include "core/dv/extraction_run.h"
 #include "core/list/recordings.h"
 #include "media/dv_file_reader.h"
@@ -119,7 +119,7 @@ int RunExtractCommand(int argc, char** argv) {
   options.list = OutputPath(options.list);
   // The list itself may be going to standard output.
   std::FILE* const summary = options.list == "/dev/stdout" ? stderr : stdout;
-  const bool show_progress = !options.quiet && ::isatty(STDERR_FILENO);
+  const bool show_progress = !options.quiet && sys::IsTerminal(2);
 
   InterruptHandlers interrupt_handlers;
   const tembrix::media::ReadMode read_mode = options.sequential_read

@@ -6,6 +6,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "cli/program_setup.h"
 #include "core/base/errors.h"
 #include "core/base/temporary_file.h"
 
@@ -39,6 +40,7 @@ constexpr const char* kLicenseNotice =
 
 int main(int argc, char** argv) {
   using namespace tembrix::cli;
+  argv = SetUpProgram(argc, argv);
   tembrix::SetScratchNotice(ReportScratchNotice);
   const std::string_view command = argc >= 2 ? argv[1] : "";
   if (command.empty()) {

@@ -3,7 +3,6 @@
 // (with --mkv) Matroska files with a date-time track and a chapter per recording. The
 // work is the archive library's (archive/archive_run.h); this file reads the arguments,
 // shows the progress line and prints the summary.
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,7 +20,9 @@
 #include "cli/subtitle_options.h"
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
+#include "core/base/system_files.h"
 #include "core/base/time_notation.h"
+#include "core/base/utf8_path.h"
 #include "core/list/recordings.h"
 #include "formats/subtitle_formats.h"
 
@@ -232,7 +233,7 @@ void ShowProgress(const archive::ArchiveRun& run, double elapsed) {
     file += "/";
     file += std::to_string(rows.size());
     file += "] ";
-    file += ShownFileName(fs::path(current->input).filename().string());
+    file += ShownFileName(Utf8Path(current->input).filename().string());
     file += " ";
     file += std::to_string(static_cast<int>(100 * current->progress));
     file += "%";
@@ -323,7 +324,7 @@ int RunStampCommand(int argc, char** argv) {
 
   // The workers take the files in order; this thread shows the progress and turns Ctrl-C
   // into the run's cancel.
-  const bool show_progress = !options.quiet && ::isatty(STDERR_FILENO);
+  const bool show_progress = !options.quiet && sys::IsTerminal(2);
   archive::ArchiveRun run(options.plan);  // the files of the batch, found and named
   InterruptHandlers interrupt_handlers;
   run.Start();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tembrix-cli subtitles LIST [options]: a date-time list becomes subtitles in one of the
 // formats of the table (MicroDVD, a Sonic Scenarist script with its pictures, SRT, ...).
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "cli/subtitle_options.h"
 #include "core/base/errors.h"
 #include "core/base/standard_input.h"
+#include "core/base/system_files.h"
 #include "formats/subtitle_formats.h"
 
 namespace tembrix::cli {
@@ -93,7 +93,7 @@ int RunSubtitlesCommand(int argc, char** argv) {
 
   // The run goes on a worker; this thread shows its progress and turns Ctrl-C into a
   // cancel, after which the entries written so far stay in a closed file.
-  const bool show_progress = ::isatty(STDERR_FILENO);
+  const bool show_progress = sys::IsTerminal(2);
   InterruptHandlers interrupt_handlers;
   Progress progress;
   SubtitleJobResult result;

@@ -9,6 +9,7 @@
 #include "core/base/errors.h"
 #include "core/base/text_codec.h"
 #include "core/base/time_notation.h"
+#include "core/base/utf8_path.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/stamp_template.h"
 #include "core/subtitles/subtitle_job.h"
@@ -135,7 +136,7 @@ std::string SpumuxFormat::Header() {
   // The pictures' folder as the Scenarist script names it ("" when the XML file lies in
   // the current folder), made absolute.
   const std::string folder = ScenaristPicturePath(scenarist_.pictures_folder, xml_file_name_, "");
-  pictures_prefix_ = std::filesystem::absolute(folder.empty() ? "." : folder).string();
+  pictures_prefix_ = std::filesystem::absolute(Utf8Path(folder.empty() ? "." : folder)).string();
   if (folder.empty()) pictures_prefix_.pop_back();  // ".": keep the "/" before it
   if (pictures_prefix_.back() != '/') pictures_prefix_ += '/';
   // Named in every event: the folder of the XML file, and the current folder for a relative

@@ -16,6 +16,7 @@ extern "C" {
 #include <system_error>
 
 #include "core/base/errors.h"
+#include "core/base/utf8_path.h"
 #include "core/dv/frame_source.h"
 #include "media/av_support.h"
 #include "media/input_file.h"
@@ -223,7 +224,7 @@ std::string FindVideoOfList(const std::string& list_file) {
   namespace fs = std::filesystem;
   static constexpr std::array<std::string_view, 5> kExtensions = {".avi", ".dv", ".dif", ".mov",
                                                                   ".mkv"};
-  const fs::path list(list_file);
+  const fs::path list = Utf8Path(list_file);
   const fs::path folder = list.has_parent_path() ? list.parent_path() : fs::path(".");
   const std::string stem = list.stem().string();
   std::error_code error;
@@ -242,7 +243,7 @@ std::string FindVideoOfList(const std::string& list_file) {
   // The same choice on every system: the extensions' order, then the name.
   std::sort(found.begin(), found.end(), [&](const std::string& a, const std::string& b) {
     const auto rank = [&](const std::string& name) {
-      std::string extension = fs::path(name).extension().string();
+      std::string extension = Utf8Path(name).extension().string();
       std::transform(extension.begin(), extension.end(), extension.begin(),
                      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
       return std::find(kExtensions.begin(), kExtensions.end(), extension) - kExtensions.begin();

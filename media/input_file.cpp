@@ -7,8 +7,6 @@ extern "C" {
 }
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +14,7 @@ extern "C" {
 #include <cstring>
 #include <string_view>
 
+#include "core/base/system_files.h"
 #include "core/dv/frame_source.h"
 
 namespace tembrix::media {
@@ -49,13 +48,15 @@ InputFile::InputFile(std::string file_name, ReadMode mode)
   fd_ = UniqueFd::Open(file_name_.c_str(), O_RDONLY);
   if (!fd_.IsValid())
     throw CannotOpenSource(file_name_, std::strerror(file_name_.empty() ? ENOENT : errno));
-  struct stat info {};
-  if (::fstat(fd_.Get(), &info) != 0) throw CannotOpenSource(file_name_, std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) throw CannotOpenSource(file_name_, std::strerror(EISDIR));
-  regular_ = S_ISREG(info.st_mode);
-  size_ = regular_ ? static_cast<int64_t>(info.st_size) : 0;
+  sys::FileFacts info;
+  if (sys::DescriptorFacts(fd_.Get(), info) != 0)
+    throw CannotOpenSource(file_name_, std::strerror(errno));
+  if (info.kind == sys::FileKind::kFolder)
+    throw CannotOpenSource(file_name_, std::strerror(EISDIR));
+  regular_ = info.kind == sys::FileKind::kRegular;
+  size_ = regular_ ? info.size : 0;
   if (regular_ && mode_ == ReadMode::kSequential) {
-    ::posix_fadvise(fd_.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);  // a larger readahead window
+    sys::AdviseAccess(fd_.Get(), sys::Access::kSequential);  // a larger readahead window
   }
 }
 
@@ -92,8 +93,8 @@ int64_t InputFile::ReadThroughWindow(int64_t offset, uint8_t* bytes, int64_t len
 int64_t InputFile::ReadFromFile(int64_t offset, uint8_t* bytes, int64_t length) {
   int64_t done = 0;
   while (done < length) {
-    const ssize_t n =
-        ::pread(fd_.Get(), bytes + done, static_cast<size_t>(length - done), offset + done);
+    const long n =
+        sys::ReadAt(fd_.Get(), bytes + done, static_cast<size_t>(length - done), offset + done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw CannotReadSource(file_name_, std::strerror(errno));
     if (n == 0) break;
@@ -106,7 +107,7 @@ void InputFile::StartFrameReading() {
   if (!regular_ || frame_reading_) return;
   frame_reading_ = true;
   if (mode_ != ReadMode::kHeads) return;
-  ::posix_fadvise(fd_.Get(), 0, 0, POSIX_FADV_RANDOM);
+  sys::AdviseAccess(fd_.Get(), sys::Access::kRandom);
   if (std::getenv("TEMBRIX_NO_DIRECT_READ") == nullptr)
     direct_ = DirectReads::Open(file_name_, fd_.Get(), size_, kDirectPrefetchFrames);
 }
@@ -114,7 +115,7 @@ void InputFile::StartFrameReading() {
 void InputFile::Prefetch(int64_t offset, int64_t length) {
   if (mode_ != ReadMode::kHeads || !frame_reading_ || offset >= size_ || length <= 0) return;
   if (direct_ != nullptr) return direct_->Ask(offset, length);
-  ::posix_fadvise(fd_.Get(), offset, std::min(length, size_ - offset), POSIX_FADV_WILLNEED);
+  sys::AdviseWillNeed(fd_.Get(), offset, std::min(length, size_ - offset));
 }
 
 int64_t InputFile::PrefetchFrames() const {

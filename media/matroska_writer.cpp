@@ -10,9 +10,6 @@ extern "C" {
 #include <libavutil/mathematics.h>
 }
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +20,8 @@ extern "C" {
 
 #include "core/base/errors.h"
 #include "core/base/file_sink.h"
+#include "core/base/system_files.h"
+#include "core/base/utf8_path.h"
 #include "core/dv/frame_source.h"
 #include "media/av_support.h"
 #include "media/streaming_file_output.h"
@@ -84,17 +83,15 @@ std::string StreamDescription(const AVStream* stream) {
 }  // namespace
 
 void SetFileTime(const std::string& file_name, int64_t seconds) {
-  struct stat info {};
-  if (::stat(file_name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-  const struct timespec times[2] = {{static_cast<time_t>(seconds), 0},
-                                    {static_cast<time_t>(seconds), 0}};
-  ::utimensat(AT_FDCWD, file_name.c_str(), times, 0);
+  sys::FileFacts info;
+  if (sys::Facts(file_name.c_str(), info) != 0 || info.kind != sys::FileKind::kRegular) return;
+  sys::SetWriteTime(file_name.c_str(), seconds);
 }
 
 std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress* progress) {
   av_log_set_level(AV_LOG_QUIET);  // errors are ours to tell
   std::error_code ignored;
-  if (fs::equivalent(job.input, job.output, ignored)) {
+  if (fs::equivalent(Utf8Path(job.input), Utf8Path(job.output), ignored)) {
     throw Error("the Matroska file " + ShownFileName(job.output) +
                 " is the input itself; choose another folder with -d");
   }

@@ -31,10 +31,13 @@ extern "C" {
 
 #include "core/base/errors.h"
 #include "core/base/file_sink.h"
+#include "core/base/system_files.h"
 #include "core/base/temporary_file.h"
 #include "core/base/unique_fd.h"
+#include "core/base/utf8_path.h"
 #include "core/dv/frame_source.h"
 #include "media/av_support.h"
+#include "media/libass_fonts.h"
 
 namespace tembrix::media {
 namespace {
@@ -164,6 +167,29 @@ class ScratchScript {
   std::string path_;
 };
 
+// The script with each style's face replaced by `family` (unchanged when that is empty):
+// FFmpeg's ass filter cannot name libass a face for the faces it does not find.
+std::string WithStandInFace(const std::string& script, const std::string& family) {
+  if (family.empty()) return script;
+  std::string out;
+  size_t at = 0;
+  while (at < script.size()) {
+    size_t end = script.find('\n', at);
+    end = end == std::string::npos ? script.size() : end + 1;
+    std::string_view line(script.data() + at, end - at);
+    const size_t comma = line.find(',');
+    if (line.starts_with("Style: ") && comma != std::string_view::npos) {
+      const size_t next = line.find(',', comma + 1);
+      out.append(line.substr(0, comma + 1)).append(family);
+      if (next != std::string_view::npos) out.append(line.substr(next));
+    } else {
+      out.append(line);
+    }
+    at = end;
+  }
+  return out;
+}
+
 AVFilterContext* AddFilter(AVFilterGraph* graph, const char* filter, const char* name,
                            AVDictionary** options, const std::string& output) {
   const AVFilter* kind = avfilter_get_by_name(filter);
@@ -211,6 +237,9 @@ void BuildVideoGraph(Lane& lane, const std::string& output, const std::string& b
   if (!burn_in_file.empty()) {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "filename", burn_in_file.c_str(), 0);
+    if (const LibassFonts fonts = ShippedLibassFonts(); !fonts.folder.empty()) {
+      av_dict_set(&options, "fontsdir", fonts.folder.c_str(), 0);
+    }
     chain.push_back(AddFilter(graph, "ass", "date", &options, output));
     av_dict_free(&options);
   }
@@ -348,7 +377,7 @@ void DisableSubtitleTrack(const std::string& file, const std::string& shown) {
 std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress) {
   av_log_set_level(AV_LOG_QUIET);
   std::error_code ignored;
-  if (fs::equivalent(job.input, job.output, ignored)) {
+  if (fs::equivalent(Utf8Path(job.input), Utf8Path(job.output), ignored)) {
     throw Error("the MP4 file " + ShownFileName(job.output) +
                 " is the input itself; choose another folder with -d");
   }
@@ -402,7 +431,9 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
   video.decoder = OpenDecoder(dv, job.input);
   {
     std::optional<ScratchScript> burn_in;
-    if (!job.burn_in_script.empty()) burn_in.emplace(job.burn_in_script);
+    if (!job.burn_in_script.empty()) {
+      burn_in.emplace(WithStandInFace(job.burn_in_script, ShippedLibassFonts().family));
+    }
     BuildVideoGraph(video, job.output, burn_in ? burn_in->Path() : std::string());
   }
   {

@@ -7,13 +7,12 @@ extern "C" {
 }
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <string_view>
 
 #include "core/base/errors.h"
+#include "core/base/system_files.h"
 
 namespace tembrix::media {
 namespace {
@@ -68,12 +67,9 @@ void StreamingFileOutput::Settle() {
     // Start writing the new stretch, then wait for the one before it, which has had the
     // time the muxer took for this one, and drop it from the cache. These are hints: a
     // file system that refuses them is written all the same.
-    ::sync_file_range(fd, pushed, written - pushed, SYNC_FILE_RANGE_WRITE);
+    sys::WriteBack(fd, pushed, written - pushed, false);
     if (pushed > settled) {
-      ::sync_file_range(
-          fd, settled, pushed - settled,
-          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-      ::posix_fadvise(fd, settled, pushed - settled, POSIX_FADV_DONTNEED);
+      sys::WriteBack(fd, settled, pushed - settled, true);
       settled = pushed;
     }
     pushed = written;
@@ -105,21 +101,21 @@ int64_t StreamingFileOutput::Seek(void* opaque, int64_t offset, int whence) {
   auto* self = static_cast<StreamingFileOutput*>(opaque);
   whence &= ~AVSEEK_FORCE;
   if (whence == AVSEEK_SIZE) {
-    struct stat status {};
-    if (::fstat(self->fd_.Get(), &status) != 0) return AVERROR(errno);
-    return status.st_size;
+    sys::FileFacts status;
+    if (sys::DescriptorFacts(self->fd_.Get(), status) != 0) return AVERROR(errno);
+    return status.size;
   }
   int64_t target = offset;
   if (whence == SEEK_CUR) target += self->position_;
   if (whence == SEEK_END) {
-    struct stat status {};
-    if (::fstat(self->fd_.Get(), &status) != 0) return AVERROR(errno);
-    target += status.st_size;
+    sys::FileFacts status;
+    if (sys::DescriptorFacts(self->fd_.Get(), status) != 0) return AVERROR(errno);
+    target += status.size;
   } else if (whence != SEEK_SET && whence != SEEK_CUR) {
     return AVERROR(EINVAL);
   }
   if (target < 0) return AVERROR(EINVAL);
-  if (::lseek(self->fd_.Get(), target, SEEK_SET) < 0) return AVERROR(errno);
+  if (sys::SeekTo(self->fd_.Get(), target) < 0) return AVERROR(errno);
   self->position_ = target;
   return target;
 }
@@ -131,7 +127,7 @@ bool StreamingFileOutput::Finish() {
     errno = AVUNERROR(context_->error);
     return false;
   }
-  return ::fdatasync(fd_.Get()) == 0 && fd_.Close();
+  return sys::Sync(fd_.Get()) == 0 && fd_.Close();
 }
 
 }  // namespace tembrix::media

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "pictures/shipped_fonts.h"
+
 namespace tembrix {
 namespace {
 
@@ -56,6 +58,7 @@ void EnsureGuiApplication() {
       new QGuiApplication(argc, argv);
       qInstallMessageHandler(previous_message_handler);
     }
+    LoadShippedFonts();
     InstallFaceSubstitutions();
   });
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
@@ -81,6 +84,9 @@ QFont SubtitleQFont(const std::string& face_name, int size_points, const FontSty
   font.setStrikeOut(style.strike_out);
   font.setKerning(false);  // the width of a text is the sum of its glyphs' advances
   font.setStyleStrategy(QFont::NoAntialias);
+  // Hinted vertically only, as fontconfig's default on Debian has it: the glyphs keep
+  // their outlines' advances, on every system alike (Windows' default hints fully).
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   return font;
 }
 

@@ -12,6 +12,7 @@ extern "C" {
 #include <vector>
 
 #include "core/base/errors.h"
+#include "media/libass_fonts.h"
 
 namespace tembrix {
 namespace {
@@ -25,9 +26,12 @@ class AssRenderer {
     ass_set_message_cb(
         library_, [](int, const char*, va_list, void*) {}, nullptr);
     ass_set_extract_fonts(library_, 1);
+    const media::LibassFonts fonts = media::ShippedLibassFonts();
+    if (!fonts.folder.empty()) ass_set_fonts_dir(library_, fonts.folder.c_str());
     renderer_ = ass_renderer_init(library_);
     if (renderer_ == nullptr) throw Error("libass cannot be set up");
-    ass_set_fonts(renderer_, nullptr, nullptr, ASS_FONTPROVIDER_AUTODETECT, nullptr, 1);
+    ass_set_fonts(renderer_, nullptr, fonts.family.empty() ? nullptr : fonts.family.c_str(),
+                  ASS_FONTPROVIDER_AUTODETECT, nullptr, 1);
   }
   ~AssRenderer() {
     if (renderer_ != nullptr) ass_renderer_done(renderer_);

@@ -8,6 +8,7 @@ TEMBRIX_PACKAGES=(
   qt6-base-dev libgl-dev zlib1g-dev
   libavformat-dev libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev libass-dev liburing-dev
   libgtest-dev libgmock-dev
+  googletest  # its sources: GoogleTest built for Windows (scripts/windows-build.sh)
   ffmpeg libimage-exiftool-perl mpv
   iso-codes
   ccache

@@ -2,13 +2,12 @@
 #include "core/base/file_io.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <utility>
 
 #include "core/base/errors.h"
+#include "core/base/system_files.h"
 
 namespace tembrix {
 namespace {
@@ -20,9 +19,10 @@ std::string ReadWholeFile(const std::string& file_name) {
   if (!fd.IsValid()) throw CannotOpenFile(file_name);
   std::string data;
   // A regular file takes its room once: no growth that holds the bytes twice.
-  struct stat facts {};
-  if (::fstat(fd.Get(), &facts) == 0 && S_ISREG(facts.st_mode) && facts.st_size > 0) {
-    data.reserve(static_cast<size_t>(facts.st_size));
+  sys::FileFacts facts;
+  if (sys::DescriptorFacts(fd.Get(), facts) == 0 && facts.kind == sys::FileKind::kRegular &&
+      facts.size > 0) {
+    data.reserve(static_cast<size_t>(facts.size));
   }
   char chunk[64 * 1024];
   while (true) {
@@ -99,9 +99,8 @@ void OutputFile::Flush() {
 
 void OutputFile::Sync() {
   Flush();
-  if (fd_.IsValid() && ::fsync(fd_.Get()) != 0 && errno != EINVAL && errno != EROFS) {
-    throw UnableToWrite(file_name_, errno);  // EINVAL, EROFS: a device or pipe keeps no data
-  }
+  // A device or pipe keeps no data: nothing to wait for.
+  if (fd_.IsValid() && sys::Sync(fd_.Get()) != 0) throw UnableToWrite(file_name_, errno);
 }
 
 void OutputFile::Close() {

@@ -21,21 +21,8 @@ namespace {
 
 constexpr int kMaxLinks = 40;  // as the system follows them
 
-// The process's file creation mask, read without changing it (umask() would set it,
-// and another thread may be creating a file at that moment).
-mode_t CurrentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) {
-      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-    }
-  }
-  return 022;
-}
-
 std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
+  const size_t slash = path.find_last_of(sys::FolderSeparators());
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
@@ -73,22 +60,20 @@ bool IsDescriptorName(const std::string& name) {
 }
 
 void SyncFolder(const std::string& folder) {
-  const UniqueFd fd = UniqueFd::Open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (!fd.IsValid()) return;
-  ::fsync(fd.Get());  // the rename is done; a failure here only weakens durability
+  sys::SyncFolder(folder);  // the rename is done; a failure here only weakens durability
 }
 
 // Gives a scratch file the older file's permissions and, where the system allows it,
 // its owner (a file saved by root for a user).
 void TakeOver(const OutputTarget& target, const std::string& scratch) {
-  if (target.exists && (target.owner != ::geteuid() || target.group != ::getegid())) {
-    [[maybe_unused]] const int ignored = ::chown(scratch.c_str(), target.owner, target.group);
+  if (sys::TakeOwnership(scratch.c_str(), target.mode, target.exists, target.owner, target.group) !=
+      0) {
+    throw CannotCreateFile(target.name, errno);
   }
-  if (::chmod(scratch.c_str(), target.mode) != 0) throw CannotCreateFile(target.name, errno);
 }
 
 std::string_view ExtensionOf(std::string_view name) {
-  const size_t slash = name.find_last_of('/');
+  const size_t slash = name.find_last_of(sys::FolderSeparators());
   const size_t dot = name.find_last_of('.');
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
   return name.substr(dot);
@@ -140,36 +125,34 @@ OutputTarget ResolveOutput(const std::string& file_name) {
       output.in_place = true;
       return output;
     }
-    struct stat info;
-    if (::lstat(output.target.c_str(), &info) != 0) {
+    sys::FileFacts info;
+    if (sys::LinkFacts(output.target.c_str(), info) != 0) {
       if (errno == ENOENT) break;
       throw CannotCreateFile(file_name, errno);
     }
-    if (!S_ISLNK(info.st_mode)) break;
+    if (info.kind != sys::FileKind::kLink) break;
     if (current_links == OutputLinks::kRefuse) throw RefusedLink(file_name);
     if (links == kMaxLinks) throw CannotCreateFile(file_name, ELOOP);
-    std::string link(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(output.target.c_str(), link.data(), link.size());
-    if (length < 0) throw CannotCreateFile(file_name, errno);
-    link.resize(static_cast<size_t>(length));
+    std::string link;
+    if (sys::ReadLink(output.target.c_str(), link) != 0) throw CannotCreateFile(file_name, errno);
     output.target = link.starts_with('/') ? link : FolderOf(output.target) + "/" + link;
   }
-  struct stat info;
-  if (::stat(output.target.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) throw CannotCreateFile(file_name, EISDIR);
-    if (!S_ISREG(info.st_mode)) {
+  sys::FileFacts info;
+  if (sys::Facts(output.target.c_str(), info) == 0) {
+    if (info.kind == sys::FileKind::kFolder) throw CannotCreateFile(file_name, EISDIR);
+    if (info.kind != sys::FileKind::kRegular) {
       output.in_place = true;  // a device, a FIFO, a socket
       return output;
     }
-    if ((info.st_mode & 0222) == 0 || ::access(output.target.c_str(), W_OK) != 0) {
+    if ((info.mode & 0222) == 0 || !sys::MayWrite(output.target.c_str())) {
       throw CannotCreateFile(file_name, EACCES);
     }
     output.exists = true;
-    output.mode = info.st_mode & 07777;
-    output.owner = info.st_uid;
-    output.group = info.st_gid;
+    output.mode = info.mode;
+    output.owner = info.owner;
+    output.group = info.group;
   } else if (errno == ENOENT) {
-    output.mode = 0666 & ~CurrentUmask();
+    output.mode = sys::NewFileMode();
   } else {
     throw CannotCreateFile(file_name, errno);
   }
@@ -262,7 +245,7 @@ void CompanionFiles::SyncAll() const {
   for (const Pending& file : pending_) {
     if (!file.scratch) continue;
     const UniqueFd fd = UniqueFd::Open(file.scratch->Name().c_str(), O_RDONLY);
-    if (!fd.IsValid() || ::fsync(fd.Get()) != 0) throw UnableToWrite(file.target.name, errno);
+    if (!fd.IsValid() || sys::Sync(fd.Get()) != 0) throw UnableToWrite(file.target.name, errno);
   }
 }
 

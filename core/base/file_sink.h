@@ -14,8 +14,6 @@
 // /dev/fd/N, /proc/self/fd/N: standard output, whatever it was redirected to) are written
 // in place: such a name is never replaced by a rename.
 
-#include <sys/types.h>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "core/base/file_io.h"
+#include "core/base/system_files.h"
 #include "core/base/temporary_file.h"
 
 namespace tembrix {
@@ -33,9 +32,9 @@ struct OutputTarget {
   std::string target;     // the file that is replaced: `name`, or what its links name
   bool in_place = false;  // written where it is, never renamed
   bool exists = false;    // a regular file is there now
-  mode_t mode = 0;        // permissions of the new file
-  uid_t owner = 0;        // the older file's owner and group, when it exists
-  gid_t group = 0;
+  unsigned mode = 0;      // permissions of the new file
+  sys::UserId owner = 0;  // the older file's owner and group, when it exists
+  sys::GroupId group = 0;
 };
 
 // What a symbolic link at an output's name does.

@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/base/temporary_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
-#include <signal.h>
-#include <sys/stat.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -17,13 +12,14 @@
 #include <vector>
 
 #include "core/base/errors.h"
+#include "core/base/system_files.h"
 #include "core/base/unique_fd.h"
 
 namespace tembrix {
 namespace {
 
 constexpr std::string_view kScratchMark = ".part-";
-constexpr size_t kMaxNameBytes = NAME_MAX;  // of one name in a folder
+constexpr size_t kMaxNameBytes = 255;  // of one name in a folder
 constexpr time_t kStaleAge = 24 * 60 * 60;
 
 void PrintNotice(const std::string& message) {
@@ -35,9 +31,7 @@ std::atomic<ScratchNotice> g_notice{PrintNotice};
 // The host name, as a scratch name carries it: no '/', never empty.
 const std::string& HostName() {
   static const std::string host = [] {
-    char name[HOST_NAME_MAX + 1] = {};
-    std::string text;
-    if (::gethostname(name, sizeof name - 1) == 0) text = name;
+    std::string text = sys::HostName();
     for (char& c : text) {
       if (c == '/' || static_cast<unsigned char>(c) < 0x20) c = '_';
     }
@@ -48,27 +42,15 @@ const std::string& HostName() {
 
 // The first 8 hex digits of this boot's id: a process id names a process of this boot
 // only.
-const std::string& BootId() {
-  static const std::string boot = [] {
-    std::ifstream file("/proc/sys/kernel/random/boot_id");
-    std::string id, digits;
-    std::getline(file, id);
-    for (const char c : id) {
-      if (c != '-') digits += c;
-      if (digits.size() == 8) break;
-    }
-    return digits.size() == 8 ? digits : std::string("00000000");
-  }();
-  return boot;
-}
+const std::string& BootId() { return sys::BootId(); }
 
 std::string_view LastComponent(std::string_view path) {
-  const size_t slash = path.find_last_of('/');
+  const size_t slash = path.find_last_of(sys::FolderSeparators());
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
+  const size_t slash = path.find_last_of(sys::FolderSeparators());
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
@@ -120,8 +102,6 @@ bool ParseScratchSuffix(std::string_view suffix, std::string_view& host, std::st
   return !host.empty() && boot.size() == 8;
 }
 
-bool ProcessIsGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
-
 }  // namespace
 
 TemporaryFile::TemporaryFile(const std::string& final_name, StaleFiles stale) {
@@ -133,7 +113,7 @@ TemporaryFile::TemporaryFile(const std::string& final_name, StaleFiles stale) {
   const std::string prefix =
       final_name.substr(0, final_name.size() - LastComponent(final_name).size()) +
       std::string(base) + std::string(kScratchMark) + HostName() + "-" + BootId() + "-" +
-      std::to_string(::getpid()) + "-";
+      std::to_string(sys::ProcessId()) + "-";
   static std::atomic<unsigned> counter{0};
   int error = EEXIST;
   for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
@@ -148,35 +128,37 @@ TemporaryFile::TemporaryFile(const std::string& final_name, StaleFiles stale) {
 }
 
 TemporaryFile::~TemporaryFile() {
-  if (!name_.empty()) ::unlink(name_.c_str());
+  if (!name_.empty()) sys::Remove(name_.c_str());
 }
 
 void TemporaryFile::RenameTo(const std::string& final_name) {
-  if (::rename(name_.c_str(), final_name.c_str()) != 0) throw UnableToWrite(final_name, errno);
+  if (sys::RenameReplacing(name_.c_str(), final_name.c_str()) != 0) {
+    throw UnableToWrite(final_name, errno);
+  }
   name_.clear();
 }
 
 int RemoveStaleScratchFiles(const std::string& folder,
                             const std::function<bool(std::string_view final_name)>& ours) {
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-  if (!dir) return 0;
+  std::vector<std::string> names;
+  if (!sys::ListFolder(folder, [&](const std::string& name) { names.push_back(name); })) return 0;
   const time_t now = ::time(nullptr);
   int removed = 0;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string_view name = entry->d_name;
+  for (const std::string_view name : names) {
     const size_t mark = name.rfind(kScratchMark);
     if (mark == std::string_view::npos || mark == 0 || !ours(name.substr(0, mark))) continue;
     std::string_view host, boot;
     long pid = 0;
     if (!ParseScratchSuffix(name.substr(mark + kScratchMark.size()), host, boot, pid)) continue;
     const std::string path = (folder == "/" ? "" : folder) + "/" + std::string(name);
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    const bool old = now - info.st_mtime > kStaleAge;
+    sys::FileFacts info;
+    if (sys::LinkFacts(path.c_str(), info) != 0 || info.kind != sys::FileKind::kRegular) continue;
+    const bool old = now - info.changed_ns / 1000000000 > kStaleAge;
     const bool ours_gone =
-        host == HostName() && (boot != BootId() || (pid != ::getpid() && ProcessIsGone(pid)));
+        host == HostName() &&
+        (boot != BootId() || (pid != sys::ProcessId() && sys::ProcessIsGone(pid, info.changed_ns)));
     if (!old && !ours_gone) continue;
-    if (::unlink(path.c_str()) != 0) continue;
+    if (sys::Remove(path.c_str()) != 0) continue;
     // A killed Scenarist run leaves a scratch picture a subtitle: past the first few,
     // one line tells the rest.
     if (++removed > kNamedStaleFiles) continue;

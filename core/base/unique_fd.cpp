@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/base/unique_fd.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <utility>
+
+#include "core/base/system_files.h"
 
 // Every system call of this unit goes through this macro. A test defines it before
 // including this file, to stand-ins that return EINTR or short counts on cue.
 #ifndef TEMBRIX_SYSTEM_CALL
-#define TEMBRIX_SYSTEM_CALL(call) ::call
+#define TEMBRIX_SYSTEM_CALL(call) ::tembrix::system_calls::call
+namespace tembrix::system_calls {
+inline int open(const char* file_name, int flags, mode_t mode) {
+  return sys::Open(file_name, flags, static_cast<int>(mode));
+}
+inline ssize_t read(int fd, void* data, size_t size) { return sys::Read(fd, data, size); }
+inline ssize_t write(int fd, const void* data, size_t size) { return sys::Write(fd, data, size); }
+inline int close(int fd) { return sys::Close(fd); }
+}  // namespace tembrix::system_calls
 #endif
 
 namespace tembrix {
@@ -32,7 +39,7 @@ UniqueFd UniqueFd::Open(const char* file_name, int flags, mode_t mode) {
     errno = ENOENT;
     return UniqueFd();
   }
-  return UniqueFd(TEMBRIX_SYSTEM_CALL(open)(file_name, flags | O_CLOEXEC, mode));
+  return UniqueFd(TEMBRIX_SYSTEM_CALL(open)(file_name, flags, mode));
 }
 
 bool UniqueFd::WriteAll(std::string_view bytes) const {

@@ -21,8 +21,8 @@ class UniqueFd {
   UniqueFd(const UniqueFd&) = delete;
   UniqueFd& operator=(const UniqueFd&) = delete;
 
-  // Opens a file (open(2) with O_CLOEXEC added); an empty name or a refused open gives a
-  // descriptor that is not valid, with errno telling why.
+  // Opens a file (open(2) with O_CLOEXEC added; see system_files.h); an empty name or a refused
+  // open gives a descriptor that is not valid, with errno telling why.
   static UniqueFd Open(const char* file_name, int flags, mode_t mode = 0);
 
   bool IsValid() const { return fd_ >= 0; }

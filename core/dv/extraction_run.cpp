@@ -12,6 +12,7 @@
 #include "core/base/errors.h"
 #include "core/base/file_names.h"
 #include "core/base/text_support.h"
+#include "core/base/utf8_path.h"
 
 namespace tembrix {
 namespace {
@@ -65,7 +66,8 @@ void ExtractionRun::Start(const std::string& input_file, const std::string& list
   if (running_) throw std::logic_error("an extraction run is already running");
   // Creating the list would replace the video it is read from.
   std::error_code ignored;
-  if (std::filesystem::equivalent(DequoteFileName(input_file), list_file, ignored)) {
+  if (std::filesystem::equivalent(Utf8Path(DequoteFileName(input_file)), Utf8Path(list_file),
+                                  ignored)) {
     throw Error("the date-time list " + ShownFileName(list_file) + " is the video itself");
   }
   previous_stamp_ = DvDateTime{-1, -1, -1, -1, -1, -1};

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/presets/ini_file.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <utility>
@@ -11,6 +9,7 @@
 #include "core/base/atomic_file.h"
 #include "core/base/errors.h"
 #include "core/base/file_io.h"
+#include "core/base/system_files.h"
 #include "core/base/text_codec.h"
 
 namespace tembrix {
@@ -86,8 +85,8 @@ IniFile::IniFile(std::string bytes) : text_(std::move(bytes)), blocks_(1) {
 }
 
 IniFile IniFile::Load(const std::string& file_name) {
-  struct stat info;
-  if (::stat(file_name.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+  sys::FileFacts info;
+  if (sys::Facts(file_name.c_str(), info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
     return IniFile();
   }
   return IniFile(ReadWholeFile(file_name));

@@ -8,6 +8,7 @@
 #include "core/base/text_codec.h"
 #include "core/base/text_support.h"
 #include "core/base/time_notation.h"
+#include "core/base/utf8_path.h"
 #include "core/subtitles/video_standard.h"
 
 namespace tembrix {
@@ -152,7 +153,7 @@ std::string ScenaristPicturePath(std::string_view pictures_folder,
   CheckPicturesFolder(pictures_folder);
   std::string folder(pictures_folder);
   if (folder.empty()) {
-    folder = std::filesystem::path(std::string(script_file_name)).parent_path().string();
+    folder = Utf8Path(script_file_name).parent_path().string();
     if (folder.empty()) return std::string(picture_name);  // the script lies in the current folder
     const bool system_folder = folder == "/dev" || folder == "/proc" ||
                                (folder.starts_with("/dev/") && !folder.starts_with("/dev/shm")) ||

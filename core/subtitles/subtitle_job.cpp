@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/base/file_names.h"
+#include "core/base/utf8_path.h"
 #include "core/list/date_time_list.h"
 #include "core/list/list_check.h"
 #include "core/subtitles/stamp_template.h"
@@ -27,7 +28,7 @@ std::string CheckNotTheList(const SubtitleJob& job, const SubtitleFormatDescript
   std::string subtitle_file = SubtitleFileOf(job, format.extension);
   // Creating the subtitle file would cut the list to nothing before it is read.
   std::error_code ignored;
-  if (std::filesystem::equivalent(job.list_file, subtitle_file, ignored)) {
+  if (std::filesystem::equivalent(Utf8Path(job.list_file), Utf8Path(subtitle_file), ignored)) {
     throw SubtitleFileIsTheList(subtitle_file);
   }
   return subtitle_file;

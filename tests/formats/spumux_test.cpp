@@ -12,6 +12,7 @@
 
 #include "core/base/errors.h"
 #include "core/base/time_notation.h"
+#include "core/base/utf8_path.h"
 #include "core/scenarist/indexed_picture.h"
 #include "core/scenarist/scenarist_script.h"
 #include "core/subtitles/subtitle_run.h"
@@ -226,8 +227,11 @@ TEST(SpumuxFormat, WritesTheXmlFileForSpumux) {
 
 TEST(SpumuxFormat, NamesThePicturesFolderAbsoluteAndEscaped) {
   SpumuxRun run;
-  const fs::path folder = run.dir.Path() / "DVD & \"磁带\" <1>";
-  fs::create_directory(folder);
+  const fs::path folder = run.dir.Path() / Utf8Path("DVD & \"磁带\" <1>");
+  std::error_code refused;
+  if (!fs::create_directory(folder, refused)) {
+    GTEST_SKIP() << "this system's file names cannot hold '\"', '<' and '>' (Windows)";
+  }
   run.job.scenarist.pictures_folder = folder.string() + "/";  // no second "/"
   run.Go();
   EXPECT_THAT(ReadFileBytes(run.Xml()),

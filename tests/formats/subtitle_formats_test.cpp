@@ -87,7 +87,9 @@ TEST(RunSubtitleJob, RefusesToWriteOverTheListItself) {
   const std::string list = dir.File("tape.sub");
   const std::string bytes = ReadFileBytes(DataFile("worked_example.dvdt"));
   WriteFileBytes(list, bytes);
-  std::filesystem::create_symlink(list, dir.File("link.sub"));
+  std::error_code no_links;  // Windows lets few users make symbolic links: a hard link then
+  std::filesystem::create_symlink(list, dir.File("link.sub"), no_links);
+  if (no_links) std::filesystem::create_hard_link(list, dir.File("link.sub"));
   // The list's own name, by default or given, and another name of the same file.
   for (const std::string& subtitle_file : {std::string(), list, dir.File("link.sub")}) {
     SubtitleJob job;

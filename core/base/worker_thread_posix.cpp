@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/base/worker_thread.h"
-
 #include <pthread.h>
 
 #include <csignal>
 #include <utility>
+
+#include "core/base/worker_thread.h"
 
 namespace tembrix {
 

@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "media/direct_reads.h"
-
 #include <fcntl.h>
 #include <liburing.h>
 #include <sys/mman.h>
@@ -10,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "media/direct_reads.h"
 
 namespace tembrix::media {
 namespace {
