@@ -104,16 +104,18 @@ table.tape td{padding:2px 0}
 table.recordings{width:100%}
 table.recordings th{text-align:left;border-bottom:2px solid #888;padding:4px 8px;font-size:13px}
 table.recordings td{border-bottom:1px solid #ddd;padding:6px 8px;vertical-align:middle}
-td.number,td.duration,td.frames{text-align:right;white-space:nowrap}
-td.start,td.end,td.timecode{white-space:nowrap;font-variant-numeric:tabular-nums}
+td.number,td.duration{text-align:right;white-space:nowrap}
+td.dates,td.timecode{white-space:nowrap;font-variant-numeric:tabular-nums}
 img.thumb{display:block;border:1px solid #999}
 .ok{color:#17692c}.bad{color:#a3161a;font-weight:600}
-.counts{font-size:12px;color:#333;white-space:nowrap}
+.counts{font-size:12px;color:#333}
+td.damage{width:170px}
 svg.bar{display:block;margin-bottom:2px}
 .legend{font-size:12px;color:#555;margin-top:12px}
 .legend span{display:inline-block;width:10px;height:10px;margin:0 4px 0 12px;vertical-align:middle}
 tr{break-inside:avoid}
-@media print{body{margin:0}table.recordings th{border-bottom-color:#000}}
+@media print{body{margin:0;font-size:11px}table.recordings th{border-bottom-color:#000}
+img.thumb{width:112px;height:auto}table.recordings td{padding:4px}}
 )";
 
 std::string ListText(const ListComparison& list, const TapeReport& report) {
@@ -135,14 +137,14 @@ std::string ListText(const ListComparison& list, const TapeReport& report) {
   return text;
 }
 
-// The damage of a recording along its length: one column a stretch, red as high as the
-// share of its video blocks that are damaged (at least a sliver when any is), an orange
-// mark above for audio errors.
+// The damage of a recording along its length: one column a stretch, red when any of its
+// video blocks is damaged, higher the larger their share (from two fifths of the bar for
+// one block to all of it when every block is), an orange mark above for audio errors.
 std::string DamageBar(const RecordingReport& recording) {
   constexpr int kHeight = 16;
   const size_t slices = std::max<size_t>(recording.bar.size(), 1);
   std::string svg =
-      "<svg class=\"bar\" xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" height=\"" +
+      "<svg class=\"bar\" xmlns=\"http://www.w3.org/2000/svg\" width=\"160\" height=\"" +
       std::to_string(kHeight) + "\" viewBox=\"0 0 " + std::to_string(slices) + " " +
       std::to_string(kHeight) +
       "\" preserveAspectRatio=\"none\" role=\"img\"><title>damage over the "
@@ -154,7 +156,7 @@ std::string DamageBar(const RecordingReport& recording) {
     if (slice.damaged_video_blocks > 0 && slice.video_blocks > 0) {
       const double share =
           static_cast<double>(slice.damaged_video_blocks) / static_cast<double>(slice.video_blocks);
-      const double height = std::max(2.0, share * (kHeight - 3));
+      const double height = (kHeight - 3) * (0.4 + 0.6 * share);
       std::snprintf(rect, sizeof rect,
                     "<rect class=\"video-damage\" x=\"%zu\" y=\"%.2f\" width=\"1\" height=\"%.2f\" "
                     "fill=\"#c62828\"/>",
@@ -185,13 +187,21 @@ std::string RecordingRow(const RecordingReport& entry, FrameRate rate) {
            "\" src=\"data:" + t.mime_type + ";base64," + Base64(t.bytes) + "\">";
   }
   row += "</td>";
-  row += "<td class=\"start\">" + Escaped(RecordingDateTimeText(r.start)) + "</td>";
-  row += "<td class=\"end\">" + Escaped(RecordingDateTimeText(r.end)) + "</td>";
-  row += "<td class=\"duration\">" + DurationText(r.Frames(), rate) + "</td>";
-  row += "<td class=\"frames\"><span class=\"first-frame\">" + std::to_string(r.first_frame) +
-         "</span>&ndash;<span class=\"last-frame\">" + std::to_string(r.last_frame) +
+  row += "<td class=\"dates\"><span class=\"start\">" + Escaped(RecordingDateTimeText(r.start)) +
+         "</span><br>to <span class=\"end\">" + Escaped(RecordingDateTimeText(r.end)) +
          "</span></td>";
-  row += "<td class=\"timecode\">" + Escaped(TimecodeRangeText(entry));
+  row += "<td class=\"duration\">" + DurationText(r.Frames(), rate) +
+         "<br><span class=\"counts\">frames <span class=\"first-frame\">" +
+         std::to_string(r.first_frame) + "</span>&ndash;<span class=\"last-frame\">" +
+         std::to_string(r.last_frame) + "</span></span></td>";
+  row += "<td class=\"timecode\">";
+  if (entry.first_timecode) {
+    row += "<span class=\"timecode-first\">" + DvTimecodeText(*entry.first_timecode) +
+           "</span><br>to <span class=\"timecode-last\">" + DvTimecodeText(*entry.last_timecode) +
+           "</span>";
+  } else {
+    row += "--";
+  }
   if (entry.timecode_jumps > 0 || entry.timecode_repeats > 0)
     row += "<br><span class=\"counts\"><span class=\"timecode-jumps\">" +
            std::to_string(entry.timecode_jumps) + "</span> timecode " +
@@ -335,7 +345,7 @@ std::string ReportHtml(const TapeReport& report) {
                  : std::string()));
   page +=
       "</table>\n<h2>Recordings</h2>\n<table class=\"recordings\">\n<thead><tr><th>#</th>"
-      "<th>Picture</th><th>Start</th><th>End</th><th>Duration</th><th>Frames</th>"
+      "<th>Picture</th><th>Recorded</th><th>Duration</th>"
       "<th>Timecode</th><th>Damage</th><th>Split by</th></tr></thead>\n<tbody>\n";
   for (const RecordingReport& entry : report.recordings) page += RecordingRow(entry, report.rate);
   page +=
