@@ -30,7 +30,9 @@ std::string Usage() {
          "-autosplit splits), also within steady dates.\n"
          "\n"
          "  --video FILE            the DV video of the list, read whole for the camcorder's\n"
-         "                          recording-start flags (and its frame rate)\n"
+         "                          recording-start flags, its frame rate and the timecode\n"
+         "                          range of each recording (a column of the table, two\n"
+         "                          fields of CSV)\n"
          "  --format FORMAT         table (default), csv, ffmetadata (FFmpeg's chapter file:\n"
          "                          ffmpeg -i in -i chapters.txt -map_chapters 1 ...) or\n"
          "                          dvdauthor (the chapter times of <vob chapters=\"...\">)\n"
@@ -139,11 +141,12 @@ int RunRecordingsCommand(int argc, char** argv) {
     const DateTimeList lines = DateTimeList::Load(list);
     std::string standard_warning;  // told once the list has proved good
     std::vector<int64_t> camera_starts;
+    std::optional<report::TapeReading> tape;
     if (!video.empty()) {
-      const report::TapeReading tape = report::ReadTape(video);
-      camera_starts = tape.camera_starts;
+      tape = report::ReadTape(video);
+      camera_starts = tape->camera_starts;
       if (!rate_given && tv_type < 0) {
-        options.rate = tape.rate;
+        options.rate = tape->rate;
         rate_given = true;
       }
     }
@@ -169,7 +172,18 @@ int RunRecordingsCommand(int argc, char** argv) {
                    "split the video or raise --chapter-gap\n",
                    recordings.size(), kDvdauthorMaxChapters);
     }
-    std::fputs(FormatRecordings(recordings, format, options.rate).c_str(), stdout);
+    if (tape) {
+      std::vector<RecordingTimecodes> timecodes;
+      for (const Recording& r : recordings) {
+        const auto [first, last] = tape->TimecodeRange(r.first_frame, r.last_frame);
+        timecodes.push_back(first
+                                ? RecordingTimecodes{DvTimecodeText(*first), DvTimecodeText(*last)}
+                                : RecordingTimecodes{});
+      }
+      std::fputs(FormatRecordings(recordings, format, options.rate, timecodes).c_str(), stdout);
+    } else {
+      std::fputs(FormatRecordings(recordings, format, options.rate).c_str(), stdout);
+    }
   } catch (const NotADateTimeList& error) {
     return ReportError(error.what());
   } catch (const ListLineError& error) {  // names the file and the line

@@ -66,6 +66,18 @@ size_t TapeReading::PositionOf(int64_t frame_number) const {
       frame_numbers.begin());
 }
 
+std::pair<std::optional<DvTimecode>, std::optional<DvTimecode>> TapeReading::TimecodeRange(
+    int64_t first_frame, int64_t last_frame) const {
+  std::pair<std::optional<DvTimecode>, std::optional<DvTimecode>> range;
+  const size_t end = PositionOf(last_frame + 1);
+  for (size_t p = PositionOf(first_frame); p < end; ++p) {
+    if (!frames[p].timecode) continue;
+    if (!range.first) range.first = frames[p].timecode;
+    range.second = frames[p].timecode;
+  }
+  return range;
+}
+
 TapeReading ReadTape(const std::string& file_name, Progress* progress) {
   TapeReading tape;
   tape.file_name = file_name;

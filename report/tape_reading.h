@@ -6,7 +6,9 @@
 // report and for the recordings of a list read against its video.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/frame_rate.h"
@@ -56,6 +58,10 @@ struct TapeReading {
   // The position in `frames` of list frame `frame_number`, or of the first frame read
   // after it.
   size_t PositionOf(int64_t frame_number) const;
+  // The timecodes of the first and last frames from `first_frame` to `last_frame` (list
+  // frame numbers, inclusive) that carry one; nullopt for none.
+  std::pair<std::optional<DvTimecode>, std::optional<DvTimecode>> TimecodeRange(
+      int64_t first_frame, int64_t last_frame) const;
 };
 
 // Reads every frame of `file_name` whole, once. `progress`, when given, takes the frame

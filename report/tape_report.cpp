@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
 
 #include "core/base/errors.h"
 #include "core/list/date_time_list.h"
@@ -132,13 +133,9 @@ TapeReport MakeTapeReport(const TapeReading& tape, const std::string& list_file,
     entry.recording = recording;
     const size_t first = tape.PositionOf(recording.first_frame);
     const size_t end = tape.PositionOf(recording.last_frame + 1);
-    for (size_t p = first; p < end; ++p) {
-      AddDamage(entry.damage, tape.frames[p].damage);
-      if (tape.frames[p].timecode) {
-        if (!entry.first_timecode) entry.first_timecode = tape.frames[p].timecode;
-        entry.last_timecode = tape.frames[p].timecode;
-      }
-    }
+    for (size_t p = first; p < end; ++p) AddDamage(entry.damage, tape.frames[p].damage);
+    std::tie(entry.first_timecode, entry.last_timecode) =
+        tape.TimecodeRange(recording.first_frame, recording.last_frame);
     for (const TimecodeBreak& found : tape.marks.timecode_breaks) {
       const size_t p = static_cast<size_t>(found.frame);
       if (p <= first || p >= end) continue;

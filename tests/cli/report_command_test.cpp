@@ -158,7 +158,8 @@ TEST_F(ReportCommand, JsonTellsThePlantedMarksAndValidates) {
   }
 }
 
-// The rows of `recordings --format csv`: number,first_frame,start,end,duration_seconds.
+// The rows of `recordings --format csv`: number,first_frame,start,end,duration_seconds and,
+// with the video, timecode_first,timecode_last.
 std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
   std::vector<std::vector<std::string>> rows;
   for (const std::string& line : SplitLines(text)) {
@@ -201,12 +202,14 @@ TEST_F(ReportCommand, RecordingsOfTheListWithItsVideoAgreeWithTheReport) {
   ASSERT_EQ(rows.size(), static_cast<size_t>(recordings.size())) << out;
   for (size_t i = 0; i < rows.size(); ++i) {
     const QJsonObject r = recordings[static_cast<qsizetype>(i)].toObject();
-    ASSERT_EQ(rows[i].size(), 5u) << out;
+    ASSERT_EQ(rows[i].size(), 7u) << out;
     EXPECT_EQ(rows[i][0], std::to_string(Number(r["number"])));
     EXPECT_EQ(rows[i][1], std::to_string(Number(r["first_frame"])));
     EXPECT_EQ(rows[i][2], Text(r["start"]));
     EXPECT_EQ(rows[i][3], Text(r["end"]));
     EXPECT_EQ(std::stod(rows[i][4]), r["duration_seconds"].toDouble());
+    EXPECT_EQ(rows[i][5], Text(r["timecode_first"]));
+    EXPECT_EQ(rows[i][6], Text(r["timecode_last"]));
   }
   // Without the video the flag inside steady dates is not seen: the dates cut once.
   ASSERT_EQ(RunCli("recordings " + ShellQuote(list) + " --format csv", &out, &err), 0) << err;
