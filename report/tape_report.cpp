@@ -128,6 +128,7 @@ TapeReport MakeTapeReport(const TapeReading& tape, const std::string& list_file,
   const std::vector<Recording> recordings = FindRecordings(
       list, {.gap_seconds = options.gap_seconds, .rate = tape.rate}, tape.camera_starts);
   std::unique_ptr<media::DvFrameDecoder> decoder;
+  bool decodable = true;
   for (const Recording& recording : recordings) {
     RecordingReport entry;
     entry.recording = recording;
@@ -155,14 +156,19 @@ TapeReport MakeTapeReport(const TapeReading& tape, const std::string& list_file,
       }
       entry.bar.push_back(slice);
     }
-    // One picture a recording, and one for the tape's aspect without pictures.
-    if (count > 0 && (options.thumbnails || report.aspect.empty())) {
-      if (!decoder) decoder = std::make_unique<media::DvFrameDecoder>(tape.file_name);
-      const size_t p = ThumbnailPosition(tape, first, end);
-      const media::DecodedFrame picture = decoder->Decode(tape.frame_numbers[p]);
-      if (report.aspect.empty()) report.aspect = picture.wide ? "16:9" : "4:3";
-      if (options.thumbnails)
-        entry.thumbnail = MakeThumbnail(picture, tape.frame_numbers[p], options.thumbnail_width);
+    // One picture a recording, and one for the tape's aspect without pictures. A frame
+    // the decoder cannot read leaves its recording without a picture, not the report.
+    if (count > 0 && (options.thumbnails || report.aspect.empty()) && decodable) {
+      try {
+        if (!decoder) decoder = std::make_unique<media::DvFrameDecoder>(tape.file_name);
+        const size_t p = ThumbnailPosition(tape, first, end);
+        const media::DecodedFrame picture = decoder->Decode(tape.frame_numbers[p]);
+        if (report.aspect.empty()) report.aspect = picture.wide ? "16:9" : "4:3";
+        if (options.thumbnails)
+          entry.thumbnail = MakeThumbnail(picture, tape.frame_numbers[p], options.thumbnail_width);
+      } catch (const SourceError&) {
+        decodable = decoder != nullptr;  // a file the decoder cannot open gets no pictures
+      }
     }
     report.recordings.push_back(std::move(entry));
   }

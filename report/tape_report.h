@@ -92,9 +92,9 @@ struct ReportOptions {
   int bar_slices = 60;
 };
 
-// The report of a reading; thumbnails are decoded from the file again, one frame each.
-// `list_file` is the list to compare ("" for none). Raises SourceError naming the file
-// when a thumbnail's frame cannot be decoded.
+// The report of a reading; thumbnails are decoded from the file again, one frame each (a
+// frame the decoder cannot read leaves its recording without one). `list_file` is the
+// list to compare ("" for none).
 TapeReport MakeTapeReport(const TapeReading& tape, const std::string& list_file,
                           const ReportOptions& options = {});
 

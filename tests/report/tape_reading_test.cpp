@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "report/tape_report.h"
 #include "tests/support/dv_fixture_files.h"
 #include "tests/support/dv_frame_builder.h"
 #include "tests/support/marked_tape.h"
@@ -62,6 +63,32 @@ TEST(ReadTape, FramesMissingFromTheStreamKeepTheirNumbers) {
   EXPECT_EQ(reading.frames.size(), 75u);
   EXPECT_EQ(reading.PositionOf(31), 30u);
   EXPECT_EQ(reading.frame_numbers[30], 32);
+}
+
+TEST(MakeTapeReport, TellsAnNtscTapeAndComparesItsList) {
+  // ntsc.dv: 89 frames from 2019-02-28 23:59:58, over midnight into March: one recording.
+  const std::string video = testing::DvFixture("ntsc.dv");
+  TempDir dir;
+  const std::string list = dir.File("ntsc.dvdt");
+  testing::WriteFileBytes(list, ReadTape(video).list_bytes);
+  const TapeReport report = MakeTapeReport(ReadTape(video), list);
+  EXPECT_EQ(report.standard, "NTSC");
+  EXPECT_EQ(report.rate, (FrameRate{30000, 1001}));
+  EXPECT_EQ(report.aspect, "4:3");
+  EXPECT_EQ(report.frames, 89);
+  EXPECT_TRUE(report.list.Matches());
+  ASSERT_EQ(report.recordings.size(), 1u);
+  const RecordingReport& only = report.recordings[0];
+  EXPECT_EQ(only.recording.first_frame, 1);
+  EXPECT_EQ(only.recording.last_frame, 89);
+  EXPECT_EQ(only.recording.start, (DvDateTime{19, 2, 28, 23, 59, 58}));
+  EXPECT_EQ(only.recording.end, (DvDateTime{19, 3, 1, 0, 0, 0}));
+  ASSERT_TRUE(only.thumbnail);
+  EXPECT_EQ(only.thumbnail->width, 160);
+  EXPECT_EQ(only.thumbnail->height, 120);  // 640 x 480 shown
+  // Without the list beside it: nothing compared.
+  EXPECT_FALSE(MakeTapeReport(ReadTape(video), "").list.Matches());
+  EXPECT_FALSE(MakeTapeReport(ReadTape(video), "", {.thumbnails = false}).recordings[0].thumbnail);
 }
 
 TEST(ReadTape, NamesAFileThatIsNoVideo) {
