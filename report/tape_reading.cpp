@@ -90,7 +90,6 @@ TapeReading ReadTape(const std::string& file_name, Progress* progress) {
   if (progress) progress->SetTotal(listed);
   tape.frames.reserve(static_cast<size_t>(std::max<int64_t>(listed, 0)));
   tape.frame_numbers.reserve(tape.frames.capacity());
-  tape.dates.reserve(tape.frames.capacity());
 
   TapeMarksBuilder builder;
   FrameBuffer frame;
@@ -126,7 +125,6 @@ TapeReading ReadTape(const std::string& file_name, Progress* progress) {
       tape.camera_starts.push_back(frame_number);
     tape.frames.push_back(marks);
     tape.frame_numbers.push_back(frame_number);
-    tape.dates.push_back(value);
     if (!(value == previous_stamp)) {
       tape.list_bytes += DateTimeListWriter::RecordLine(first ? "" : "\r\n", frame_number, value);
       previous_stamp = value;

@@ -49,7 +49,6 @@ struct TapeReading {
   // The marks of every frame read, in order, and its list frame number (from 1).
   std::vector<DvFrameMarks> frames;
   std::vector<int64_t> frame_numbers;
-  std::vector<DvDateTime> dates;  // the recording date and time of each frame read
   TapeMarks marks;
   // The camcorder's recording starts (marks.recording_starts) as list frame numbers.
   std::vector<int64_t> camera_starts;

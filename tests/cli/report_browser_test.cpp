@@ -130,6 +130,12 @@ TEST(ReportInBrowser, ShowsTheNumbersOfTheJsonAndOfRecordings) {
     EXPECT_EQ(csv[static_cast<size_t>(i)].rfind(prefix, 0), 0u) << csv[static_cast<size_t>(i)];
   }
 
+  // Printable: Chromium prints it to a PDF.
+  const QJsonObject printed = browser.Call("Page.printToPDF", {{"printBackground", true}});
+  const QByteArray pdf = QByteArray::fromBase64(printed["data"].toString().toLatin1());
+  EXPECT_TRUE(pdf.startsWith("%PDF")) << pdf.left(16).toStdString();
+  EXPECT_GT(pdf.size(), 10000);
+
   const QImage shot = browser.Screenshot();
   EXPECT_FALSE(shot.isNull());
   if (const char* keep = std::getenv("TEMBRIX_REPORT_SHOT")) shot.save(QString::fromUtf8(keep));

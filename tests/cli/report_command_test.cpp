@@ -260,6 +260,10 @@ TEST_F(ReportCommand, PageIsSelfContainedAndEscapesTheFileName) {
   for (size_t at = 0; (at = html.find("src=\"data:image/", at)) != std::string::npos; ++at)
     ++pictures;
   EXPECT_EQ(pictures, 3u);
+
+  // The JSON holds the name as a string, whatever it contains.
+  const QJsonObject report = Report(tape);
+  EXPECT_EQ(Text(report["tape"].toObject()["file"]), tape);
 }
 
 TEST_F(ReportCommand, RefusesToWriteOverTheVideoAndNamesAMissingFile) {
