@@ -11,5 +11,6 @@ int RunPresetCommand(int argc, char** argv);
 int RunStampCommand(int argc, char** argv);
 int RunRecordingsCommand(int argc, char** argv);
 int RunPreviewCommand(int argc, char** argv);
+int RunReportCommand(int argc, char** argv);
 
 }  // namespace tembrix::cli

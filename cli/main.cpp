@@ -27,6 +27,8 @@ constexpr const char* kUsage =
     "                                      DV files in one run\n"
     "  recordings LIST [--format F]        the recordings (chapters) of a date-time list\n"
     "  preview LIST [VIDEO] -o SHOT.png    a frame of the video with its subtitle drawn\n"
+    "  report TAPE [-o FILE]               what a tape holds: recordings, pictures,\n"
+    "                                      timecode and damage, as HTML or JSON\n"
     "\n"
     "  tembrix-cli <command> --help        options of one command\n"
     "  tembrix-cli --version               the program's version\n";
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
   if (command == "stamp") return RunStampCommand(argc - 1, argv + 1);
   if (command == "recordings") return RunRecordingsCommand(argc - 1, argv + 1);
   if (command == "preview") return RunPreviewCommand(argc - 1, argv + 1);
+  if (command == "report") return RunReportCommand(argc - 1, argv + 1);
   ReportError("unknown command '" + std::string(command) + "'");
   std::fputs(kUsage, stderr);
   return kExitError;

@@ -14,6 +14,7 @@
 #include "core/list/list_check.h"
 #include "core/list/recordings.h"
 #include "core/subtitles/video_standard.h"
+#include "report/tape_reading.h"
 
 namespace tembrix::cli {
 namespace {
@@ -24,8 +25,14 @@ std::string Usage() {
          "Lists the recordings of a date-time list: number, first frame, start and end\n"
          "date/time, duration. A recording starts where the recorded time jumps forward by\n"
          "more than the gap or goes back; frames without a date never start one, nor\n"
-         "does a misread of under a second when the recording goes on after it.\n"
+         "does a misread of under a second when the recording goes on after it. With the\n"
+         "video, a recording also starts where the camcorder flags one (REC ST, as dvgrab\n"
+         "-autosplit splits), also within steady dates.\n"
          "\n"
+         "  --video FILE            the DV video of the list, read whole for the camcorder's\n"
+         "                          recording-start flags, its frame rate and the timecode\n"
+         "                          range of each recording (a column of the table, two\n"
+         "                          fields of CSV)\n"
          "  --format FORMAT         table (default), csv, ffmetadata (FFmpeg's chapter file:\n"
          "                          ffmpeg -i in -i chapters.txt -map_chapters 1 ...) or\n"
          "                          dvdauthor (the chapter times of <vob chapters=\"...\">)\n"
@@ -75,6 +82,7 @@ FrameRate ParseRate(const std::string& text) {
 
 int RunRecordingsCommand(int argc, char** argv) {
   std::string list;
+  std::string video;
   RecordingsFormat format = RecordingsFormat::kTable;
   RecordingOptions options;
   bool rate_given = false;
@@ -98,6 +106,8 @@ int RunRecordingsCommand(int argc, char** argv) {
         else
           throw UsageError("option --format takes table|csv|ffmetadata|dvdauthor, not '" + value +
                            "'");
+      } else if (option == "--video") {
+        video = cursor.Value();
       } else if (option == "--chapter-gap") {
         options.gap_seconds = ParseChapterGap(cursor.Value());
       } else if (option == "--rate") {
@@ -130,6 +140,16 @@ int RunRecordingsCommand(int argc, char** argv) {
   try {
     const DateTimeList lines = DateTimeList::Load(list);
     std::string standard_warning;  // told once the list has proved good
+    std::vector<int64_t> camera_starts;
+    std::optional<report::TapeReading> tape;
+    if (!video.empty()) {
+      tape = report::ReadTape(video);
+      camera_starts = tape->camera_starts;
+      if (!rate_given && tv_type < 0) {
+        options.rate = tape->rate;
+        rate_given = true;
+      }
+    }
     if (!rate_given) {
       if (tv_type < 0) {
         const std::optional<int> measured = MeasuredTvType(MeasuredFrameRate(lines));
@@ -139,7 +159,7 @@ int RunRecordingsCommand(int argc, char** argv) {
       const VideoStandard& standard = VideoStandardOf(tv_type);
       options.rate = standard.rate;
     }
-    const auto recordings = FindRecordings(lines, options);
+    const auto recordings = FindRecordings(lines, options, camera_starts);
     if (!standard_warning.empty()) {
       ReportWarning(standard_warning);
     }
@@ -152,10 +172,23 @@ int RunRecordingsCommand(int argc, char** argv) {
                    "split the video or raise --chapter-gap\n",
                    recordings.size(), kDvdauthorMaxChapters);
     }
-    std::fputs(FormatRecordings(recordings, format, options.rate).c_str(), stdout);
+    if (tape) {
+      std::vector<RecordingTimecodes> timecodes;
+      for (const Recording& r : recordings) {
+        const auto [first, last] = tape->TimecodeRange(r.first_frame, r.last_frame);
+        timecodes.push_back(first
+                                ? RecordingTimecodes{DvTimecodeText(*first), DvTimecodeText(*last)}
+                                : RecordingTimecodes{});
+      }
+      std::fputs(FormatRecordings(recordings, format, options.rate, timecodes).c_str(), stdout);
+    } else {
+      std::fputs(FormatRecordings(recordings, format, options.rate).c_str(), stdout);
+    }
   } catch (const NotADateTimeList& error) {
     return ReportError(error.what());
   } catch (const ListLineError& error) {  // names the file and the line
+    return ReportError(error.what());
+  } catch (const SourceError& error) {  // names the video
     return ReportError(error.what());
   } catch (const Error& error) {
     return ReportError(list + ": " + error.what());

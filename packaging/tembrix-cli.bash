@@ -10,6 +10,7 @@ _tembrix_cli_values() {
     "subtitles --format" | "stamp --format" | "preview --format")
       echo "microdvd scenarist srt webvtt ass spumux" ;;
     "recordings --format") echo "table csv ffmetadata dvdauthor" ;;
+    "report --format") echo "html json" ;;
     *" --tv-type") echo "auto pal ntsc" ;;
     *" --unit") echo "seconds minutes hours ampm day month year none" ;;
     *" --undated") echo "show hide carry" ;;
@@ -86,7 +87,15 @@ _tembrix_cli() {
     case "$prev" in
       --preset) _filedir ini ;;
       --pictures | -d) _filedir -d ;;
-      -o) if [[ $command == extract ]]; then _filedir dvdt; else _filedir; fi ;;
+      -o)
+        case "$command" in
+          extract) _filedir dvdt ;;
+          report) _filedir '@(html|json)' ;;
+          *) _filedir ;;
+        esac
+        ;;
+      --list) _filedir dvdt ;;
+      --video) _filedir '@(avi|dv|dif|mov|mkv)' ;;
       --template-file | --months-file | --weekdays-file) _filedir ;;
     esac
     return
@@ -101,7 +110,7 @@ _tembrix_cli() {
   # The operands.
   case "$command" in
     extract) _filedir '@(avi|dv|dif|mov|mkv)' ;;
-    stamp) _filedir '@(avi|dv|dif|mov|mkv)' ;;
+    stamp | report) _filedir '@(avi|dv|dif|mov|mkv)' ;;
     subtitles | recordings) _filedir dvdt ;;
     preview) _filedir '@(dvdt|avi|dv|dif|mov|mkv)' ;;
     preset)

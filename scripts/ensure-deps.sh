@@ -19,6 +19,7 @@ TEMBRIX_PACKAGES=(
   qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
   dpkg-dev fakeroot file lintian help2man man-db groff-base bash-completion
   appstream desktop-file-utils shared-mime-info libxml2-utils
+  python3-jsonschema
 )
 
 missing=()

@@ -199,6 +199,36 @@ std::vector<Recording> FindRecordings(const DateTimeList& lines, const Recording
 }
 
 std::string FormatRecordings(const std::vector<Recording>& recordings, RecordingsFormat format,
+                             FrameRate rate, std::span<const RecordingTimecodes> timecodes) {
+  if (format != RecordingsFormat::kTable && format != RecordingsFormat::kCsv)
+    return FormatRecordings(recordings, format, rate);
+  const bool table = format == RecordingsFormat::kTable;
+  std::string text;
+  char line[320];
+  text = table
+             ? "  #  first frame  start                end                  duration     timecode\n"
+             : "number,first_frame,start,end,duration_seconds,timecode_first,timecode_last\n";
+  for (size_t i = 0; i < recordings.size(); ++i) {
+    const Recording& r = recordings[i];
+    const RecordingTimecodes none;
+    const RecordingTimecodes& tc = i < timecodes.size() ? timecodes[i] : none;
+    if (table) {
+      const std::string range = tc.first.empty() ? "--" : tc.first + "-" + tc.last;
+      std::snprintf(line, sizeof line, "%3d  %11" PRId64 "  %-19s  %-19s  %-11s  %s\n", r.number,
+                    r.first_frame, RecordingDateTimeText(r.start).c_str(),
+                    RecordingDateTimeText(r.end).c_str(), ClockText(r.Frames(), rate).c_str(),
+                    range.c_str());
+    } else {
+      std::snprintf(line, sizeof line, "%d,%" PRId64 ",%s,%s,%.3f,%s,%s\n", r.number, r.first_frame,
+                    RecordingDateTimeText(r.start).c_str(), RecordingDateTimeText(r.end).c_str(),
+                    FrameSeconds(r.Frames(), rate), tc.first.c_str(), tc.last.c_str());
+    }
+    text += line;
+  }
+  return text;
+}
+
+std::string FormatRecordings(const std::vector<Recording>& recordings, RecordingsFormat format,
                              FrameRate rate) {
   std::string text;
   char line[256];

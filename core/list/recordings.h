@@ -83,4 +83,18 @@ enum class RecordingsFormat { kTable, kCsv, kFfmetadata, kDvdauthor };
 std::string FormatRecordings(const std::vector<Recording>& recordings, RecordingsFormat format,
                              FrameRate rate);
 
+// The timecode of a recording's first and last frames that carry one, as text
+// ("01:00:00:00"), or "" when none does.
+struct RecordingTimecodes {
+  std::string first;
+  std::string last;
+};
+
+// The same with the timecode range of each recording (`timecodes`, one a recording, when
+// the video was read): the table gains a column "timecode" ("01:00:00:00-01:00:02:24",
+// "--" without one), CSV the fields timecode_first and timecode_last (empty without);
+// the other formats are as above.
+std::string FormatRecordings(const std::vector<Recording>& recordings, RecordingsFormat format,
+                             FrameRate rate, std::span<const RecordingTimecodes> timecodes);
+
 }  // namespace tembrix

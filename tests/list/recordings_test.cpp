@@ -335,6 +335,20 @@ TEST(FormatRecordings, PrintsEachFormat) {
             "\n[CHAPTER]\nTIMEBASE=1001/30000\nSTART=50\nEND=100\ntitle=2005-06-07 08:09:10\n");
   EXPECT_EQ(FormatRecordings(recordings, RecordingsFormat::kDvdauthor, pal),
             "0:00:00.000,0:00:02.000\n");
+
+  // With the video's timecode: a column, two fields; a recording without timecode.
+  const RecordingTimecodes timecodes[] = {{"01:00:00:00", "01:00:01:24"}, {}};
+  EXPECT_EQ(FormatRecordings(recordings, RecordingsFormat::kTable, pal, timecodes),
+            "  #  first frame  start                end                  duration     timecode\n"
+            "  1            1  2003-12-25 14:30:05  2003-12-25 14:30:06  0:00:02.000  "
+            "01:00:00:00-01:00:01:24\n"
+            "  2           51  2005-06-07 08:09:10  2005-06-07 08:09:10  0:00:02.000  --\n");
+  EXPECT_EQ(FormatRecordings(recordings, RecordingsFormat::kCsv, pal, timecodes),
+            "number,first_frame,start,end,duration_seconds,timecode_first,timecode_last\n"
+            "1,1,2003-12-25 14:30:05,2003-12-25 14:30:06,2.000,01:00:00:00,01:00:01:24\n"
+            "2,51,2005-06-07 08:09:10,2005-06-07 08:09:10,2.000,,\n");
+  EXPECT_EQ(FormatRecordings(recordings, RecordingsFormat::kDvdauthor, pal, timecodes),
+            FormatRecordings(recordings, RecordingsFormat::kDvdauthor, pal));
 }
 
 }  // namespace

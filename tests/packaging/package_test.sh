@@ -136,6 +136,7 @@ done <<'PAIRS'
 subtitles format missing.dvdt
 stamp format missing.avi
 recordings format missing.dvdt
+report format missing.avi
 preview format missing.dvdt
 preview size missing.dvdt
 subtitles tv-type missing.dvdt
