@@ -69,13 +69,8 @@ struct MatroskaJob {
 // on every failure. Streams Matroska cannot hold (data streams such as a QuickTime timecode track)
 // are left out; the result tells of each, "stream 2 (data, tmcd) is left out: ...". Packets the
 // demuxer rejects (frames of a damaged raw DV file) are left out and counted in the result: "3
-// damaged frames left out of the copy ...".
-// Sets a regular file's access and modification times to `seconds` since 1970; anything
-// else (a device, a missing file) is left alone.
-void SetFileTime(const std::string& file_name, int64_t seconds);
-
-// `progress` counts the input's bytes read (Done() of Total()); a cancel through it ends
-// the copy before its next packet.
+// damaged frames left out of the copy ...". `progress` counts the input's bytes read (Done() of
+// Total()); a cancel through it ends the copy before its next packet.
 std::vector<std::string> WriteMatroska(const MatroskaJob& job,
                                        tembrix::Progress* progress = nullptr);
 

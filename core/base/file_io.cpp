@@ -113,4 +113,12 @@ void OutputFile::Close() {
   if (error != 0) throw UnableToWrite(file_name_, error);
 }
 
+void SetFileTime(const std::string& file_name, int64_t seconds) {
+  struct stat info {};
+  if (::stat(file_name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  const struct timespec times[2] = {{static_cast<time_t>(seconds), 0},
+                                    {static_cast<time_t>(seconds), 0}};
+  ::utimensat(AT_FDCWD, file_name.c_str(), times, 0);
+}
+
 }  // namespace tembrix
