@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/share_steps.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -150,28 +149,6 @@ void WriteTextFile(const std::string& file_name, const std::string& text) {
 }
 
 }  // namespace
-
-std::string ZoneSettingsText(const ArchivePlan& plan) {
-  return "time-zone=" + plan.time_zone.text + "\n";
-}
-
-std::string Mp4SettingsText(const ArchivePlan& plan) {
-  return "mp4\ncrf=" + std::to_string(plan.mp4.crf) + "\npreset=" + plan.mp4.preset +
-         "\ndefault=" + (plan.mkv.subtitles_default ? "1" : "0") +
-         "\nlanguage=" + plan.mkv.language + "\n" + (plan.mp4.burn_in ? "burn-in\n" : "") +
-         ZoneSettingsText(plan);
-}
-
-std::string SplitSettingsText(const ArchivePlan& plan) {
-  std::string text = "split\nformats=";
-  for (const std::string& id : plan.formats) text += id + ",";
-  char mkv[128];
-  std::snprintf(mkv, sizeof mkv, "\nchapter-gap=%.17g\ndefault=%d\nlanguage=", plan.chapter_gap,
-                plan.mkv.subtitles_default ? 1 : 0);
-  return text + mkv + plan.mkv.language + "\n" + ZoneSettingsText(plan) +
-         (plan.mkv.write || !plan.mp4.write ? "mkv\n" : "") +
-         (plan.mp4.write ? Mp4SettingsText(plan) : "");
-}
 
 std::string ClipFolderOf(const ArchivePlan& plan, const std::string& input) {
   return OutputNameOf(plan, input, "");
