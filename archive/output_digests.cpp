@@ -63,7 +63,10 @@ std::string SubtitleDigest(const ArchivePlan& plan, const std::string& format_id
 }
 
 std::string Mp4Digest(const ArchivePlan& plan) {
-  return SettingsDigest(kVersion + Mp4SettingsText(plan) + SubtitleSettingsText(plan));
+  // The chapters are the recordings, cut where the time jumps by more than the gap.
+  char gap[64];
+  std::snprintf(gap, sizeof gap, "chapter-gap=%.17g\n", plan.chapter_gap);
+  return SettingsDigest(kVersion + Mp4SettingsText(plan) + gap + SubtitleSettingsText(plan));
 }
 
 std::string MatroskaDigest(const ArchivePlan& plan) {

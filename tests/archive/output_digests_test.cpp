@@ -38,7 +38,7 @@ TEST(OutputDigests, ChangeWithTheSettingsOfTheirOutputOnly) {
       {"x264 preset", [](ArchivePlan& p) { p.mp4.preset = "fast"; }, true, false, true, false},
       {"burn-in", [](ArchivePlan& p) { p.mp4.burn_in = true; }, true, false, true, false},
       {"checksums", [](ArchivePlan& p) { p.mkv.checksums = true; }, false, false, false, true},
-      {"chapter gap", [](ArchivePlan& p) { p.chapter_gap = 5; }, true, false, false, true},
+      {"chapter gap", [](ArchivePlan& p) { p.chapter_gap = 5; }, true, false, true, true},
       {"track language", [](ArchivePlan& p) { p.mkv.language = "ger"; }, true, false, true, true},
       {"track shown", [](ArchivePlan& p) { p.mkv.subtitles_default = true; }, true, false, true,
        true},
