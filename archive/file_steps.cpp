@@ -84,7 +84,7 @@ void WriteSubtitles(FileWork& work, Progress& progress, const std::string& forma
 // with the date burned in, its entry as the .ass file has it.
 class TrackEvents : public SubtitleEventSink {
  public:
-  TrackEvents(std::vector<media::MatroskaSubtitleEvent>& events, SubtitleEventFormat& format,
+  TrackEvents(std::vector<media::TrackEvent>& events, SubtitleEventFormat& format,
               std::string* entries)
       : events_(events), format_(format), entries_(entries) {}
   void Take(SubtitleEvent event) override {
@@ -93,7 +93,7 @@ class TrackEvents : public SubtitleEventSink {
   }
 
  private:
-  std::vector<media::MatroskaSubtitleEvent>& events_;
+  std::vector<media::TrackEvent>& events_;
   SubtitleEventFormat& format_;
   std::string* entries_;
 };
@@ -228,7 +228,7 @@ void WriteSubtitleFile(const FileWork& work, const DateTimeList& list, const std
 // `script`, also the bytes of the .ass file of the same settings.
 std::string DateTrackOf(const FileWork& work, const DateTimeList& list,
                         const std::string& list_file, const StampSettings& stamp,
-                        Progress& progress, std::vector<media::MatroskaSubtitleEvent>& events,
+                        Progress& progress, std::vector<media::TrackEvent>& events,
                         std::string* script) {
   // The track's share of a step is small: it follows the step's cancel only.
   Progress track_progress(&progress);

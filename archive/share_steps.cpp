@@ -60,8 +60,8 @@ std::optional<CivilTime> FirstStart(const std::vector<DatedRecording>& dated) {
 }
 
 // A chapter per recording of the tape, titled by its corrected start.
-std::vector<media::MatroskaChapter> ChaptersOf(const std::vector<DatedRecording>& dated) {
-  std::vector<media::MatroskaChapter> chapters;
+std::vector<media::Chapter> ChaptersOf(const std::vector<DatedRecording>& dated) {
+  std::vector<media::Chapter> chapters;
   for (const DatedRecording& d : dated)
     chapters.push_back({d.recording.first_frame, d.recording.last_frame, d.title});
   return chapters;
@@ -109,7 +109,7 @@ void RunSubtitleFile(const FileWork& work, const DateTimeList& list, const std::
 // date burned in, BASE.mp4 alone.
 void WriteMp4Of(FileWork& work, Progress& progress, const DateTimeList& list,
                 const std::string& list_file, const StampSettings& stamp, const std::string& base,
-                const Recording* clip, const std::vector<media::MatroskaChapter>& chapters,
+                const Recording* clip, const std::vector<media::Chapter>& chapters,
                 const std::optional<CivilTime>& start) {
   const ArchivePlan& plan = work.plan;
   if (!plan.mp4.burn_in) {
@@ -127,7 +127,7 @@ void WriteMp4Of(FileWork& work, Progress& progress, const DateTimeList& list,
   mp4.crf = plan.mp4.crf;
   mp4.preset = plan.mp4.preset;
   if (plan.mp4.burn_in) {
-    std::vector<media::MatroskaSubtitleEvent> events;
+    std::vector<media::TrackEvent> events;
     DateTrackOf(work, list, list_file, stamp, progress, events, &mp4.burn_in_script);
   } else {
     mp4.ass_header = DateTrackOf(work, list, list_file, stamp, progress, mp4.events);
@@ -207,7 +207,7 @@ void WriteClips(FileWork& work, Progress& progress) {
       work.facts.outputs.push_back(file);
     }
     work.publish();
-    const std::vector<media::MatroskaChapter> chapters = {{1, d.recording.Frames(), d.title}};
+    const std::vector<media::Chapter> chapters = {{1, d.recording.Frames(), d.title}};
     if (plan.mp4.write) {
       Progress part(&progress);
       WriteMp4Of(work, part, clip_list, list_file, stamp, base, &d.recording, chapters, d.start);

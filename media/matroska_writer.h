@@ -9,30 +9,16 @@
 #include <vector>
 
 #include "core/base/progress.h"
+#include "media/video_tracks.h"
 
 namespace tembrix::media {
-
-// Frames are the list's frame numbers of the input's DV stream, counting from 1.
-struct MatroskaSubtitleEvent {
-  int64_t first_frame = 0;
-  int64_t last_frame = 0;  // inclusive: the event ends where the next frame starts
-  // The event as Matroska keeps ASS events, without the read order and the times:
-  // "Layer,Style,Name,MarginL,MarginR,MarginV,Effect,Text" (UTF-8).
-  std::string fields;
-};
-
-struct MatroskaChapter {
-  int64_t first_frame = 0;
-  int64_t last_frame = 0;  // inclusive
-  std::string title;       // UTF-8
-};
 
 struct MatroskaJob {
   std::string input;
   std::string output;      // the final name; written under a temporary name beside it
   std::string ass_header;  // the ASS script up to and including the [Events] Format line
-  std::vector<MatroskaSubtitleEvent> events;
-  std::vector<MatroskaChapter> chapters;
+  std::vector<TrackEvent> events;
+  std::vector<Chapter> chapters;
   std::string subtitle_language = "und";  // ISO 639-2
   std::string subtitle_title;
   bool subtitles_default = false;  // the track is shown without being chosen

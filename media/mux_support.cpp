@@ -77,7 +77,7 @@ ClipWindow::Place ClipWindow::Admit(AVPacket* packet, AVRational time_base, int6
   return Place::kWithin;
 }
 
-void AddChapters(AVFormatContext* output, const std::vector<MatroskaChapter>& chapters,
+void AddChapters(AVFormatContext* output, const std::vector<Chapter>& chapters,
                  const FrameClock& clock) {
   for (size_t i = 0; i < chapters.size(); ++i) {
     auto* out = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
@@ -98,13 +98,13 @@ void AddChapters(AVFormatContext* output, const std::vector<MatroskaChapter>& ch
   }
 }
 
-EventPackets::EventPackets(const std::vector<MatroskaSubtitleEvent>& events,
-                           const FrameClock& clock, const AVStream* stream, Payload payload)
+EventPackets::EventPackets(const std::vector<TrackEvent>& events, const FrameClock& clock,
+                           const AVStream* stream, Payload payload)
     : events_(events), clock_(clock), stream_(stream), payload_(std::move(payload)) {}
 
 void EventPackets::WriteUntil(int64_t time_ms, const Write& write) {
   for (; next_ < events_.size(); ++next_) {
-    const MatroskaSubtitleEvent& event = events_[next_];
+    const TrackEvent& event = events_[next_];
     const int64_t start = clock_.StartMs(event.first_frame);
     if (start > time_ms) break;
     const int64_t duration = clock_.EndMs(event.last_frame) - start;

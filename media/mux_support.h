@@ -18,8 +18,8 @@ extern "C" {
 #include "core/base/file_sink.h"
 #include "core/base/progress.h"
 #include "media/av_support.h"
-#include "media/matroska_writer.h"
 #include "media/streaming_file_output.h"
+#include "media/video_tracks.h"
 
 namespace tembrix::media {
 
@@ -97,7 +97,7 @@ class ClipWindow {
 
 // A chapter per recording, at the times of its frames on `clock`, in place of the
 // output's own. Raises tembrix::Error("out of memory").
-void AddChapters(AVFormatContext* output, const std::vector<MatroskaChapter>& chapters,
+void AddChapters(AVFormatContext* output, const std::vector<Chapter>& chapters,
                  const FrameClock& clock);
 
 // The date-time events as packets of a subtitle stream, written in order as the copy
@@ -110,14 +110,14 @@ class EventPackets {
       std::function<bool(const std::string& line, int64_t duration_ms, AVPacket& packet)>;
   using Write = std::function<void(AVPacket*)>;
 
-  EventPackets(const std::vector<MatroskaSubtitleEvent>& events, const FrameClock& clock,
+  EventPackets(const std::vector<TrackEvent>& events, const FrameClock& clock,
                const AVStream* stream, Payload payload);
 
   // Every event not yet written that starts at or before `time_ms`.
   void WriteUntil(int64_t time_ms, const Write& write);
 
  private:
-  const std::vector<MatroskaSubtitleEvent>& events_;
+  const std::vector<TrackEvent>& events_;
   FrameClock clock_;
   const AVStream* stream_;
   Payload payload_;
