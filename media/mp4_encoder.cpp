@@ -13,34 +13,21 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 #include "core/base/errors.h"
-#include "core/base/file_sink.h"
-#include "core/base/temporary_file.h"
-#include "core/base/unique_fd.h"
 #include "core/dv/frame_source.h"
 #include "media/av_support.h"
+#include "media/burn_in_script.h"
+#include "media/mp4_boxes.h"
 #include "media/mux_support.h"
 
 namespace tembrix::media {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kMaxAudioPairs = 2;
 
@@ -92,74 +79,6 @@ CodecContext OpenDecoder(const AVStream* stream, const std::string& input) {
     throw CannotOpenSource(input, AvErrorText(opened));
   return context;
 }
-
-// The burn-in script in a scratch file of the temporary folder, since the ass filter
-// reads a file; libass reads it whole when the filter starts, so it is removed as soon
-// as the filter graph is made (or when that fails). Its name is made of safe characters
-// only (the folder of TMPDIR only when it has no others), and it reaches the filter as an
-// option's value, never through a graph description, whose parser gives ':', ',', '['
-// and quotes a meaning. It is a scratch name like any other ("tembrix-burn-in.ass.part-
-// HOST-BOOT-PID-N"), so the next run removes a script that a killed one left; older
-// versions named it "tembrix-burn-in-XXXXXX.ass", which goes once more than a day old.
-class ScratchScript {
- public:
-  explicit ScratchScript(const std::string& script) {
-    std::string folder = "/tmp";
-    if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr && *tmp == '/' && IsSafe(tmp)) {
-      folder = tmp;
-    }
-    RemoveOlderScripts(folder);
-    file_.emplace(folder + "/tembrix-burn-in.ass");
-    std::string name = file_->Name();
-    if (!IsSafe(name)) {  // a host name of other characters: a name of its own
-      file_.reset();
-      name = folder + "/tembrix-burn-in-XXXXXX.ass";
-      UniqueFd fd(::mkstemps(name.data(), 4));
-      if (!fd.IsValid()) throw CannotCreateFile(name, errno);
-      path_ = name;
-      if (!fd.WriteAll(script) || !fd.Close()) throw UnableToWrite(path_, errno);
-      return;
-    }
-    UniqueFd fd = UniqueFd::Open(name.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    if (!fd.IsValid() || ::fchmod(fd.Get(), 0600) != 0) throw CannotCreateFile(name, errno);
-    if (!fd.WriteAll(script) || !fd.Close()) throw UnableToWrite(name, errno);
-    path_ = name;
-  }
-  ~ScratchScript() {
-    if (!file_ && !path_.empty()) ::unlink(path_.c_str());
-  }
-  ScratchScript(const ScratchScript&) = delete;
-  ScratchScript& operator=(const ScratchScript&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  static bool IsSafe(std::string_view name) {
-    return name.find_first_not_of(
-               "/._-+abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") ==
-           std::string_view::npos;
-  }
-  // The scripts of older versions more than a day old: a run that young may still be
-  // drawing from its script.
-  static void RemoveOlderScripts(const std::string& folder) {
-    std::error_code error;
-    const auto now = fs::file_time_type::clock::now();
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-      const std::string name = entry->path().filename().string();
-      if (name.size() != std::string_view("tembrix-burn-in-XXXXXX.ass").size() ||
-          !name.starts_with("tembrix-burn-in-") || !name.ends_with(".ass") ||
-          !entry->is_regular_file(error) || entry->is_symlink(error)) {
-        continue;
-      }
-      const auto modified = entry->last_write_time(error);
-      if (!error && now - modified > std::chrono::hours(24)) fs::remove(entry->path(), error);
-      error.clear();
-    }
-  }
-
-  std::optional<TemporaryFile> file_;  // removes the script when it goes
-  std::string path_;
-};
 
 AVFilterContext* AddFilter(AVFilterGraph* graph, const char* filter, const char* name,
                            AVDictionary** options, const std::string& output) {
@@ -277,67 +196,6 @@ bool HasSignal(const std::string& input, int stream_index) {
     if (sound) return true;
   }
   return false;
-}
-
-// Big-endian box sizes and types of an MP4 file.
-uint64_t BigEndian(std::string_view bytes) {
-  uint64_t value = 0;
-  for (const char c : bytes) value = value << 8 | static_cast<unsigned char>(c);
-  return value;
-}
-
-// FFmpeg's MP4 muxer enables the first track of each kind whatever its disposition, and
-// players take an enabled subtitle track as one to show. Unless it is to be shown without
-// being chosen, the date track's header is marked not enabled in the finished file, as
-// the muxer marks its own chapter text track; it stays in the player's subtitle menu.
-void DisableSubtitleTrack(const std::string& file, const std::string& shown) {
-  std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
-  const auto fail = [&] { return Error("cannot mark the date track of " + shown); };
-  uint64_t offset = 0;
-  std::string moov;
-  while (moov.empty()) {
-    std::string head(16, '\0');
-    stream.seekg(static_cast<std::streamoff>(offset));
-    if (!stream.read(head.data(), 8)) throw fail();
-    uint64_t size = BigEndian(std::string_view(head).substr(0, 4));
-    if (size == 1 && stream.read(head.data() + 8, 8))
-      size = BigEndian(std::string_view(head).substr(8, 8));
-    if (size < 8) throw fail();
-    if (head.compare(4, 4, "moov") == 0) {
-      if (size > (uint64_t{1} << 30)) throw fail();
-      moov.resize(size);
-      stream.seekg(static_cast<std::streamoff>(offset));
-      if (!stream.read(moov.data(), static_cast<std::streamsize>(size))) throw fail();
-    } else {
-      offset += size;
-    }
-  }
-  // The boxes of a type among those in [begin, end) of `moov`.
-  const auto children = [&](size_t begin, size_t end, const char* type) {
-    std::vector<size_t> found;
-    for (size_t at = begin; at + 8 <= end;) {
-      const uint64_t size = BigEndian(std::string_view(moov).substr(at, 4));
-      if (size < 8 || at + size > end) break;
-      if (moov.compare(at + 4, 4, type) == 0) found.push_back(at);
-      at += size;
-    }
-    return found;
-  };
-  const auto end_of = [&](size_t box) {
-    return box + BigEndian(std::string_view(moov).substr(box, 4));
-  };
-  for (const size_t trak : children(8, moov.size(), "trak")) {
-    const auto tkhd = children(trak + 8, end_of(trak), "tkhd");
-    const auto mdia = children(trak + 8, end_of(trak), "mdia");
-    if (tkhd.empty() || mdia.empty()) continue;
-    const auto hdlr = children(mdia[0] + 8, end_of(mdia[0]), "hdlr");
-    // hdlr: header, version and flags, pre_defined, then the handler type.
-    if (hdlr.empty() || moov.compare(hdlr[0] + 16, 4, "sbtl") != 0) continue;
-    const size_t flags = tkhd[0] + 11;  // the low byte of the version-and-flags word
-    const char cleared = static_cast<char>(moov[flags] & ~0x01);
-    stream.seekp(static_cast<std::streamoff>(offset + flags));
-    if (!stream.write(&cleared, 1) || !stream.flush()) throw fail();
-  }
 }
 
 // The video lane: the DV stream decoded, through the video graph with the burn-in
