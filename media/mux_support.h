@@ -40,8 +40,10 @@ WriterInput OpenWriterInput(const std::string& input, const std::string& output,
 // that start later count from their first timestamp. Times are counted in whole steps of
 // `Steps`: the stream's start and each frame's distance from it are rounded to a step
 // before they are added. The Matroska copy counts in milliseconds, the MP4 in
-// microseconds (rounded to milliseconds only where a time is written in them); the two
-// differ by a millisecond at times for an NTSC stream starting later than 0.
+// microseconds (rounded to milliseconds only where a time is written in them). The two
+// agree wherever the stream starts at a whole millisecond (AVI and raw DV at 0, the
+// usual QuickTime and Matroska starts); for one that does not (NTSC cut at a frame,
+// 1001/30000 s) they differ by a millisecond at times, and each file keeps its own.
 class FrameClock {
  public:
   enum class Steps { kMillisecond, kMicrosecond };
