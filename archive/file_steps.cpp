@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <map>
 #include <utility>
 
+#include "archive/output_digests.h"
 #include "archive/share_steps.h"
 #include "core/base/errors.h"
 #include "core/base/file_io.h"
@@ -18,7 +18,6 @@
 #include "core/dv/extraction_run.h"
 #include "core/dv/read_warnings.h"
 #include "core/list/date_time_list.h"
-#include "core/presets/presets.h"
 #include "core/subtitles/subtitle_events.h"
 #include "core/subtitles/video_standard.h"
 #include "formats/ass.h"
@@ -30,17 +29,6 @@ namespace tembrix::archive {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The version is part of every digest: a new program may read or write a file
-// differently.
-const std::string kVersion = "tembrix " TEMBRIX_VERSION "\n";
-
-// The settings that shape each subtitle file and the date-time track.
-std::string SubtitleSettingsText(const ArchivePlan& plan) {
-  return PresetText(plan.stamp, plan.scenarist, plan.tv_type) +
-         "\npictures=" + plan.scenarist.pictures_folder +
-         "\ntv-type-forced=" + (plan.tv_type.forced ? "1" : "0") + "\n";
-}
 
 // 1. The date-time list, and what it tells of the video: frames, recordings, dates.
 void WriteList(FileWork& work, Progress& progress) {
@@ -96,7 +84,7 @@ void WriteSubtitles(FileWork& work, Progress& progress, const std::string& forma
 // with the date burned in, its entry as the .ass file has it.
 class TrackEvents : public SubtitleEventSink {
  public:
-  TrackEvents(std::vector<media::MatroskaSubtitleEvent>& events, SubtitleEventFormat& format,
+  TrackEvents(std::vector<media::TrackEvent>& events, SubtitleEventFormat& format,
               std::string* entries)
       : events_(events), format_(format), entries_(entries) {}
   void Take(SubtitleEvent event) override {
@@ -105,7 +93,7 @@ class TrackEvents : public SubtitleEventSink {
   }
 
  private:
-  std::vector<media::MatroskaSubtitleEvent>& events_;
+  std::vector<media::TrackEvent>& events_;
   SubtitleEventFormat& format_;
   std::string* entries_;
 };
@@ -240,7 +228,7 @@ void WriteSubtitleFile(const FileWork& work, const DateTimeList& list, const std
 // `script`, also the bytes of the .ass file of the same settings.
 std::string DateTrackOf(const FileWork& work, const DateTimeList& list,
                         const std::string& list_file, const StampSettings& stamp,
-                        Progress& progress, std::vector<media::MatroskaSubtitleEvent>& events,
+                        Progress& progress, std::vector<media::TrackEvent>& events,
                         std::string* script) {
   // The track's share of a step is small: it follows the step's cancel only.
   Progress track_progress(&progress);
@@ -263,24 +251,20 @@ std::vector<FileStep> FileSteps(const ArchivePlan& plan, const std::string& inpu
   std::vector<FileStep> steps;
 
   const std::string list_file = OutputNameOf(plan, input, ".dvdt");
-  const std::string subtitles = SubtitleSettingsText(plan);
   if (plan.split) {
     // The clips are known from the list only: the list's digest stands for them, and the
     // record names each clip file made.
-    steps.push_back({"list",
-                     list_share,
-                     {{list_file, SettingsDigest(kVersion + SplitSettingsText(plan) + subtitles)}},
-                     WriteList});
+    steps.push_back({"list", list_share, {{list_file, SplitListDigest(plan)}}, WriteList});
     steps.push_back({"split", 1.0 - list_share, {}, WriteClips});
     return steps;
   }
-  steps.push_back({"list", list_share, {{list_file, SettingsDigest(kVersion)}}, WriteList});
+  steps.push_back({"list", list_share, {{list_file, ListDigest()}}, WriteList});
 
   for (const std::string& format_id : plan.formats) {
     const std::string file = OutputNameOf(plan, input, FindSubtitleFormat(format_id)->extension);
     steps.push_back({format_id,
                      subtitle_share / static_cast<double>(plan.formats.size()),
-                     {{file, SettingsDigest(kVersion + "format=" + format_id + "\n" + subtitles)}},
+                     {{file, SubtitleDigest(plan, format_id)}},
                      [format_id, file](FileWork& work, Progress& progress) {
                        WriteSubtitles(work, progress, format_id, file);
                      }});
@@ -288,10 +272,9 @@ std::vector<FileStep> FileSteps(const ArchivePlan& plan, const std::string& inpu
 
   if (plan.mp4.write) {
     const std::string base = OutputNameOf(plan, input, "");
-    std::vector<WantedOutput> outputs = {
-        {base + ".mp4", SettingsDigest(kVersion + Mp4SettingsText(plan) + subtitles)}};
+    std::vector<WantedOutput> outputs = {{base + ".mp4", Mp4Digest(plan)}};
     if (!plan.mp4.burn_in)  // the date in the picture: no track for browsers beside it
-      outputs.push_back({base + ".vtt", SettingsDigest(kVersion + "format=webvtt\n" + subtitles)});
+      outputs.push_back({base + ".vtt", SubtitleDigest(plan, "webvtt")});
     steps.push_back({"mp4",
                      plan.mkv.write ? 0.5 * (1.0 - list_share - subtitle_share)
                                     : 1.0 - list_share - subtitle_share,
@@ -300,17 +283,12 @@ std::vector<FileStep> FileSteps(const ArchivePlan& plan, const std::string& inpu
                      }});
   }
   if (plan.mkv.write) {
-    char mkv[256];
-    std::snprintf(mkv, sizeof mkv,
-                  "mkv\nchapter-gap=%.17g\ndefault=%d\nchecksums=%d\nlanguage=", plan.chapter_gap,
-                  plan.mkv.subtitles_default ? 1 : 0, plan.mkv.checksums ? 1 : 0);
     const std::string file = MatroskaNameOf(plan, input);
     steps.push_back(
         {"mkv",
          plan.mp4.write ? 0.5 * (1.0 - list_share - subtitle_share)
                         : 1.0 - list_share - subtitle_share,
-         {{file, SettingsDigest(kVersion + mkv + plan.mkv.language + "\n" + ZoneSettingsText(plan) +
-                                subtitles)}},
+         {{file, MatroskaDigest(plan)}},
          [file](FileWork& work, Progress& progress) { WriteMatroskaCopy(work, progress, file); }});
   }
   return steps;

@@ -101,7 +101,7 @@ void WriteSubtitleFile(const FileWork& work, const DateTimeList& list, const std
 // `script`, also that .ass file's bytes, for a picture with the date burned in.
 std::string DateTrackOf(const FileWork& work, const DateTimeList& list,
                         const std::string& list_file, const StampSettings& stamp,
-                        Progress& progress, std::vector<media::MatroskaSubtitleEvent>& events,
+                        Progress& progress, std::vector<media::TrackEvent>& events,
                         std::string* script = nullptr);
 
 // The steps of `input` under `plan`.

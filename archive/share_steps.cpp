@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/share_steps.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -62,8 +61,8 @@ std::optional<CivilTime> FirstStart(const std::vector<DatedRecording>& dated) {
 }
 
 // A chapter per recording of the tape, titled by its corrected start.
-std::vector<media::MatroskaChapter> ChaptersOf(const std::vector<DatedRecording>& dated) {
-  std::vector<media::MatroskaChapter> chapters;
+std::vector<media::Chapter> ChaptersOf(const std::vector<DatedRecording>& dated) {
+  std::vector<media::Chapter> chapters;
   for (const DatedRecording& d : dated)
     chapters.push_back({d.recording.first_frame, d.recording.last_frame, d.title});
   return chapters;
@@ -111,7 +110,7 @@ void RunSubtitleFile(const FileWork& work, const DateTimeList& list, const std::
 // date burned in, BASE.mp4 alone.
 void WriteMp4Of(FileWork& work, Progress& progress, const DateTimeList& list,
                 const std::string& list_file, const StampSettings& stamp, const std::string& base,
-                const Recording* clip, const std::vector<media::MatroskaChapter>& chapters,
+                const Recording* clip, const std::vector<media::Chapter>& chapters,
                 const std::optional<CivilTime>& start) {
   const ArchivePlan& plan = work.plan;
   if (!plan.mp4.burn_in) {
@@ -129,7 +128,7 @@ void WriteMp4Of(FileWork& work, Progress& progress, const DateTimeList& list,
   mp4.crf = plan.mp4.crf;
   mp4.preset = plan.mp4.preset;
   if (plan.mp4.burn_in) {
-    std::vector<media::MatroskaSubtitleEvent> events;
+    std::vector<media::TrackEvent> events;
     DateTrackOf(work, list, list_file, stamp, progress, events, &mp4.burn_in_script);
   } else {
     mp4.ass_header = DateTrackOf(work, list, list_file, stamp, progress, mp4.events);
@@ -151,28 +150,6 @@ void WriteTextFile(const std::string& file_name, const std::string& text) {
 }
 
 }  // namespace
-
-std::string ZoneSettingsText(const ArchivePlan& plan) {
-  return "time-zone=" + plan.time_zone.text + "\n";
-}
-
-std::string Mp4SettingsText(const ArchivePlan& plan) {
-  return "mp4\ncrf=" + std::to_string(plan.mp4.crf) + "\npreset=" + plan.mp4.preset +
-         "\ndefault=" + (plan.mkv.subtitles_default ? "1" : "0") +
-         "\nlanguage=" + plan.mkv.language + "\n" + (plan.mp4.burn_in ? "burn-in\n" : "") +
-         ZoneSettingsText(plan);
-}
-
-std::string SplitSettingsText(const ArchivePlan& plan) {
-  std::string text = "split\nformats=";
-  for (const std::string& id : plan.formats) text += id + ",";
-  char mkv[128];
-  std::snprintf(mkv, sizeof mkv, "\nchapter-gap=%.17g\ndefault=%d\nlanguage=", plan.chapter_gap,
-                plan.mkv.subtitles_default ? 1 : 0);
-  return text + mkv + plan.mkv.language + "\n" + ZoneSettingsText(plan) +
-         (plan.mkv.write || !plan.mp4.write ? "mkv\n" : "") +
-         (plan.mp4.write ? Mp4SettingsText(plan) : "");
-}
 
 std::string ClipFolderOf(const ArchivePlan& plan, const std::string& input) {
   return OutputNameOf(plan, input, "");
@@ -231,7 +208,7 @@ void WriteClips(FileWork& work, Progress& progress) {
       work.facts.outputs.push_back(file);
     }
     work.publish();
-    const std::vector<media::MatroskaChapter> chapters = {{1, d.recording.Frames(), d.title}};
+    const std::vector<media::Chapter> chapters = {{1, d.recording.Frames(), d.title}};
     if (plan.mp4.write) {
       Progress part(&progress);
       WriteMp4Of(work, part, clip_list, list_file, stamp, base, &d.recording, chapters, d.start);

@@ -12,11 +12,6 @@
 
 namespace tembrix::archive {
 
-// The settings texts that go into the digests of the outputs they shape.
-std::string ZoneSettingsText(const ArchivePlan& plan);
-std::string Mp4SettingsText(const ArchivePlan& plan);
-std::string SplitSettingsText(const ArchivePlan& plan);
-
 // The tape's recordings into a Matroska job, the clock correction applied: a chapter per
 // recording, titled by its start as the date track shows it, and the recording date of
 // the first dated one (creation time, DATE_RECORDED and the file's time).

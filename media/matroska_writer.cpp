@@ -6,62 +6,26 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
 #include <libavutil/error.h>
-#include <libavutil/log.h>
 #include <libavutil/mathematics.h>
 }
 
-#include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <string_view>
+#include <optional>
 #include <vector>
 
 #include "core/base/errors.h"
-#include "core/base/file_sink.h"
-#include "core/base/system_files.h"
-#include "core/base/utf8_path.h"
 #include "core/dv/frame_source.h"
 #include "media/av_support.h"
-#include "media/streaming_file_output.h"
+#include "media/mux_support.h"
 
 namespace tembrix::media {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr AVRational kMilliseconds{1, 1000};
-
-struct OutputFreer {  // its pb belongs to a StreamingFileOutput
+struct OutputFreer {  // its pb belongs to a MuxFile
   void operator()(AVFormatContext* context) const { avformat_free_context(context); }
 };
-
-// Where frame 1 of the list lies, and the frame rate: as the frame reader counts them.
-// AVI and raw DV positions are frame numbers from 0; QuickTime and Matroska streams that
-// start later count from their first timestamp.
-struct FrameClock {
-  AVRational frame_duration{1, 25};
-  int64_t origin_ms = 0;
-
-  int64_t StartOf(int64_t frame) const {  // the start of a list frame (from 1), in ms
-    return origin_ms + av_rescale_q(frame - 1, frame_duration, kMilliseconds);
-  }
-  int64_t EndOf(int64_t frame) const { return StartOf(frame + 1); }
-};
-
-FrameClock ClockOf(const AVFormatContext* context, const AVStream* stream) {
-  FrameClock clock;
-  AVRational rate = stream->avg_frame_rate;
-  if (rate.num <= 0 || rate.den <= 0) rate = stream->r_frame_rate;
-  if (rate.num > 0 && rate.den > 0) clock.frame_duration = av_inv_q(rate);
-  const std::string_view format = context->iformat->name;
-  if (format != "avi" && format != "dv" && stream->start_time != AV_NOPTS_VALUE &&
-      stream->start_time > 0) {
-    clock.origin_ms = av_rescale_q(stream->start_time, stream->time_base, kMilliseconds);
-  }
-  return clock;
-}
+using OutputContext = std::unique_ptr<AVFormatContext, OutputFreer>;
 
 bool FitsMatroska(AVMediaType kind) {
   return kind == AVMEDIA_TYPE_VIDEO || kind == AVMEDIA_TYPE_AUDIO ||
@@ -80,64 +44,24 @@ std::string StreamDescription(const AVStream* stream) {
          codec + ")";
 }
 
-}  // namespace
-
-void SetFileTime(const std::string& file_name, int64_t seconds) {
-  sys::FileFacts info;
-  if (sys::Facts(file_name.c_str(), info) != 0 || info.kind != sys::FileKind::kRegular) return;
-  sys::SetWriteTime(file_name.c_str(), seconds);
-}
-
-std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress* progress) {
-  av_log_set_level(AV_LOG_QUIET);  // errors are ours to tell
-  std::error_code ignored;
-  if (fs::equivalent(Utf8Path(job.input), Utf8Path(job.output), ignored)) {
-    throw Error("the Matroska file " + ShownFileName(job.output) +
-                " is the input itself; choose another folder with -d");
-  }
-
-  FormatContext input = OpenInput(job.input, InputFormats::kDv);
-  if (const int found = avformat_find_stream_info(input.get(), nullptr); found < 0) {
-    throw CannotOpenSource(job.input, AvErrorText(found));
-  }
-  const AVStream* dv_stream = FindDvStream(input.get());
-  if (!dv_stream) throw CannotOpenSource(job.input, "no DV video stream");
-  const FrameClock clock = ClockOf(input.get(), dv_stream);
-  if (progress) {
-    const int64_t size = avio_size(input->pb);
-    progress->SetTotal(size > 0 ? size : 0);
-  }
-
-  FileSink sink(job.output, FileSink::Buffering::kNone);
-  StreamingFileOutput file(sink.WriteName(), job.output);
-  AVFormatContext* raw_output = nullptr;
-  if (avformat_alloc_output_context2(&raw_output, nullptr, "matroska", sink.WriteName().c_str()) <
-      0) {
-    throw CannotCreateFile(job.output);
-  }
-  std::unique_ptr<AVFormatContext, OutputFreer> output(raw_output);
+// The input's tags, with the recording date the tape's own or none: never the input
+// file's (the time a program wrote it), which would pass for the recording's on a tape
+// without dates.
+void CopyTags(AVFormatContext* output, const AVFormatContext* input, const MatroskaJob& job) {
   av_dict_copy(&output->metadata, input->metadata, 0);
-  // The recording date is the tape's own or none: never the input file's (the time a
-  // program wrote it), which would pass for the recording's on a tape without dates.
   av_dict_set(&output->metadata, "creation_time", nullptr, 0);
   av_dict_set(&output->metadata, "DATE_RECORDED", nullptr, 0);
   if (!job.creation_time.empty())
     av_dict_set(&output->metadata, "creation_time", job.creation_time.c_str(), 0);
   if (!job.date_recorded.empty())
     av_dict_set(&output->metadata, "DATE_RECORDED", job.date_recorded.c_str(), 0);
-  // A clip: the input's packets from `clip_start` on, each stream's up to `clip_end`,
-  // shifted to start at 0; the events and chapters on a clock of the clip's own.
-  const bool clip = job.first_frame > 0;
-  FrameClock out_clock = clock;
-  if (clip) out_clock.origin_ms = 0;
-  const int64_t clip_start_us =
-      clip ? av_rescale_q(clock.StartOf(job.first_frame), kMilliseconds, kMicroseconds) : 0;
-  const int64_t clip_end_us =
-      clip ? av_rescale_q(clock.EndOf(job.last_frame), kMilliseconds, kMicroseconds) : 0;
-  const int64_t half_frame_us = av_rescale_q(1, clock.frame_duration, kMicroseconds) / 2;
+}
 
-  // Every input stream, as it is. The first stream of each kind is the default one
-  // unless the input marks its own.
+// Every input stream Matroska holds, as it is; the others are told of in `left_out`.
+// The first stream of each kind is the default one unless the input marks its own.
+// Returns the output stream of each input stream (by its index), nullptr for one left out.
+std::vector<AVStream*> AddCopiedStreams(AVFormatContext* output, const AVFormatContext* input,
+                                        std::vector<std::string>& left_out) {
   bool kind_has_default[AVMEDIA_TYPE_NB] = {};
   for (unsigned i = 0; i < input->nb_streams; ++i) {
     const AVStream* in = input->streams[i];
@@ -145,8 +69,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
       kind_has_default[in->codecpar->codec_type] = true;
     }
   }
-  std::vector<std::string> left_out;
-  std::vector<AVStream*> output_of(input->nb_streams, nullptr);  // by input stream index
+  std::vector<AVStream*> output_of(input->nb_streams, nullptr);
   for (unsigned i = 0; i < input->nb_streams; ++i) {
     const AVStream* in = input->streams[i];
     if (!FitsMatroska(in->codecpar->codec_type)) {
@@ -154,7 +77,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
                          " is left out: Matroska holds video, audio, subtitles and attachments");
       continue;
     }
-    AVStream* out = avformat_new_stream(output.get(), nullptr);
+    AVStream* out = avformat_new_stream(output, nullptr);
     output_of[i] = out;
     if (!out || avcodec_parameters_copy(out->codecpar, in->codecpar) < 0)
       throw Error("out of memory");
@@ -168,9 +91,12 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
     }
     av_dict_copy(&out->metadata, in->metadata, 0);
   }
+  return output_of;
+}
 
-  // The date-time track: ASS, its script header as the codec's private data.
-  AVStream* subtitles = avformat_new_stream(output.get(), nullptr);
+// The date-time track: ASS, its script header as the codec's private data.
+AVStream* AddDateTrack(AVFormatContext* output, const MatroskaJob& job) {
+  AVStream* subtitles = avformat_new_stream(output, nullptr);
   if (!subtitles) throw Error("out of memory");
   subtitles->codecpar->codec_type = AVMEDIA_TYPE_SUBTITLE;
   subtitles->codecpar->codec_id = AV_CODEC_ID_ASS;
@@ -185,139 +111,148 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
   av_dict_set(&subtitles->metadata, "language", job.subtitle_language.c_str(), 0);
   if (!job.subtitle_title.empty())
     av_dict_set(&subtitles->metadata, "title", job.subtitle_title.c_str(), 0);
+  return subtitles;
+}
 
-  // A chapter per recording; those of the input give way.
-  for (size_t i = 0; i < job.chapters.size(); ++i) {
-    const MatroskaChapter& chapter = job.chapters[i];
-    auto* out = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
-    if (!out) throw Error("out of memory");
-    out->id = static_cast<int64_t>(i) + 1;
-    out->time_base = kMilliseconds;
-    out->start = out_clock.StartOf(chapter.first_frame);
-    out->end = out_clock.EndOf(chapter.last_frame);
-    av_dict_set(&out->metadata, "title", chapter.title.c_str(), 0);
-    void* grown = av_realloc_array(output->chapters, output->nb_chapters + 1, sizeof(AVChapter*));
-    if (!grown) {
-      av_dict_free(&out->metadata);
-      av_free(out);
-      throw Error("out of memory");
-    }
-    output->chapters = static_cast<AVChapter**>(grown);
-    output->chapters[output->nb_chapters++] = out;
-  }
+// An event's packet as Matroska keeps ASS: its line as it is.
+bool AssPacket(const std::string& line, int64_t, AVPacket& packet) {
+  if (av_new_packet(&packet, static_cast<int>(line.size())) < 0) throw Error("out of memory");
+  std::memcpy(packet.data, line.data(), line.size());
+  packet.flags |= AV_PKT_FLAG_KEY;
+  return true;
+}
 
-  output->pb = file.Context();
+void WriteHeader(AVFormatContext* output, const MatroskaJob& job) {
   AVDictionary* options = nullptr;
   av_dict_set(&options, "default_mode", "passthrough", 0);  // the dispositions set above
   av_dict_set(&options, "write_crc32", job.checksums ? "1" : "0", 0);
-  const int header_written = avformat_write_header(output.get(), &options);
+  const int header_written = avformat_write_header(output, &options);
   av_dict_free(&options);
-  if (header_written < 0) {  // a stream that Matroska cannot hold, most likely
-    throw FileError(std::string(UnableToWrite(job.output).what()) + " (" +
-                    AvErrorText(header_written) + ")");
-  }
+  // A stream that Matroska cannot hold, most likely.
+  if (header_written < 0) ThrowUnableToWrite(job.output, AvErrorText(header_written));
+}
 
-  Packet packet(av_packet_alloc());
-  if (!packet) throw Error("out of memory");
-  const auto write = [&](AVPacket* p) {
-    if (const int written = av_interleaved_write_frame(output.get(), p); written < 0) {
-      throw FileError(std::string(UnableToWrite(job.output).what()) + " (" + AvErrorText(written) +
-                      ")");
-    }
-  };
-  // Subtitle events go in as the copy reaches their start; the muxer interleaves them.
-  size_t next_event = 0;
-  const auto write_events_until = [&](int64_t time_ms) {
-    for (; next_event < job.events.size(); ++next_event) {
-      const MatroskaSubtitleEvent& event = job.events[next_event];
-      const int64_t start = out_clock.StartOf(event.first_frame);
-      if (start > time_ms) break;
-      const std::string data = std::to_string(next_event) + "," + event.fields;
-      Packet entry(av_packet_alloc());
-      if (!entry || av_new_packet(entry.get(), static_cast<int>(data.size())) < 0)
-        throw Error("out of memory");
-      std::memcpy(entry->data, data.data(), data.size());
-      entry->pts = entry->dts = av_rescale_q(start, kMilliseconds, subtitles->time_base);
-      entry->duration = av_rescale_q(out_clock.EndOf(event.last_frame) - start, kMilliseconds,
-                                     subtitles->time_base);
-      entry->flags |= AV_PKT_FLAG_KEY;
-      entry->stream_index = subtitles->index;
-      write(entry.get());
-    }
-  };
+// The copy of the input's packets into the output, the events interleaved.
+class PacketCopy {
+ public:
+  PacketCopy(const MatroskaJob& job, AVFormatContext* input, AVFormatContext* output,
+             std::vector<AVStream*> output_of, std::optional<ClipWindow> clip, EventPackets& events)
+      : job_(job),
+        input_(input),
+        output_(output),
+        output_of_(std::move(output_of)),
+        clip_(std::move(clip)),
+        events_(events) {}
 
-  if (clip && job.first_frame > 1) {
-    // Every DV frame is a key frame: the demuxer stands at or before the clip's start
-    // (a second early, for audio stored ahead of its video), and the copy skips to it.
-    const int64_t target = std::max<int64_t>(0, clip_start_us - AV_TIME_BASE);
-    if (avformat_seek_file(input.get(), -1, INT64_MIN, target, target, 0) < 0)
-      avformat_seek_file(input.get(), -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE);
-  }
-  int64_t damaged = 0;
-  int64_t failed_at = -1;
-  while (true) {
-    if (progress && progress->IsCancelled()) throw Cancelled();
-    const int read = av_read_frame(input.get(), packet.get());
-    if (read == AVERROR_EOF) break;
-    if (read < 0) {
-      // A packet the demuxer rejects (a raw DV frame that a cut has damaged) is a damaged
-      // frame: it is left out, and the copy goes on from where the demuxer stands. A
-      // failure that makes no headway, or one of the storage, ends the copy.
-      const int64_t at = avio_tell(input->pb);
-      if (at == failed_at || input->pb->error < 0)
-        throw CannotReadSource(job.input, AvErrorText(read));
-      failed_at = at;
-      ++damaged;
-      continue;
-    }
-    if (progress) progress->SetDone(avio_tell(input->pb));
-    const AVStream* in = input->streams[packet->stream_index];
-    AVStream* out = output_of[static_cast<size_t>(packet->stream_index)];
-    if (!out) {
-      av_packet_unref(packet.get());
-      continue;
-    }
-    packet->stream_index = out->index;
-    int64_t when = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
-    if (clip) {
-      // A packet belongs to the clip when its middle lies within it: a video frame by
-      // its own time, audio with the frames it plays under. The copy ends a second past
-      // the clip, when every stream has passed its end.
-      const int64_t at_us =
-          when == AV_NOPTS_VALUE ? clip_start_us : av_rescale_q(when, in->time_base, kMicroseconds);
-      if (at_us >= clip_end_us + AV_TIME_BASE) break;
-      const int64_t middle_us =
-          at_us + (packet->duration > 0
-                       ? av_rescale_q(packet->duration, in->time_base, kMicroseconds) / 2
-                       : half_frame_us);
-      if (middle_us < clip_start_us || middle_us >= clip_end_us) {
-        av_packet_unref(packet.get());
+  // Copies every packet; returns the number of damaged ones left out.
+  int64_t Run(tembrix::Progress* progress) {
+    Packet packet(av_packet_alloc());
+    if (!packet) throw Error("out of memory");
+    if (clip_ && job_.first_frame > 1) clip_->Seek(input_);
+    int64_t damaged = 0;
+    int64_t failed_at = -1;
+    while (true) {
+      if (progress && progress->IsCancelled()) throw Cancelled();
+      const int read = av_read_frame(input_, packet.get());
+      if (read == AVERROR_EOF) break;
+      if (read < 0) {
+        // A packet the demuxer rejects (a raw DV frame that a cut has damaged) is a
+        // damaged frame: it is left out, and the copy goes on from where the demuxer
+        // stands. A failure that makes no headway, or one of the storage, ends the copy.
+        const int64_t at = avio_tell(input_->pb);
+        if (at == failed_at || input_->pb->error < 0)
+          throw CannotReadSource(job_.input, AvErrorText(read));
+        failed_at = at;
+        ++damaged;
         continue;
       }
-      const int64_t shift = av_rescale_q(clip_start_us, kMicroseconds, in->time_base);
-      if (packet->pts != AV_NOPTS_VALUE) packet->pts -= shift;
-      if (packet->dts != AV_NOPTS_VALUE) packet->dts -= shift;
+      if (progress) progress->SetDone(avio_tell(input_->pb));
+      const bool past = !Copy(packet.get());
+      av_packet_unref(packet.get());
+      if (past) break;
+    }
+    events_.WriteUntil(INT64_MAX, Writer());
+    return damaged;
+  }
+
+ private:
+  // Copies one packet unless it is outside the clip; false once the clip is past.
+  bool Copy(AVPacket* packet) {
+    const AVStream* in = input_->streams[packet->stream_index];
+    AVStream* out = output_of_[static_cast<size_t>(packet->stream_index)];
+    if (!out) return true;
+    packet->stream_index = out->index;
+    int64_t when = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+    if (clip_) {
+      const int64_t at_us = when == AV_NOPTS_VALUE
+                                ? clip_->StartUs()
+                                : av_rescale_q(when, in->time_base, kMicroseconds);
+      const ClipWindow::Place place = clip_->Admit(packet, in->time_base, at_us);
+      if (place == ClipWindow::Place::kPast) return false;
+      if (place == ClipWindow::Place::kOutside) return true;
       when = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
     }
     if (when != AV_NOPTS_VALUE)
-      write_events_until(av_rescale_q(when, in->time_base, kMilliseconds));
-    av_packet_rescale_ts(packet.get(), in->time_base, out->time_base);
+      events_.WriteUntil(av_rescale_q(when, in->time_base, kMilliseconds), Writer());
+    av_packet_rescale_ts(packet, in->time_base, out->time_base);
     packet->pos = -1;
-    write(packet.get());  // takes the packet's data and leaves it blank
+    Write(packet);  // takes the packet's data and leaves it blank
+    return true;
   }
-  write_events_until(INT64_MAX);
-  if (damaged > 0) {
+
+  void Write(AVPacket* packet) {
+    if (const int written = av_interleaved_write_frame(output_, packet); written < 0)
+      ThrowUnableToWrite(job_.output, AvErrorText(written));
+  }
+  EventPackets::Write Writer() {
+    return [this](AVPacket* packet) { Write(packet); };
+  }
+
+  const MatroskaJob& job_;
+  AVFormatContext* input_;
+  AVFormatContext* output_;
+  std::vector<AVStream*> output_of_;  // by input stream index
+  std::optional<ClipWindow> clip_;
+  EventPackets& events_;
+};
+
+}  // namespace
+
+std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress* progress) {
+  WriterInput input = OpenWriterInput(job.input, job.output, "Matroska", progress);
+  const FrameClock clock(input.context.get(), input.dv, FrameClock::Steps::kMillisecond);
+  // A clip: the input's packets within it, shifted to start at 0; the events and chapters
+  // on a clock of the clip's own.
+  std::optional<ClipWindow> clip;
+  if (job.first_frame > 0) clip.emplace(clock, job.first_frame, job.last_frame);
+  const FrameClock out_clock = clip ? clock.Rebased() : clock;
+
+  MuxFile file(job.output, MuxFile::Writing::kStreamed);
+  AVFormatContext* raw_output = nullptr;
+  if (avformat_alloc_output_context2(&raw_output, nullptr, "matroska", file.WriteName().c_str()) <
+      0) {
+    throw CannotCreateFile(job.output);
+  }
+  OutputContext output(raw_output);
+  CopyTags(output.get(), input.context.get(), job);
+  std::vector<std::string> left_out;
+  std::vector<AVStream*> output_of = AddCopiedStreams(output.get(), input.context.get(), left_out);
+  const AVStream* subtitles = AddDateTrack(output.get(), job);
+  AddChapters(output.get(), job.chapters, out_clock);  // those of the input give way
+  output->pb = file.Open();
+  WriteHeader(output.get(), job);
+
+  EventPackets events(job.events, out_clock, subtitles, AssPacket);
+  PacketCopy copy(job, input.context.get(), output.get(), std::move(output_of), clip, events);
+  if (const int64_t damaged = copy.Run(progress); damaged > 0) {
     left_out.push_back(std::to_string(damaged) + " damaged frame" + (damaged == 1 ? "" : "s") +
                        " left out of the copy (the demuxer rejected " +
                        (damaged == 1 ? "it" : "them") + ")");
   }
-  if (const int written = av_write_trailer(output.get()); written < 0) {
-    throw FileError(std::string(UnableToWrite(job.output).what()) + " (" + AvErrorText(written) +
-                    ")");
-  }
-  if (!file.Finish()) throw UnableToWrite(job.output, errno);
-  sink.Commit();
-  if (job.file_time && !sink.InPlace()) SetFileTime(job.output, *job.file_time);
+  if (const int written = av_write_trailer(output.get()); written < 0)
+    ThrowUnableToWrite(job.output, AvErrorText(written));
+  file.Close();
+  file.Commit(job.file_time);
   return left_out;
 }
 

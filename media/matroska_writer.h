@@ -9,30 +9,16 @@
 #include <vector>
 
 #include "core/base/progress.h"
+#include "media/video_tracks.h"
 
 namespace tembrix::media {
-
-// Frames are the list's frame numbers of the input's DV stream, counting from 1.
-struct MatroskaSubtitleEvent {
-  int64_t first_frame = 0;
-  int64_t last_frame = 0;  // inclusive: the event ends where the next frame starts
-  // The event as Matroska keeps ASS events, without the read order and the times:
-  // "Layer,Style,Name,MarginL,MarginR,MarginV,Effect,Text" (UTF-8).
-  std::string fields;
-};
-
-struct MatroskaChapter {
-  int64_t first_frame = 0;
-  int64_t last_frame = 0;  // inclusive
-  std::string title;       // UTF-8
-};
 
 struct MatroskaJob {
   std::string input;
   std::string output;      // the final name; written under a temporary name beside it
   std::string ass_header;  // the ASS script up to and including the [Events] Format line
-  std::vector<MatroskaSubtitleEvent> events;
-  std::vector<MatroskaChapter> chapters;
+  std::vector<TrackEvent> events;
+  std::vector<Chapter> chapters;
   std::string subtitle_language = "und";  // ISO 639-2
   std::string subtitle_title;
   bool subtitles_default = false;  // the track is shown without being chosen
@@ -69,13 +55,8 @@ struct MatroskaJob {
 // on every failure. Streams Matroska cannot hold (data streams such as a QuickTime timecode track)
 // are left out; the result tells of each, "stream 2 (data, tmcd) is left out: ...". Packets the
 // demuxer rejects (frames of a damaged raw DV file) are left out and counted in the result: "3
-// damaged frames left out of the copy ...".
-// Sets a regular file's access and modification times to `seconds` since 1970; anything
-// else (a device, a missing file) is left alone.
-void SetFileTime(const std::string& file_name, int64_t seconds);
-
-// `progress` counts the input's bytes read (Done() of Total()); a cancel through it ends
-// the copy before its next packet.
+// damaged frames left out of the copy ...". `progress` counts the input's bytes read (Done() of
+// Total()); a cancel through it ends the copy before its next packet.
 std::vector<std::string> WriteMatroska(const MatroskaJob& job,
                                        tembrix::Progress* progress = nullptr);
 

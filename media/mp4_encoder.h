@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/base/progress.h"
-#include "media/matroska_writer.h"
+#include "media/video_tracks.h"
 
 namespace tembrix::media {
 
@@ -26,10 +26,10 @@ struct Mp4Job {
   // The date-time track: the ASS script header and events as the Matroska track has
   // them; mov_text is made of them by libavcodec's encoder. Without events: no track.
   std::string ass_header;
-  std::vector<MatroskaSubtitleEvent> events;
+  std::vector<TrackEvent> events;
   bool subtitles_default = false;
   std::string subtitle_language = "und";  // ISO 639-2
-  std::vector<MatroskaChapter> chapters;
+  std::vector<Chapter> chapters;
   // An ASS script (an .ass file's bytes, its times counted from the output's first
   // frame) drawn into the picture by libass, through libavfilter's ass filter, at the
   // stored size after the deinterlacer. Empty: the picture is left as it is.

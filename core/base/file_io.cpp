@@ -112,4 +112,10 @@ void OutputFile::Close() {
   if (error != 0) throw UnableToWrite(file_name_, error);
 }
 
+void SetFileTime(const std::string& file_name, int64_t seconds) {
+  sys::FileFacts info;
+  if (sys::Facts(file_name.c_str(), info) != 0 || info.kind != sys::FileKind::kRegular) return;
+  sys::SetWriteTime(file_name.c_str(), seconds);
+}
+
 }  // namespace tembrix

@@ -4,6 +4,7 @@
 // the file name and the system's reason: "Cannot open file %s (reason)", "Cannot create
 // file %s (reason)", "Unable to write to %s (reason)".
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@ namespace tembrix {
 
 // Reads a whole file. Raises "Cannot open file %s" when it cannot be opened or read.
 std::string ReadWholeFile(const std::string& file_name);
+
+// Sets a regular file's access and modification times to `seconds` since 1970; anything
+// else (a device, a missing file) is left alone.
+void SetFileTime(const std::string& file_name, int64_t seconds);
 
 // A file created (or truncated) for writing.
 class OutputFile {

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "media/burn_in_script.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/base/errors.h"
+#include "core/base/unique_fd.h"
+
+namespace tembrix::media {
+
+namespace fs = std::filesystem;
+
+ScratchScript::ScratchScript(const std::string& script) {
+  std::string folder = "/tmp";
+  if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr && *tmp == '/' && IsSafe(tmp)) {
+    folder = tmp;
+  }
+  RemoveOlderScripts(folder);
+  file_.emplace(folder + "/tembrix-burn-in.ass");
+  std::string name = file_->Name();
+  if (!IsSafe(name)) {  // a host name of other characters: a name of its own
+    file_.reset();
+    name = folder + "/tembrix-burn-in-XXXXXX.ass";
+    UniqueFd fd(::mkstemps(name.data(), 4));
+    if (!fd.IsValid()) throw CannotCreateFile(name, errno);
+    path_ = name;
+    if (!fd.WriteAll(script) || !fd.Close()) throw UnableToWrite(path_, errno);
+    return;
+  }
+  UniqueFd fd = UniqueFd::Open(name.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (!fd.IsValid() || ::fchmod(fd.Get(), 0600) != 0) throw CannotCreateFile(name, errno);
+  if (!fd.WriteAll(script) || !fd.Close()) throw UnableToWrite(name, errno);
+  path_ = name;
+}
+
+ScratchScript::~ScratchScript() {
+  if (!file_ && !path_.empty()) ::unlink(path_.c_str());
+}
+
+bool ScratchScript::IsSafe(std::string_view name) {
+  return name.find_first_not_of(
+             "/._-+abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") ==
+         std::string_view::npos;
+}
+
+void ScratchScript::RemoveOlderScripts(const std::string& folder) {
+  std::error_code error;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.size() != std::string_view("tembrix-burn-in-XXXXXX.ass").size() ||
+        !name.starts_with("tembrix-burn-in-") || !name.ends_with(".ass") ||
+        !entry->is_regular_file(error) || entry->is_symlink(error)) {
+      continue;
+    }
+    const auto modified = entry->last_write_time(error);
+    if (!error && now - modified > std::chrono::hours(24)) fs::remove(entry->path(), error);
+    error.clear();
+  }
+}
+
+}  // namespace tembrix::media
