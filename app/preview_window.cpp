@@ -191,7 +191,7 @@ bool PreviewWindow::OpenVideo(const std::string& file_name) {
     drawn_ = false;
     return true;
   } catch (const std::exception& error) {
-    dialogs_->ShowError(this, ShownMessage(QString::fromStdString(error.what())));
+    dialogs_->ShowError(this, ShownError(error));
     return false;
   }
 }
@@ -220,7 +220,7 @@ void PreviewWindow::Draw(bool force) {
   try {
     job = read_job_();
   } catch (const std::exception& error) {
-    ShowMessage(ShownMessage(QString::fromStdString(error.what())));
+    ShowMessage(ShownError(error));
     return;
   }
   if (!force && drawn_ && SameDrawing(job, drawn_job_)) return;
@@ -247,7 +247,7 @@ void PreviewWindow::Draw(bool force) {
   } catch (const std::exception& error) {
     list_ = PreviewList{};
     list_cut_ = false;
-    ShowMessage(ShownMessage(QString::fromStdString(error.what())));
+    ShowMessage(ShownError(error));
   }
 
   const int records = RecordCount(list_);
@@ -295,12 +295,12 @@ void PreviewWindow::Draw(bool force) {
     } catch (const std::exception& error) {
       // Settings a run would refuse: the frame alone, and why.
       shot_ = frame_.convertToFormat(QImage::Format_RGB888);
-      ShowMessage(ShownMessage(QString::fromStdString(error.what())));
+      ShowMessage(ShownError(error));
     }
   } catch (const std::exception& error) {
     drawn_frame_ = -1;
     shot_ = QImage();
-    ShowMessage(ShownMessage(QString::fromStdString(error.what())));
+    ShowMessage(ShownError(error));
   }
   lbPreviewFrame_->setPixmap(
       shot_.isNull() ? QPixmap()

@@ -24,13 +24,13 @@ void CheckPlan(const ArchivePlan& plan) {
   if (plan.inputs.empty()) throw Error("no inputs");
   std::error_code ignored;
   if (!plan.out_dir.empty() && !std::filesystem::is_directory(plan.out_dir, ignored)) {
-    throw Error("the output folder " + ShownFileName(plan.out_dir) + " does not exist");
+    throw Error(Message(MessageId::kOutputFolderMissing, {ShownFileName(plan.out_dir)}));
   }
   for (const std::string& id : plan.formats) {
     if (!FindSubtitleFormat(id)) throw Error("unknown subtitle format '" + id + "'");
   }
-  if (std::string fault = LanguageCodeFault(plan.mkv.language); !fault.empty()) {
-    throw Error("the date track's language " + fault);
+  if (std::optional<Message> fault = LanguageCodeFault(plan.mkv.language)) {
+    throw Error(Message(MessageId::kDateTrackLanguage, {std::move(*fault)}));
   }
   // A video copy needs its input twice (the list, then the copy), which a pipe cannot
   // give: refused before the tape is read to its end for nothing.
@@ -53,10 +53,10 @@ void CheckPlan(const ArchivePlan& plan) {
   }
 }
 
-std::vector<std::string> PlanWarnings(const ArchivePlan& plan) {
-  std::vector<std::string> warnings;
-  if (std::string warning = TemplateWarning(plan.stamp.template_lines); !warning.empty()) {
-    warnings.push_back(std::move(warning));
+std::vector<Message> PlanWarnings(const ArchivePlan& plan) {
+  std::vector<Message> warnings;
+  if (std::optional<Message> warning = TemplateWarning(plan.stamp.template_lines)) {
+    warnings.push_back(std::move(*warning));
   }
   return warnings;
 }

@@ -138,7 +138,9 @@ void WriteMp4Of(FileWork& work, Progress& progress, const DateTimeList& list,
   mp4.chapters = chapters;
   DateMp4(plan, start, mp4);
   for (std::string& note : media::WriteMp4(mp4, &progress))
-    work.facts.warnings.push_back(fs::path(mp4.output).filename().string() + ": " + note);
+    work.facts.warnings.push_back(
+        Message(MessageId::kAboutFile,
+                {fs::path(mp4.output).filename().string(), Message::Verbatim(std::move(note))}));
   work.facts.outputs.push_back(mp4.output);
   work.publish();
 }
@@ -249,7 +251,9 @@ void WriteClips(FileWork& work, Progress& progress) {
       copy.subtitles_default = plan.mkv.subtitles_default;
       DateMatroska(plan, d.start, copy);
       for (std::string& left_out : media::WriteMatroska(copy, &part))
-        work.facts.warnings.push_back(folder_name + "/" + name + ".mkv: " + left_out);
+        work.facts.warnings.push_back(
+            Message(MessageId::kAboutFile,
+                    {folder_name + "/" + name + ".mkv", Message::Verbatim(std::move(left_out))}));
       work.facts.outputs.push_back(copy.output);
     }
     progress.SetDone(progress.Done() + 1);

@@ -129,7 +129,7 @@ int RunRecordingsCommand(int argc, char** argv) {
   }
   try {
     const DateTimeList lines = DateTimeList::Load(list);
-    std::string standard_warning;  // told once the list has proved good
+    std::optional<Message> standard_warning;  // told once the list has proved good
     if (!rate_given) {
       if (tv_type < 0) {
         const std::optional<int> measured = MeasuredTvType(MeasuredFrameRate(lines));
@@ -140,8 +140,8 @@ int RunRecordingsCommand(int argc, char** argv) {
       options.rate = standard.rate;
     }
     const auto recordings = FindRecordings(lines, options);
-    if (!standard_warning.empty()) {
-      ReportWarning(standard_warning);
+    if (standard_warning) {
+      ReportWarning(*standard_warning);
     }
     if (lines.Shape() == ListShape::kUnfinished) {
       ReportWarning(UnfinishedListWarning(list));

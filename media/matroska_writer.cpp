@@ -95,16 +95,15 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
   av_log_set_level(AV_LOG_QUIET);  // errors are ours to tell
   std::error_code ignored;
   if (fs::equivalent(job.input, job.output, ignored)) {
-    throw Error("the Matroska file " + ShownFileName(job.output) +
-                " is the input itself; choose another folder with -d");
+    throw Error(Message(MessageId::kMatroskaIsTheInput, {ShownFileName(job.output)}));
   }
 
   FormatContext input = OpenInput(job.input, InputFormats::kDv);
   if (const int found = avformat_find_stream_info(input.get(), nullptr); found < 0) {
-    throw CannotOpenSource(job.input, AvErrorText(found));
+    throw CannotOpenSource(job.input, AvReason(found));
   }
   const AVStream* dv_stream = FindDvStream(input.get());
-  if (!dv_stream) throw CannotOpenSource(job.input, "no DV video stream");
+  if (!dv_stream) throw CannotOpenSource(job.input, Message(MessageId::kNoDvVideoStream));
   const FrameClock clock = ClockOf(input.get(), dv_stream);
   if (progress) {
     const int64_t size = avio_size(input->pb);
@@ -160,7 +159,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
     AVStream* out = avformat_new_stream(output.get(), nullptr);
     output_of[i] = out;
     if (!out || avcodec_parameters_copy(out->codecpar, in->codecpar) < 0)
-      throw Error("out of memory");
+      throw Error(Message(MessageId::kOutOfMemory));
     out->codecpar->codec_tag = 0;
     out->time_base = in->time_base;
     out->disposition = in->disposition;
@@ -174,14 +173,14 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
 
   // The date-time track: ASS, its script header as the codec's private data.
   AVStream* subtitles = avformat_new_stream(output.get(), nullptr);
-  if (!subtitles) throw Error("out of memory");
+  if (!subtitles) throw Error(Message(MessageId::kOutOfMemory));
   subtitles->codecpar->codec_type = AVMEDIA_TYPE_SUBTITLE;
   subtitles->codecpar->codec_id = AV_CODEC_ID_ASS;
   subtitles->time_base = kMilliseconds;
   const size_t header_size = job.ass_header.size();
   subtitles->codecpar->extradata =
       static_cast<uint8_t*>(av_mallocz(header_size + AV_INPUT_BUFFER_PADDING_SIZE));
-  if (!subtitles->codecpar->extradata) throw Error("out of memory");
+  if (!subtitles->codecpar->extradata) throw Error(Message(MessageId::kOutOfMemory));
   std::memcpy(subtitles->codecpar->extradata, job.ass_header.data(), header_size);
   subtitles->codecpar->extradata_size = static_cast<int>(header_size);
   subtitles->disposition = job.subtitles_default ? AV_DISPOSITION_DEFAULT : 0;
@@ -193,7 +192,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
   for (size_t i = 0; i < job.chapters.size(); ++i) {
     const MatroskaChapter& chapter = job.chapters[i];
     auto* out = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
-    if (!out) throw Error("out of memory");
+    if (!out) throw Error(Message(MessageId::kOutOfMemory));
     out->id = static_cast<int64_t>(i) + 1;
     out->time_base = kMilliseconds;
     out->start = out_clock.StartOf(chapter.first_frame);
@@ -203,7 +202,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
     if (!grown) {
       av_dict_free(&out->metadata);
       av_free(out);
-      throw Error("out of memory");
+      throw Error(Message(MessageId::kOutOfMemory));
     }
     output->chapters = static_cast<AVChapter**>(grown);
     output->chapters[output->nb_chapters++] = out;
@@ -216,16 +215,14 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
   const int header_written = avformat_write_header(output.get(), &options);
   av_dict_free(&options);
   if (header_written < 0) {  // a stream that Matroska cannot hold, most likely
-    throw FileError(std::string(UnableToWrite(job.output).what()) + " (" +
-                    AvErrorText(header_written) + ")");
+    throw UnableToWrite(job.output, AvReason(header_written));
   }
 
   Packet packet(av_packet_alloc());
-  if (!packet) throw Error("out of memory");
+  if (!packet) throw Error(Message(MessageId::kOutOfMemory));
   const auto write = [&](AVPacket* p) {
     if (const int written = av_interleaved_write_frame(output.get(), p); written < 0) {
-      throw FileError(std::string(UnableToWrite(job.output).what()) + " (" + AvErrorText(written) +
-                      ")");
+      throw UnableToWrite(job.output, AvReason(written));
     }
   };
   // Subtitle events go in as the copy reaches their start; the muxer interleaves them.
@@ -238,7 +235,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
       const std::string data = std::to_string(next_event) + "," + event.fields;
       Packet entry(av_packet_alloc());
       if (!entry || av_new_packet(entry.get(), static_cast<int>(data.size())) < 0)
-        throw Error("out of memory");
+        throw Error(Message(MessageId::kOutOfMemory));
       std::memcpy(entry->data, data.data(), data.size());
       entry->pts = entry->dts = av_rescale_q(start, kMilliseconds, subtitles->time_base);
       entry->duration = av_rescale_q(out_clock.EndOf(event.last_frame) - start, kMilliseconds,
@@ -268,7 +265,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
       // failure that makes no headway, or one of the storage, ends the copy.
       const int64_t at = avio_tell(input->pb);
       if (at == failed_at || input->pb->error < 0)
-        throw CannotReadSource(job.input, AvErrorText(read));
+        throw CannotReadSource(job.input, AvReason(read));
       failed_at = at;
       ++damaged;
       continue;
@@ -315,8 +312,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
                        (damaged == 1 ? "it" : "them") + ")");
   }
   if (const int written = av_write_trailer(output.get()); written < 0) {
-    throw FileError(std::string(UnableToWrite(job.output).what()) + " (" + AvErrorText(written) +
-                    ")");
+    throw UnableToWrite(job.output, AvReason(written));
   }
   if (!file.Finish()) throw UnableToWrite(job.output, errno);
   sink.Commit();

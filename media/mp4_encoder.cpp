@@ -64,8 +64,7 @@ struct OutputCloser {
 };
 
 [[noreturn]] void Fail(const std::string& output, const std::string& what, int error) {
-  throw FileError(std::string(UnableToWrite(output).what()) + " (" + what + ": " +
-                  AvErrorText(error) + ")");
+  throw UnableToWrite(output, Message(MessageId::kAboutFile, {what, AvReason(error)}));
 }
 
 void Check(int result, const std::string& output, const char* what) {
@@ -87,12 +86,12 @@ CodecContext OpenDecoder(const AVStream* stream, const std::string& input) {
   const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
   if (!codec) throw CannotOpenSource(input, "no decoder for its audio or video");
   CodecContext context(avcodec_alloc_context3(codec));
-  if (!context) throw Error("out of memory");
+  if (!context) throw Error(Message(MessageId::kOutOfMemory));
   avcodec_parameters_to_context(context.get(), stream->codecpar);
   context->pkt_timebase = stream->time_base;
   context->thread_count = 0;
   if (const int opened = avcodec_open2(context.get(), codec, nullptr); opened < 0)
-    throw CannotOpenSource(input, AvErrorText(opened));
+    throw CannotOpenSource(input, AvReason(opened));
   return context;
 }
 
@@ -167,9 +166,9 @@ class ScratchScript {
 AVFilterContext* AddFilter(AVFilterGraph* graph, const char* filter, const char* name,
                            AVDictionary** options, const std::string& output) {
   const AVFilter* kind = avfilter_get_by_name(filter);
-  if (!kind) throw Error(std::string("this FFmpeg has no ") + filter + " filter");
+  if (!kind) throw Error(Message(MessageId::kNoFfmpegFilter, {filter}));
   AVFilterContext* context = avfilter_graph_alloc_filter(graph, kind, name);
-  if (!context) throw Error("out of memory");
+  if (!context) throw Error(Message(MessageId::kOutOfMemory));
   Check(avfilter_init_dict(context, options), output, "video filter");
   return context;
 }
@@ -295,7 +294,7 @@ uint64_t BigEndian(std::string_view bytes) {
 // the muxer marks its own chapter text track; it stays in the player's subtitle menu.
 void DisableSubtitleTrack(const std::string& file, const std::string& shown) {
   std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
-  const auto fail = [&] { return Error("cannot mark the date track of " + shown); };
+  const auto fail = [&] { return Error(Message(MessageId::kCannotMarkDateTrack, {shown})); };
   uint64_t offset = 0;
   std::string moov;
   while (moov.empty()) {
@@ -349,15 +348,14 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
   av_log_set_level(AV_LOG_QUIET);
   std::error_code ignored;
   if (fs::equivalent(job.input, job.output, ignored)) {
-    throw Error("the MP4 file " + ShownFileName(job.output) +
-                " is the input itself; choose another folder with -d");
+    throw Error(Message(MessageId::kMp4IsTheInput, {ShownFileName(job.output)}));
   }
   std::vector<std::string> notes;
   FormatContext input = OpenInput(job.input, InputFormats::kDv);
   if (const int found = avformat_find_stream_info(input.get(), nullptr); found < 0)
-    throw CannotOpenSource(job.input, AvErrorText(found));
+    throw CannotOpenSource(job.input, AvReason(found));
   AVStream* dv = FindDvStream(input.get());
-  if (!dv) throw CannotOpenSource(job.input, "no DV video stream");
+  if (!dv) throw CannotOpenSource(job.input, Message(MessageId::kNoDvVideoStream));
   if (progress) {
     const int64_t size = avio_size(input->pb);
     progress->SetTotal(size > 0 ? size : 0);
@@ -385,9 +383,7 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
   };
 
   FileSink sink(job.output, FileSink::Buffering::kNone);
-  if (sink.InPlace())
-    throw Error("an MP4 file is rewritten at its end (faststart): " + ShownFileName(job.output) +
-                " must be a regular file");
+  if (sink.InPlace()) throw Error(Message(MessageId::kMp4NotRegular, {ShownFileName(job.output)}));
   AVFormatContext* raw_output = nullptr;
   if (avformat_alloc_output_context2(&raw_output, nullptr, "mp4", sink.WriteName().c_str()) < 0)
     throw CannotCreateFile(job.output);
@@ -407,7 +403,7 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
   }
   {
     const AVCodec* x264 = avcodec_find_encoder_by_name("libx264");
-    if (!x264) throw Error("this FFmpeg has no libx264 encoder");
+    if (!x264) throw Error(Message(MessageId::kNoX264));
     video.encoder.reset(avcodec_alloc_context3(x264));
     AVCodecContext* e = video.encoder.get();
     e->width = av_buffersink_get_w(video.sink);
@@ -423,7 +419,7 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
     av_dict_set_int(&options, "crf", job.crf, 0);
     const int opened = avcodec_open2(e, x264, &options);
     av_dict_free(&options);
-    if (opened < 0) throw Error("libx264 refused preset '" + job.preset + "' or the picture");
+    if (opened < 0) throw Error(Message(MessageId::kX264Refused, {job.preset}));
     video.out = avformat_new_stream(output.get(), nullptr);
     avcodec_parameters_from_context(video.out->codecpar, e);
     video.out->time_base = e->time_base;
@@ -583,7 +579,7 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
           avcodec_encode_subtitle(text_encoder.get(), buffer, sizeof buffer, &subtitle);
       if (size < 0) continue;  // an event the encoder cannot hold is left out
       Packet entry(av_packet_alloc());
-      if (av_new_packet(entry.get(), size) < 0) throw Error("out of memory");
+      if (av_new_packet(entry.get(), size) < 0) throw Error(Message(MessageId::kOutOfMemory));
       std::memcpy(entry->data, buffer, static_cast<size_t>(size));
       entry->pts = entry->dts = start;
       entry->duration = subtitle.end_display_time;
@@ -601,7 +597,7 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
     const int read = av_read_frame(input.get(), packet.get());
     if (read == AVERROR_EOF) break;
     if (read < 0) {
-      if (input->pb && input->pb->error < 0) throw CannotReadSource(job.input, AvErrorText(read));
+      if (input->pb && input->pb->error < 0) throw CannotReadSource(job.input, AvReason(read));
       continue;
     }
     if (progress) progress->SetDone(avio_tell(input->pb));
