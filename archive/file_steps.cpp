@@ -127,8 +127,8 @@ void WriteMatroskaCopy(FileWork& work, Progress& progress, const std::string& mk
   mkv.subtitles_default = plan.mkv.subtitles_default;
   mkv.checksums = plan.mkv.checksums;
   DateMatroskaCopy(work, mkv);
-  for (std::string& left_out : media::WriteMatroska(mkv, &progress))
-    work.facts.warnings.push_back(Message::Verbatim(std::move(left_out)));
+  for (Message& left_out : media::WriteMatroska(mkv, &progress))
+    work.facts.warnings.push_back(std::move(left_out));
   work.facts.outputs.push_back(mkv_file);
   work.publish();
 }

@@ -137,10 +137,9 @@ void WriteMp4Of(FileWork& work, Progress& progress, const DateTimeList& list,
   mp4.subtitle_language = plan.mkv.language;
   mp4.chapters = chapters;
   DateMp4(plan, start, mp4);
-  for (std::string& note : media::WriteMp4(mp4, &progress))
-    work.facts.warnings.push_back(
-        Message(MessageId::kAboutFile,
-                {fs::path(mp4.output).filename().string(), Message::Verbatim(std::move(note))}));
+  for (Message& note : media::WriteMp4(mp4, &progress))
+    work.facts.warnings.push_back(Message(
+        MessageId::kAboutFile, {fs::path(mp4.output).filename().string(), std::move(note)}));
   work.facts.outputs.push_back(mp4.output);
   work.publish();
 }
@@ -250,10 +249,9 @@ void WriteClips(FileWork& work, Progress& progress) {
       copy.subtitle_title = "Date/time";
       copy.subtitles_default = plan.mkv.subtitles_default;
       DateMatroska(plan, d.start, copy);
-      for (std::string& left_out : media::WriteMatroska(copy, &part))
-        work.facts.warnings.push_back(
-            Message(MessageId::kAboutFile,
-                    {folder_name + "/" + name + ".mkv", Message::Verbatim(std::move(left_out))}));
+      for (Message& left_out : media::WriteMatroska(copy, &part))
+        work.facts.warnings.push_back(Message(
+            MessageId::kAboutFile, {folder_name + "/" + name + ".mkv", std::move(left_out)}));
       work.facts.outputs.push_back(copy.output);
     }
     progress.SetDone(progress.Done() + 1);

@@ -70,15 +70,16 @@ bool FitsMatroska(AVMediaType kind) {
 }
 
 // "stream 2 (data, tmcd)": its number, kind and codec or tag.
-std::string StreamDescription(const AVStream* stream) {
+// "stream %1 (%2, %3)": its index, its kind and its codec as FFmpeg names them.
+Message StreamLeftOut(const AVStream* stream) {
   const char* kind = av_get_media_type_string(stream->codecpar->codec_type);
   std::string codec = avcodec_get_name(stream->codecpar->codec_id);
   if (stream->codecpar->codec_id == AV_CODEC_ID_NONE && stream->codecpar->codec_tag != 0) {
     char tag[AV_FOURCC_MAX_STRING_SIZE] = {};
     codec = av_fourcc_make_string(tag, stream->codecpar->codec_tag);
   }
-  return "stream " + std::to_string(stream->index) + " (" + (kind ? kind : "unknown") + ", " +
-         codec + ")";
+  return Message(MessageId::kStreamLeftOut,
+                 {std::to_string(stream->index), std::string(kind ? kind : "unknown"), codec});
 }
 
 }  // namespace
@@ -91,7 +92,7 @@ void SetFileTime(const std::string& file_name, int64_t seconds) {
   ::utimensat(AT_FDCWD, file_name.c_str(), times, 0);
 }
 
-std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress* progress) {
+std::vector<Message> WriteMatroska(const MatroskaJob& job, tembrix::Progress* progress) {
   av_log_set_level(AV_LOG_QUIET);  // errors are ours to tell
   std::error_code ignored;
   if (fs::equivalent(job.input, job.output, ignored)) {
@@ -147,13 +148,12 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
       kind_has_default[in->codecpar->codec_type] = true;
     }
   }
-  std::vector<std::string> left_out;
+  std::vector<Message> left_out;
   std::vector<AVStream*> output_of(input->nb_streams, nullptr);  // by input stream index
   for (unsigned i = 0; i < input->nb_streams; ++i) {
     const AVStream* in = input->streams[i];
     if (!FitsMatroska(in->codecpar->codec_type)) {
-      left_out.push_back(StreamDescription(in) +
-                         " is left out: Matroska holds video, audio, subtitles and attachments");
+      left_out.push_back(StreamLeftOut(in));
       continue;
     }
     AVStream* out = avformat_new_stream(output.get(), nullptr);
@@ -307,9 +307,9 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
   }
   write_events_until(INT64_MAX);
   if (damaged > 0) {
-    left_out.push_back(std::to_string(damaged) + " damaged frame" + (damaged == 1 ? "" : "s") +
-                       " left out of the copy (the demuxer rejected " +
-                       (damaged == 1 ? "it" : "them") + ")");
+    left_out.emplace_back(
+        damaged == 1 ? MessageId::kDamagedFrameLeftOut : MessageId::kDamagedFramesLeftOut,
+        std::vector<MessageArg>{std::to_string(damaged)});
   }
   if (const int written = av_write_trailer(output.get()); written < 0) {
     throw UnableToWrite(job.output, AvReason(written));

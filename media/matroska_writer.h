@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/message.h"
 #include "core/base/progress.h"
 
 namespace tembrix::media {
@@ -76,7 +77,6 @@ void SetFileTime(const std::string& file_name, int64_t seconds);
 
 // `progress` counts the input's bytes read (Done() of Total()); a cancel through it ends
 // the copy before its next packet.
-std::vector<std::string> WriteMatroska(const MatroskaJob& job,
-                                       tembrix::Progress* progress = nullptr);
+std::vector<Message> WriteMatroska(const MatroskaJob& job, tembrix::Progress* progress = nullptr);
 
 }  // namespace tembrix::media

@@ -344,13 +344,13 @@ void DisableSubtitleTrack(const std::string& file, const std::string& shown) {
 
 }  // namespace
 
-std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress) {
+std::vector<Message> WriteMp4(const Mp4Job& job, tembrix::Progress* progress) {
   av_log_set_level(AV_LOG_QUIET);
   std::error_code ignored;
   if (fs::equivalent(job.input, job.output, ignored)) {
     throw Error(Message(MessageId::kMp4IsTheInput, {ShownFileName(job.output)}));
   }
-  std::vector<std::string> notes;
+  std::vector<Message> notes;
   FormatContext input = OpenInput(job.input, InputFormats::kDv);
   if (const int found = avformat_find_stream_info(input.get(), nullptr); found < 0)
     throw CannotOpenSource(job.input, AvReason(found));
@@ -436,7 +436,7 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
   }
   for (size_t p = 0; p < pairs.size(); ++p) {
     if (p == 1 && !HasSignal(job.input, pairs[p]->index)) {
-      notes.push_back("the second stereo pair is silent and left out of the MP4 file");
+      notes.emplace_back(MessageId::kSilentPairLeftOut);
       continue;
     }
     lanes.emplace_back();

@@ -710,6 +710,22 @@
         <translation type="unfinished" />
     </message>
     <message>
+        <source>stream %1 (%2, %3) is left out: Matroska holds video, audio, subtitles and attachments</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 damaged frame left out of the copy (the demuxer rejected it)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 damaged frames left out of the copy (the demuxer rejected them)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the second stereo pair is silent and left out of the MP4 file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
         <source>%1: %2</source>
         <translation type="unfinished" />
     </message>

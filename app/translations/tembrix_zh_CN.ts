@@ -710,6 +710,22 @@
         <translation>日期轨道的语言：%1</translation>
     </message>
     <message>
+        <source>stream %1 (%2, %3) is left out: Matroska holds video, audio, subtitles and attachments</source>
+        <translation>流 %1（%2，%3）未复制：Matroska 只容纳视频、音频、字幕和附件</translation>
+    </message>
+    <message>
+        <source>%1 damaged frame left out of the copy (the demuxer rejected it)</source>
+        <translation>%1 个损坏的帧未复制（解封装器拒绝了它）</translation>
+    </message>
+    <message>
+        <source>%1 damaged frames left out of the copy (the demuxer rejected them)</source>
+        <translation>%1 个损坏的帧未复制（解封装器拒绝了它们）</translation>
+    </message>
+    <message>
+        <source>the second stereo pair is silent and left out of the MP4 file</source>
+        <translation>第二对立体声声道无声，未写入 MP4 文件</translation>
+    </message>
+    <message>
         <source>%1: %2</source>
         <translation>%1：%2</translation>
     </message>

@@ -108,6 +108,10 @@ enum class MessageId : uint16_t {
   kLibassCannotRead,
   kNotALanguageCode,
   kDateTrackLanguage,
+  kStreamLeftOut,
+  kDamagedFrameLeftOut,
+  kDamagedFramesLeftOut,
+  kSilentPairLeftOut,
   // The batch.
   kAboutFile,
   kOutputIsTheVideo,
