@@ -21,13 +21,13 @@ StampSettings ArchivePlan::ArchiveStampSettings() {
 }
 
 void CheckPlan(const ArchivePlan& plan) {
-  if (plan.inputs.empty()) throw Error("no inputs");
+  if (plan.inputs.empty()) throw Error(Message(MessageId::kNoInputs));
   std::error_code ignored;
   if (!plan.out_dir.empty() && !std::filesystem::is_directory(plan.out_dir, ignored)) {
     throw Error(Message(MessageId::kOutputFolderMissing, {ShownFileName(plan.out_dir)}));
   }
   for (const std::string& id : plan.formats) {
-    if (!FindSubtitleFormat(id)) throw Error("unknown subtitle format '" + id + "'");
+    if (!FindSubtitleFormat(id)) throw Error(Message(MessageId::kUnknownSubtitleFormat, {id}));
   }
   if (std::optional<Message> fault = LanguageCodeFault(plan.mkv.language)) {
     throw Error(Message(MessageId::kDateTrackLanguage, {std::move(*fault)}));
@@ -37,19 +37,14 @@ void CheckPlan(const ArchivePlan& plan) {
   if (plan.WritesVideo()) {
     for (const std::string& input : plan.inputs) {
       if (IsStandardInput(input)) {
-        throw Error(std::string("standard input is read once: ") +
-                    (plan.split       ? "--split"
-                     : plan.mkv.write ? "--mkv"
-                                      : "--mp4") +
-                    " needs a file");
+        throw Error(Message(MessageId::kStandardInputReadOnce, {plan.split       ? "--split"
+                                                                : plan.mkv.write ? "--mkv"
+                                                                                 : "--mp4"}));
       }
     }
   }
   if (plan.shard.count > 0 && plan.WritesVideo() && plan.time_zone.text.empty()) {
-    throw Error(
-        "a shard that writes video files (--mkv, --mp4, --split) needs the time zone the tapes "
-        "were filmed in (--time-zone) for their recording date: the nodes of a cluster usually "
-        "run in UTC, and each node would date the files by its own");
+    throw Error(Message(MessageId::kShardNeedsTimeZone));
   }
 }
 

@@ -114,7 +114,7 @@ class TrackEvents : public SubtitleEventSink {
 // its .ass file would hold them) and a chapter per recording.
 void WriteMatroskaCopy(FileWork& work, Progress& progress, const std::string& mkv_file) {
   if (IsStandardInput(work.input)) {
-    throw Error("standard input is read once: --mkv needs a file (" + mkv_file + " not written)");
+    throw Error(Message(MessageId::kStandardInputNotWritten, {mkv_file}));
   }
   const ArchivePlan& plan = work.plan;
   media::MatroskaJob mkv;

@@ -185,7 +185,8 @@ void DateMatroskaCopy(FileWork& work, media::MatroskaJob& mkv) {
 }
 
 void WriteTapeMp4(FileWork& work, Progress& progress, const std::string& base) {
-  if (IsStandardInput(work.input)) throw Error("standard input is read once: --mp4 needs a file");
+  if (IsStandardInput(work.input))
+    throw Error(Message(MessageId::kStandardInputReadOnce, {"--mp4"}));
   const DateTimeList& list = ListOf(work);
   const std::vector<DatedRecording> dated = DateRecordings(work, list);
   WriteMp4Of(work, progress, list, work.list_file, work.plan.stamp, base, nullptr,
@@ -193,7 +194,8 @@ void WriteTapeMp4(FileWork& work, Progress& progress, const std::string& base) {
 }
 
 void WriteClips(FileWork& work, Progress& progress) {
-  if (IsStandardInput(work.input)) throw Error("standard input is read once: --split needs a file");
+  if (IsStandardInput(work.input))
+    throw Error(Message(MessageId::kStandardInputReadOnce, {"--split"}));
   const ArchivePlan& plan = work.plan;
   const DateTimeList& lines = ListOf(work);
   const std::vector<DatedRecording> dated = DateRecordings(work, lines);

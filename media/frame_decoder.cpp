@@ -150,10 +150,13 @@ bool DvFrameDecoder::IsNtsc() const {
 DecodedFrame DvFrameDecoder::Decode(int64_t frame_number) {
   State& s = *state_;
   const auto past_end = [&] {
-    std::string message = "frame " + std::to_string(frame_number) + " is past the end of " +
-                          ShownFileName(s.file_name);
-    if (s.frame_count > 0) message += " (it has " + std::to_string(s.frame_count) + " frames)";
-    return SourceError(message);
+    if (s.frame_count > 0) {
+      return SourceError(Message(MessageId::kPastTheEndOf,
+                                 {std::to_string(frame_number), ShownFileName(s.file_name),
+                                  std::to_string(s.frame_count)}));
+    }
+    return SourceError(Message(MessageId::kPastTheEnd,
+                               {std::to_string(frame_number), ShownFileName(s.file_name)}));
   };
   if (frame_number < 1 || (s.frame_count > 0 && frame_number > s.frame_count)) throw past_end();
   const int64_t wanted = frame_number - 1;

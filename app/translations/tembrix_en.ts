@@ -726,6 +726,46 @@
         <translation type="unfinished" />
     </message>
     <message>
+        <source>frame %1 is past the end of %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>frame %1 is past the end of %2 (it has %3 frames)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>cannot compress a picture</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no inputs</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>unknown subtitle format '%1'</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>standard input is read once: %1 needs a file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>standard input is read once: --mkv needs a file (%1 not written)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>a shard that writes video files (--mkv, --mp4, --split) needs the time zone the tapes were filmed in (--time-zone) for their recording date: the nodes of a cluster usually run in UTC, and each node would date the files by its own</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' is not a shard: give K/N with 1 &lt;= K &lt;= N, such as 3/8</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' is not a time zone: give an offset like +08:00 or a zone name like Asia/Shanghai</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
         <source>%1: %2</source>
         <translation type="unfinished" />
     </message>

@@ -726,6 +726,46 @@
         <translation>第二对立体声声道无声，未写入 MP4 文件</translation>
     </message>
     <message>
+        <source>frame %1 is past the end of %2</source>
+        <translation>帧 %1 超出了 %2 的末尾</translation>
+    </message>
+    <message>
+        <source>frame %1 is past the end of %2 (it has %3 frames)</source>
+        <translation>帧 %1 超出了 %2 的末尾（它有 %3 帧）</translation>
+    </message>
+    <message>
+        <source>cannot compress a picture</source>
+        <translation>无法压缩图片</translation>
+    </message>
+    <message>
+        <source>no inputs</source>
+        <translation>没有输入</translation>
+    </message>
+    <message>
+        <source>unknown subtitle format &apos;%1&apos;</source>
+        <translation>未知的字幕格式“%1”</translation>
+    </message>
+    <message>
+        <source>standard input is read once: %1 needs a file</source>
+        <translation>标准输入只能读取一次：%1 需要一个文件</translation>
+    </message>
+    <message>
+        <source>standard input is read once: --mkv needs a file (%1 not written)</source>
+        <translation>标准输入只能读取一次：--mkv 需要一个文件（未写入 %1）</translation>
+    </message>
+    <message>
+        <source>a shard that writes video files (--mkv, --mp4, --split) needs the time zone the tapes were filmed in (--time-zone) for their recording date: the nodes of a cluster usually run in UTC, and each node would date the files by its own</source>
+        <translation>写入视频文件（--mkv、--mp4、--split）的分片需要磁带拍摄地的时区（--time-zone）来确定录制日期：集群的节点通常以 UTC 运行，每个节点会按自己的时区给文件定日期</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a shard: give K/N with 1 &lt;= K &lt;= N, such as 3/8</source>
+        <translation>“%1”不是分片：请给出 K/N，1 &lt;= K &lt;= N，例如 3/8</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a time zone: give an offset like +08:00 or a zone name like Asia/Shanghai</source>
+        <translation>“%1”不是时区：请给出偏移量（如 +08:00）或时区名（如 Asia/Shanghai）</translation>
+    </message>
+    <message>
         <source>%1: %2</source>
         <translation>%1：%2</translation>
     </message>

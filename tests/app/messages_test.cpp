@@ -48,7 +48,8 @@ constexpr const char* kKeptAsWritten[] = {
     "libavcodec", "libx264", "libass", "FFmpeg", "spumux", "faststart", "QuickTime", "Matroska",
     "NTSC", "PAL", "AVI", "MP4", "ASS", "XML", "INI", "RGB", "ISO", "GiB", "GB", "DV",
     // What the user types.
-    "-f rawvideo", "-1d2h30m", "ger", "deu", "chi", "zho", "und"};
+    "-f rawvideo", "-1d2h30m", "ger", "deu", "chi", "zho", "und", "--time-zone", "--split", "--mkv",
+    "--mp4", "UTC", "Asia/Shanghai", "K/N", "K", "N"};
 
 // `text` with the names it may hold taken out: what is left should hold no Latin letter.
 std::string LatinLeftIn(QString text) {
