@@ -20,7 +20,7 @@ struct ArchiveBatch::Impl {
   std::atomic<bool> ready{false};            // the run exists and has started
   std::atomic<bool> failed{false};           // the run could not be made: `error`
   std::atomic<bool> stop{false};
-  std::string error;
+  Message error;
 
   void Join() {
     if (starter.joinable()) starter.join();
@@ -72,9 +72,7 @@ ArchiveBatch::ArchiveBatch(const ArchiveChoices& choices) : impl_(std::make_uniq
 
 ArchiveBatch::~ArchiveBatch() { Stop(); }
 
-std::vector<std::string> ArchiveBatch::Warnings() const {
-  return archive::PlanWarnings(impl_->plan);
-}
+std::vector<Message> ArchiveBatch::Warnings() const { return archive::PlanWarnings(impl_->plan); }
 
 void ArchiveBatch::Start() {
   if (impl_->starter.joinable() || impl_->ready.load()) return;
@@ -85,8 +83,11 @@ void ArchiveBatch::Start() {
       if (!impl->stop.load()) run->Start();
       impl->run = std::move(run);
       impl->ready.store(true, std::memory_order_release);
+    } catch (const Error& e) {
+      impl->error = e.message();
+      impl->failed.store(true, std::memory_order_release);
     } catch (const std::exception& e) {
-      impl->error = e.what();
+      impl->error = Message::Verbatim(e.what());
       impl->failed.store(true, std::memory_order_release);
     }
   });

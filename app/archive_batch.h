@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/base/message.h"
 #include "core/scenarist/scenarist_settings.h"
 #include "core/subtitles/stamp_settings.h"
 #include "core/subtitles/video_standard.h"
@@ -46,17 +48,17 @@ struct ArchiveRow {
   int64_t frames = -1;
   int recordings = -1;
   std::string first, last;  // "2003-12-25 14:30:05", or empty
-  std::string reason;       // why it failed or was passed over (the core's words)
+  Message reason;           // why it failed or was passed over
   std::vector<std::string> outputs;
-  std::vector<std::string> warnings;
+  std::vector<Message> warnings;
 };
 
 struct ArchiveSnapshot {
   std::vector<ArchiveRow> rows;
   double progress = 0.0;  // the batch's, each file weighted by its size
   bool finished = false;
-  std::string error;       // the batch could not be made (a folder that cannot be read)
-  size_t other_files = 0;  // files of the folders that are neither video nor output
+  std::optional<Message> error;  // the batch could not be made (a folder that cannot be read)
+  size_t other_files = 0;        // files of the folders that are neither video nor output
 };
 
 // One batch on worker threads of the archive library. Snapshot() reads the workers'
@@ -71,7 +73,7 @@ class ArchiveBatch {
   ArchiveBatch& operator=(const ArchiveBatch&) = delete;
 
   // What the user should know before it runs (template text that is no placeholder).
-  std::vector<std::string> Warnings() const;
+  std::vector<Message> Warnings() const;
   // Opens up the folders and starts the workers, off the calling thread.
   void Start();
   ArchiveSnapshot Snapshot() const;

@@ -364,12 +364,12 @@ void ArchivePage::Start() {
     batch_ = std::make_unique<ArchiveBatch>(choices);
   } catch (const std::exception& e) {
     batch_.reset();
-    dialogs_->ShowError(this, ShownMessage(Utf8(std::string(e.what()))));
+    dialogs_->ShowError(this, ShownError(e));
     return;
   }
   // Said once for the batch: every file's subtitles share the template.
   QStringList warnings;
-  for (const std::string& warning : batch_->Warnings()) warnings << ShownMessage(Utf8(warning));
+  for (const Message& warning : batch_->Warnings()) warnings << ShownMessage(warning);
   if (!warnings.isEmpty()) dialogs_->ShowInformation(this, warnings.join(QLatin1Char('\n')));
   batch_->Start();
   finished_ = false;
@@ -414,7 +414,7 @@ void ArchivePage::Poll() {
 
 QString ArchivePage::StateText(const ArchiveRow& row) const {
   // The core words its reasons in English, as the command line prints them.
-  const QString reason = ShownMessage(Utf8(row.reason));
+  const QString reason = ShownMessage(row.reason);
   switch (row.state) {
     case ArchiveState::kWaiting:
       return tr("等待");
@@ -427,7 +427,8 @@ QString ArchivePage::StateText(const ArchiveRow& row) const {
     case ArchiveState::kUpToDate:
       return tr("跳过：已是最新");
     case ArchiveState::kSkipped:
-      return row.reason == "not DV video" ? tr("跳过：不是 DV 视频") : tr("跳过：%1").arg(reason);
+      return row.reason.id == MessageId::kNotDvVideo ? tr("跳过：不是 DV 视频")
+                                                     : tr("跳过：%1").arg(reason);
     case ArchiveState::kFailed:
       return tr("失败：%1").arg(reason);
     case ArchiveState::kStopped:
@@ -464,7 +465,7 @@ void ArchivePage::ShowRows(const ArchiveSnapshot& snapshot) {
       }
     }
     QStringList tip{Utf8(row.input), state};
-    for (const std::string& warning : row.warnings) tip << ShownMessage(Utf8(warning));
+    for (const Message& warning : row.warnings) tip << ShownMessage(warning);
     item->setToolTip(kName, tip.join(QLatin1Char('\n')));
     item->setToolTip(kState, tip.join(QLatin1Char('\n')));
   }
@@ -496,9 +497,9 @@ void ArchivePage::Finish(const ArchiveSnapshot& snapshot) {
   if (snapshot.other_files > 0)
     summary += tr("；另有 %n 个其他文件未处理", nullptr, static_cast<int>(snapshot.other_files));
   shArcSummary_->setText(summary);
-  if (!snapshot.error.empty()) {
+  if (snapshot.error) {
     shArcSummary_->setText(tr("未能开始"));
-    dialogs_->ShowError(this, ShownMessage(Utf8(snapshot.error)));
+    dialogs_->ShowError(this, ShownMessage(*snapshot.error));
   }
   for (QWidget* control : std::initializer_list<QWidget*>{
            buArcStart_, buArcAddFiles_, buArcAddFolder_, buArcRemove_, lvArcFiles_})

@@ -123,7 +123,7 @@ void ExtractionPage::Start() {
       QMetaObject::invokeMethod(this, &ExtractionPage::Stop, Qt::QueuedConnection);
     });
   } catch (const std::exception& e) {
-    dialogs_->ShowError(window(), ShownMessage(QString::fromStdString(e.what())));
+    dialogs_->ShowError(window(), ShownError(e));
     return;
   }
   started_ = true;
@@ -147,7 +147,7 @@ void ExtractionPage::Stop() {
     } catch (const std::exception& e) {
       // The names are handed over first, as the box shows.
       emit Finished(hand_over, stopped_);
-      dialogs_->ShowError(window(), ShownMessage(QString::fromStdString(e.what())));
+      dialogs_->ShowError(window(), ShownError(e));
       return;
     }
   }

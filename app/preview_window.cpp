@@ -200,7 +200,7 @@ bool PreviewWindow::OpenVideo(const std::string& file_name) {
     drawn_ = false;
     return true;
   } catch (const std::exception& error) {
-    dialogs_->ShowError(this, ShownMessage(QString::fromStdString(error.what())));
+    dialogs_->ShowError(this, ShownError(error));
     return false;
   }
 }
@@ -229,7 +229,7 @@ void PreviewWindow::Draw(bool force) {
   try {
     job = read_job_();
   } catch (const std::exception& error) {
-    ShowMessage(ShownMessage(QString::fromStdString(error.what())));
+    ShowMessage(ShownError(error));
     return;
   }
   if (!force && drawn_ && SameDrawing(job, drawn_job_)) return;
@@ -256,7 +256,7 @@ void PreviewWindow::Draw(bool force) {
   } catch (const std::exception& error) {
     list_ = PreviewList{};
     list_cut_ = false;
-    ShowMessage(ShownMessage(QString::fromStdString(error.what())));
+    ShowMessage(ShownError(error));
   }
 
   const int records = RecordCount(list_);
@@ -307,12 +307,12 @@ void PreviewWindow::Draw(bool force) {
     } catch (const std::exception& error) {
       // Settings a run would refuse: the frame alone, and why.
       shot_ = frame_.convertToFormat(QImage::Format_RGB888);
-      ShowMessage(ShownMessage(QString::fromStdString(error.what())));
+      ShowMessage(ShownError(error));
     }
   } catch (const std::exception& error) {
     drawn_frame_ = -1;
     shot_ = QImage();
-    ShowMessage(ShownMessage(QString::fromStdString(error.what())));
+    ShowMessage(ShownError(error));
   }
   display_shot_ = shot_.isNull()
                       ? QPixmap()

@@ -154,9 +154,7 @@ void SubtitlePage::CancelRun() {
   buSubStart_->setEnabled(true);
 }
 
-void SubtitlePage::ShowError(const QString& text) {
-  dialogs_->ShowError(window(), ShownMessage(text));
-}
+void SubtitlePage::ShowError(const QString& text) { dialogs_->ShowError(window(), text); }
 
 void SubtitlePage::NameControls() {
   const struct {
@@ -625,7 +623,7 @@ void SubtitlePage::ChooseSubtitleFont() {
   const std::string face_name = TruncateFaceName(Utf8(chosen->family()));
   if (!IsValidFaceName(face_name)) {
     // The font stays as it was: the ASS style line cannot hold such a name.
-    ShowError(QString::fromStdString(FaceNameRefused(face_name, "").what()));
+    ShowError(ShownError(FaceNameRefused(face_name, "")));
     return;
   }
   subtitle_font_.face_name = face_name;
@@ -667,7 +665,7 @@ void SubtitlePage::SubtitleRunFinished(const QString& error, const QString& warn
   buSubStart_->setEnabled(true);
   emit RunFinished(!error.isEmpty(), subtitles, file);
   if (!error.isEmpty()) ShowError(error);
-  if (!warning.isEmpty()) dialogs_->ShowInformation(this, ShownMessage(warning));
+  if (!warning.isEmpty()) dialogs_->ShowInformation(this, warning);
 }
 
 void SubtitlePage::TvTypeChanged(int index) {
@@ -827,7 +825,7 @@ void SubtitlePage::LoadPresetItem(int tag) {
     LoadPreset(Utf8(*file), item, stamp, sst, tv_type);
   } catch (const std::exception& e) {
     // What was loaded before the failing key stays applied.
-    error = QString::fromStdString(e.what());
+    error = ShownError(e);
   }
   if (item == PresetItem::kScenarist) {
     ApplyScenaristSettings(sst, tv_type);
@@ -846,7 +844,7 @@ void SubtitlePage::SavePresetItem(int tag) {
     SavePreset(Utf8(*file), static_cast<PresetItem>(tag), ReadStampSettings(),
                ReadScenaristSettings(), ReadTvType());
   } catch (const std::exception& e) {
-    ShowError(QString::fromStdString(e.what()));
+    ShowError(ShownError(e));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <exception>
 
+#include "app/messages.h"
 #include "core/base/errors.h"
 #include "formats/subtitle_formats.h"
 
@@ -25,16 +26,15 @@ void SubtitleWorker::Start(SubtitleJob job) {
     try {
       const SubtitleJobResult result = RunSubtitleJob(job, progress.get());
       QStringList warnings;
-      if (!result.standard_warning.empty())
-        warnings << QString::fromStdString(result.standard_warning);
-      for (const std::string& text : result.warnings) warnings << QString::fromStdString(text);
+      if (result.standard_warning) warnings << ShownMessage(*result.standard_warning);
+      for (const Message& text : result.warnings) warnings << ShownMessage(text);
       warning = warnings.join(QLatin1Char('\n'));
       subtitles = result.subtitles;
       file = QString::fromStdString(result.subtitle_file);
     } catch (const Cancelled&) {
       return;  // the window is closing: nobody to tell
     } catch (const std::exception& e) {
-      error = QString::fromStdString(e.what());
+      error = ShownError(e);
     }
     // Handed to this object's thread; the worker ends without waiting for it.
     QMetaObject::invokeMethod(

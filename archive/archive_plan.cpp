@@ -22,42 +22,37 @@ StampSettings ArchivePlan::ArchiveStampSettings() {
 }
 
 void CheckPlan(const ArchivePlan& plan) {
-  if (plan.inputs.empty()) throw Error("no inputs");
+  if (plan.inputs.empty()) throw Error(Message(MessageId::kNoInputs));
   std::error_code ignored;
   if (!plan.out_dir.empty() && !std::filesystem::is_directory(Utf8Path(plan.out_dir), ignored)) {
-    throw Error("the output folder " + ShownFileName(plan.out_dir) + " does not exist");
+    throw Error(Message(MessageId::kOutputFolderMissing, {ShownFileName(plan.out_dir)}));
   }
   for (const std::string& id : plan.formats) {
-    if (!FindSubtitleFormat(id)) throw Error("unknown subtitle format '" + id + "'");
+    if (!FindSubtitleFormat(id)) throw Error(Message(MessageId::kUnknownSubtitleFormat, {id}));
   }
-  if (std::string fault = LanguageCodeFault(plan.mkv.language); !fault.empty()) {
-    throw Error("the date track's language " + fault);
+  if (std::optional<Message> fault = LanguageCodeFault(plan.mkv.language)) {
+    throw Error(Message(MessageId::kDateTrackLanguage, {std::move(*fault)}));
   }
   // A video copy needs its input twice (the list, then the copy), which a pipe cannot
   // give: refused before the tape is read to its end for nothing.
   if (plan.WritesVideo()) {
     for (const std::string& input : plan.inputs) {
       if (IsStandardInput(input)) {
-        throw Error(std::string("standard input is read once: ") +
-                    (plan.split       ? "--split"
-                     : plan.mkv.write ? "--mkv"
-                                      : "--mp4") +
-                    " needs a file");
+        throw Error(Message(MessageId::kStandardInputReadOnce, {plan.split       ? "--split"
+                                                                : plan.mkv.write ? "--mkv"
+                                                                                 : "--mp4"}));
       }
     }
   }
   if (plan.shard.count > 0 && plan.WritesVideo() && plan.time_zone.text.empty()) {
-    throw Error(
-        "a shard that writes video files (--mkv, --mp4, --split) needs the time zone the tapes "
-        "were filmed in (--time-zone) for their recording date: the nodes of a cluster usually "
-        "run in UTC, and each node would date the files by its own");
+    throw Error(Message(MessageId::kShardNeedsTimeZone));
   }
 }
 
-std::vector<std::string> PlanWarnings(const ArchivePlan& plan) {
-  std::vector<std::string> warnings;
-  if (std::string warning = TemplateWarning(plan.stamp.template_lines); !warning.empty()) {
-    warnings.push_back(std::move(warning));
+std::vector<Message> PlanWarnings(const ArchivePlan& plan) {
+  std::vector<Message> warnings;
+  if (std::optional<Message> warning = TemplateWarning(plan.stamp.template_lines)) {
+    warnings.push_back(std::move(*warning));
   }
   return warnings;
 }

@@ -81,7 +81,7 @@ void CheckPlan(const ArchivePlan& plan);
 
 // What the user should know about the plan before it runs, one message each (template
 // text that is no placeholder): every file's subtitles share the template.
-std::vector<std::string> PlanWarnings(const ArchivePlan& plan);
+std::vector<Message> PlanWarnings(const ArchivePlan& plan);
 
 // Where the output of `input` with `extension` (".dvdt", ".srt") goes: named after it,
 // beside it or in plan.out_dir ("stdin.dvdt" for standard input).

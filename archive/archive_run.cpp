@@ -116,27 +116,30 @@ ArchiveRun::ArchiveRun(ArchivePlan plan) : plan_(std::move(plan)) {
         ++other_shard_files_;
         continue;
       }
-      AddFile(input, "", FileState::kWaiting);
+      AddFile(input, Message(), FileState::kWaiting);
       continue;
     }
     FolderScan scan;
     try {
       scan = ScanFolder(input, OutputExtensions());
     } catch (const Error& error) {
-      AddFile(input, error.what(), FileState::kFailed);
+      AddFile(input, error.message(), FileState::kFailed);
       continue;
     }
-    if (scan.dv_files.empty()) AddFile(input, "no DV files in this folder", FileState::kFailed);
+    if (scan.dv_files.empty())
+      AddFile(input, Message(MessageId::kNoDvFilesInFolder), FileState::kFailed);
     // In the order of their names, whatever became of them.
     struct Found {
-      std::string file, reason;
+      std::string file;
+      Message reason;
       FileState state;
       bool operator<(const Found& other) const { return file < other.file; }
     };
     std::vector<Found> found;
-    for (const std::string& file : scan.dv_files) found.push_back({file, "", FileState::kWaiting});
+    for (const std::string& file : scan.dv_files)
+      found.push_back({file, Message(), FileState::kWaiting});
     for (const std::string& file : scan.not_dv_videos)
-      found.push_back({file, "not DV video", FileState::kSkipped});
+      found.push_back({file, Message(MessageId::kNotDvVideo), FileState::kSkipped});
     for (const auto& [file, reason] : scan.unreadable)
       found.push_back({file, reason, FileState::kFailed});
     std::stable_sort(found.begin(), found.end());
@@ -158,7 +161,7 @@ ArchiveRun::ArchiveRun(ArchivePlan plan) : plan_(std::move(plan)) {
     if (const std::string own = OutputThatIsTheInput(plan_, file->input, file->steps);
         !own.empty()) {
       FileFacts facts;
-      facts.reason = "its output " + ShownFileName(own) + " is the video itself";
+      facts.reason = Message(MessageId::kOutputIsTheVideo, {ShownFileName(own)});
       file->Publish(facts);
       file->End(FileState::kFailed);
       continue;
@@ -169,7 +172,7 @@ ArchiveRun::ArchiveRun(ArchivePlan plan) : plan_(std::move(plan)) {
     const auto [owner, fresh] = list_owners.emplace(list, file->input);
     if (!fresh) {
       FileFacts facts;
-      facts.reason = "its outputs would overwrite those of " + ShownFileName(owner->second);
+      facts.reason = Message(MessageId::kOutputsOverwrite, {ShownFileName(owner->second)});
       file->Publish(facts);
       file->End(FileState::kFailed);
       continue;
@@ -183,7 +186,7 @@ ArchiveRun::~ArchiveRun() {
   Wait();
 }
 
-void ArchiveRun::AddFile(const std::string& input, std::string reason, FileState state) {
+void ArchiveRun::AddFile(const std::string& input, Message reason, FileState state) {
   sys::FileFacts info;
   int64_t size = 1;
   if (!IsStandardInput(input) && sys::Facts(input.c_str(), info) == 0) size = info.size;
@@ -235,10 +238,13 @@ void ArchiveRun::MarkUpToDate(File& file) {
   facts.first = record->first;
   facts.last = record->last;
   facts.seconds = record->seconds;
-  facts.warnings = record->warnings;  // the outputs are still what they describe
+  // The outputs are still what they describe; the record keeps the warnings in English.
+  for (const std::string& warning : record->warnings) {
+    facts.warnings.push_back(Message::Verbatim(warning));
+  }
   for (const WantedOutput& output : wanted) facts.outputs.push_back(output.path);
   for (std::string& clip : clips) facts.outputs.push_back(std::move(clip));
-  facts.reason = "up to date";
+  facts.reason = Message(MessageId::kUpToDate);
   file.Publish(facts);
   file.End(FileState::kUpToDate);
 }
@@ -322,8 +328,11 @@ void ArchiveRun::RunFile(File& file) {
     }
   } catch (const Cancelled&) {
     end = FileState::kStopped;
+  } catch (const Error& e) {
+    work.facts.reason = e.message();
+    end = FileState::kFailed;
   } catch (const std::exception& e) {
-    work.facts.reason = e.what();
+    work.facts.reason = Message::Verbatim(e.what());
     end = FileState::kFailed;
   }
   if (input && end == FileState::kDone) {
@@ -335,7 +344,7 @@ void ArchiveRun::RunFile(File& file) {
     record.first = work.facts.first;
     record.last = work.facts.last;
     record.seconds = work.facts.seconds;
-    record.warnings = work.facts.warnings;
+    for (const Message& warning : work.facts.warnings) record.warnings.push_back(English(warning));
     bool complete = true;
     for (const FileStep& step : file.steps) {
       for (const WantedOutput& output : step.outputs) {
@@ -377,8 +386,7 @@ void ArchiveRun::RunFile(File& file) {
       try {
         WriteStampRecord(record_file, record);
       } catch (const Error& error) {
-        work.facts.warnings.push_back(std::string(error.what()) +
-                                      ": the next run will redo this file");
+        work.facts.warnings.push_back(Message(MessageId::kRedoNextRun, {error.message()}));
       }
     }
   } else if (earlier) {

@@ -57,7 +57,7 @@ struct BatchSummary {
   size_t not_started = 0;
   size_t other_files = 0;  // files of the folders that are neither video nor output
   bool cancelled = false;
-  std::vector<std::pair<std::string, std::string>> failures;  // input and reason
+  std::vector<std::pair<std::string, Message>> failures;  // input and reason
 };
 
 class ArchiveRun {
@@ -101,7 +101,7 @@ class ArchiveRun {
  private:
   struct File;
 
-  void AddFile(const std::string& input, std::string reason, FileState state);
+  void AddFile(const std::string& input, Message reason, FileState state);
   void RunFile(File& file);
   void MarkUpToDate(File& file);
 

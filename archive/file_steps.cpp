@@ -102,7 +102,7 @@ class TrackEvents : public SubtitleEventSink {
 // its .ass file would hold them) and a chapter per recording.
 void WriteMatroskaCopy(FileWork& work, Progress& progress, const std::string& mkv_file) {
   if (IsStandardInput(work.input)) {
-    throw Error("standard input is read once: --mkv needs a file (" + mkv_file + " not written)");
+    throw Error(Message(MessageId::kStandardInputNotWritten, {mkv_file}));
   }
   const ArchivePlan& plan = work.plan;
   media::MatroskaJob mkv;
@@ -115,7 +115,7 @@ void WriteMatroskaCopy(FileWork& work, Progress& progress, const std::string& mk
   mkv.subtitles_default = plan.mkv.subtitles_default;
   mkv.checksums = plan.mkv.checksums;
   DateMatroskaCopy(work, mkv);
-  for (std::string& left_out : media::WriteMatroska(mkv, &progress))
+  for (Message& left_out : media::WriteMatroska(mkv, &progress))
     work.facts.warnings.push_back(std::move(left_out));
   work.facts.outputs.push_back(mkv_file);
   work.publish();

@@ -27,13 +27,13 @@ namespace tembrix::archive {
 
 // What the summary shows of one file; what its record keeps.
 struct FileFacts {
-  int64_t frames = -1;                // the list's end frame; -1 while not known
-  int recordings = -1;                // -1 while not known
-  std::string first, last;            // the first and last dated records, "2003-12-25 14:30:05"
-  double seconds = -1.0;              // the video's length; -1 while not known
-  std::vector<std::string> outputs;   // the outputs complete under their names, in order
-  std::vector<std::string> warnings;  // what was worked around or left out, one each
-  std::string reason;                 // why it failed or was passed over
+  int64_t frames = -1;               // the list's end frame; -1 while not known
+  int recordings = -1;               // -1 while not known
+  std::string first, last;           // the first and last dated records, "2003-12-25 14:30:05"
+  double seconds = -1.0;             // the video's length; -1 while not known
+  std::vector<std::string> outputs;  // the outputs complete under their names, in order
+  std::vector<Message> warnings;     // what was worked around or left out, one each
+  Message reason;                    // why it failed or was passed over
 };
 
 // What the steps of one file share while a worker runs them.

@@ -33,15 +33,9 @@ bool IsIso6392Code(std::string_view code) {
   return after != std::begin(kCodes) && code <= std::prev(after)->last;
 }
 
-std::string LanguageCodeFault(std::string_view code) {
-  if (IsIso6392Code(code)) return {};
-  // Appended piece by piece: gcc 12 warns (-Wrestrict) of "'" + std::string at -O2.
-  std::string fault = "'";
-  fault += ShownWord(code);
-  fault +=
-      "' is not an ISO 639-2 language code: give its three lowercase letters, in either "
-      "form where it has two (ger or deu, chi or zho), or und when it is not known";
-  return fault;
+std::optional<Message> LanguageCodeFault(std::string_view code) {
+  if (IsIso6392Code(code)) return std::nullopt;
+  return Message(MessageId::kNotALanguageCode, {ShownWord(code)});
 }
 
 }  // namespace tembrix::archive

@@ -6,16 +6,19 @@
 // "deu", "zho", "fra"), as are the special codes (und, mul, mis, zxx) and the local-use
 // codes qaa to qtz; the table comes from Debian's iso-codes, built into the program.
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/base/message.h"
 
 namespace tembrix::archive {
 
 // True for a code of ISO 639-2: three lowercase letters of the table.
 bool IsIso6392Code(std::string_view code);
 
-// "'X' is not an ISO 639-2 language code: ..." for a code that is not one ("" when it
+// "'X' is not an ISO 639-2 language code: ..." for a code that is not one (none when it
 // is).
-std::string LanguageCodeFault(std::string_view code);
+std::optional<Message> LanguageCodeFault(std::string_view code);
 
 }  // namespace tembrix::archive

@@ -32,8 +32,7 @@ Shard ParseShard(std::string_view text) {
   const auto count =
       slash == std::string_view::npos ? std::nullopt : Number(text.substr(slash + 1));
   if (!index || !count || *index < 1 || *index > *count || *count > 100000) {
-    throw Error("'" + std::string(text) +
-                "' is not a shard: give K/N with 1 <= K <= N, such as 3/8");
+    throw Error(Message(MessageId::kNotAShard, {text}));
   }
   return {*index, *count};
 }

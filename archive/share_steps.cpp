@@ -137,8 +137,9 @@ void WriteMp4Of(FileWork& work, Progress& progress, const DateTimeList& list,
   mp4.subtitle_language = plan.mkv.language;
   mp4.chapters = chapters;
   DateMp4(plan, start, mp4);
-  for (std::string& note : media::WriteMp4(mp4, &progress))
-    work.facts.warnings.push_back(Utf8Path(mp4.output).filename().string() + ": " + note);
+  for (Message& note : media::WriteMp4(mp4, &progress))
+    work.facts.warnings.push_back(Message(
+        MessageId::kAboutFile, {Utf8Path(mp4.output).filename().string(), std::move(note)}));
   work.facts.outputs.push_back(mp4.output);
   work.publish();
 }
@@ -162,7 +163,8 @@ void DateMatroskaCopy(FileWork& work, media::MatroskaJob& mkv) {
 }
 
 void WriteTapeMp4(FileWork& work, Progress& progress, const std::string& base) {
-  if (IsStandardInput(work.input)) throw Error("standard input is read once: --mp4 needs a file");
+  if (IsStandardInput(work.input))
+    throw Error(Message(MessageId::kStandardInputReadOnce, {"--mp4"}));
   const DateTimeList& list = ListOf(work);
   const std::vector<DatedRecording> dated = DateRecordings(work, list);
   WriteMp4Of(work, progress, list, work.list_file, work.plan.stamp, base, nullptr,
@@ -170,7 +172,8 @@ void WriteTapeMp4(FileWork& work, Progress& progress, const std::string& base) {
 }
 
 void WriteClips(FileWork& work, Progress& progress) {
-  if (IsStandardInput(work.input)) throw Error("standard input is read once: --split needs a file");
+  if (IsStandardInput(work.input))
+    throw Error(Message(MessageId::kStandardInputReadOnce, {"--split"}));
   const ArchivePlan& plan = work.plan;
   const DateTimeList& lines = ListOf(work);
   const std::vector<DatedRecording> dated = DateRecordings(work, lines);
@@ -226,8 +229,9 @@ void WriteClips(FileWork& work, Progress& progress) {
       copy.subtitle_title = "Date/time";
       copy.subtitles_default = plan.mkv.subtitles_default;
       DateMatroska(plan, d.start, copy);
-      for (std::string& left_out : media::WriteMatroska(copy, &part))
-        work.facts.warnings.push_back(folder_name + "/" + name + ".mkv: " + left_out);
+      for (Message& left_out : media::WriteMatroska(copy, &part))
+        work.facts.warnings.push_back(Message(
+            MessageId::kAboutFile, {folder_name + "/" + name + ".mkv", std::move(left_out)}));
       work.facts.outputs.push_back(copy.output);
     }
     progress.SetDone(progress.Done() + 1);

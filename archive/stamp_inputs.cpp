@@ -69,7 +69,10 @@ FolderScan ScanFolder(const std::string& folder,
     std::error_code ignored;
     if (it->is_regular_file(ignored)) files.push_back(it->path());
   }
-  if (error) throw Error("Cannot open folder " + folder + ": " + error.message());
+  if (error) {
+    throw Error(
+        Message(MessageId::kCannotOpenFolder, {folder, MessageArg::SystemError(error.value())}));
+  }
   std::sort(files.begin(), files.end());
 
   FolderScan scan;
@@ -91,7 +94,7 @@ FolderScan ScanFolder(const std::string& folder,
           break;
         case media::MediaContent::kUnreadable:
         case media::MediaContent::kDvVideo:  // DV whose frames cannot be read
-          scan.unreadable.emplace_back(file.string(), e.what());
+          scan.unreadable.emplace_back(file.string(), e.message());
           break;
       }
     }

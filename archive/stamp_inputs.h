@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/message.h"
+
 namespace tembrix::archive {
 
 // An output of an input: `base` (the name outputs are named after) with `extension`
@@ -27,7 +29,7 @@ bool HasVideoExtension(std::string_view file_name);
 struct FolderScan {
   std::vector<std::string> dv_files;       // to stamp
   std::vector<std::string> not_dv_videos;  // readable video without DV: passed over
-  std::vector<std::pair<std::string, std::string>> unreadable;  // a video's name, and why
+  std::vector<std::pair<std::string, Message>> unreadable;  // a video's name, and why
   std::vector<std::string> outputs;      // what a run made of the DV files before
   std::vector<std::string> other_files;  // neither video nor output: notes, photos
 };

@@ -19,9 +19,7 @@ namespace {
 constexpr const char* kZoneInfo = "/usr/share/zoneinfo/";
 
 [[noreturn]] void NotATimeZone(std::string_view text) {
-  throw Error("'" + std::string(text) +
-              "' is not a time zone: give an offset like +08:00 or a zone name like "
-              "Asia/Shanghai");
+  throw Error(Message(MessageId::kNotATimeZone, {text}));
 }
 
 // "+08:00", "+0800", "+08", "+8": whole minutes within 14 hours either way.

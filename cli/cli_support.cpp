@@ -66,6 +66,8 @@ int ReportError(std::string_view message) {
   return kExitError;
 }
 
+int ReportError(const Message& message) { return ReportError(English(message)); }
+
 std::string UserText(std::string text) { return IsValidUtf8(text) ? text : LocalToUtf8(text); }
 
 std::vector<std::string> ReadTextLines(const std::string& file_name) {
@@ -107,6 +109,12 @@ void ReportWarning(std::string_view input, std::string_view message) {
 void ReportWarning(std::string_view message) {
   std::fprintf(stderr, "tembrix-cli: warning: %s\n", ShownFileName(message).c_str());
 }
+
+void ReportWarning(std::string_view input, const Message& message) {
+  ReportWarning(input, English(message));
+}
+
+void ReportWarning(const Message& message) { ReportWarning(English(message)); }
 
 double ParseChapterGap(const std::string& text) {
   char* end = nullptr;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/base/message.h"
 #include "core/base/worker_thread.h"
 #include "core/dv/read_warnings.h"
 
@@ -53,13 +54,18 @@ void WakeWatcher();
 // escapes them, whatever a part of them quotes: a crafted file name cannot steer the
 // terminal.
 //
+// A Message is printed in its English text (English).
+//
 // Prints "tembrix-cli: <message>" on stderr and returns kExitError.
 int ReportError(std::string_view message);
+int ReportError(const Message& message);
 
 // Prints "tembrix-cli: warning: <input>: <message>" on stderr.
 void ReportWarning(std::string_view input, std::string_view message);
+void ReportWarning(std::string_view input, const Message& message);
 // Prints "tembrix-cli: warning: <message>" on stderr.
 void ReportWarning(std::string_view message);
+void ReportWarning(const Message& message);
 
 // A command-line usage mistake: reported like an error, with a hint to --help.
 class UsageError : public std::exception {

@@ -163,7 +163,7 @@ int RunExtractCommand(int argc, char** argv) {
   }
 
   const tembrix::ReadProblems& problems = hand_over.problems;
-  for (const std::string& warning : tembrix::ExtractionWarnings(hand_over, progress.Done()))
+  for (const tembrix::Message& warning : tembrix::ExtractionWarnings(hand_over, progress.Done()))
     ReportWarning(options.input, warning);
   if (!options.quiet) {
     std::string unreadable;

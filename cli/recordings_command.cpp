@@ -139,7 +139,7 @@ int RunRecordingsCommand(int argc, char** argv) {
   }
   try {
     const DateTimeList lines = DateTimeList::Load(list);
-    std::string standard_warning;  // told once the list has proved good
+    std::optional<Message> standard_warning;  // told once the list has proved good
     std::vector<int64_t> camera_starts;
     std::optional<report::TapeReading> tape;
     if (!video.empty()) {
@@ -160,8 +160,8 @@ int RunRecordingsCommand(int argc, char** argv) {
       options.rate = standard.rate;
     }
     const auto recordings = FindRecordings(lines, options, camera_starts);
-    if (!standard_warning.empty()) {
-      ReportWarning(standard_warning);
+    if (standard_warning) {
+      ReportWarning(*standard_warning);
     }
     if (lines.Shape() == ListShape::kUnfinished) {
       ReportWarning(UnfinishedListWarning(list));

@@ -140,8 +140,8 @@ StampOptions ParseArguments(int argc, char** argv) {
           plan.mkv.checksums = true;
         } else if (option == "--mkv-language") {
           plan.mkv.language = cursor.Value();
-          if (std::string fault = archive::LanguageCodeFault(plan.mkv.language); !fault.empty())
-            throw UsageError("option --mkv-language: " + fault);
+          if (const auto fault = archive::LanguageCodeFault(plan.mkv.language))
+            throw UsageError("option --mkv-language: " + English(*fault));
         } else if (option == "--split") {
           plan.split = true;
         } else if (option == "--mp4") {
@@ -256,11 +256,11 @@ std::string Outcome(const archive::FileRow& row) {
   }
   switch (row.state) {
     case archive::FileState::kFailed:
-      return "error: " + ShownFileName(row.facts.reason);
+      return "error: " + ShownFileName(English(row.facts.reason));
     case archive::FileState::kUpToDate:
       return "up to date: " + outputs;
     case archive::FileState::kSkipped:
-      return "skipped: " + ShownFileName(row.facts.reason);
+      return "skipped: " + ShownFileName(English(row.facts.reason));
     case archive::FileState::kStopped:
       return "stopped; kept: " + outputs;
     case archive::FileState::kWaiting:
@@ -320,7 +320,7 @@ int RunStampCommand(int argc, char** argv) {
   } catch (const Error& error) {
     return ReportError(error.what());
   }
-  for (const std::string& warning : archive::PlanWarnings(options.plan)) ReportWarning(warning);
+  for (const Message& warning : archive::PlanWarnings(options.plan)) ReportWarning(warning);
 
   // The workers take the files in order; this thread shows the progress and turns Ctrl-C
   // into the run's cancel.
@@ -344,9 +344,9 @@ int RunStampCommand(int argc, char** argv) {
   std::fflush(stdout);
   // Warnings are told even with --quiet: an output is then not what a sound file gives.
   for (const archive::FileRow& row : rows) {
-    for (const std::string& warning : row.facts.warnings) ReportWarning(row.input, warning);
+    for (const Message& warning : row.facts.warnings) ReportWarning(row.input, warning);
     if (row.state == archive::FileState::kFailed)
-      ReportError(ShownFileName(row.input) + ": " + row.facts.reason);
+      ReportError(ShownFileName(row.input) + ": " + English(row.facts.reason));
   }
   if (g_interrupted) return kExitInterrupted;
   return failed ? kExitError : kExitOk;

@@ -129,10 +129,10 @@ int RunSubtitlesCommand(int argc, char** argv) {
       return ReportError(e.what());
     }
   }
-  if (!result.standard_warning.empty()) {
-    ReportWarning(result.standard_warning);
+  if (result.standard_warning) {
+    ReportWarning(*result.standard_warning);
   }
-  for (const std::string& warning : result.warnings) ReportWarning(warning);
+  for (const Message& warning : result.warnings) ReportWarning(warning);
   std::fprintf(summary, "%d subtitle%s written to %s\n", result.subtitles, Plural(result.subtitles),
                ShownFileName(result.subtitle_file).c_str());
   return kExitOk;

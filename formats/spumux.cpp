@@ -43,7 +43,7 @@ int64_t SpumuxEndHundredths(int64_t start, int64_t end) {
 
 std::string XmlAttributeText(std::string_view text) {
   if (!IsValidUtf8(text)) {
-    throw Error(std::string(text) + " cannot be written into an XML file");
+    throw Error(Message(MessageId::kNotXmlText, {text}));
   }
   std::string xml;
   xml.reserve(text.size());
@@ -77,7 +77,7 @@ std::string XmlAttributeText(std::string_view text) {
       default:
         // XML 1.0 has no way at all to write the other control characters.
         if (static_cast<unsigned char>(c) < 0x20) {
-          throw Error(std::string(text) + " cannot be written into an XML file");
+          throw Error(Message(MessageId::kNotXmlText, {text}));
         }
         xml += c;
     }
@@ -150,10 +150,9 @@ std::string SpumuxFormat::Header() {
   xoffset_ = text_area ? scenarist_.left : 0;
   yoffset_ = text_area ? scenarist_.top : 0;
   if (geometry.width > kSpumuxMaxWidth || geometry.height > kSpumuxMaxHeight) {
-    throw Error("the subtitle pictures would be " + std::to_string(geometry.width) + " x " +
-                std::to_string(geometry.height) + " pixels; spumux reads at most " +
-                std::to_string(kSpumuxMaxWidth) + " x " + std::to_string(kSpumuxMaxHeight) +
-                " (a smaller font or a shorter template helps)");
+    throw Error(Message(MessageId::kSpumuxTooLarge,
+                        {std::to_string(geometry.width), std::to_string(geometry.height),
+                         std::to_string(kSpumuxMaxWidth), std::to_string(kSpumuxMaxHeight)}));
   }
   picture_width_ = geometry.width;
   picture_height_ = geometry.height;

@@ -30,7 +30,7 @@ const SubtitleFormatDescriptor* FindSubtitleFormat(std::string_view id) {
 
 const SubtitleFormatDescriptor& SubtitleFormatOf(const SubtitleJob& job) {
   const SubtitleFormatDescriptor* format = FindSubtitleFormat(job.format_id);
-  if (!format) throw Error("unknown subtitle format '" + job.format_id + "'");
+  if (!format) throw Error(Message(MessageId::kUnknownSubtitleFormat, {job.format_id}));
   return *format;
 }
 

@@ -15,17 +15,16 @@ struct FormatList {
   // libavformat's names of the demuxers allowed (a name matches any of those a demuxer
   // goes by: "mov" is "mov,mp4,m4a,3gp,3g2,mj2").
   const char* names;
-  const char* shown;  // in an error
 };
 
 FormatList FormatsOf(InputFormats formats) {
   switch (formats) {
     case InputFormats::kDv:
-      return {"avi,dv,mov,matroska", "AVI, DV, QuickTime/MP4 or Matroska"};
+      return {"avi,dv,mov,matroska"};
     case InputFormats::kVideo:
       break;
   }
-  return {"avi,dv,mov,matroska,mpeg,mpegts,asf,flv,mxf,ogg", "a video container"};
+  return {"avi,dv,mov,matroska,mpeg,mpegts,asf,flv,mxf,ogg"};
 }
 
 // The opener of every file or URL a demuxer asks for besides the input itself.
@@ -37,8 +36,8 @@ int RefuseOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**
 
 FormatContext OpenInput(const std::string& file_name, InputFormats formats, AVIOContext* io,
                         AVDictionary** options) {
-  const auto refuse = [&](const std::string& why) {
-    return CannotOpenSource(file_name, "not a media file (" + why + ")");
+  const auto refuse = [&](MessageArg why) {
+    return CannotOpenSource(file_name, Message(MessageId::kNotAMediaFile, {std::move(why)}));
   };
   // Opened here rather than by libavformat, so that it never takes the name for a URL or
   // a device (libavformat's open by name tries its demuxers that read no file on the name
@@ -50,7 +49,7 @@ FormatContext OpenInput(const std::string& file_name, InputFormats formats, AVIO
     const int opened =
         avio_open2(&own_io, ("file:" + file_name).c_str(), AVIO_FLAG_READ, nullptr, &file_options);
     av_dict_free(&file_options);
-    if (opened < 0) throw refuse(AvErrorText(opened));
+    if (opened < 0) throw refuse(AvReason(opened));
     io = own_io;
   }
   // The format from the first bytes (and the name's extension), as libavformat finds it,
@@ -59,19 +58,21 @@ FormatContext OpenInput(const std::string& file_name, InputFormats formats, AVIO
   if (const int probed = av_probe_input_buffer2(io, &format, file_name.c_str(), nullptr, 0, 0);
       probed < 0) {
     avio_closep(&own_io);
-    throw refuse(AvErrorText(probed));
+    throw refuse(AvReason(probed));
   }
   const FormatList allowed = FormatsOf(formats);
   if (av_match_list(format->name, allowed.names, ',') <= 0) {
     avio_closep(&own_io);
     const char* name = format->long_name != nullptr ? format->long_name : format->name;
-    throw refuse(std::string("it is ") + name + ", not " + allowed.shown);
+    throw refuse(Message(
+        formats == InputFormats::kDv ? MessageId::kOtherContainer : MessageId::kNotAVideoContainer,
+        {std::string(name)}));
   }
 
   AVFormatContext* context = avformat_alloc_context();
   if (context == nullptr) {
     avio_closep(&own_io);
-    throw CannotOpenSource(file_name, "out of memory");
+    throw CannotOpenSource(file_name, Message(MessageId::kOutOfMemory));
   }
   context->pb = io;
   context->io_open = RefuseOpen;
@@ -80,16 +81,23 @@ FormatContext OpenInput(const std::string& file_name, InputFormats formats, AVIO
   if (context->format_whitelist == nullptr || context->protocol_whitelist == nullptr) {
     avformat_free_context(context);
     avio_closep(&own_io);
-    throw CannotOpenSource(file_name, "out of memory");
+    throw CannotOpenSource(file_name, Message(MessageId::kOutOfMemory));
   }
   if (const int opened = avformat_open_input(&context, file_name.c_str(), format, options);
       opened < 0) {  // the context is freed, the I/O left open
     avio_closep(&own_io);
-    throw refuse(AvErrorText(opened));
+    throw refuse(AvReason(opened));
   }
   // The file opened here is the input's own, closed with it as one libavformat opened.
   if (own_io != nullptr) context->flags &= ~AVFMT_FLAG_CUSTOM_IO;
   return FormatContext(context);
+}
+
+MessageArg AvReason(int error) {
+  if (error == AVERROR_INVALIDDATA) return Message(MessageId::kInvalidData);
+  // AVERROR(e) is -e; FFmpeg's own codes are tags far below any errno value.
+  if (error < 0 && error > -4096) return MessageArg::SystemError(-error);
+  return AvErrorText(error);
 }
 
 std::string AvErrorText(int error) {

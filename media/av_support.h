@@ -11,6 +11,8 @@ extern "C" {
 #include <memory>
 #include <string>
 
+#include "core/base/message.h"
+
 namespace tembrix::media {
 
 // libavutil's microseconds, AV_TIME_BASE_Q, as a C++ value: the macro is a C compound
@@ -48,6 +50,9 @@ FormatContext OpenInput(const std::string& file_name, InputFormats formats,
 
 // libavformat's text for an error code.
 std::string AvErrorText(int error);
+// A libavformat or libavcodec error code as the reason of a message: the system's for an
+// errno code, the media reader's own for invalid data, FFmpeg's words otherwise.
+MessageArg AvReason(int error);
 
 // The first DV video stream of a file, or nullptr.
 AVStream* FindDvStream(AVFormatContext* context);

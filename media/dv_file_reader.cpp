@@ -151,7 +151,7 @@ class FrameFile {
   void ReadUpTo(int64_t end, int32_t& loaded) {
     if (got_ < end) {
       got_ += file_->ReadAt(start_ + got_, buffer_.data() + got_, end - got_);
-      if (got_ < end) throw CannotReadSource(file_->Name(), "the file ends within a frame");
+      if (got_ < end) throw CannotReadSource(file_->Name(), Message(MessageId::kEndsWithinAFrame));
     }
     loaded = static_cast<int32_t>(got_ - lead_);
   }
@@ -282,7 +282,8 @@ class IndexedFrameReader final : public FrameReader {
       file_.LoadNothing(FrameSeconds(number, numbering_.rate), frame, loaded);
       return true;
     }
-    if (frames_with_data_ == 0) throw CannotReadSource(file_.Name(), "no frame could be read");
+    if (frames_with_data_ == 0)
+      throw CannotReadSource(file_.Name(), Message(MessageId::kNoFrameCouldBeRead));
     return false;
   }
   void ReadRest(FrameBuffer& frame, int32_t& loaded) override { file_.LoadRest(frame, loaded); }
@@ -498,7 +499,8 @@ class RawFrameReader final : public FrameReader {
 
   bool ReadFrame(FrameBuffer& frame, int32_t head, int32_t& loaded) override {
     if (next_ >= file_.Size()) {
-      if (frames_with_data_ == 0) throw CannotReadSource(file_.Name(), "no frame could be read");
+      if (frames_with_data_ == 0)
+        throw CannotReadSource(file_.Name(), Message(MessageId::kNoFrameCouldBeRead));
       return false;
     }
     const double sample_time = FrameSeconds(delivered_, rate_);
@@ -649,7 +651,7 @@ class PacketFrameReader final : public FrameReader {
     for (size_t i = 0; i < kLookAhead; ++i) {
       if (i == ahead_.size()) {
         Packet next(av_packet_alloc());
-        if (!next) throw CannotReadSource(file_name_, "out of memory");
+        if (!next) throw CannotReadSource(file_name_, Message(MessageId::kOutOfMemory));
         if (!ReadFromFile(*next)) return false;
         ahead_.push_back(std::move(next));
       }
@@ -663,7 +665,7 @@ class PacketFrameReader final : public FrameReader {
     while (true) {
       const int result = av_read_frame(demuxer_.context.get(), &packet);
       if (result == AVERROR_EOF) return false;
-      if (result < 0) throw CannotReadSource(file_name_, AvErrorText(result));
+      if (result < 0) throw CannotReadSource(file_name_, AvReason(result));
       if (packet.stream_index == stream_->index) return true;
       av_packet_unref(&packet);
     }
@@ -676,7 +678,8 @@ class PacketFrameReader final : public FrameReader {
       return true;
     }
     if (ReadFromFile(*packet_)) return true;
-    if (frames_with_data_ == 0) throw CannotReadSource(file_name_, "no frame could be read");
+    if (frames_with_data_ == 0)
+      throw CannotReadSource(file_name_, Message(MessageId::kNoFrameCouldBeRead));
     return false;
   }
 
@@ -858,7 +861,7 @@ OpenedStream OpenStream(const std::shared_ptr<InputFile>& file, bool ignore_edit
   av_dict_free(&options);
   AVFormatContext* context = opened.demuxer.context.get();
   AVStream* stream = FindDvStream(context);
-  if (stream == nullptr) throw CannotOpenSource(file_name, "no DV video stream");
+  if (stream == nullptr) throw CannotOpenSource(file_name, Message(MessageId::kNoDvVideoStream));
   for (unsigned i = 0; i < context->nb_streams; ++i) {
     if (context->streams[i] != stream) context->streams[i]->discard = AVDISCARD_ALL;
   }
@@ -871,10 +874,10 @@ OpenedStream OpenStream(const std::shared_ptr<InputFile>& file, bool ignore_edit
 
   // The first frame: where its data lies, and the stream's real time base.
   opened.packet.reset(av_packet_alloc());
-  if (!opened.packet) throw CannotOpenSource(file_name, "out of memory");
+  if (!opened.packet) throw CannotOpenSource(file_name, Message(MessageId::kOutOfMemory));
   while (true) {
     const int read = av_read_frame(context, opened.packet.get());
-    if (read < 0) throw CannotOpenSource(file_name, "no DV frames");
+    if (read < 0) throw CannotOpenSource(file_name, Message(MessageId::kNoDvFrames));
     if (opened.packet->stream_index == stream->index) break;
     av_packet_unref(opened.packet.get());
   }

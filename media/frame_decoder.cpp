@@ -35,16 +35,16 @@ struct ScalerFreer {
 };
 
 // What a file holds instead of DV video, for the error that refuses it.
-std::string OtherContent(const AVFormatContext* context) {
+Message OtherContent(const AVFormatContext* context) {
   for (unsigned i = 0; i < context->nb_streams; ++i) {
     const AVCodecParameters* codec = context->streams[i]->codecpar;
     if (codec->codec_type == AVMEDIA_TYPE_VIDEO) {
       const AVCodecDescriptor* descriptor = avcodec_descriptor_get(codec->codec_id);
-      return "it holds " + std::string(descriptor ? descriptor->long_name : "other") +
-             " video, not DV";
+      return Message(MessageId::kHoldsOtherVideo,
+                     {std::string(descriptor ? descriptor->long_name : "other")});
     }
   }
-  return "it holds no video";
+  return Message(MessageId::kHoldsNoVideo);
 }
 
 }  // namespace
@@ -62,8 +62,7 @@ void ScaleRgb(const uint8_t* rgb, int32_t width, int32_t height, int32_t stride,
                                     out_height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr,
                                     nullptr));
   if (!scaler)
-    throw Error("cannot scale a picture of " + std::to_string(width) + " x " +
-                std::to_string(height) + " pixels");
+    throw Error(Message(MessageId::kCannotScale, {std::to_string(width), std::to_string(height)}));
   const uint8_t* const in_planes[1] = {rgb};
   const int in_strides[1] = {stride};
   uint8_t* const out_planes[1] = {out};
@@ -125,15 +124,16 @@ DvFrameDecoder::DvFrameDecoder(const std::string& file_name) : state_(std::make_
   }
 
   const AVCodec* decoder = avcodec_find_decoder(AV_CODEC_ID_DVVIDEO);
-  if (decoder == nullptr) throw CannotOpenSource(file_name, "no DV decoder in libavcodec");
+  if (decoder == nullptr) throw CannotOpenSource(file_name, Message(MessageId::kNoDvDecoder));
   s.codec.reset(avcodec_alloc_context3(decoder));
   s.picture.reset(av_frame_alloc());
   s.packet.reset(av_packet_alloc());
-  if (!s.codec || !s.picture || !s.packet) throw CannotOpenSource(file_name, "out of memory");
+  if (!s.codec || !s.picture || !s.packet)
+    throw CannotOpenSource(file_name, Message(MessageId::kOutOfMemory));
   avcodec_parameters_to_context(s.codec.get(), s.stream->codecpar);
   s.codec->thread_count = 1;
   if (const int result = avcodec_open2(s.codec.get(), decoder, nullptr); result < 0) {
-    throw CannotOpenSource(file_name, AvErrorText(result));
+    throw CannotOpenSource(file_name, AvReason(result));
   }
 }
 
@@ -151,10 +151,13 @@ bool DvFrameDecoder::IsNtsc() const {
 DecodedFrame DvFrameDecoder::Decode(int64_t frame_number) {
   State& s = *state_;
   const auto past_end = [&] {
-    std::string message = "frame " + std::to_string(frame_number) + " is past the end of " +
-                          ShownFileName(s.file_name);
-    if (s.frame_count > 0) message += " (it has " + std::to_string(s.frame_count) + " frames)";
-    return SourceError(message);
+    if (s.frame_count > 0) {
+      return SourceError(Message(MessageId::kPastTheEndOf,
+                                 {std::to_string(frame_number), ShownFileName(s.file_name),
+                                  std::to_string(s.frame_count)}));
+    }
+    return SourceError(Message(MessageId::kPastTheEnd,
+                               {std::to_string(frame_number), ShownFileName(s.file_name)}));
   };
   if (frame_number < 1 || (s.frame_count > 0 && frame_number > s.frame_count)) throw past_end();
   const int64_t wanted = frame_number - 1;
@@ -175,7 +178,7 @@ DecodedFrame DvFrameDecoder::Decode(int64_t frame_number) {
   while (true) {
     const int read = av_read_frame(s.format.get(), s.packet.get());
     if (read == AVERROR_EOF) throw past_end();
-    if (read < 0) throw CannotReadSource(s.file_name, AvErrorText(read));
+    if (read < 0) throw CannotReadSource(s.file_name, AvReason(read));
     if (s.packet->stream_index != s.stream->index) {
       av_packet_unref(s.packet.get());
       continue;
@@ -188,13 +191,13 @@ DecodedFrame DvFrameDecoder::Decode(int64_t frame_number) {
   const int sent = avcodec_send_packet(s.codec.get(), s.packet.get());
   av_packet_unref(s.packet.get());
   if (sent < 0)
-    throw CannotReadSource(s.file_name,
-                           "frame " + std::to_string(frame_number) + ": " + AvErrorText(sent));
+    throw CannotReadSource(
+        s.file_name, Message(MessageId::kAtFrame, {std::to_string(frame_number), AvReason(sent)}));
   avcodec_send_packet(s.codec.get(), nullptr);  // DV frames stand alone: drain now
   const int received = avcodec_receive_frame(s.codec.get(), s.picture.get());
   if (received < 0) {
-    throw CannotReadSource(s.file_name,
-                           "frame " + std::to_string(frame_number) + ": " + AvErrorText(received));
+    throw CannotReadSource(s.file_name, Message(MessageId::kAtFrame, {std::to_string(frame_number),
+                                                                      AvReason(received)}));
   }
 
   const AVFrame& picture = *s.picture;
@@ -210,7 +213,7 @@ DecodedFrame DvFrameDecoder::Decode(int64_t frame_number) {
   s.scaler.reset(sws_getCachedContext(
       s.scaler.release(), picture.width, picture.height, static_cast<AVPixelFormat>(picture.format),
       frame.width, frame.height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr, nullptr));
-  if (!s.scaler) throw CannotReadSource(s.file_name, "cannot convert the frame to RGB");
+  if (!s.scaler) throw CannotReadSource(s.file_name, Message(MessageId::kCannotConvertToRgb));
   uint8_t* planes[1] = {frame.rgb.data()};
   const int strides[1] = {frame.width * 3};
   sws_scale(s.scaler.get(), picture.data, picture.linesize, 0, picture.height, planes, strides);

@@ -47,12 +47,13 @@ InputFile::InputFile(std::string file_name, ReadMode mode)
     : file_name_(std::move(file_name)), mode_(mode) {
   fd_ = UniqueFd::Open(file_name_.c_str(), O_RDONLY);
   if (!fd_.IsValid())
-    throw CannotOpenSource(file_name_, std::strerror(file_name_.empty() ? ENOENT : errno));
+    throw CannotOpenSource(file_name_,
+                           MessageArg::SystemError(file_name_.empty() ? ENOENT : errno));
   sys::FileFacts info;
   if (sys::DescriptorFacts(fd_.Get(), info) != 0)
-    throw CannotOpenSource(file_name_, std::strerror(errno));
+    throw CannotOpenSource(file_name_, MessageArg::SystemError(errno));
   if (info.kind == sys::FileKind::kFolder)
-    throw CannotOpenSource(file_name_, std::strerror(EISDIR));
+    throw CannotOpenSource(file_name_, MessageArg::SystemError(EISDIR));
   regular_ = info.kind == sys::FileKind::kRegular;
   size_ = regular_ ? info.size : 0;
   if (regular_ && mode_ == ReadMode::kSequential) {
@@ -96,7 +97,7 @@ int64_t InputFile::ReadFromFile(int64_t offset, uint8_t* bytes, int64_t length) 
     const long n =
         sys::ReadAt(fd_.Get(), bytes + done, static_cast<size_t>(length - done), offset + done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw CannotReadSource(file_name_, std::strerror(errno));
+    if (n < 0) throw CannotReadSource(file_name_, MessageArg::SystemError(errno));
     if (n == 0) break;
     done += n;
   }
@@ -124,12 +125,12 @@ int64_t InputFile::PrefetchFrames() const {
 
 AvInput::AvInput(std::shared_ptr<InputFile> file) : file_(std::move(file)) {
   auto* buffer = static_cast<uint8_t*>(av_malloc(kAvioBufferSize));
-  if (buffer == nullptr) throw CannotOpenSource(file_->Name(), "out of memory");
+  if (buffer == nullptr) throw CannotOpenSource(file_->Name(), Message(MessageId::kOutOfMemory));
   context_ = avio_alloc_context(buffer, kAvioBufferSize, 0, this, &AvInput::Read, nullptr,
                                 file_->IsRegular() ? &AvInput::Seek : nullptr);
   if (context_ == nullptr) {
     av_free(buffer);
-    throw CannotOpenSource(file_->Name(), "out of memory");
+    throw CannotOpenSource(file_->Name(), Message(MessageId::kOutOfMemory));
   }
   context_->seekable = file_->IsRegular() ? AVIO_SEEKABLE_NORMAL : 0;
 }

@@ -32,16 +32,16 @@ bool FitsMatroska(AVMediaType kind) {
          kind == AVMEDIA_TYPE_SUBTITLE || kind == AVMEDIA_TYPE_ATTACHMENT;
 }
 
-// "stream 2 (data, tmcd)": its number, kind and codec or tag.
-std::string StreamDescription(const AVStream* stream) {
+// "stream %1 (%2, %3) is left out ...": its number, kind and codec or tag.
+Message StreamLeftOut(const AVStream* stream) {
   const char* kind = av_get_media_type_string(stream->codecpar->codec_type);
   std::string codec = avcodec_get_name(stream->codecpar->codec_id);
   if (stream->codecpar->codec_id == AV_CODEC_ID_NONE && stream->codecpar->codec_tag != 0) {
     char tag[AV_FOURCC_MAX_STRING_SIZE] = {};
     codec = av_fourcc_make_string(tag, stream->codecpar->codec_tag);
   }
-  return "stream " + std::to_string(stream->index) + " (" + (kind ? kind : "unknown") + ", " +
-         codec + ")";
+  return Message(MessageId::kStreamLeftOut,
+                 {std::to_string(stream->index), std::string(kind ? kind : "unknown"), codec});
 }
 
 // The input's tags, with the recording date the tape's own or none: never the input
@@ -61,7 +61,7 @@ void CopyTags(AVFormatContext* output, const AVFormatContext* input, const Matro
 // The first stream of each kind is the default one unless the input marks its own.
 // Returns the output stream of each input stream (by its index), nullptr for one left out.
 std::vector<AVStream*> AddCopiedStreams(AVFormatContext* output, const AVFormatContext* input,
-                                        std::vector<std::string>& left_out) {
+                                        std::vector<Message>& left_out) {
   bool kind_has_default[AVMEDIA_TYPE_NB] = {};
   for (unsigned i = 0; i < input->nb_streams; ++i) {
     const AVStream* in = input->streams[i];
@@ -73,14 +73,13 @@ std::vector<AVStream*> AddCopiedStreams(AVFormatContext* output, const AVFormatC
   for (unsigned i = 0; i < input->nb_streams; ++i) {
     const AVStream* in = input->streams[i];
     if (!FitsMatroska(in->codecpar->codec_type)) {
-      left_out.push_back(StreamDescription(in) +
-                         " is left out: Matroska holds video, audio, subtitles and attachments");
+      left_out.push_back(StreamLeftOut(in));
       continue;
     }
     AVStream* out = avformat_new_stream(output, nullptr);
     output_of[i] = out;
     if (!out || avcodec_parameters_copy(out->codecpar, in->codecpar) < 0)
-      throw Error("out of memory");
+      throw Error(Message(MessageId::kOutOfMemory));
     out->codecpar->codec_tag = 0;
     out->time_base = in->time_base;
     out->disposition = in->disposition;
@@ -97,14 +96,14 @@ std::vector<AVStream*> AddCopiedStreams(AVFormatContext* output, const AVFormatC
 // The date-time track: ASS, its script header as the codec's private data.
 AVStream* AddDateTrack(AVFormatContext* output, const MatroskaJob& job) {
   AVStream* subtitles = avformat_new_stream(output, nullptr);
-  if (!subtitles) throw Error("out of memory");
+  if (!subtitles) throw Error(Message(MessageId::kOutOfMemory));
   subtitles->codecpar->codec_type = AVMEDIA_TYPE_SUBTITLE;
   subtitles->codecpar->codec_id = AV_CODEC_ID_ASS;
   subtitles->time_base = kMilliseconds;
   const size_t header_size = job.ass_header.size();
   subtitles->codecpar->extradata =
       static_cast<uint8_t*>(av_mallocz(header_size + AV_INPUT_BUFFER_PADDING_SIZE));
-  if (!subtitles->codecpar->extradata) throw Error("out of memory");
+  if (!subtitles->codecpar->extradata) throw Error(Message(MessageId::kOutOfMemory));
   std::memcpy(subtitles->codecpar->extradata, job.ass_header.data(), header_size);
   subtitles->codecpar->extradata_size = static_cast<int>(header_size);
   subtitles->disposition = job.subtitles_default ? AV_DISPOSITION_DEFAULT : 0;
@@ -116,7 +115,8 @@ AVStream* AddDateTrack(AVFormatContext* output, const MatroskaJob& job) {
 
 // An event's packet as Matroska keeps ASS: its line as it is.
 bool AssPacket(const std::string& line, int64_t, AVPacket& packet) {
-  if (av_new_packet(&packet, static_cast<int>(line.size())) < 0) throw Error("out of memory");
+  if (av_new_packet(&packet, static_cast<int>(line.size())) < 0)
+    throw Error(Message(MessageId::kOutOfMemory));
   std::memcpy(packet.data, line.data(), line.size());
   packet.flags |= AV_PKT_FLAG_KEY;
   return true;
@@ -129,7 +129,7 @@ void WriteHeader(AVFormatContext* output, const MatroskaJob& job) {
   const int header_written = avformat_write_header(output, &options);
   av_dict_free(&options);
   // A stream that Matroska cannot hold, most likely.
-  if (header_written < 0) ThrowUnableToWrite(job.output, AvErrorText(header_written));
+  if (header_written < 0) ThrowUnableToWrite(job.output, AvReason(header_written));
 }
 
 // The copy of the input's packets into the output, the events interleaved.
@@ -147,7 +147,7 @@ class PacketCopy {
   // Copies every packet; returns the number of damaged ones left out.
   int64_t Run(tembrix::Progress* progress) {
     Packet packet(av_packet_alloc());
-    if (!packet) throw Error("out of memory");
+    if (!packet) throw Error(Message(MessageId::kOutOfMemory));
     if (clip_ && job_.first_frame > 1) clip_->Seek(input_);
     int64_t damaged = 0;
     int64_t failed_at = -1;
@@ -161,7 +161,7 @@ class PacketCopy {
         // stands. A failure that makes no headway, or one of the storage, ends the copy.
         const int64_t at = avio_tell(input_->pb);
         if (at == failed_at || input_->pb->error < 0)
-          throw CannotReadSource(job_.input, AvErrorText(read));
+          throw CannotReadSource(job_.input, AvReason(read));
         failed_at = at;
         ++damaged;
         continue;
@@ -202,7 +202,7 @@ class PacketCopy {
 
   void Write(AVPacket* packet) {
     if (const int written = av_interleaved_write_frame(output_, packet); written < 0)
-      ThrowUnableToWrite(job_.output, AvErrorText(written));
+      ThrowUnableToWrite(job_.output, AvReason(written));
   }
   EventPackets::Write Writer() {
     return [this](AVPacket* packet) { Write(packet); };
@@ -218,7 +218,7 @@ class PacketCopy {
 
 }  // namespace
 
-std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress* progress) {
+std::vector<Message> WriteMatroska(const MatroskaJob& job, tembrix::Progress* progress) {
   WriterInput input = OpenWriterInput(job.input, job.output, "Matroska", progress);
   const FrameClock clock(input.context.get(), input.dv, FrameClock::Steps::kMillisecond);
   // A clip: the input's packets within it, shifted to start at 0; the events and chapters
@@ -235,7 +235,7 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
   }
   OutputContext output(raw_output);
   CopyTags(output.get(), input.context.get(), job);
-  std::vector<std::string> left_out;
+  std::vector<Message> left_out;
   std::vector<AVStream*> output_of = AddCopiedStreams(output.get(), input.context.get(), left_out);
   const AVStream* subtitles = AddDateTrack(output.get(), job);
   AddChapters(output.get(), job.chapters, out_clock);  // those of the input give way
@@ -245,12 +245,12 @@ std::vector<std::string> WriteMatroska(const MatroskaJob& job, tembrix::Progress
   EventPackets events(job.events, out_clock, subtitles, AssPacket);
   PacketCopy copy(job, input.context.get(), output.get(), std::move(output_of), clip, events);
   if (const int64_t damaged = copy.Run(progress); damaged > 0) {
-    left_out.push_back(std::to_string(damaged) + " damaged frame" + (damaged == 1 ? "" : "s") +
-                       " left out of the copy (the demuxer rejected " +
-                       (damaged == 1 ? "it" : "them") + ")");
+    left_out.emplace_back(
+        damaged == 1 ? MessageId::kDamagedFrameLeftOut : MessageId::kDamagedFramesLeftOut,
+        std::vector<MessageArg>{std::to_string(damaged)});
   }
   if (const int written = av_write_trailer(output.get()); written < 0)
-    ThrowUnableToWrite(job.output, AvErrorText(written));
+    ThrowUnableToWrite(job.output, AvReason(written));
   file.Close();
   file.Commit(job.file_time);
   return left_out;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/message.h"
 #include "core/base/progress.h"
 #include "media/video_tracks.h"
 
@@ -57,7 +58,6 @@ struct MatroskaJob {
 // demuxer rejects (frames of a damaged raw DV file) are left out and counted in the result: "3
 // damaged frames left out of the copy ...". `progress` counts the input's bytes read (Done() of
 // Total()); a cancel through it ends the copy before its next packet.
-std::vector<std::string> WriteMatroska(const MatroskaJob& job,
-                                       tembrix::Progress* progress = nullptr);
+std::vector<Message> WriteMatroska(const MatroskaJob& job, tembrix::Progress* progress = nullptr);
 
 }  // namespace tembrix::media

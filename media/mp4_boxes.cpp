@@ -22,7 +22,7 @@ uint64_t BigEndian(std::string_view bytes) {
 
 void DisableSubtitleTrack(const std::string& file, const std::string& shown) {
   std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
-  const auto fail = [&] { return Error("cannot mark the date track of " + shown); };
+  const auto fail = [&] { return Error(Message(MessageId::kCannotMarkDateTrack, {shown})); };
   uint64_t offset = 0;
   std::string moov;
   while (moov.empty()) {

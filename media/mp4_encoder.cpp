@@ -49,8 +49,7 @@ struct OutputFreer {  // its pb belongs to a MuxFile
 };
 
 [[noreturn]] void Fail(const std::string& output, const std::string& what, int error) {
-  throw FileError(std::string(UnableToWrite(output).what()) + " (" + what + ": " +
-                  AvErrorText(error) + ")");
+  throw UnableToWrite(output, Message(MessageId::kAboutFile, {what, AvReason(error)}));
 }
 
 void Check(int result, const std::string& output, const char* what) {
@@ -72,21 +71,21 @@ CodecContext OpenDecoder(const AVStream* stream, const std::string& input) {
   const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
   if (!codec) throw CannotOpenSource(input, "no decoder for its audio or video");
   CodecContext context(avcodec_alloc_context3(codec));
-  if (!context) throw Error("out of memory");
+  if (!context) throw Error(Message(MessageId::kOutOfMemory));
   avcodec_parameters_to_context(context.get(), stream->codecpar);
   context->pkt_timebase = stream->time_base;
   context->thread_count = 0;
   if (const int opened = avcodec_open2(context.get(), codec, nullptr); opened < 0)
-    throw CannotOpenSource(input, AvErrorText(opened));
+    throw CannotOpenSource(input, AvReason(opened));
   return context;
 }
 
 AVFilterContext* AddFilter(AVFilterGraph* graph, const char* filter, const char* name,
                            AVDictionary** options, const std::string& output) {
   const AVFilter* kind = avfilter_get_by_name(filter);
-  if (!kind) throw Error(std::string("this FFmpeg has no ") + filter + " filter");
+  if (!kind) throw Error(Message(MessageId::kNoFfmpegFilter, {filter}));
   AVFilterContext* context = avfilter_graph_alloc_filter(graph, kind, name);
-  if (!context) throw Error("out of memory");
+  if (!context) throw Error(Message(MessageId::kOutOfMemory));
   Check(avfilter_init_dict(context, options), output, "video filter");
   return context;
 }
@@ -241,7 +240,7 @@ void AddVideoLane(std::vector<Lane>& lanes, AVFormatContext* output, AVStream* d
     BuildVideoGraph(video, job.output, burn_in ? burn_in->Path() : std::string());
   }
   const AVCodec* x264 = avcodec_find_encoder_by_name("libx264");
-  if (!x264) throw Error("this FFmpeg has no libx264 encoder");
+  if (!x264) throw Error(Message(MessageId::kNoX264));
   video.encoder.reset(avcodec_alloc_context3(x264));
   AVCodecContext* e = video.encoder.get();
   e->width = av_buffersink_get_w(video.sink);
@@ -257,7 +256,7 @@ void AddVideoLane(std::vector<Lane>& lanes, AVFormatContext* output, AVStream* d
   av_dict_set_int(&options, "crf", job.crf, 0);
   const int opened = avcodec_open2(e, x264, &options);
   av_dict_free(&options);
-  if (opened < 0) throw Error("libx264 refused preset '" + job.preset + "' or the picture");
+  if (opened < 0) throw Error(Message(MessageId::kX264Refused, {job.preset}));
   video.out = avformat_new_stream(output, nullptr);
   avcodec_parameters_from_context(video.out->codecpar, e);
   video.out->time_base = e->time_base;
@@ -267,9 +266,9 @@ void AddVideoLane(std::vector<Lane>& lanes, AVFormatContext* output, AVStream* d
 
 // Audio: each stereo pair a stream of the input, as AAC; the second only with signal.
 // Returns the notes for the summary.
-std::vector<std::string> AddAudioLanes(std::vector<Lane>& lanes, AVFormatContext* output,
-                                       const AVFormatContext* input, const Mp4Job& job) {
-  std::vector<std::string> notes;
+std::vector<Message> AddAudioLanes(std::vector<Lane>& lanes, AVFormatContext* output,
+                                   const AVFormatContext* input, const Mp4Job& job) {
+  std::vector<Message> notes;
   std::vector<AVStream*> pairs;
   for (unsigned i = 0; i < input->nb_streams; ++i) {
     if (input->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO &&
@@ -278,7 +277,7 @@ std::vector<std::string> AddAudioLanes(std::vector<Lane>& lanes, AVFormatContext
   }
   for (size_t p = 0; p < pairs.size(); ++p) {
     if (p == 1 && !HasSignal(job.input, pairs[p]->index)) {
-      notes.push_back("the second stereo pair is silent and left out of the MP4 file");
+      notes.emplace_back(MessageId::kSilentPairLeftOut);
       continue;
     }
     Lane& audio = lanes.emplace_back();
@@ -337,7 +336,7 @@ EventPackets::Payload MovTextPacket(AVCodecContext* encoder) {
     uint8_t buffer[4096];
     const int size = avcodec_encode_subtitle(encoder, buffer, sizeof buffer, &subtitle);
     if (size < 0) return false;
-    if (av_new_packet(&packet, size) < 0) throw Error("out of memory");
+    if (av_new_packet(&packet, size) < 0) throw Error(Message(MessageId::kOutOfMemory));
     std::memcpy(packet.data, buffer, static_cast<size_t>(size));
     return true;
   };
@@ -389,8 +388,7 @@ class Transcode {
       const int read = av_read_frame(input_, packet_.get());
       if (read == AVERROR_EOF) break;
       if (read < 0) {
-        if (input_->pb && input_->pb->error < 0)
-          throw CannotReadSource(job_.input, AvErrorText(read));
+        if (input_->pb && input_->pb->error < 0) throw CannotReadSource(job_.input, AvReason(read));
         continue;
       }
       if (progress) progress->SetDone(avio_tell(input_->pb));
@@ -503,7 +501,7 @@ class Transcode {
 
 }  // namespace
 
-std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress) {
+std::vector<Message> WriteMp4(const Mp4Job& job, tembrix::Progress* progress) {
   WriterInput input = OpenWriterInput(job.input, job.output, "MP4", progress);
   const FrameClock clock(input.context.get(), input.dv, FrameClock::Steps::kMicrosecond);
   std::optional<ClipWindow> clip;
@@ -511,9 +509,7 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
   const FrameClock out_clock = clip ? clock.Rebased() : clock;
 
   MuxFile file(job.output, MuxFile::Writing::kRewritten);
-  if (file.InPlace())
-    throw Error("an MP4 file is rewritten at its end (faststart): " + ShownFileName(job.output) +
-                " must be a regular file");
+  if (file.InPlace()) throw Error(Message(MessageId::kMp4NotRegular, {ShownFileName(job.output)}));
   AVFormatContext* raw_output = nullptr;
   if (avformat_alloc_output_context2(&raw_output, nullptr, "mp4", file.WriteName().c_str()) < 0)
     throw CannotCreateFile(job.output);
@@ -521,7 +517,7 @@ std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress
 
   std::vector<Lane> lanes;
   AddVideoLane(lanes, output.get(), input.dv, clock, job);
-  std::vector<std::string> notes = AddAudioLanes(lanes, output.get(), input.context.get(), job);
+  std::vector<Message> notes = AddAudioLanes(lanes, output.get(), input.context.get(), job);
   CodecContext text_encoder;
   const AVStream* text =
       job.events.empty() ? nullptr : AddDateTrack(text_encoder, output.get(), job);

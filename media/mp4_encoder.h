@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/message.h"
 #include "core/base/progress.h"
 #include "media/video_tracks.h"
 
@@ -47,6 +48,6 @@ struct Mp4Job {
 // when it has signal; the moov atom before the media data (faststart). Complete or absent: a
 // scratch name renamed when done. Returns notes for the summary ("the second stereo pair is silent
 // and left out"). Raises as WriteMatroska does; tembrix::Cancelled after a cancel.
-std::vector<std::string> WriteMp4(const Mp4Job& job, tembrix::Progress* progress = nullptr);
+std::vector<Message> WriteMp4(const Mp4Job& job, tembrix::Progress* progress = nullptr);
 
 }  // namespace tembrix::media

@@ -23,14 +23,15 @@ WriterInput OpenWriterInput(const std::string& input, const std::string& output,
   av_log_set_level(AV_LOG_QUIET);  // errors are ours to tell
   std::error_code ignored;
   if (std::filesystem::equivalent(Utf8Path(input), Utf8Path(output), ignored)) {
-    throw Error(std::string("the ") + kind + " file " + ShownFileName(output) +
-                " is the input itself; choose another folder with -d");
+    throw Error(Message(std::string_view(kind) == "MP4" ? MessageId::kMp4IsTheInput
+                                                        : MessageId::kMatroskaIsTheInput,
+                        {ShownFileName(output)}));
   }
   WriterInput opened{OpenInput(input, InputFormats::kDv)};
   if (const int found = avformat_find_stream_info(opened.context.get(), nullptr); found < 0)
-    throw CannotOpenSource(input, AvErrorText(found));
+    throw CannotOpenSource(input, AvReason(found));
   opened.dv = FindDvStream(opened.context.get());
-  if (!opened.dv) throw CannotOpenSource(input, "no DV video stream");
+  if (!opened.dv) throw CannotOpenSource(input, Message(MessageId::kNoDvVideoStream));
   if (progress) {
     const int64_t size = avio_size(opened.context->pb);
     progress->SetTotal(size > 0 ? size : 0);
@@ -82,7 +83,7 @@ void AddChapters(AVFormatContext* output, const std::vector<Chapter>& chapters,
                  const FrameClock& clock) {
   for (size_t i = 0; i < chapters.size(); ++i) {
     auto* out = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
-    if (!out) throw Error("out of memory");
+    if (!out) throw Error(Message(MessageId::kOutOfMemory));
     out->id = static_cast<int64_t>(i) + 1;
     out->time_base = kMilliseconds;
     out->start = clock.StartMs(chapters[i].first_frame);
@@ -92,7 +93,7 @@ void AddChapters(AVFormatContext* output, const std::vector<Chapter>& chapters,
     if (!grown || !out->metadata) {
       av_dict_free(&out->metadata);
       av_free(out);
-      throw Error("out of memory");
+      throw Error(Message(MessageId::kOutOfMemory));
     }
     output->chapters = static_cast<AVChapter**>(grown);
     output->chapters[output->nb_chapters++] = out;
@@ -110,7 +111,7 @@ void EventPackets::WriteUntil(int64_t time_ms, const Write& write) {
     if (start > time_ms) break;
     const int64_t duration = clock_.EndMs(event.last_frame) - start;
     Packet packet(av_packet_alloc());
-    if (!packet) throw Error("out of memory");
+    if (!packet) throw Error(Message(MessageId::kOutOfMemory));
     if (!payload_(std::to_string(next_) + "," + event.fields, duration, *packet)) continue;
     packet->pts = packet->dts = av_rescale_q(start, kMilliseconds, stream_->time_base);
     packet->duration = av_rescale_q(duration, kMilliseconds, stream_->time_base);
@@ -134,7 +135,7 @@ AVIOContext* MuxFile::Open() {
   if (const int opened =
           avio_open(&rewritten_, ("file:" + sink_.WriteName()).c_str(), AVIO_FLAG_WRITE);
       opened < 0) {
-    ThrowUnableToWrite(output_, "open: " + AvErrorText(opened));
+    ThrowUnableToWrite(output_, Message(MessageId::kAboutFile, {"open", AvReason(opened)}));
   }
   return rewritten_;
 }
@@ -145,7 +146,7 @@ void MuxFile::Close() {
     return;
   }
   if (const int closed = avio_closep(&rewritten_); closed < 0)
-    ThrowUnableToWrite(output_, "close: " + AvErrorText(closed));
+    ThrowUnableToWrite(output_, Message(MessageId::kAboutFile, {"close", AvReason(closed)}));
 }
 
 void MuxFile::Commit(std::optional<int64_t> file_time) {
@@ -153,8 +154,8 @@ void MuxFile::Commit(std::optional<int64_t> file_time) {
   if (file_time && !sink_.InPlace()) SetFileTime(output_, *file_time);
 }
 
-void ThrowUnableToWrite(const std::string& output, const std::string& what) {
-  throw FileError(std::string(UnableToWrite(output).what()) + " (" + what + ")");
+void ThrowUnableToWrite(const std::string& output, MessageArg reason) {
+  throw UnableToWrite(output, std::move(reason));
 }
 
 }  // namespace tembrix::media

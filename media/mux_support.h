@@ -162,7 +162,7 @@ class MuxFile {
   AVIOContext* rewritten_ = nullptr;
 };
 
-// "Unable to write to %s (what)", for a failure of libavformat's.
-[[noreturn]] void ThrowUnableToWrite(const std::string& output, const std::string& what);
+// "Unable to write to %s (reason)", for a failure of libavformat's.
+[[noreturn]] void ThrowUnableToWrite(const std::string& output, MessageArg reason);
 
 }  // namespace tembrix::media

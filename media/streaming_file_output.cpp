@@ -32,7 +32,7 @@ StreamingFileOutput::StreamingFileOutput(const std::string& file_name,
   }
   if (!context_) {
     av_free(buffer);
-    throw Error("out of memory");
+    throw Error(Message(MessageId::kOutOfMemory));
   }
   settler_ = std::thread([this] { Settle(); });
 }

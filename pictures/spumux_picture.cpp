@@ -37,7 +37,8 @@ class Deflater {
     stream_.next_out = reinterpret_cast<Bytef*>(out.data() + start);
     stream_.avail_out = static_cast<uInt>(out.size() - start);
     // The output holds the bound: the stream always ends.
-    if (deflate(&stream_, Z_FINISH) != Z_STREAM_END) throw Error("cannot compress a picture");
+    if (deflate(&stream_, Z_FINISH) != Z_STREAM_END)
+      throw Error(Message(MessageId::kCannotCompressPicture));
     out.resize(out.size() - stream_.avail_out);
   }
 

@@ -81,7 +81,7 @@ PictureGeometry SubtitlePictureGeometry(const ScenaristSettings& scenarist,
   }
   const StampBox box = MeasureStampBox(scenarist.font, BorderSum(scenarist), stamp);
   // A template of no lines measures no height; only a box too large is refused.
-  CheckPictureSize(box.width, std::max(box.height, 1), "measured subtitle picture");
+  CheckPictureSize(box.width, std::max(box.height, 1), MessageId::kMeasuredSubtitlePicture);
   return TextAreaGeometry(box.width, box.height, scenarist.left, scenarist.top);
 }
 

@@ -22,14 +22,14 @@ namespace {
 class AssRenderer {
  public:
   AssRenderer() : library_(ass_library_init()) {
-    if (library_ == nullptr) throw Error("libass cannot be set up");
+    if (library_ == nullptr) throw Error(Message(MessageId::kLibassSetup));
     ass_set_message_cb(
         library_, [](int, const char*, va_list, void*) {}, nullptr);
     ass_set_extract_fonts(library_, 1);
     const media::LibassFonts fonts = media::ShippedLibassFonts();
     if (!fonts.folder.empty()) ass_set_fonts_dir(library_, fonts.folder.c_str());
     renderer_ = ass_renderer_init(library_);
-    if (renderer_ == nullptr) throw Error("libass cannot be set up");
+    if (renderer_ == nullptr) throw Error(Message(MessageId::kLibassSetup));
     ass_set_fonts(renderer_, nullptr, fonts.family.empty() ? nullptr : fonts.family.c_str(),
                   ASS_FONTPROVIDER_AUTODETECT, nullptr, 1);
   }
@@ -44,7 +44,7 @@ class AssRenderer {
     std::vector<char> bytes(script.begin(), script.end());
     ASS_Track* track =
         ass_read_memory(library_, bytes.data(), bytes.size(), const_cast<char*>("UTF-8"));
-    if (track == nullptr) throw Error("libass cannot read the ASS subtitle");
+    if (track == nullptr) throw Error(Message(MessageId::kLibassCannotRead));
     const std::unique_ptr<ASS_Track, void (*)(ASS_Track*)> owner(track, ass_free_track);
     ass_set_frame_size(renderer_, frame.width(), frame.height());
     int changed = 0;

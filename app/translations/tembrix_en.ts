@@ -432,7 +432,7 @@ They can also be set later with “Chinese names” on option 2 of “2. Subtitl
 <context>
     <name>tembrix::app::Messages</name>
     <message>
-        <source>Cannot open file %1: %2</source>
+        <source>Cannot open file %1</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -440,7 +440,7 @@ They can also be set later with “Chinese names” on option 2 of “2. Subtitl
         <translation type="unfinished" />
     </message>
     <message>
-        <source>Cannot open file %1</source>
+        <source>Cannot open file %1: %2</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -448,11 +448,7 @@ They can also be set later with “Chinese names” on option 2 of “2. Subtitl
         <translation type="unfinished" />
     </message>
     <message>
-        <source>Cannot read file %1 (%2)</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>Cannot create file %1 (%2)</source>
+        <source>Cannot open folder %1: %2</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -460,7 +456,7 @@ They can also be set later with “Chinese names” on option 2 of “2. Subtitl
         <translation type="unfinished" />
     </message>
     <message>
-        <source>Unable to write to %1 (%2)</source>
+        <source>Cannot create file %1 (%2)</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -468,7 +464,7 @@ They can also be set later with “Chinese names” on option 2 of “2. Subtitl
         <translation type="unfinished" />
     </message>
     <message>
-        <source>'%1' is not a valid integer value</source>
+        <source>Unable to write to %1 (%2)</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -476,67 +472,15 @@ They can also be set later with “Chinese names” on option 2 of “2. Subtitl
         <translation type="unfinished" />
     </message>
     <message>
-        <source>%1 is not a date-time list (line 1: %2); tembrix-cli extract makes one from a DV video</source>
+        <source>'%1' is not a valid integer value</source>
         <translation type="unfinished" />
     </message>
     <message>
-        <source>%1 was not finished (no end-frame line): its last record only ends it</source>
+        <source>a symbolic link: a batch does not follow links at the names it gives its outputs</source>
         <translation type="unfinished" />
     </message>
     <message>
-        <source>%1 has too few one-second steps to tell its video standard: PAL is used</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>the subtitle file %1 is the date-time list itself</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>no recording date found in any frame</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>the dates in its frames were written by FFmpeg's DV muxer, not by the camcorder; copy with `-f rawvideo` to keep the camcorder's</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>%1: line %2: %3</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>line %1: %2</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>No such file or directory</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>Permission denied</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>No space left on device</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>Is a directory</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>Not a directory</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>Read-only file system</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>File name too long</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>Input/output error</source>
+        <source>out of memory</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -545,6 +489,14 @@ They can also be set later with “Chinese names” on option 2 of “2. Subtitl
     </message>
     <message>
         <source>not a media file (%1)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>it is %1, not AVI, DV, QuickTime/MP4 or Matroska</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>it is %1, not a video container</source>
         <translation type="unfinished" />
     </message>
     <message>
@@ -564,15 +516,395 @@ They can also be set later with “Chinese names” on option 2 of “2. Subtitl
         <translation type="unfinished" />
     </message>
     <message>
-        <source>it is %1, not AVI, DV, QuickTime/MP4 or Matroska</source>
+        <source>no DV decoder in libavcodec</source>
         <translation type="unfinished" />
     </message>
     <message>
-        <source>out of memory</source>
+        <source>the file ends within a frame</source>
         <translation type="unfinished" />
     </message>
     <message>
-        <source>a symbolic link: a batch does not follow links at the names it gives its outputs</source>
+        <source>no frame could be read</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>frame %1: %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>cannot convert the frame to RGB</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 is not a date-time list (line 1: %2); tembrix-cli extract makes one from a DV video</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>empty</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>binary data, not text</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1'</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1: line %2: %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>frame %1: the frames of a list count from 1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>frame %1 does not come after frame %2 of line %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the end frame %1 is before frame %2 of line %3, the last record</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>a date-time list of over 4 GB is not taken</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 was not finished (no end-frame line): its last record only ends it</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the list %1 has too few one-second steps to tell its video standard: PAL is used</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the list %1 steps one second every %2 frames, which is %3, but the video standard is %4: the subtitle times will drift</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the subtitle file %1 is the date-time list itself</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the date-time list %1 is the video itself</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' is not a clock correction: give an offset like -1d2h30m or a date and time like 2004-05-06 07:08:09</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the clock correction takes %1 beyond the calendar's years 1 to 9999</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the clock correction takes %1 to %2, outside the years %3 to %4 that two-digit years stand for</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the template holds %1; it is shown as written</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the template holds %1; they are shown as written</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>unclosed brace in '%1'</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>unknown placeholder %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the container's frame times are implausible; frames are numbered in the order they were read</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ends after frame %1 of the %2 its index lists (file truncated)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 frame was not where the index or the frame before put it (bytes lost or added, or a damaged index); found by its header</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 frames were not where the index or the frame before put them (bytes lost or added, or a damaged index); found by their headers</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 frame could not be read</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 frames could not be read</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no recording date found in any frame</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the dates in its frames were written by FFmpeg's DV muxer, not by the camcorder; copy with `-f rawvideo` to keep the camcorder's</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>video size</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>measured subtitle picture</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The %1 %2 x %3 is outside the picture sizes video has: width and height 1 to %4</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the pictures folder %1 holds a control character (a line break, a tab), which a subtitle script cannot name: choose another folder</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the script %1 has no folder for its pictures: name one</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the subtitle pictures would be %1 x %2 pixels; spumux reads at most %3 x %4 (a smaller font or a shorter template helps)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 cannot be written into an XML file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The font size %1 of "%2" is outside the sizes a subtitle can have: %3 to %4 points</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The font size %1 of "%2" in %3 is outside the sizes a subtitle can have: %4 to %5 points</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the font name '%1' holds a comma or a control character, which no subtitle font can take</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the font name '%1' of "%2" in %3 holds a comma or a control character, which no subtitle font can take</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 holds no preset: none of its sections is one a preset keeps ("%2", "%3" and the like); tembrix-cli preset save makes one</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1: "%2": %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>A line of the INI file is longer than 4 GiB</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>cannot scale a picture of %1 x %2 pixels</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the Matroska file %1 is the input itself; choose another folder with -d</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the MP4 file %1 is the input itself; choose another folder with -d</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>an MP4 file is rewritten at its end (faststart): %1 must be a regular file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>this FFmpeg has no %1 filter</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>this FFmpeg has no libx264 encoder</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>libx264 refused preset '%1' or the picture</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>cannot mark the date track of %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the output folder %1 does not exist</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>libass cannot be set up</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>libass cannot read the ASS subtitle</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' is not an ISO 639-2 language code: give its three lowercase letters, in either form where it has two (ger or deu, chi or zho), or und when it is not known</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the date track's language %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>stream %1 (%2, %3) is left out: Matroska holds video, audio, subtitles and attachments</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 damaged frame left out of the copy (the demuxer rejected it)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 damaged frames left out of the copy (the demuxer rejected them)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>the second stereo pair is silent and left out of the MP4 file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>frame %1 is past the end of %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>frame %1 is past the end of %2 (it has %3 frames)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>cannot compress a picture</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no inputs</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>unknown subtitle format '%1'</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>standard input is read once: %1 needs a file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>standard input is read once: --mkv needs a file (%1 not written)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>a shard that writes video files (--mkv, --mp4, --split) needs the time zone the tapes were filmed in (--time-zone) for their recording date: the nodes of a cluster usually run in UTC, and each node would date the files by its own</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' is not a shard: give K/N with 1 &lt;= K &lt;= N, such as 3/8</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>'%1' is not a time zone: give an offset like +08:00 or a zone name like Asia/Shanghai</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>its output %1 is the video itself</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>its outputs would overwrite those of %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>up to date</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>no DV files in this folder</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>not DV video</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1: the next run will redo this file</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Bad file descriptor</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>, </source>
         <translation type="unfinished" />
     </message>
 </context>

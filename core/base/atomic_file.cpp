@@ -15,10 +15,15 @@ void ReplaceFileAtomically(const std::string& file_name, std::string_view bytes)
     file.Commit();
   } catch (const FileError& error) {
     // Told as a failed save, whichever step failed.
-    constexpr std::string_view kCreate = "Cannot create file ";
-    const std::string_view message = error.what();
-    if (!message.starts_with(kCreate)) throw;
-    throw FileError("Unable to write to " + std::string(message.substr(kCreate.size())));
+    Message message = error.message();
+    if (message.id == MessageId::kCannotCreateFile) {
+      message.id = MessageId::kUnableToWrite;
+    } else if (message.id == MessageId::kCannotCreateFileBecause) {
+      message.id = MessageId::kUnableToWriteBecause;
+    } else {
+      throw;
+    }
+    throw FileError(std::move(message));
   }
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/base/errors.h"
 
-#include <cstring>
+#include <utility>
 
 #include "core/base/text_codec.h"
 
@@ -15,13 +15,6 @@ void AppendEscapedByte(std::string& shown, unsigned char c) {
   shown += "\\x";
   shown += kHex[c >> 4];
   shown += kHex[c & 0xF];
-}
-
-std::string WithReason(std::string message, int error_number) {
-  message += " (";
-  message += std::strerror(error_number);
-  message += ')';
-  return message;
 }
 
 }  // namespace
@@ -91,35 +84,51 @@ std::string ShownWord(std::string_view word) {
   return shown;
 }
 
+Error::Error(Message message)
+    : std::runtime_error(English(message)), message_(std::move(message)) {}
+
 ConversionError::ConversionError(std::string_view text)
-    : Error(ShownWord(text).insert(0, 1, '\'') + "' is not a valid integer value") {}
+    : Error(Message(MessageId::kNotAnInteger, {ShownWord(text)})) {}
 
 FileError CannotOpenFile(std::string_view file_name) {
-  return FileError("Cannot open file " + ShownFileName(file_name));
+  return FileError(Message(MessageId::kCannotOpenFile, {ShownFileName(file_name)}));
 }
 
 FileError CannotCreateFile(std::string_view file_name) {
-  return FileError("Cannot create file " + ShownFileName(file_name));
+  return FileError(Message(MessageId::kCannotCreateFile, {ShownFileName(file_name)}));
 }
 
 FileError UnableToWrite(std::string_view file_name) {
-  return FileError("Unable to write to " + ShownFileName(file_name));
+  return FileError(Message(MessageId::kUnableToWrite, {ShownFileName(file_name)}));
 }
 
 FileError CannotOpenFile(std::string_view file_name, int error_number) {
-  return FileError(WithReason(CannotOpenFile(file_name).what(), error_number));
+  return FileError(Message(MessageId::kCannotOpenFileBecause,
+                           {ShownFileName(file_name), MessageArg::SystemError(error_number)}));
 }
 
 FileError CannotCreateFile(std::string_view file_name, int error_number) {
-  return FileError(WithReason(CannotCreateFile(file_name).what(), error_number));
+  return FileError(Message(MessageId::kCannotCreateFileBecause,
+                           {ShownFileName(file_name), MessageArg::SystemError(error_number)}));
 }
 
 FileError UnableToWrite(std::string_view file_name, int error_number) {
-  return FileError(WithReason(UnableToWrite(file_name).what(), error_number));
+  return FileError(Message(MessageId::kUnableToWriteBecause,
+                           {ShownFileName(file_name), MessageArg::SystemError(error_number)}));
+}
+
+FileError CannotCreateFile(std::string_view file_name, Message reason) {
+  return FileError(
+      Message(MessageId::kCannotCreateFileBecause, {ShownFileName(file_name), std::move(reason)}));
+}
+
+FileError UnableToWrite(std::string_view file_name, MessageArg reason) {
+  return FileError(
+      Message(MessageId::kUnableToWriteBecause, {ShownFileName(file_name), std::move(reason)}));
 }
 
 Error InvalidFileName(std::string_view file_name) {
-  return Error("Invalid file name - " + ShownFileName(file_name));
+  return Error(Message(MessageId::kInvalidFileName, {ShownFileName(file_name)}));
 }
 
 }  // namespace tembrix

@@ -1,17 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Errors carry the message the user reads. Commands raise them; the window and the
-// command line show what() as it stands.
+// Errors carry the message the user reads, as what it is (an id and its arguments,
+// core/base/message.h). Commands raise them; the command line prints what(), the
+// message in English; the window shows message() in the user's language.
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "core/base/message.h"
+
 namespace tembrix {
 
 class Error : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit Error(Message message);
+  // A text told as it stands (Message::Verbatim), in English in the window too.
+  explicit Error(const std::string& text) : Error(Message::Verbatim(text)) {}
+  explicit Error(const char* text) : Error(Message::Verbatim(text)) {}
+  const Message& message() const { return message_; }
+
+ private:
+  Message message_;
 };
 
 // A word of a file (a list, a preset) as an error message shows it: cut after
@@ -51,6 +61,10 @@ FileError UnableToWrite(std::string_view file_name);     // "Unable to write to 
 FileError CannotOpenFile(std::string_view file_name, int error_number);
 FileError CannotCreateFile(std::string_view file_name, int error_number);
 FileError UnableToWrite(std::string_view file_name, int error_number);
+// With a reason of the core's or the media reader's own: "Cannot create file %s (a
+// symbolic link: ...)", "Unable to write to %s (Invalid data found when processing input)".
+FileError CannotCreateFile(std::string_view file_name, Message reason);
+FileError UnableToWrite(std::string_view file_name, MessageArg reason);
 Error InvalidFileName(std::string_view file_name);  // "Invalid file name - %s"
 
 }  // namespace tembrix

@@ -31,9 +31,7 @@ std::string FolderOf(const std::string& path) {
 thread_local OutputLinks current_links = OutputLinks::kFollow;
 
 FileError RefusedLink(const std::string& file_name) {
-  return FileError(std::string(CannotCreateFile(file_name).what()) +
-                   " (a symbolic link: a batch does not follow links at the names it gives "
-                   "its outputs)");
+  return CannotCreateFile(file_name, Message(MessageId::kRefusedLink));
 }
 
 bool IsNumber(std::string_view text) {

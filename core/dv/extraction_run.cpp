@@ -68,7 +68,7 @@ void ExtractionRun::Start(const std::string& input_file, const std::string& list
   std::error_code ignored;
   if (std::filesystem::equivalent(Utf8Path(DequoteFileName(input_file)), Utf8Path(list_file),
                                   ignored)) {
-    throw Error("the date-time list " + ShownFileName(list_file) + " is the video itself");
+    throw Error(Message(MessageId::kListIsTheVideo, {ShownFileName(list_file)}));
   }
   previous_stamp_ = DvDateTime{-1, -1, -1, -1, -1, -1};
   last_sample_time_ = -1.0;

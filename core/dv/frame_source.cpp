@@ -24,12 +24,14 @@ int64_t SampleTimeToFrame(double sample_time, FrameRate rate) {
   return static_cast<int64_t>(index);
 }
 
-SourceError CannotOpenSource(std::string_view file_name, std::string_view reason) {
-  return SourceError("Cannot open file " + ShownFileName(file_name) + ": " + std::string(reason));
+SourceError CannotOpenSource(std::string_view file_name, MessageArg reason) {
+  return SourceError(
+      Message(MessageId::kCannotOpenSource, {ShownFileName(file_name), std::move(reason)}));
 }
 
-SourceError CannotReadSource(std::string_view file_name, std::string_view reason) {
-  return SourceError("Cannot read file " + ShownFileName(file_name) + ": " + std::string(reason));
+SourceError CannotReadSource(std::string_view file_name, MessageArg reason) {
+  return SourceError(
+      Message(MessageId::kCannotReadSource, {ShownFileName(file_name), std::move(reason)}));
 }
 
 FrameSource::FrameSource(std::unique_ptr<FrameReader> reader, int32_t head_size)

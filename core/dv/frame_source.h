@@ -36,10 +36,12 @@ class SourceError : public Error {
  public:
   using Error::Error;
 };
+// The reason is a message of its own (Message(MessageId::kNoDvFrames)), the system's
+// (MessageArg::SystemError) or, where nothing names it, a text as it stands.
 SourceError CannotOpenSource(std::string_view file_name,
-                             std::string_view reason);  // "Cannot open file %s: %s"
+                             MessageArg reason);  // "Cannot open file %s: %s"
 SourceError CannotReadSource(std::string_view file_name,
-                             std::string_view reason);  // "Cannot read file %s: %s"
+                             MessageArg reason);  // "Cannot read file %s: %s"
 
 // What a reader met in a damaged file and worked around.
 struct ReadProblems {

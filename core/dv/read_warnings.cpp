@@ -3,36 +3,30 @@
 
 namespace tembrix {
 
-std::vector<std::string> ReadProblemWarnings(const ReadProblems& problems) {
-  std::vector<std::string> warnings;
-  if (problems.numbered_by_order) {
-    warnings.emplace_back(
-        "the container's frame times are implausible; frames are numbered in the order they "
-        "were read");
-  }
+std::vector<Message> ReadProblemWarnings(const ReadProblems& problems) {
+  std::vector<Message> warnings;
+  if (problems.numbered_by_order) warnings.emplace_back(MessageId::kNumberedByOrder);
   if (problems.frames_listed > 0) {
-    warnings.push_back("ends after frame " + std::to_string(problems.frames_present) + " of the " +
-                       std::to_string(problems.frames_listed) +
-                       " its index lists (file truncated)");
+    warnings.emplace_back(MessageId::kFileTruncated,
+                          std::vector<MessageArg>{std::to_string(problems.frames_present),
+                                                  std::to_string(problems.frames_listed)});
   }
   if (const int64_t moved = problems.frames_moved; moved > 0) {
-    warnings.push_back(std::to_string(moved) + " frame" + (moved == 1 ? " was" : "s were") +
-                       " not where the index or the frame before put " +
-                       (moved == 1 ? "it" : "them") +
-                       " (bytes lost or added, or a damaged index); found by " +
-                       (moved == 1 ? "its header" : "their headers"));
+    warnings.emplace_back(moved == 1 ? MessageId::kFrameMoved : MessageId::kFramesMoved,
+                          std::vector<MessageArg>{std::to_string(moved)});
   }
   if (const int64_t unreadable = problems.unreadable_frames; unreadable > 0) {
-    warnings.push_back(std::to_string(unreadable) + " frame" + (unreadable == 1 ? "" : "s") +
-                       " could not be read");
+    warnings.emplace_back(
+        unreadable == 1 ? MessageId::kFrameUnreadable : MessageId::kFramesUnreadable,
+        std::vector<MessageArg>{std::to_string(unreadable)});
   }
   return warnings;
 }
 
-std::vector<std::string> ExtractionWarnings(const ExtractionHandOver& hand_over, int64_t frames) {
-  std::vector<std::string> warnings = ReadProblemWarnings(hand_over.problems);
-  if (frames > 0 && !hand_over.holds_a_date) warnings.emplace_back(kNoRecordingDateWarning);
-  if (hand_over.dates_from_ffmpeg_muxer) warnings.emplace_back(kFfmpegMuxerDatesWarning);
+std::vector<Message> ExtractionWarnings(const ExtractionHandOver& hand_over, int64_t frames) {
+  std::vector<Message> warnings = ReadProblemWarnings(hand_over.problems);
+  if (frames > 0 && !hand_over.holds_a_date) warnings.emplace_back(MessageId::kNoRecordingDate);
+  if (hand_over.dates_from_ffmpeg_muxer) warnings.emplace_back(MessageId::kFfmpegMuxerDates);
   return warnings;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/message.h"
 #include "core/dv/extraction_run.h"
 #include "core/dv/frame_source.h"
 
@@ -14,16 +15,12 @@ namespace tembrix {
 
 // One message each: the list is then not what a sound file would give, so the front ends
 // tell it even when they are asked to be quiet.
-std::vector<std::string> ReadProblemWarnings(const ReadProblems& problems);
-
-// Told after the file's name ("tape.dv: no recording date found in any frame").
-inline constexpr const char* kNoRecordingDateWarning = "no recording date found in any frame";
-inline constexpr const char* kFfmpegMuxerDatesWarning =
-    "the dates in its frames were written by FFmpeg's DV muxer, not by the camcorder; copy "
-    "with `-f rawvideo` to keep the camcorder's";
+std::vector<Message> ReadProblemWarnings(const ReadProblems& problems);
 
 // Every warning of a scan that read `frames` frames: the read problems, then a tape
-// without any recording date or one whose dates FFmpeg's DV muxer wrote.
-std::vector<std::string> ExtractionWarnings(const ExtractionHandOver& hand_over, int64_t frames);
+// without any recording date (MessageId::kNoRecordingDate) or one whose dates FFmpeg's DV
+// muxer wrote (kFfmpegMuxerDates), told after the file's name ("tape.dv: no recording
+// date found in any frame").
+std::vector<Message> ExtractionWarnings(const ExtractionHandOver& hand_over, int64_t frames);
 
 }  // namespace tembrix

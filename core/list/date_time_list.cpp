@@ -126,7 +126,7 @@ ListRecord DateTimeList::ReadLine(uint32_t offset, uint32_t length, uint32_t lin
 }
 
 DateTimeList DateTimeList::FromBytes(std::string bytes, std::string file_name) {
-  if (bytes.size() > kMaxListBytes) throw Error("a date-time list of over 4 GB is not taken");
+  if (bytes.size() > kMaxListBytes) throw Error(Message(MessageId::kListTooLarge));
   DateTimeList list;
   list.bytes_ = std::move(bytes);
   list.file_name_ = std::move(file_name);
@@ -270,7 +270,7 @@ void DateTimeList::SetDateTime(size_t index, const DvDateTime& value) {
   const int n = std::snprintf(words, sizeof words, " %02d %02d %02d %02d %02d %02d", value.year,
                               value.month, value.day, value.hour, value.minute, value.second);
   if (bytes_.size() + frame_word.size() + static_cast<size_t>(n) > size_t{UINT32_MAX}) {
-    throw Error("a date-time list of over 4 GB is not taken");
+    throw Error(Message(MessageId::kListTooLarge));
   }
   // The new words go after the loaded bytes; the line points there from now on.
   const auto offset = static_cast<uint32_t>(bytes_.size());

@@ -11,18 +11,18 @@ namespace tembrix {
 namespace {
 
 // The first line of the file as the message shows it.
-std::string LineOneShown(const DateTimeList& list) {
-  if (list.LineCount() == 0) return "empty";
-  if (list.IsBinary()) return "binary data, not text";
-  return "'" + ListWordShown(list.LineText(0)) + "'";
+Message LineOneShown(const DateTimeList& list) {
+  if (list.LineCount() == 0) return Message(MessageId::kLineOneEmpty);
+  if (list.IsBinary()) return Message(MessageId::kLineOneBinary);
+  return Message(MessageId::kQuoted, {ListWordShown(list.LineText(0))});
 }
 
-std::string AtLine(std::string_view file_name, uint32_t line_number, std::string_view message) {
-  std::string text;
-  if (!file_name.empty()) text = ShownFileName(file_name) + ": ";
-  text += "line " + std::to_string(line_number) + ": ";
-  text += message;
-  return text;
+Message AtLine(std::string_view file_name, uint32_t line_number, Message message) {
+  if (file_name.empty()) {
+    return Message(MessageId::kAtLine, {std::to_string(line_number), std::move(message)});
+  }
+  return Message(MessageId::kAtListLine,
+                 {ShownFileName(file_name), std::to_string(line_number), std::move(message)});
 }
 
 // The frame number of a line's first word; raises ListLineError naming a word that is
@@ -31,24 +31,23 @@ int64_t FrameAt(const DateTimeList& list, size_t index) {
   const ListRecord& line = list.Line(index);
   if (line.IsNumber(1)) return line.frame;
   throw ListLineError(list, index,
-                      "'" + ListWordShown(list.Word(index, 1)) + "' is not a valid integer value");
+                      Message(MessageId::kNotAnInteger, {ListWordShown(list.Word(index, 1))}));
 }
 
 }  // namespace
 
-NotADateTimeList::NotADateTimeList(std::string_view file_name, std::string_view line_one)
-    : Error(ShownFileName(file_name) + " is not a date-time list (line 1: " +
-            std::string(line_one) + "); tembrix-cli extract makes one from a DV video") {}
+NotADateTimeList::NotADateTimeList(std::string_view file_name, Message line_one)
+    : Error(
+          Message(MessageId::kNotADateTimeList, {ShownFileName(file_name), std::move(line_one)})) {}
 
-ListLineError::ListLineError(const DateTimeList& list, size_t index, std::string_view message)
-    : ListLineError(list.FileName(), list.Line(index).line_number, message) {}
+ListLineError::ListLineError(const DateTimeList& list, size_t index, Message message)
+    : ListLineError(list.FileName(), list.Line(index).line_number, std::move(message)) {}
 
-ListLineError::ListLineError(std::string_view file_name, uint32_t line_number,
-                             std::string_view message)
-    : Error(AtLine(file_name, line_number, message)) {}
+ListLineError::ListLineError(std::string_view file_name, uint32_t line_number, Message message)
+    : Error(AtLine(file_name, line_number, std::move(message))) {}
 
 ListLineError::ListLineError(std::string_view file_name, const ListWordError& error)
-    : ListLineError(file_name, error.LineNumber(), error.what()) {}
+    : ListLineError(file_name, error.LineNumber(), error.message()) {}
 
 std::string ListWordShown(std::string_view word) { return ShownWord(LocalToUtf8(word)); }
 
@@ -58,9 +57,8 @@ ListShape CheckIsDateTimeList(std::string_view file_name, const DateTimeList& li
   return shape;
 }
 
-std::string UnfinishedListWarning(std::string_view file_name) {
-  return ShownFileName(file_name) +
-         " was not finished (no end-frame line): its last record only ends it";
+Message UnfinishedListWarning(std::string_view file_name) {
+  return Message(MessageId::kUnfinishedList, {ShownFileName(file_name)});
 }
 
 void CheckRecordFrames(const DateTimeList& list) {
@@ -73,20 +71,21 @@ void CheckRecordFrames(const DateTimeList& list) {
       // Quoted only for the message: a good list quotes nothing.
       const std::string shown = ListWordShown(list.Word(i, 1));
       if (frame < 1) {
-        throw ListLineError(list, i, "frame " + shown + ": the frames of a list count from 1");
+        throw ListLineError(list, i, Message(MessageId::kFramesCountFromOne, {shown}));
       }
       throw ListLineError(list, i,
-                          "frame " + shown + " does not come after frame " +
-                              ListWordShown(list.Word(i - 1, 1)) + " of line " + std::to_string(i));
+                          Message(MessageId::kFrameNotAfter,
+                                  {shown, ListWordShown(list.Word(i - 1, 1)), std::to_string(i)}));
     }
     previous = frame;
   }
   const int64_t end_frame = FrameAt(list, end_line);
   if (end_frame < previous) {
-    throw ListLineError(list, end_line,
-                        "the end frame " + ListWordShown(list.Word(end_line, 1)) +
-                            " is before frame " + ListWordShown(list.Word(end_line - 1, 1)) +
-                            " of line " + std::to_string(end_line) + ", the last record");
+    throw ListLineError(
+        list, end_line,
+        Message(MessageId::kEndFrameBefore,
+                {ListWordShown(list.Word(end_line, 1)), ListWordShown(list.Word(end_line - 1, 1)),
+                 std::to_string(end_line)}));
   }
 }
 

@@ -20,7 +20,7 @@ namespace tembrix {
 // tembrix-cli extract makes one from a DV video".
 class NotADateTimeList : public Error {
  public:
-  NotADateTimeList(std::string_view file_name, std::string_view line_one);
+  NotADateTimeList(std::string_view file_name, Message line_one);
 };
 
 // A fault at one line of a list, in the one shape every consumer of a list shows:
@@ -29,8 +29,8 @@ class NotADateTimeList : public Error {
 class ListLineError : public Error {
  public:
   // The line at `index` of `list`.
-  ListLineError(const DateTimeList& list, size_t index, std::string_view message);
-  ListLineError(std::string_view file_name, uint32_t line_number, std::string_view message);
+  ListLineError(const DateTimeList& list, size_t index, Message message);
+  ListLineError(std::string_view file_name, uint32_t line_number, Message message);
   // A word that is not a number, at its own line.
   ListLineError(std::string_view file_name, const ListWordError& error);
 };
@@ -48,7 +48,7 @@ std::string ListWordShown(std::string_view word);
 ListShape CheckIsDateTimeList(std::string_view file_name, const DateTimeList& list);
 
 // "%s was not finished (no end-frame line): its last record only ends it".
-std::string UnfinishedListWarning(std::string_view file_name);
+Message UnfinishedListWarning(std::string_view file_name);
 
 // For outputs timed by the frame numbers (SRT, WebVTT, ASS, spumux, Matroska, the
 // recordings): every record's frame is at least 1 and after the one before, and the

@@ -135,9 +135,9 @@ bool IsValidFaceName(std::string_view name) {
 }
 
 FaceNameRefused::FaceNameRefused(std::string_view name, std::string_view file_name)
-    : Error("the font name '" + ShownWord(name) + "'" +
-            (file_name.empty() ? "" : " of \"FontParams\" in " + ShownFileName(file_name)) +
-            " holds a comma or a control character, which no subtitle font can take"),
+    : Error(file_name.empty() ? Message(MessageId::kFaceNameRefused, {ShownWord(name)})
+                              : Message(MessageId::kFaceNameRefusedIn,
+                                        {ShownWord(name), "FontParams", ShownFileName(file_name)})),
       name_(name) {}
 
 std::string EncodeFontParams(const SubtitleFont& font) {

@@ -105,7 +105,7 @@ auto IniFile::WithText(const Line& line, Function function) const {
 }
 
 IniFile::Line IniFile::ClassifyLine(size_t begin, size_t size) const {
-  if (size > UINT32_MAX) throw Error("A line of the INI file is longer than 4 GiB");
+  if (size > UINT32_MAX) throw Error(Message(MessageId::kIniLineTooLong));
   Line line;
   line.begin = begin;
   line.size = static_cast<uint32_t>(size);

@@ -347,10 +347,13 @@ void SaveSection(IniFile& ini, const SectionRow& row, const StampSettings& stamp
 }  // namespace
 
 FontSizeOutOfRange::FontSizeOutOfRange(int size, std::string_view file_name)
-    : Error("The font size " + std::to_string(size) + " of \"" + std::string(kFontParamsKey) +
-            "\"" + (file_name.empty() ? "" : " in " + std::string(file_name)) +
-            " is outside the sizes a subtitle can have: " + std::to_string(kMinFontPoints) +
-            " to " + std::to_string(kMaxFontPoints) + " points"),
+    : Error(file_name.empty()
+                ? Message(MessageId::kFontSizeOutside,
+                          {std::to_string(size), kFontParamsKey, std::to_string(kMinFontPoints),
+                           std::to_string(kMaxFontPoints)})
+                : Message(MessageId::kFontSizeOutsideIn,
+                          {std::to_string(size), kFontParamsKey, file_name,
+                           std::to_string(kMinFontPoints), std::to_string(kMaxFontPoints)})),
       size_(size) {}
 
 void LoadPreset(const IniFile& ini, PresetItem item, StampSettings& stamp,
@@ -409,11 +412,8 @@ std::string PresetText(const StampSettings& stamp, const ScenaristSettings& scen
 }
 
 NotAPresetFile::NotAPresetFile(std::string_view file_name)
-    : Error(ShownFileName(file_name) +
-            " holds no preset: none of its sections is one a preset "
-            "keeps (\"" +
-            std::string(kFormatSection) + "\", \"" + std::string(kScenaristSection) +
-            "\" and the like); tembrix-cli preset save makes one") {}
+    : Error(Message(MessageId::kNotAPresetFile,
+                    {ShownFileName(file_name), kFormatSection, kScenaristSection})) {}
 
 void LoadPresetFile(const std::string& file_name, StampSettings& stamp,
                     ScenaristSettings& scenarist, TvTypeChoice& tv_type) {
@@ -440,8 +440,8 @@ void LoadPresetFile(const std::string& file_name, StampSettings& stamp,
   } catch (const ConversionError& error) {
     // Only the font's color raises it. Named with its file and key: a command that also
     // reads a date-time list would otherwise show it as if a word of the list were bad.
-    throw Error(ShownFileName(file_name) + ": \"" + std::string(kFontParamsKey) +
-                "\": " + error.what());
+    throw Error(Message(MessageId::kAtPresetKey,
+                        {ShownFileName(file_name), kFontParamsKey, error.message()}));
   }
   if (!ini.HasSection(kUndatedSection)) stamp.records.undated_frames = own_default;
 }

@@ -22,12 +22,11 @@ int32_t BorderSum(bool draw_inner, int32_t inner_size, bool draw_outer, int32_t 
   return (draw_outer ? outer_size : 0) + (draw_inner ? inner_size : 0);
 }
 
-void CheckPictureSize(int64_t width, int64_t height, std::string_view what) {
+void CheckPictureSize(int64_t width, int64_t height, MessageId what) {
   if (width >= 1 && width <= kMaxPictureSide && height >= 1 && height <= kMaxPictureSide) return;
-  throw Error("The " + std::string(what) + " " + std::to_string(width) + " x " +
-              std::to_string(height) +
-              " is outside the picture sizes video has: width and height 1 to " +
-              std::to_string(kMaxPictureSide));
+  throw Error(Message(MessageId::kPictureSizeOutside,
+                      {Message(what), std::to_string(width), std::to_string(height),
+                       std::to_string(kMaxPictureSide)}));
 }
 
 int32_t BorderSum(const ScenaristSettings& settings) {
@@ -51,7 +50,7 @@ PictureGeometry TextAreaGeometry(int32_t box_width, int32_t box_height, int32_t 
 PictureGeometry FullScreenGeometry(std::string_view width_text, std::string_view height_text) {
   const int64_t w = StrToInt(width_text);
   const int64_t h = StrToInt(height_text);
-  CheckPictureSize(w, h, "video size");
+  CheckPictureSize(w, h, MessageId::kVideoSize);
   PictureGeometry geometry;
   geometry.width = static_cast<int32_t>(w);
   geometry.height = static_cast<int32_t>(h);
@@ -142,9 +141,7 @@ std::string ScenaristEventLine(int32_t counter, int32_t start_frame, int32_t end
 
 void CheckPicturesFolder(std::string_view folder) {
   if (HoldsControlCharacter(folder)) {
-    throw Error("the pictures folder " + ShownFileName(folder) +
-                " holds a control character (a line break, a tab), which a subtitle script "
-                "cannot name: choose another folder");
+    throw Error(Message(MessageId::kPicturesFolderControl, {ShownFileName(folder)}));
   }
 }
 
@@ -159,8 +156,7 @@ std::string ScenaristPicturePath(std::string_view pictures_folder,
                                (folder.starts_with("/dev/") && !folder.starts_with("/dev/shm")) ||
                                folder.starts_with("/proc/");
     if (system_folder) {
-      throw Error("the script " + ShownFileName(script_file_name) +
-                  " has no folder for its pictures: name one");
+      throw Error(Message(MessageId::kScriptHasNoFolder, {ShownFileName(script_file_name)}));
     }
   }
   if (folder.back() != '/') folder += '/';

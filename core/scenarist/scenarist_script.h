@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/message.h"
 #include "core/list/date_time_stamp.h"
 #include "core/scenarist/scenarist_settings.h"
 
@@ -31,7 +32,7 @@ inline constexpr int64_t kMaxPictureSide = 4096;
 
 // Raises an Error unless width and height are 1 to kMaxPictureSide; `what` says where
 // the size comes from ("video size", "measured subtitle").
-void CheckPictureSize(int64_t width, int64_t height, std::string_view what);
+void CheckPictureSize(int64_t width, int64_t height, MessageId what);
 
 // The sum of the sizes of the borders that are drawn.
 int32_t BorderSum(bool draw_inner, int32_t inner_size, bool draw_outer, int32_t outer_size);

@@ -18,9 +18,7 @@ constexpr int64_t kSecondsPerDay = 86400;
 constexpr int64_t kMaxOffsetPart = 10000000;
 
 Error NotAClockCorrection(std::string_view text) {
-  return Error("'" + std::string(text) +
-               "' is not a clock correction: give an offset like -1d2h30m or a date and time "
-               "like 2004-05-06 07:08:09");
+  return Error(Message(MessageId::kNotAClockCorrection, {text}));
 }
 
 // The record's time with its full year from the window, or nullopt when it is not a
@@ -98,14 +96,13 @@ std::optional<ClockCorrection> TryFirstRecord(std::string_view text) {
   return ClockCorrection{true, SecondsSinceEpoch(time)};
 }
 
-std::string OutsideWindow(const CivilTime& recorded, const CivilTime& corrected, int start_year) {
+Message OutsideWindow(const CivilTime& recorded, const CivilTime& corrected, int start_year) {
   if (!IsValid(corrected)) {
-    return "the clock correction takes " + DateTimeText(recorded) +
-           " beyond the calendar's years 1 to 9999";
+    return Message(MessageId::kClockBeyondCalendar, {DateTimeText(recorded)});
   }
-  return "the clock correction takes " + DateTimeText(recorded) + " to " + DateTimeText(corrected) +
-         ", outside the years " + std::to_string(start_year) + " to " +
-         std::to_string(start_year + 99) + " that two-digit years stand for";
+  return Message(MessageId::kClockOutsideWindow,
+                 {DateTimeText(recorded), DateTimeText(corrected), std::to_string(start_year),
+                  std::to_string(start_year + 99)});
 }
 
 }  // namespace

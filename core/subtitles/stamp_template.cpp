@@ -292,10 +292,10 @@ std::string ExpandStampTemplate(const RecordTexts& stamp, std::string_view separ
   return result;
 }
 
-std::string TemplateWarning(const std::vector<std::string>& template_lines) {
-  std::vector<std::string> problems;
-  const auto add = [&](std::string problem) {
-    for (const std::string& known : problems) {
+std::optional<Message> TemplateWarning(const std::vector<std::string>& template_lines) {
+  std::vector<Message> problems;
+  const auto add = [&](Message problem) {
+    for (const Message& known : problems) {
       if (known == problem) return;
     }
     problems.push_back(std::move(problem));
@@ -313,19 +313,20 @@ std::string TemplateWarning(const std::vector<std::string>& template_lines) {
       if (close == std::string::npos) {
         // Braces after it on the line are looked at on their own.
         const size_t end = next_open == std::string::npos ? line.size() : next_open;
-        add("unclosed brace in '" + ShownWord(std::string_view(line).substr(at, end - at)) + "'");
+        add(Message(MessageId::kUnclosedBrace,
+                    {ShownWord(std::string_view(line).substr(at, end - at))}));
       } else if (next_open == std::string::npos || next_open > close) {
-        add("unknown placeholder " + ShownWord(std::string_view(line).substr(at, close - at + 1)));
+        add(Message(MessageId::kUnknownPlaceholder,
+                    {ShownWord(std::string_view(line).substr(at, close - at + 1))}));
         at = close;
       }
       // Otherwise another "{" comes first: this one is a brace of the text.
     }
   }
-  if (problems.empty()) return {};
-  std::string warning = "the template holds ";
-  for (size_t i = 0; i < problems.size(); ++i) warning += (i == 0 ? "" : ", ") + problems[i];
-  return warning +
-         (problems.size() == 1 ? "; it is shown as written" : "; they are shown as written");
+  if (problems.empty()) return std::nullopt;
+  const MessageId id =
+      problems.size() == 1 ? MessageId::kTemplateHoldsOne : MessageId::kTemplateHoldsMany;
+  return Message(id, {MessageArg::List(std::move(problems))});
 }
 
 }  // namespace tembrix

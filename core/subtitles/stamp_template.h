@@ -35,6 +35,6 @@ std::string ExpandStampTemplate(const RecordTexts& stamp, std::string_view separ
 // "the template holds unknown placeholder {Q}, unclosed brace in '{HH'; they are shown as
 // written" (each problem once, the template text quoted as ShownWord shows it). A brace
 // that is followed by a placeholder before any "}" ("{{SS}}") is a literal brace.
-std::string TemplateWarning(const std::vector<std::string>& template_lines);
+std::optional<Message> TemplateWarning(const std::vector<std::string>& template_lines);
 
 }  // namespace tembrix

@@ -14,8 +14,7 @@
 namespace tembrix {
 
 SubtitleFileIsTheList::SubtitleFileIsTheList(std::string_view subtitle_file)
-    : Error("the subtitle file " + ShownFileName(subtitle_file) + " is the date-time list itself") {
-}
+    : Error(Message(MessageId::kSubtitleFileIsTheList, {ShownFileName(subtitle_file)})) {}
 
 std::string SubtitleFileOf(const SubtitleJob& job, std::string_view extension) {
   return job.subtitle_file.empty() ? ReplaceExtension(job.list_file, extension) : job.subtitle_file;
@@ -57,8 +56,8 @@ SubtitleJobResult RunSubtitleJob(const SubtitleJob& job, const DateTimeList& lis
                                              *writer, progress, job.stopped);
   result.subtitles = run.subtitles;
   if (run.list_unfinished) result.warnings.push_back(UnfinishedListWarning(job.list_file));
-  if (std::string warning = TemplateWarning(job.stamp.template_lines); !warning.empty()) {
-    result.warnings.push_back(std::move(warning));
+  if (std::optional<Message> warning = TemplateWarning(job.stamp.template_lines)) {
+    result.warnings.push_back(std::move(*warning));
   }
   if (job.tv_type.forced) {
     result.standard_warning =

@@ -4,6 +4,7 @@
 // which format, with which settings. A plain value: copy it to a worker thread and run
 // it there with RunSubtitleJob (formats/subtitle_formats.h), watching a Progress.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,14 +31,14 @@ struct SubtitleJob {
 struct SubtitleJobResult {
   std::string subtitle_file;  // the file written
   int subtitles = 0;          // entries written
-  // "" or the warning that the list's one-second steps contradict the forced video
+  // None or the warning that the list's one-second steps contradict the forced video
   // standard (VideoStandardWarning), or for the automatic standard that they are too
   // few to tell it (ResolveTvType); the run has gone on regardless.
-  std::string standard_warning;
+  std::optional<Message> standard_warning;
   // Other things the user should know about a completed run, one message each: a list
   // that was not finished (UnfinishedListWarning), template text that is no placeholder
   // (TemplateWarning).
-  std::vector<std::string> warnings;
+  std::vector<Message> warnings;
 };
 
 // The job's subtitle file names the list file itself: nothing is touched.

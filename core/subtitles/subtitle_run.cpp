@@ -53,12 +53,14 @@ void SubtitleFormat::WritePicture(const std::string& final_name,
     write(write_name);
   } catch (const FileError& error) {
     // The user knows the picture by its own name, not by its scratch name.
-    std::string message = error.what();
+    Message message = error.message();
     const std::string shown = ShownFileName(write_name);
-    if (const size_t at = message.find(shown); at != std::string::npos) {
-      message.replace(at, shown.size(), ShownFileName(final_name));
+    for (MessageArg& arg : message.args) {
+      if (arg.kind == MessageArg::Kind::kText && arg.text == shown) {
+        arg.text = ShownFileName(final_name);
+      }
     }
-    throw FileError(message);
+    throw FileError(std::move(message));
   }
 }
 

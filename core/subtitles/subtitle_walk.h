@@ -89,7 +89,7 @@ int WalkSubtitles(const DateTimeList& lines, UnitOfChange unit, bool hide_undate
     } catch (const ListWordError& error) {
       throw ListLineError(lines.FileName(), error);
     } catch (const ConversionError& error) {
-      throw ListLineError(lines, first, error.what());
+      throw ListLineError(lines, first, error.message());
     }
     if (progress) {
       progress->SetCount(counter);

@@ -79,32 +79,33 @@ std::optional<int> MeasuredTvType(std::optional<double> measured_rate) {
   return rate < 27.5 ? kTvPal : kTvNtsc;
 }
 
-std::string ResolveTvType(TvTypeChoice& choice, ScenaristSettings& geometry,
-                          std::optional<double> measured_rate, std::string_view list_file) {
-  if (choice.forced) return {};
+std::optional<Message> ResolveTvType(TvTypeChoice& choice, ScenaristSettings& geometry,
+                                     std::optional<double> measured_rate,
+                                     std::string_view list_file) {
+  if (choice.forced) return std::nullopt;
   const std::optional<int> measured = MeasuredTvType(measured_rate);
   SetTvType(choice, geometry, measured.value_or(kTvPal));
-  return measured ? std::string() : PalAssumedWarning(list_file);
+  if (measured) return std::nullopt;
+  return PalAssumedWarning(list_file);
 }
 
-std::string PalAssumedWarning(std::string_view list_file) {
-  return "the list " + std::string(list_file) +
-         " has too few one-second steps to tell its video standard: PAL is used";
+Message PalAssumedWarning(std::string_view list_file) {
+  return Message(MessageId::kPalAssumed, {list_file});
 }
 
-std::string VideoStandardWarning(std::optional<double> measured_rate, int tv_type,
-                                 std::string_view list_file) {
+std::optional<Message> VideoStandardWarning(std::optional<double> measured_rate, int tv_type,
+                                            std::string_view list_file) {
   const std::optional<int> measured_type = MeasuredTvType(measured_rate);
-  if (!measured_type) return {};
+  if (!measured_type) return std::nullopt;
   const double rate = *measured_rate;
   const VideoStandard& measured = VideoStandardOf(*measured_type);
   const VideoStandard& chosen = VideoStandardOf(tv_type);
-  if (measured.name == chosen.name) return {};
+  if (measured.name == chosen.name) return std::nullopt;
   char text[64];
   std::snprintf(text, sizeof text, "%.2f", rate);
-  return "the list " + std::string(list_file) + " steps one second every " + text +
-         " frames, which is " + std::string(measured.name) + ", but the video standard is " +
-         std::string(chosen.name) + ": the subtitle times will drift";
+  return Message(
+      MessageId::kStandardContradicted,
+      {list_file, std::string(text), std::string(measured.name), std::string(chosen.name)});
 }
 
 }  // namespace tembrix

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/base/frame_rate.h"
+#include "core/base/message.h"
 
 namespace tembrix {
 
@@ -57,22 +58,23 @@ void SetTvType(TvTypeChoice& choice, ScenaristSettings& geometry, int tv_type);
 std::optional<double> MeasuredFrameRate(const DateTimeList& list);
 
 // The warning for a list whose one-second steps contradict the chosen standard
-// ("" when they agree or cannot be measured), naming the list file.
-std::string VideoStandardWarning(std::optional<double> measured_rate, int tv_type,
-                                 std::string_view list_file);
+// (none when they agree or cannot be measured), naming the list file.
+std::optional<Message> VideoStandardWarning(std::optional<double> measured_rate, int tv_type,
+                                            std::string_view list_file);
 
 // The standard a measured rate tells (the nearer of 25 and 29.97), or nullopt for no
 // rate or one far from both.
 std::optional<int> MeasuredTvType(std::optional<double> measured_rate);
 
 // "the list X has too few one-second steps to tell its video standard: PAL is used".
-std::string PalAssumedWarning(std::string_view list_file);
+Message PalAssumedWarning(std::string_view list_file);
 
 // The automatic standard: unless `choice` is forced, sets the one the list's
 // one-second steps tell (SetTvType, so the geometry left at the defaults follows), or
 // PAL when they cannot tell, and returns the warning that says so (PalAssumedWarning);
-// "" otherwise. A forced standard stays as it is.
-std::string ResolveTvType(TvTypeChoice& choice, ScenaristSettings& geometry,
-                          std::optional<double> measured_rate, std::string_view list_file);
+// none otherwise. A forced standard stays as it is.
+std::optional<Message> ResolveTvType(TvTypeChoice& choice, ScenaristSettings& geometry,
+                                     std::optional<double> measured_rate,
+                                     std::string_view list_file);
 
 }  // namespace tembrix

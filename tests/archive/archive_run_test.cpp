@@ -178,13 +178,13 @@ TEST(ArchiveRun, OneFileThatFailsLeavesTheOthersDoneAndASecondRunRedoesOnlyIt) {
 
     EXPECT_EQ(rows[1].input, (tapes / "b.dv").string());
     EXPECT_EQ(rows[1].state, FileState::kFailed);
-    EXPECT_THAT(rows[1].facts.reason, HasSubstr((out / "b.srt").string()));
+    EXPECT_THAT(English(rows[1].facts.reason), HasSubstr((out / "b.srt").string()));
     EXPECT_THAT(rows[1].facts.outputs, ElementsAre((out / "b.dvdt").string()));
 
     EXPECT_EQ(rows[2].state, FileState::kFailed);
-    EXPECT_THAT(rows[2].facts.reason, HasSubstr("not a media file"));
+    EXPECT_THAT(English(rows[2].facts.reason), HasSubstr("not a media file"));
     EXPECT_EQ(rows[3].state, FileState::kSkipped);
-    EXPECT_EQ(rows[3].facts.reason, "not DV video");
+    EXPECT_EQ(English(rows[3].facts.reason), "not DV video");
 
     const BatchSummary summary = run.Summary();
     EXPECT_EQ(summary.done, 1u);
@@ -226,7 +226,7 @@ TEST(ArchiveRun, RefusesAFileWhoseOutputsWouldOverwriteThoseOfAnother) {
   ArchiveRun run(plan);
   // Refused before anything runs.
   EXPECT_EQ(run.Row(1).state, FileState::kFailed);
-  EXPECT_EQ(run.Row(1).facts.reason, "its outputs would overwrite those of " + first);
+  EXPECT_EQ(English(run.Row(1).facts.reason), "its outputs would overwrite those of " + first);
   const std::vector<FileRow> rows = RunToEnd(run);
   EXPECT_EQ(rows[0].state, FileState::kDone);
   EXPECT_EQ(rows[1].state, FileState::kFailed);
@@ -310,7 +310,7 @@ TEST(ArchiveRun, RefusesALinkAtAnOutputsNameAndWritesIntoADeviceWithoutReplacing
     const std::vector<FileRow> rows = RunToEnd(run);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].state, FileState::kFailed);
-    EXPECT_EQ(rows[0].facts.reason,
+    EXPECT_EQ(English(rows[0].facts.reason),
               "Cannot create file " + dir.File("tape.ass") +
                   " (a symbolic link: a batch does not follow links at the names it gives its "
                   "outputs)");
@@ -322,7 +322,7 @@ TEST(ArchiveRun, RefusesALinkAtAnOutputsNameAndWritesIntoADeviceWithoutReplacing
   ArchiveRun run(plan);
   const std::vector<FileRow> rows = RunToEnd(run);
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].state, FileState::kDone) << rows[0].facts.reason;
+  EXPECT_EQ(rows[0].state, FileState::kDone) << English(rows[0].facts.reason);
   EXPECT_TRUE(testing::ReadFileBytes(dir.Path() / "tape.ass").starts_with("[Script Info]"));
   if (device) EXPECT_TRUE(fs::is_character_file(dir.Path() / "tape.vtt"));
 }

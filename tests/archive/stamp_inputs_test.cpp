@@ -91,7 +91,7 @@ TEST(ScanFolder, AccountsForEveryFileAndTellsEarlierOutputsFromInputs) {
   EXPECT_THAT(scan.not_dv_videos, ElementsAre(dir.File("phone.mp4")));
   ASSERT_EQ(scan.unreadable.size(), 1u);
   EXPECT_EQ(scan.unreadable[0].first, dir.File("broken.avi"));
-  EXPECT_THAT(scan.unreadable[0].second,
+  EXPECT_THAT(English(scan.unreadable[0].second),
               HasSubstr("Cannot open file " + dir.File("broken.avi") + ": not a media file"));
   EXPECT_THAT(scan.outputs,
               ElementsAre(dir.File("cam.dated.mkv"), dir.File("tape.mkv"), dir.File("cam.srt"),

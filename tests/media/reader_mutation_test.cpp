@@ -174,9 +174,9 @@ int64_t CheckList(const std::string& list, std::string& problem) {
 }
 
 struct Outcome {
-  bool ok = false;                    // a list was written without error
-  std::string message;                // the error otherwise
-  std::vector<std::string> warnings;  // what the run said about the file
+  bool ok = false;                // a list was written without error
+  std::string message;            // the error otherwise
+  std::vector<Message> warnings;  // what the run said about the file
 };
 
 Outcome Extract(const std::string& input, const std::string& list,

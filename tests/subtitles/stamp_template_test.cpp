@@ -446,7 +446,8 @@ TEST(TemplateWarning, NamesWhatLooksLikeAPlaceholderButIsNone) {
        "the template holds unknown placeholder {\\x1B]0;x}; it is shown as written"},
   };
   for (const auto& row : rows) {
-    EXPECT_EQ(TemplateWarning(row.lines), row.warning) << ::testing::PrintToString(row.lines);
+    EXPECT_EQ(English(TemplateWarning(row.lines)), row.warning)
+        << ::testing::PrintToString(row.lines);
   }
 }
 

@@ -78,14 +78,14 @@ TEST(MeasuredFrameRate, TellsPalFromNtscByTheOneSecondSteps) {
 }
 
 TEST(VideoStandardWarning, WarnsOnlyWhenTheStepsContradictTheStandard) {
-  EXPECT_EQ(VideoStandardWarning(25.0, kTvPal, "a.dvdt"), "");
-  EXPECT_EQ(VideoStandardWarning(29.97, kTvNtsc, "a.dvdt"), "");
-  EXPECT_EQ(VideoStandardWarning(std::nullopt, kTvNtsc, "a.dvdt"), "");
-  EXPECT_EQ(VideoStandardWarning(3.0, kTvNtsc, "a.dvdt"), "");  // neither: nothing to tell
-  EXPECT_EQ(VideoStandardWarning(25.0, kTvNtsc, "tape.dvdt"),
+  EXPECT_EQ(English(VideoStandardWarning(25.0, kTvPal, "a.dvdt")), "");
+  EXPECT_EQ(English(VideoStandardWarning(29.97, kTvNtsc, "a.dvdt")), "");
+  EXPECT_EQ(English(VideoStandardWarning(std::nullopt, kTvNtsc, "a.dvdt")), "");
+  EXPECT_EQ(English(VideoStandardWarning(3.0, kTvNtsc, "a.dvdt")), "");  // neither: nothing to tell
+  EXPECT_EQ(English(VideoStandardWarning(25.0, kTvNtsc, "tape.dvdt")),
             "the list tape.dvdt steps one second every 25.00 frames, which is PAL, but the "
             "video standard is NTSC: the subtitle times will drift");
-  EXPECT_EQ(VideoStandardWarning(29.97, kTvPal, "tape.dvdt"),
+  EXPECT_EQ(English(VideoStandardWarning(29.97, kTvPal, "tape.dvdt")),
             "the list tape.dvdt steps one second every 29.97 frames, which is NTSC, but the "
             "video standard is PAL: the subtitle times will drift");
 }
@@ -150,7 +150,7 @@ TEST(ResolveTvType, TheListsStepsChooseUnlessTheStandardIsForced) {
     TvTypeChoice choice;
     SetTvType(choice, settings, c.tv_type_before);
     choice.forced = c.forced;
-    const std::string warning = ResolveTvType(choice, settings, c.rate, "t.dvdt");
+    const std::string warning = English(ResolveTvType(choice, settings, c.rate, "t.dvdt"));
     EXPECT_EQ(choice.type, c.tv_type) << c.label;
     EXPECT_EQ(choice.forced, c.forced) << c.label;
     // The geometry left at the defaults follows the standard found.
