@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/file_steps.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include "core/base/file_io.h"
 #include "core/base/integer_text.h"
 #include "core/base/standard_input.h"
+#include "core/base/system_files.h"
 #include "core/dv/extraction_run.h"
 #include "core/dv/read_warnings.h"
 #include "core/list/date_time_list.h"
@@ -142,16 +141,17 @@ namespace {
 
 // The picture files in a folder, by name, with their inodes: a picture a run writes is
 // renamed into place, a new file.
-std::map<std::string, ino_t> PictureFiles(const PictureFolder& pictures) {
-  std::map<std::string, ino_t> files;
+std::map<std::string, std::uint64_t> PictureFiles(const PictureFolder& pictures) {
+  std::map<std::string, std::uint64_t> files;
   std::error_code error;
   for (fs::directory_iterator it(pictures.folder, error), end; !error && it != end;
        it.increment(error)) {
     const std::string name = it->path().filename().string();
-    struct stat info {};
-    if (name.ends_with(pictures.extension) && ::lstat(it->path().c_str(), &info) == 0 &&
-        S_ISREG(info.st_mode)) {
-      files[name] = info.st_ino;
+    sys::FileFacts info;
+    if (name.ends_with(pictures.extension) &&
+        sys::LinkFacts((pictures.folder + "/" + name).c_str(), info) == 0 &&
+        info.kind == sys::FileKind::kRegular) {
+      files[name] = info.file;
     }
   }
   return files;
@@ -195,15 +195,15 @@ void WriteSubtitleFile(const FileWork& work, const DateTimeList& list, const std
   job.stamp = stamp;
   job.scenarist = work.scenarist;
   const std::optional<PictureFolder> pictures = PicturesOf(subtitle_file);
-  std::map<std::string, ino_t> older_pictures;
+  std::map<std::string, std::uint64_t> older_pictures;
   if (pictures) {
     // The batch's own folder: a link or a file at its name is not followed or replaced.
-    struct stat info {};
-    if (::lstat(pictures->folder.c_str(), &info) != 0) {
+    sys::FileFacts info;
+    if (sys::LinkFacts(pictures->folder.c_str(), info) != 0) {
       std::error_code error;
       fs::create_directory(pictures->folder, error);
       if (error) throw CannotCreateFile(pictures->folder, error.value());
-    } else if (!S_ISDIR(info.st_mode)) {
+    } else if (info.kind != sys::FileKind::kFolder) {
       throw CannotCreateFile(pictures->folder, ENOTDIR);
     }
     job.scenarist.pictures_folder = fs::absolute(pictures->folder).lexically_normal().string();

@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/burn_in_script.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 
 #include "core/base/errors.h"
+#include "core/base/system_files.h"
 #include "core/base/unique_fd.h"
 
 namespace tembrix::media {
@@ -18,30 +14,26 @@ namespace tembrix::media {
 namespace fs = std::filesystem;
 
 ScratchScript::ScratchScript(const std::string& script) {
-  std::string folder = "/tmp";
-  if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr && *tmp == '/' && IsSafe(tmp)) {
-    folder = tmp;
-  }
+  const std::string folder = sys::TemporaryFolder();
   RemoveOlderScripts(folder);
   file_.emplace(folder + "/tembrix-burn-in.ass");
   std::string name = file_->Name();
   if (!IsSafe(name)) {  // a host name of other characters: a name of its own
     file_.reset();
-    name = folder + "/tembrix-burn-in-XXXXXX.ass";
-    UniqueFd fd(::mkstemps(name.data(), 4));
-    if (!fd.IsValid()) throw CannotCreateFile(name, errno);
+    UniqueFd fd(sys::CreateUniqueFile(folder, "tembrix-burn-in-", ".ass", name));
+    if (!fd.IsValid()) throw CannotCreateFile(folder + "/tembrix-burn-in-XXXXXX.ass", errno);
     path_ = name;
     if (!fd.WriteAll(script) || !fd.Close()) throw UnableToWrite(path_, errno);
     return;
   }
-  UniqueFd fd = UniqueFd::Open(name.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  if (!fd.IsValid() || ::fchmod(fd.Get(), 0600) != 0) throw CannotCreateFile(name, errno);
+  UniqueFd fd(sys::OpenOwnFileAnew(name.c_str()));
+  if (!fd.IsValid()) throw CannotCreateFile(name, errno);
   if (!fd.WriteAll(script) || !fd.Close()) throw UnableToWrite(name, errno);
   path_ = name;
 }
 
 ScratchScript::~ScratchScript() {
-  if (!file_ && !path_.empty()) ::unlink(path_.c_str());
+  if (!file_ && !path_.empty()) sys::Remove(path_.c_str());
 }
 
 bool ScratchScript::IsSafe(std::string_view name) {

@@ -2,10 +2,6 @@
 #include "core/base/file_sink.h"
 
 #include <fcntl.h>
-#include <limits.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -34,29 +30,6 @@ FileError RefusedLink(const std::string& file_name) {
   return CannotCreateFile(file_name, Message(MessageId::kRefusedLink));
 }
 
-bool IsNumber(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Whether `name` is an entry of a process's folder of open file descriptors
-// (/proc/PID/fd, /proc/PID/task/TID/fd), which is where /dev/stdout, /dev/fd/N and
-// /proc/self/fd/N lead: it stands for whatever the descriptor is open on (a terminal, a
-// pipe, a file the shell opened for standard output), which is written through and
-// never replaced.
-bool IsDescriptorName(const std::string& name) {
-  char folder[PATH_MAX];
-  if (::realpath(FolderOf(name).c_str(), folder) == nullptr) return false;
-  std::string_view path(folder);
-  constexpr std::string_view kProc = "/proc/";
-  constexpr std::string_view kFd = "/fd";
-  if (!path.starts_with(kProc) || !path.ends_with(kFd)) return false;
-  path = path.substr(kProc.size(), path.size() - kProc.size() - kFd.size());
-  const size_t task = path.find("/task/");
-  if (task == std::string_view::npos) return IsNumber(path);
-  return IsNumber(path.substr(0, task)) && IsNumber(path.substr(task + 6));
-}
-
 void SyncFolder(const std::string& folder) {
   sys::SyncFolder(folder);  // the rename is done; a failure here only weakens durability
 }
@@ -78,15 +51,15 @@ std::string_view ExtensionOf(std::string_view name) {
 }
 
 // A seam for the tests of a run killed among its renames: with
-// TEMBRIX_TEST_STOP_AFTER_RENAMES=N in the environment, the process stops itself (SIGSTOP)
-// once N companion files have taken their names, for the test to kill it there. Without
-// the variable nothing happens.
+// TEMBRIX_TEST_STOP_AFTER_RENAMES=N in the environment, the process stops itself (SIGSTOP;
+// nothing on Windows) once N companion files have taken their names, for the test to kill
+// it there. Without the variable nothing happens.
 void AfterCompanionRename(size_t renamed) {
   static const long stop_after = [] {
     const char* value = std::getenv("TEMBRIX_TEST_STOP_AFTER_RENAMES");
     return value == nullptr ? -1L : std::strtol(value, nullptr, 10);
   }();
-  if (stop_after > 0 && renamed == static_cast<size_t>(stop_after)) ::raise(SIGSTOP);
+  if (stop_after > 0 && renamed == static_cast<size_t>(stop_after)) sys::StopForTest();
 }
 
 }  // namespace
@@ -101,15 +74,15 @@ OutputLinks CurrentOutputLinks() { return current_links; }
 
 void CreateOutputFolder(const std::string& folder) {
   if (folder.empty()) throw CannotCreateFile(folder, ENOENT);
-  if (::mkdir(folder.c_str(), 0777) == 0) return;
+  if (sys::CreateFolder(folder.c_str()) == 0) return;
   if (errno != EEXIST) throw CannotCreateFile(folder, errno);
-  struct stat info;
-  if (::lstat(folder.c_str(), &info) != 0) throw CannotCreateFile(folder, errno);
-  if (S_ISLNK(info.st_mode)) {
+  sys::FileFacts info;
+  if (sys::LinkFacts(folder.c_str(), info) != 0) throw CannotCreateFile(folder, errno);
+  if (info.kind == sys::FileKind::kLink) {
     if (current_links == OutputLinks::kRefuse) throw RefusedLink(folder);
-    if (::stat(folder.c_str(), &info) != 0) throw CannotCreateFile(folder, errno);
+    if (sys::Facts(folder.c_str(), info) != 0) throw CannotCreateFile(folder, errno);
   }
-  if (!S_ISDIR(info.st_mode)) throw CannotCreateFile(folder, EEXIST);
+  if (info.kind != sys::FileKind::kFolder) throw CannotCreateFile(folder, EEXIST);
 }
 
 OutputTarget ResolveOutput(const std::string& file_name) {
@@ -119,7 +92,7 @@ OutputTarget ResolveOutput(const std::string& file_name) {
   if (file_name.empty()) throw CannotCreateFile(file_name, ENOENT);
   // Follows links to the file they name, which may not exist yet.
   for (int links = 0;; ++links) {
-    if (IsDescriptorName(output.target)) {
+    if (sys::IsDescriptorName(output.target)) {
       output.in_place = true;
       return output;
     }

@@ -48,6 +48,19 @@ int LinkFacts(const char* file_name, FileFacts& facts);
 int DescriptorFacts(int fd, FileFacts& facts);
 // The text of a symbolic link.
 int ReadLink(const char* file_name, std::string& target);
+// Creates a folder (mkdir(2) with mode 0777 before the creation mask).
+int CreateFolder(const char* folder);
+// Opens an existing file to write it anew (emptied), not through a symbolic link at its
+// name (Windows: not a reparse point), and makes it this user's only (0600).
+int OpenOwnFileAnew(const char* file_name);
+// Whether `name` stands for an open descriptor of the process, written through and never
+// replaced: an entry of a process's folder of descriptors (/proc/PID/fd,
+// /proc/PID/task/TID/fd), where /dev/stdout, /dev/fd/N and /proc/self/fd/N lead. On
+// Windows: standard output's names, "-", /dev/stdout and the console's CON and CONOUT$.
+bool IsDescriptorName(const std::string& name);
+// Stops the process where it is (SIGSTOP), for a test to kill it there; nothing on
+// Windows, which has no such stop.
+void StopForTest();
 bool MayWrite(const char* file_name);
 // The permission bits a new file gets (0666 without the creation mask).
 unsigned NewFileMode();

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 #include "core/base/system_files.h"
 
@@ -90,6 +92,53 @@ int ReadLink(const char* file_name, std::string& target) {
   target = std::move(link);
   return 0;
 }
+
+int CreateFolder(const char* folder) { return ::mkdir(folder, 0777); }
+
+int OpenOwnFileAnew(const char* file_name) {
+  const int fd = ::open(file_name, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::fchmod(fd, 0600) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+namespace {
+
+bool IsNumber(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+// Whatever the descriptor is open on (a terminal, a pipe, a file the shell opened for
+// standard output) is told by the folder the name lies in, its links followed.
+bool IsDescriptorName(const std::string& name) {
+  char folder[PATH_MAX];
+  if (::realpath(FolderOf(name).c_str(), folder) == nullptr) return false;
+  std::string_view path(folder);
+  constexpr std::string_view kProc = "/proc/";
+  constexpr std::string_view kFd = "/fd";
+  if (!path.starts_with(kProc) || !path.ends_with(kFd)) return false;
+  path = path.substr(kProc.size(), path.size() - kProc.size() - kFd.size());
+  const size_t task = path.find("/task/");
+  if (task == std::string_view::npos) return IsNumber(path);
+  return IsNumber(path.substr(0, task)) && IsNumber(path.substr(task + 6));
+}
+
+void StopForTest() { ::raise(SIGSTOP); }
 
 bool MayWrite(const char* file_name) { return ::access(file_name, W_OK) == 0; }
 

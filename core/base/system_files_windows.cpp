@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <random>
@@ -131,6 +133,34 @@ int ReadLink(const char*, std::string&) {
   errno = EINVAL;
   return -1;
 }
+
+int CreateFolder(const char* folder) {
+  return CreateDirectoryW(WideName(folder).c_str(), nullptr) ? 0 : Fail();
+}
+
+// A reparse point at the name (a symbolic link or a junction) is refused as POSIX's
+// O_NOFOLLOW refuses a link. The file keeps the rights it has from its folder: Windows
+// has no permission bits to narrow.
+int OpenOwnFileAnew(const char* file_name) {
+  const DWORD attributes = GetFileAttributesW(WideName(file_name).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Fail();
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    errno = ELOOP;
+    return -1;
+  }
+  return Open(file_name, _O_WRONLY | _O_TRUNC, 0);
+}
+
+bool IsDescriptorName(const std::string& name) {
+  std::string upper = name;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  });
+  if (upper.starts_with("\\\\.\\")) upper.erase(0, 4);
+  return name == "-" || name == "/dev/stdout" || upper == "CON" || upper == "CONOUT$";
+}
+
+void StopForTest() {}
 
 bool MayWrite(const char* file_name) {
   const DWORD attributes = GetFileAttributesW(WideName(file_name).c_str());

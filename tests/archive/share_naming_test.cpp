@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
 #include <thread>
 
 #include "archive/clip_split.h"
@@ -194,7 +195,12 @@ TEST(ClipSplit, KnowsATapeByItsSizeAndFirstMebibyte) {
   std::string bytes(3 << 20, 'a');
   WriteFileBytes(dir.File("a.dv"), bytes);
   const std::string identity = TapeIdentityText(dir.File("a.dv"));
-  EXPECT_THAT(identity, ::testing::MatchesRegex("3145728 [0-9a-f]{64}"));
+  // The size and a SHA-256 in lower-case hex (checked by hand: GoogleTest's regular
+  // expressions on Windows know no brackets or counts).
+  const std::string_view digest = std::string_view(identity).substr(identity.find(' ') + 1);
+  EXPECT_TRUE(identity.starts_with("3145728 ") && digest.size() == 64 &&
+              digest.find_first_not_of("0123456789abcdef") == std::string_view::npos)
+      << identity;
   std::filesystem::rename(dir.File("a.dv"), dir.File("b.dv"));
   EXPECT_EQ(TapeIdentityText(dir.File("b.dv")), identity);
   bytes[1000] = 'b';

@@ -119,5 +119,40 @@ TEST(SystemFiles, ACreatedUniqueFileHasTheSuffixAndIsNew) {
   sys::Close(b);
 }
 
+// A folder made at a Chinese name with blanks (and past 260 characters) is there once: the
+// second try says it exists; a file opened anew there loses its old bytes.
+TEST(SystemFiles, MakesAFolderOnceAndOpensAFileInItAnew) {
+  TempDir dir;
+  for (const std::string& parent : {dir.Path().string(), LongFolder(dir)}) {
+    SCOPED_TRACE(parent.size());
+    const std::string folder = parent + "/第一 盘";
+    ASSERT_EQ(sys::CreateFolder(folder.c_str()), 0) << errno;
+    EXPECT_NE(sys::CreateFolder(folder.c_str()), 0);
+    EXPECT_EQ(errno, EEXIST);
+    sys::FileFacts facts;
+    ASSERT_EQ(sys::LinkFacts(folder.c_str(), facts), 0);
+    EXPECT_EQ(facts.kind, sys::FileKind::kFolder);
+    const std::string name = folder + "/春节 录像.ass";
+    EXPECT_LT(sys::OpenOwnFileAnew(name.c_str()), 0);  // it opens only a file that is there
+    EXPECT_EQ(errno, ENOENT);
+    Create(name, "an older and longer script");
+    const int fd = sys::OpenOwnFileAnew(name.c_str());
+    ASSERT_GE(fd, 0) << errno;
+    ASSERT_EQ(sys::Write(fd, "new", 3), 3);
+    ASSERT_EQ(sys::Close(fd), 0);
+    EXPECT_EQ(Read(name), "new");
+  }
+}
+
+// A plain file's name is not a descriptor's, even when it is called like one.
+TEST(SystemFiles, AFileCalledStdoutIsNoDescriptorName) {
+  TempDir dir;
+  for (const char* file : {"stdout", "fd", "1", "CONOUT"}) {
+    const std::string name = dir.File(file);
+    Create(name, "x");
+    EXPECT_FALSE(sys::IsDescriptorName(name)) << name;
+  }
+}
+
 }  // namespace
 }  // namespace tembrix
