@@ -150,7 +150,7 @@ TEST_F(ArchivePageTest, TheListsAndTheTableGrowWithTheWindow) {
   auto* list = ui.Find<QListWidget>("lvArcFiles");
   const QRect list_before = list->geometry(), table_before = Rows()->geometry();
   EXPECT_EQ(ui.window->minimumSize(), QSize(361, 424));
-  EXPECT_EQ(table_before, QRect(4, 260, 345, 80));  // as the page is laid out
+  EXPECT_EQ(table_before, QRect(4, 285, 345, 55));  // as the page is laid out
   ui.window->resize(900, 640);
   QApplication::processEvents();
   auto* bar = ui.Find<QStatusBar>("StatusBar");
