@@ -46,6 +46,7 @@ archive::ArchivePlan PlanOf(const ArchiveChoices& choices) {
   plan.split = choices.split;
   if (!choices.time_zone.empty()) plan.time_zone = archive::ParseTimeZone(choices.time_zone);
   plan.force = choices.force;
+  plan.subfolders = choices.subfolders;
   return plan;
 }
 

@@ -35,7 +35,8 @@ struct ArchiveChoices {
   // Where the tapes were filmed, as --time-zone takes it: "" the machine's zone,
   // "unknown" none (the local date without an offset).
   std::string time_zone;
-  bool force = false;  // redo files whose outputs are up to date (--force)
+  bool force = false;       // redo files whose outputs are up to date (--force)
+  bool subfolders = false;  // the folders' subfolders too (--subfolders)
 };
 
 enum class ArchiveState {

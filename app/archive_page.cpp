@@ -93,9 +93,16 @@ ArchivePage::ArchivePage(std::shared_ptr<Dialogs> dialogs, SettingsSource settin
   Label(tr("输入的文件和文件夹（可拖放到此处）"), this, 8, 6);
   lvArcFiles_ = new QListWidget(this);
   lvArcFiles_->setObjectName(QStringLiteral("lvArcFiles"));
-  lvArcFiles_->setGeometry(8, 22, 257, 66);
+  lvArcFiles_->setGeometry(8, 22, 257, 44);
   lvArcFiles_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lvArcFiles_->setAccessibleName(tr("输入的文件和文件夹"));
+  // A folder's subfolders (--subfolders), their structure kept under the output folder.
+  cbArcSubfolders_ = new QCheckBox(tr("包括子文件夹"), this);
+  cbArcSubfolders_->setObjectName(QStringLiteral("cbArcSubfolders"));
+  cbArcSubfolders_->setGeometry(8, 67, 257, 22);
+  cbArcSubfolders_->setToolTip(
+      tr("文件夹中子文件夹里的 DV 文件也归档；有输出目录时，输出放在其中同样的子文件夹里"));
+  cbArcSubfolders_->setAccessibleName(tr("包括文件夹的子文件夹"));
   buArcAddFiles_ = new QPushButton(tr("添加文件"), this);
   buArcAddFiles_->setObjectName(QStringLiteral("buArcAddFiles"));
   buArcAddFiles_->setGeometry(270, 22, 75, 21);
@@ -459,6 +466,7 @@ ArchiveChoices ArchivePage::ReadChoices() const {
   choices.split = cbArcSplit_->isChecked();
   choices.time_zone = Utf8(cbArcTimeZone_->currentData().toString());
   choices.force = cbArcForce_->isChecked();
+  choices.subfolders = cbArcSubfolders_->isChecked();
   return choices;
 }
 

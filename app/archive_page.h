@@ -95,6 +95,7 @@ class ArchivePage : public QWidget {
   std::vector<std::pair<QWidget*, QRect>> designed_;
 
   QListWidget* lvArcFiles_ = nullptr;
+  QCheckBox* cbArcSubfolders_ = nullptr;
   QPushButton* buArcAddFiles_ = nullptr;
   QPushButton* buArcAddFolder_ = nullptr;
   QPushButton* buArcRemove_ = nullptr;

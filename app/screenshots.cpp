@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
   FindControl<QAbstractButton>(window, "cbArcFmtSrt")->setChecked(true);
   FindControl<QAbstractButton>(window, "cbArcMkv")->setChecked(true);
   FindControl<QAbstractButton>(window, "cbArcMp4")->setChecked(true);
+  FindControl<QAbstractButton>(window, "cbArcSubfolders")->setChecked(true);
   auto* zones = FindControl<QComboBox>(window, "cbArcTimeZone");
   zones->setCurrentIndex(std::max(0, zones->findData(QStringLiteral("Asia/Shanghai"))));
   shooter.Shoot(window, "window-archive.png");

@@ -72,6 +72,9 @@ std::string Usage() {
          ": within\n"
          "                          a recording the time keeps step with the frames to within\n"
          "                          a second; capture tools split tapes by the same rule)\n"
+         "  --subfolders            a folder stands for the DV files of its subfolders too\n"
+         "                          (not hidden ones, nor a tape's clip or pictures folders);\n"
+         "                          with -d their outputs go into the same subfolders of DIR\n"
          "  --split                 one clip per recording instead of one file per tape, named\n"
          "                          by its start (2003-12-25_14-30-05.mkv with its own .dvdt\n"
          "                          and subtitle files) in a folder named after the tape; the\n"
@@ -143,6 +146,8 @@ StampOptions ParseArguments(int argc, char** argv) {
           plan.mkv.language = cursor.Value();
           if (std::string fault = archive::LanguageCodeFault(plan.mkv.language); !fault.empty())
             throw UsageError("option --mkv-language: " + fault);
+        } else if (option == "--subfolders") {
+          plan.subfolders = true;
         } else if (option == "--split") {
           plan.split = true;
         } else if (option == "--mp4") {

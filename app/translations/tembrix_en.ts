@@ -35,6 +35,18 @@
         <translation>Input files and folders</translation>
     </message>
     <message>
+        <source>包括子文件夹</source>
+        <translation>With subfolders</translation>
+    </message>
+    <message>
+        <source>文件夹中子文件夹里的 DV 文件也归档；有输出目录时，输出放在其中同样的子文件夹里</source>
+        <translation>The DV files of the folders' subfolders too; with an output folder, their outputs go into the same subfolders of it</translation>
+    </message>
+    <message>
+        <source>包括文件夹的子文件夹</source>
+        <translation>Include the folders' subfolders</translation>
+    </message>
+    <message>
         <source>添加文件</source>
         <translation>Add file</translation>
     </message>

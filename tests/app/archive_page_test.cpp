@@ -510,6 +510,53 @@ TEST_F(ArchivePageTest, RedoAllMakesUpToDateFilesAgain) {
   EXPECT_EQ(Cell(0, 6), QStringLiteral("跳过：已是最新"));
 }
 
+// "包括子文件夹" is stamp's --subfolders: the DV files of a folder's subfolders are
+// archived too, their outputs in the same subfolders of the output folder (two a.dv
+// files of different folders keep theirs apart), hidden folders left alone.
+TEST_F(ArchivePageTest, SubfoldersAreArchivedWithTheirStructureUnderTheOutputFolder) {
+  const fs::path top = dir.Path() / "tapes";
+  const std::string pal = ReadFileBytes(DvFixture("pal.dv"));
+  for (const fs::path& file : {top / "a.dv", top / "1998" / "b.dv", top / "1998" / "春节" / "a.dv",
+                               top / ".hidden" / "c.dv"}) {
+    fs::create_directories(file.parent_path());
+    testing::WriteFileBytes(file, pal);
+    fs::last_write_time(file, fs::last_write_time(DvFixture("pal.dv")));
+  }
+  for (const char* out : {"page", "cli"}) fs::create_directories(dir.Path() / out);
+  ui.dialogs->folder_answers = {Q(top.string())};
+  ui.Click("buArcAddFolder");
+  ui.Find<QLineEdit>("edArcOutDir")->setText(Q((dir.Path() / "page").string()));
+  Tick("cbArcSubfolders", true);
+  ui.Click("buArcStart");
+  ASSERT_TRUE(Running()) << (ui.dialogs->errors.empty() ? "" : ui.dialogs->errors[0].toStdString());
+  ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
+  EXPECT_EQ(ui.Find<QLabel>("shArcSummary")->text(), QStringLiteral("完成 3，跳过 0，失败 0"));
+  std::string output;
+  ASSERT_EQ(
+      RunCommand(ShellQuote(CliPath()) + " stamp -q --subfolders " + ShellQuote(top.string()) +
+                     " -d " + ShellQuote((dir.Path() / "cli").string()) + " 2>&1",
+                 &output),
+      0)
+      << output;
+  const auto page_files = Files(dir.Path() / "page");
+  const auto cli_files = Files(dir.Path() / "cli");
+  std::set<std::string> names;
+  for (const auto& [name, bytes] : page_files) names.insert(name);
+  EXPECT_THAT(names,
+              ::testing::UnorderedElementsAre("a.dvdt", "a.srt", "a.tembrix", "1998/b.dvdt",
+                                              "1998/b.srt", "1998/b.tembrix", "1998/春节/a.dvdt",
+                                              "1998/春节/a.srt", "1998/春节/a.tembrix"));
+  EXPECT_TRUE(page_files == cli_files);
+
+  // Without it, the folder's own files alone.
+  for (const auto& entry : fs::directory_iterator(dir.Path() / "page")) fs::remove_all(entry);
+  Tick("cbArcSubfolders", false);
+  ui.Click("buArcStart");
+  ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
+  EXPECT_EQ(ui.Find<QLabel>("shArcSummary")->text(), QStringLiteral("完成 1，跳过 0，失败 0"));
+  EXPECT_FALSE(fs::exists(dir.Path() / "page" / "1998"));
+}
+
 // a.dv and b.dv start at the same second, so their pictures have the same names: the
 // page gives each script's pictures a folder of its own that the script names, as the
 // command line's stamp does.

@@ -762,6 +762,26 @@ TEST_F(ShareTape, AnUnknownZoneGivesTheLocalDateWithoutAnOffsetOrAnInstant) {
     EXPECT_GE(fs::last_write_time(dir.Path() / video), started) << video;
 }
 
+// --subfolders beside the inputs: a tape of a subfolder gets its clips beside it, and a
+// second run takes neither the clips' folder nor the pictures' for a subfolder of tapes.
+TEST_F(ShareTape, SubfoldersLeaveTheClipsAndPicturesFoldersOfTheirTapesAlone) {
+  TempDir dir;
+  fs::create_directories(dir.Path() / "top" / "sub");
+  fs::copy_file(Fixture("tape.avi"), dir.Path() / "top" / "sub" / "tape.avi");
+  const std::string stamp =
+      "stamp --subfolders --split --format srt --format scenarist " + ShellQuote(dir.File("top"));
+  std::string out;
+  ASSERT_EQ(Cli(stamp, &out), 0) << out;
+  EXPECT_THAT(
+      Names(dir.Path() / "top" / "sub" / "tape", ".mkv"),
+      ElementsAre("2003-12-25_14-30-05.mkv", "2003-12-25_16-00-00.mkv", "2004-01-01_10-00-00.mkv"));
+  ASSERT_EQ(Cli(stamp, &out), 0) << out;
+  // One row, the tape's: up to date.
+  EXPECT_THAT(out, HasSubstr("up to date: "));
+  EXPECT_THAT(out, ::testing::Not(HasSubstr("2003-12-25_14-30-05.mkv  ")));
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
+}
+
 TEST(StampTimeZone, ABadZoneIsRefusedNamingIt) {
   std::string out;
   EXPECT_EQ(Cli("stamp --time-zone Mars/Olympus_Mons nothing.avi", &out), 1);
