@@ -40,6 +40,13 @@ archive::ArchivePlan PlanOf(const ArchiveChoices& choices) {
   plan.stamp = choices.stamp;
   plan.scenarist = choices.scenarist;
   plan.tv_type = choices.tv_type;
+  plan.mp4.write = choices.mp4;
+  plan.mp4.burn_in = choices.mp4 && choices.burn_in;
+  plan.mp4.preset = choices.encoder_preset;
+  plan.split = choices.split;
+  if (!choices.time_zone.empty()) plan.time_zone = archive::ParseTimeZone(choices.time_zone);
+  plan.force = choices.force;
+  plan.subfolders = choices.subfolders;
   return plan;
 }
 
@@ -66,7 +73,7 @@ ArchiveState StateOf(archive::FileState state, bool finished) {
 }  // namespace
 
 ArchiveBatch::ArchiveBatch(const ArchiveChoices& choices) : impl_(std::make_unique<Impl>()) {
-  impl_->plan = PlanOf(choices);
+  impl_->plan = PlanOf(choices);    // raises Error for a zone that is none
   archive::CheckPlan(impl_->plan);  // what can be told at once, before anything is read
 }
 

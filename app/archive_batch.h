@@ -28,6 +28,17 @@ struct ArchiveChoices {
   StampSettings stamp;
   ScenaristSettings scenarist;
   TvTypeChoice tv_type;  // automatic: each file gets its video's own standard
+  // NAME.mp4 for sharing with NAME.vtt beside it (--mp4), or the date drawn into its
+  // picture instead (--burn-in), at x264's speed preset (--encoder-preset).
+  bool mp4 = false;
+  bool burn_in = false;
+  std::string encoder_preset = "medium";
+  bool split = false;  // a clip per recording (--split)
+  // Where the tapes were filmed, as --time-zone takes it: "" the machine's zone,
+  // "unknown" none (the local date without an offset).
+  std::string time_zone;
+  bool force = false;       // redo files whose outputs are up to date (--force)
+  bool subfolders = false;  // the folders' subfolders too (--subfolders)
 };
 
 enum class ArchiveState {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/archive_page.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -26,6 +28,8 @@
 #include "app/dialogs.h"
 #include "app/file_name_box.h"
 #include "app/messages.h"
+#include "archive/time_zone.h"
+#include "core/base/calendar.h"
 #include "formats/subtitle_formats.h"
 
 namespace tembrix::app {
@@ -89,9 +93,16 @@ ArchivePage::ArchivePage(std::shared_ptr<Dialogs> dialogs, SettingsSource settin
   Label(tr("输入的文件和文件夹（可拖放到此处）"), this, 8, 6);
   lvArcFiles_ = new QListWidget(this);
   lvArcFiles_->setObjectName(QStringLiteral("lvArcFiles"));
-  lvArcFiles_->setGeometry(8, 22, 257, 66);
+  lvArcFiles_->setGeometry(8, 22, 257, 44);
   lvArcFiles_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lvArcFiles_->setAccessibleName(tr("输入的文件和文件夹"));
+  // A folder's subfolders (--subfolders), their structure kept under the output folder.
+  cbArcSubfolders_ = new QCheckBox(tr("包括子文件夹"), this);
+  cbArcSubfolders_->setObjectName(QStringLiteral("cbArcSubfolders"));
+  cbArcSubfolders_->setGeometry(8, 67, 257, 22);
+  cbArcSubfolders_->setToolTip(
+      tr("文件夹中子文件夹里的 DV 文件也归档；有输出目录时，输出放在其中同样的子文件夹里"));
+  cbArcSubfolders_->setAccessibleName(tr("包括文件夹的子文件夹"));
   buArcAddFiles_ = new QPushButton(tr("添加文件"), this);
   buArcAddFiles_->setObjectName(QStringLiteral("buArcAddFiles"));
   buArcAddFiles_->setGeometry(270, 22, 75, 21);
@@ -150,13 +161,56 @@ ArchivePage::ArchivePage(std::shared_ptr<Dialogs> dialogs, SettingsSource settin
   edArcMkvLanguage_->setMaxLength(3);
   edArcMkvLanguage_->setToolTip(tr("日期字幕轨的语言（ISO 639-2，例如 chi、eng、und）"));
   edArcMkvLanguage_->setAccessibleName(tr("日期字幕轨的语言"));
-  cbArcMkvDefault_->setEnabled(false);
-  edArcMkvLanguage_->setEnabled(false);
+
+  // The MP4 for sharing (stamp's --mp4) with its WebVTT file, or the date burned into its
+  // picture (--burn-in, only with the MP4), at x264's speed preset (--encoder-preset).
+  const int mp4_y = mkv_y + 22;
+  cbArcMp4_ = new QCheckBox(tr("写入 MP4"), this);
+  cbArcMp4_->setObjectName(QStringLiteral("cbArcMp4"));
+  cbArcMp4_->setGeometry(8, mp4_y, 106, 22);
+  cbArcMp4_->setToolTip(tr("写入 MP4 文件（H.264，带日期字幕轨和章节）及其旁边的 WebVTT 文件"));
+  cbArcMp4_->setAccessibleName(tr("写入 MP4 文件和 WebVTT 文件"));
+  cbArcBurnIn_ = new QCheckBox(tr("日期烧录"), this);
+  cbArcBurnIn_->setObjectName(QStringLiteral("cbArcBurnIn"));
+  cbArcBurnIn_->setGeometry(116, mp4_y, 100, 22);
+  cbArcBurnIn_->setToolTip(tr("把日期画进 MP4 的画面，不写日期字幕轨和 WebVTT 文件"));
+  cbArcBurnIn_->setAccessibleName(tr("把日期烧录进 MP4 的画面"));
+  Label(tr("速度"), this, 220, mp4_y + 3);
+  cbArcEncoderPreset_ = new QComboBox(this);
+  cbArcEncoderPreset_->setObjectName(QStringLiteral("cbArcEncoderPreset"));
+  // x264's presets, fastest first, each by what it means here.
+  const std::pair<QString, const char*> presets[] = {
+      {tr("最快"), "ultrafast"}, {tr("超快"), "superfast"}, {tr("很快"), "veryfast"},
+      {tr("较快"), "faster"},    {tr("快"), "fast"},        {tr("中等"), "medium"},
+      {tr("慢"), "slow"},        {tr("较慢"), "slower"},    {tr("很慢"), "veryslow"}};
+  for (const auto& [text, preset] : presets)
+    cbArcEncoderPreset_->addItem(text, QString::fromLatin1(preset));
+  cbArcEncoderPreset_->setCurrentIndex(cbArcEncoderPreset_->findData(QStringLiteral("medium")));
+  cbArcEncoderPreset_->setGeometry(256, mp4_y, 89, 22);
+  cbArcEncoderPreset_->setToolTip(tr("x264 的编码速度：越慢，同样画质的文件越小"));
+  cbArcEncoderPreset_->setAccessibleName(tr("MP4 的编码速度"));
+
+  // A clip per recording (--split).
+  const int split_y = mp4_y + 22;
+  cbArcSplit_ = new QCheckBox(tr("每段录像一个片段"), this);
+  cbArcSplit_->setObjectName(QStringLiteral("cbArcSplit"));
+  cbArcSplit_->setGeometry(8, split_y, 130, 22);
+  cbArcSplit_->setToolTip(
+      tr("每段录像一个片段，以开始时间命名，放在以磁带命名的文件夹里，而不是每盘磁带一个文件"));
+  cbArcSplit_->setAccessibleName(tr("每段录像一个片段"));
+  // The zone the tapes were filmed in (--time-zone), for the recording date of the video
+  // files: the system's by default, where it has one.
+  Label(tr("时区"), this, 142, split_y + 4);
+  cbArcTimeZone_ = new QComboBox(this);
+  cbArcTimeZone_->setObjectName(QStringLiteral("cbArcTimeZone"));
+  cbArcTimeZone_->setGeometry(172, split_y, 173, 22);
+  cbArcTimeZone_->setAccessibleName(tr("拍摄地的时区（写入视频文件的录制日期）"));
+  FillTimeZones();
 
   // Frames without a date, as stamp's --undated: an archive is watched rather than
   // edited, so by default the date before a dropout goes on over it (page 2's choice is
   // for subtitles made to be edited).
-  const int undated_y = mkv_y + 24;
+  const int undated_y = split_y + 24;
   Label(tr("无日期的帧"), this, 8, undated_y + 4);
   cbArcUndated_ = new QComboBox(this);
   cbArcUndated_->setObjectName(QStringLiteral("cbArcUndated"));
@@ -165,22 +219,28 @@ ArchivePage::ArchivePage(std::shared_ptr<Dialogs> dialogs, SettingsSource settin
   cbArcUndated_->setGeometry(112, undated_y, 120, 22);
   cbArcUndated_->setAccessibleName(tr("无日期的帧"));
 
+  cbArcForce_ = new QCheckBox(tr("全部重做"), this);
+  cbArcForce_->setObjectName(QStringLiteral("cbArcForce"));
+  cbArcForce_->setGeometry(240, undated_y, 105, 22);
+  cbArcForce_->setToolTip(tr("输出已由同一输入以同样设置制作的文件也重新制作"));
+  cbArcForce_->setAccessibleName(tr("重做已是最新的文件"));
+
   shArcPreset_ = new QLabel(this);
   shArcPreset_->setObjectName(QStringLiteral("shArcPreset"));
-  shArcPreset_->setGeometry(8, undated_y + 26, 337, 16);
+  shArcPreset_->setGeometry(8, undated_y + 30, 176, 16);
   shArcPreset_->setAccessibleName(tr("使用的字幕设置"));
 
   buArcStart_ = new QPushButton(tr("开始"), this);
   buArcStart_->setObjectName(QStringLiteral("buArcStart"));
-  buArcStart_->setGeometry(100, undated_y + 44, 75, 25);
+  buArcStart_->setGeometry(190, undated_y + 25, 75, 25);
   buArcStart_->setAccessibleName(tr("开始归档"));
   buArcStop_ = new QPushButton(tr("停止"), this);
   buArcStop_->setObjectName(QStringLiteral("buArcStop"));
-  buArcStop_->setGeometry(185, undated_y + 44, 75, 25);
+  buArcStop_->setGeometry(270, undated_y + 25, 75, 25);
   buArcStop_->setEnabled(false);
   buArcStop_->setAccessibleName(tr("停止归档"));
 
-  const int table_y = undated_y + 72;
+  const int table_y = undated_y + 53;
   tvArcRows_ = new QTreeWidget(this);
   tvArcRows_->setObjectName(QStringLiteral("tvArcRows"));
   tvArcRows_->setGeometry(4, table_y, 345, 340 - table_y);
@@ -211,16 +271,70 @@ ArchivePage::ArchivePage(std::shared_ptr<Dialogs> dialogs, SettingsSource settin
   connect(buArcRemove_, &QPushButton::clicked, this, &ArchivePage::RemoveSelected);
   connect(buArcStart_, &QPushButton::clicked, this, &ArchivePage::Start);
   connect(buArcStop_, &QPushButton::clicked, this, &ArchivePage::Stop);
-  connect(cbArcMkv_, &QCheckBox::toggled, this, [this](bool on) {
-    cbArcMkvDefault_->setEnabled(on);
-    edArcMkvLanguage_->setEnabled(on);
-  });
+  for (QCheckBox* box : {cbArcMkv_, cbArcMp4_, cbArcBurnIn_})
+    connect(box, &QCheckBox::toggled, this, &ArchivePage::EnableWhatApplies);
+  EnableWhatApplies();
   connect(tvArcRows_, &QTreeWidget::itemDoubleClicked, this, &ArchivePage::OpenRowFolder);
 }
 
 ArchivePage::~ArchivePage() {
   timer_.stop();
   batch_.reset();  // stops and waits
+}
+
+// The burn-in and the encoder speed are the MP4's; the date track's language and whether
+// it is shown are the Matroska copy's and the MP4's (whose burn-in makes no track).
+void ArchivePage::EnableWhatApplies() {
+  const bool mp4 = cbArcMp4_->isChecked();
+  cbArcBurnIn_->setEnabled(mp4);
+  cbArcEncoderPreset_->setEnabled(mp4);
+  const bool track = cbArcMkv_->isChecked() || (mp4 && !cbArcBurnIn_->isChecked());
+  cbArcMkvDefault_->setEnabled(track);
+  edArcMkvLanguage_->setEnabled(track);
+}
+
+// The system's zone first (the default), else a first entry that says none is known; then
+// the zone database's zones, each with its offset now.
+void ArchivePage::FillTimeZones() {
+  const std::optional<std::string> system = archive::SystemTimeZoneName();
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  const CivilTime today{
+      now.date().year(), now.date().month(), now.date().day(), now.time().hour(), 0, 0};
+  const auto offset_text = [&](const std::string& name) {
+    const archive::RecordingInstant instant =
+        archive::ToInstant(today, archive::ParseTimeZone(name));
+    return Utf8(archive::OffsetText(instant.offset_seconds, true));
+  };
+  std::vector<std::string> names;
+  try {
+    names = archive::TimeZoneNames();
+  } catch (const std::exception&) {
+    names.clear();
+  }
+  if (system) {
+    QString offset;
+    try {
+      offset = offset_text(*system);
+    } catch (const std::exception&) {
+      offset = QStringLiteral("?");
+    }
+    cbArcTimeZone_->addItem(tr("系统：%1（%2）").arg(Utf8(*system), offset), QString());
+  } else {
+    cbArcTimeZone_->addItem(tr("未知：不写时区"), QStringLiteral("unknown"));
+  }
+  for (const std::string& name : names) {
+    try {
+      cbArcTimeZone_->addItem(QStringLiteral("%1 (%2)").arg(Utf8(name), offset_text(name)),
+                              Utf8(name));
+    } catch (const std::exception&) {
+      continue;  // a name of the table without its file
+    }
+  }
+  cbArcTimeZone_->setCurrentIndex(0);
+  connect(cbArcTimeZone_, &QComboBox::currentTextChanged, cbArcTimeZone_, &QComboBox::setToolTip);
+  cbArcTimeZone_->setToolTip(cbArcTimeZone_->currentText());
+  // The list is wider than the box: the popup shows the whole of each entry.
+  cbArcTimeZone_->view()->setMinimumWidth(cbArcTimeZone_->view()->sizeHintForColumn(0) + 24);
 }
 
 void ArchivePage::AddInputs(const QStringList& names) {
@@ -298,7 +412,9 @@ void ArchivePage::resizeEvent(QResizeEvent* event) {
       rect.setWidth(rect.width() + dx);
     } else if (designed.top() > list_bottom) {
       rect.translate(0, list_dy);
-      if (widget == edArcOutDir_ || widget == shArcPreset_) rect.setWidth(rect.width() + dx);
+      if (widget == edArcOutDir_ || widget == shArcPreset_ || widget == cbArcTimeZone_)
+        rect.setWidth(rect.width() + dx);
+      if (widget == buArcStart_ || widget == buArcStop_) rect.translate(dx, 0);
     }
     widget->setGeometry(rect);
   }
@@ -344,6 +460,13 @@ ArchiveChoices ArchivePage::ReadChoices() const {
   choices.stamp.records.undated_frames = static_cast<UndatedFrames>(cbArcUndated_->currentIndex());
   choices.scenarist = std::move(settings.scenarist);
   choices.tv_type = settings.tv_type;
+  choices.mp4 = cbArcMp4_->isChecked();
+  choices.burn_in = choices.mp4 && cbArcBurnIn_->isChecked();
+  choices.encoder_preset = Utf8(cbArcEncoderPreset_->currentData().toString());
+  choices.split = cbArcSplit_->isChecked();
+  choices.time_zone = Utf8(cbArcTimeZone_->currentData().toString());
+  choices.force = cbArcForce_->isChecked();
+  choices.subfolders = cbArcSubfolders_->isChecked();
   return choices;
 }
 
@@ -355,8 +478,8 @@ void ArchivePage::Start() {
     dialogs_->ShowError(this, tr("没有要归档的文件：请添加文件或文件夹"));
     return;
   }
-  if (choices.formats.empty() && !choices.mkv) {
-    dialogs_->ShowError(this, tr("请选择至少一种字幕格式或 Matroska"));
+  if (choices.formats.empty() && !choices.mkv && !choices.mp4 && !choices.split) {
+    dialogs_->ShowError(this, tr("请选择至少一种字幕格式、Matroska 或 MP4"));
     return;
   }
   try {

@@ -70,6 +70,8 @@ class ArchivePage : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  void EnableWhatApplies();
+  void FillTimeZones();
   void AddFiles();
   void AddFolder();
   void RemoveSelected();
@@ -93,6 +95,7 @@ class ArchivePage : public QWidget {
   std::vector<std::pair<QWidget*, QRect>> designed_;
 
   QListWidget* lvArcFiles_ = nullptr;
+  QCheckBox* cbArcSubfolders_ = nullptr;
   QPushButton* buArcAddFiles_ = nullptr;
   QPushButton* buArcAddFolder_ = nullptr;
   QPushButton* buArcRemove_ = nullptr;
@@ -101,7 +104,13 @@ class ArchivePage : public QWidget {
   QCheckBox* cbArcMkv_ = nullptr;
   QCheckBox* cbArcMkvDefault_ = nullptr;
   QLineEdit* edArcMkvLanguage_ = nullptr;
-  QComboBox* cbArcUndated_ = nullptr;  // frames without a date: UndatedFrames
+  QCheckBox* cbArcMp4_ = nullptr;
+  QCheckBox* cbArcBurnIn_ = nullptr;
+  QComboBox* cbArcEncoderPreset_ = nullptr;  // x264's speed presets
+  QCheckBox* cbArcSplit_ = nullptr;
+  QCheckBox* cbArcForce_ = nullptr;
+  QComboBox* cbArcUndated_ = nullptr;   // frames without a date: UndatedFrames
+  QComboBox* cbArcTimeZone_ = nullptr;  // data: --time-zone's text, "" the system's
   QLabel* shArcPreset_ = nullptr;
   QPushButton* buArcStart_ = nullptr;
   QPushButton* buArcStop_ = nullptr;

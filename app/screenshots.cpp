@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTabWidget>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/archive_page.h"
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
                       QStringLiteral("/home/user/录像/2003 婚礼.avi")});
   FindControl<QAbstractButton>(window, "cbArcFmtSrt")->setChecked(true);
   FindControl<QAbstractButton>(window, "cbArcMkv")->setChecked(true);
+  FindControl<QAbstractButton>(window, "cbArcMp4")->setChecked(true);
+  FindControl<QAbstractButton>(window, "cbArcSubfolders")->setChecked(true);
+  auto* zones = FindControl<QComboBox>(window, "cbArcTimeZone");
+  zones->setCurrentIndex(std::max(0, zones->findData(QStringLiteral("Asia/Shanghai"))));
   shooter.Shoot(window, "window-archive.png");
   pages->setCurrentWidget(FindControl<QWidget>(window, "tsAbout"));
   shooter.Shoot(window, "window-about.png");

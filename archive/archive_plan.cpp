@@ -57,13 +57,28 @@ std::vector<Message> PlanWarnings(const ArchivePlan& plan) {
   return warnings;
 }
 
+std::string OutputFolderOf(const ArchivePlan& plan, const std::string& input) {
+  if (plan.out_dir.empty() || !plan.subfolders || IsStandardInput(input)) return plan.out_dir;
+  const std::filesystem::path file = Utf8Path(input).lexically_normal();
+  for (const std::string& given : plan.inputs) {
+    std::error_code ignored;
+    if (IsStandardInput(given) || !std::filesystem::is_directory(Utf8Path(given), ignored))
+      continue;
+    const std::filesystem::path relative =
+        file.parent_path().lexically_relative(Utf8Path(given).lexically_normal());
+    if (relative.empty() || relative == "." || *relative.begin() == "..") continue;
+    return (Utf8Path(plan.out_dir) / relative).string();
+  }
+  return plan.out_dir;
+}
+
 std::string OutputNameOf(const ArchivePlan& plan, const std::string& input,
                          std::string_view extension) {
-  return OutputName(OutputBaseName(input), extension, plan.out_dir);
+  return OutputName(OutputBaseName(input), extension, OutputFolderOf(plan, input));
 }
 
 std::string MatroskaNameOf(const ArchivePlan& plan, const std::string& input) {
-  return MatroskaOutputName(OutputBaseName(input), plan.out_dir);
+  return MatroskaOutputName(OutputBaseName(input), OutputFolderOf(plan, input));
 }
 
 std::string RecordNameOf(const ArchivePlan& plan, const std::string& input) {

@@ -61,6 +61,10 @@ struct ArchivePlan {
   // Only the files of this shard (archive/shards.h); the others are left to the other
   // tasks of a job array. Needs an explicit time zone: cluster nodes usually run in UTC.
   Shard shard;
+  // A folder of the inputs stands for the DV files of its subfolders too (not those of
+  // hidden folders, of a tape's clips or pictures, or of the output folder); with out_dir
+  // their outputs go into the same subfolders under it.
+  bool subfolders = false;
   int jobs = 1;        // files worked on at once
   bool force = false;  // redo files whose outputs are up to date
 
@@ -87,6 +91,10 @@ std::vector<Message> PlanWarnings(const ArchivePlan& plan);
 // beside it or in plan.out_dir ("stdin.dvdt" for standard input).
 std::string OutputNameOf(const ArchivePlan& plan, const std::string& input,
                          std::string_view extension);
+// The folder the outputs of `input` go into: "" beside it, plan.out_dir, or with
+// plan.subfolders the subfolder of plan.out_dir that is to it what the folder of the
+// inputs it was found in is to the input's folder.
+std::string OutputFolderOf(const ArchivePlan& plan, const std::string& input);
 // Its Matroska copy: NAME.mkv, or NAME.dated.mkv for a Matroska input.
 std::string MatroskaNameOf(const ArchivePlan& plan, const std::string& input);
 // The record of its outputs, NAME.tembrix beside its list.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "archive/shards.h"
@@ -119,38 +120,13 @@ ArchiveRun::ArchiveRun(ArchivePlan plan) : plan_(std::move(plan)) {
       AddFile(input, Message(), FileState::kWaiting);
       continue;
     }
-    FolderScan scan;
-    try {
-      scan = ScanFolder(input, OutputExtensions());
-    } catch (const Error& error) {
-      AddFile(input, error.message(), FileState::kFailed);
-      continue;
-    }
-    if (scan.dv_files.empty())
+    const size_t first_row = files_.size();
+    if (AddFolder(input, input) == 0) {
+      // Told first, before the folder's other files.
       AddFile(input, Message(MessageId::kNoDvFilesInFolder), FileState::kFailed);
-    // In the order of their names, whatever became of them.
-    struct Found {
-      std::string file;
-      Message reason;
-      FileState state;
-      bool operator<(const Found& other) const { return file < other.file; }
-    };
-    std::vector<Found> found;
-    for (const std::string& file : scan.dv_files)
-      found.push_back({file, Message(), FileState::kWaiting});
-    for (const std::string& file : scan.not_dv_videos)
-      found.push_back({file, Message(MessageId::kNotDvVideo), FileState::kSkipped});
-    for (const auto& [file, reason] : scan.unreadable)
-      found.push_back({file, reason, FileState::kFailed});
-    std::stable_sort(found.begin(), found.end());
-    for (const Found& f : found) {
-      if (!InShard(ShardKey(f.file, input), plan_.shard)) {
-        ++other_shard_files_;
-        continue;
-      }
-      AddFile(f.file, f.reason, f.state);
+      std::rotate(files_.begin() + static_cast<std::ptrdiff_t>(first_row), files_.end() - 1,
+                  files_.end());
     }
-    other_files_ += scan.other_files.size();
   }
 
   // Names that would collide are refused; files whose outputs are up to date passed over.
@@ -179,6 +155,67 @@ ArchiveRun::ArchiveRun(ArchivePlan plan) : plan_(std::move(plan)) {
     }
     if (!plan_.force) MarkUpToDate(*file);
   }
+}
+
+// The files of `folder`, found in the folder `given` of the inputs, and with
+// plan.subfolders those of its subfolders, in the order of their names: not hidden ones,
+// not a tape's clips or pictures (named after a DV file of the folder), not the output
+// folder, not links (which could lead round in a circle).
+// Returns the count of DV files found.
+size_t ArchiveRun::AddFolder(const std::string& folder, const std::string& given) {
+  FolderScan scan;
+  try {
+    scan = ScanFolder(folder, OutputExtensions());
+  } catch (const Error& error) {
+    AddFile(folder, error.message(), FileState::kFailed);
+    return 1;  // a fault of its own
+  }
+  size_t dv_files = scan.dv_files.size();
+  // In the order of their names, whatever became of them.
+  struct Found {
+    std::string file;
+    Message reason;
+    FileState state;
+    bool operator<(const Found& other) const { return file < other.file; }
+  };
+  std::vector<Found> found;
+  for (const std::string& file : scan.dv_files)
+    found.push_back({file, Message(), FileState::kWaiting});
+  for (const std::string& file : scan.not_dv_videos)
+    found.push_back({file, Message(MessageId::kNotDvVideo), FileState::kSkipped});
+  for (const auto& [file, reason] : scan.unreadable)
+    found.push_back({file, reason, FileState::kFailed});
+  std::stable_sort(found.begin(), found.end());
+  for (const Found& f : found) {
+    if (!InShard(ShardKey(f.file, given), plan_.shard)) {
+      ++other_shard_files_;
+      continue;
+    }
+    AddFile(f.file, f.reason, f.state);
+  }
+  other_files_ += scan.other_files.size();
+  if (!plan_.subfolders) return dv_files;
+  std::set<std::string> outputs_of;  // the names of the folders a tape's outputs may have
+  for (const std::string& file : scan.dv_files) {
+    const fs::path name = Utf8Path(file).filename();
+    outputs_of.insert(name.stem().string());
+  }
+  std::vector<std::string> subfolders;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(Utf8Path(folder), error)) {
+    std::error_code ignored;
+    if (!entry.is_directory(ignored) || entry.is_symlink(ignored)) continue;
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name[0] == '.' || name.ends_with(kPicturesFolderSuffix) ||
+        outputs_of.contains(name))
+      continue;
+    if (!plan_.out_dir.empty() && fs::equivalent(entry.path(), Utf8Path(plan_.out_dir), ignored))
+      continue;
+    subfolders.push_back(entry.path().string());
+  }
+  std::sort(subfolders.begin(), subfolders.end());
+  for (const std::string& subfolder : subfolders) dv_files += AddFolder(subfolder, given);
+  return dv_files;
 }
 
 ArchiveRun::~ArchiveRun() {
@@ -320,6 +357,14 @@ void ArchiveRun::RunFile(File& file) {
   FileState end = FileState::kDone;
   size_t steps_done = 0;
   try {
+    // A subfolder's outputs go into the same subfolder under the output folder.
+    if (const std::string out = OutputFolderOf(plan_, file.input); out != plan_.out_dir) {
+      fs::path made = Utf8Path(plan_.out_dir);
+      for (const fs::path& part : Utf8Path(out).lexically_relative(made)) {
+        made /= part;
+        CreateOutputFolder(made.string());
+      }
+    }
     for (size_t i = 0; i < file.steps.size(); ++i) {
       if (file.progress.IsCancelled()) throw Cancelled();
       file.steps[i].run(work, file.progress.Part(i));

@@ -102,6 +102,7 @@ class ArchiveRun {
   struct File;
 
   void AddFile(const std::string& input, Message reason, FileState state);
+  size_t AddFolder(const std::string& folder, const std::string& given);
   void RunFile(File& file);
   void MarkUpToDate(File& file);
 

@@ -84,6 +84,10 @@ std::string ClipClockCorrection(const ArchivePlan& plan, const std::vector<Dated
 void DateMatroska(const ArchivePlan& plan, const std::optional<CivilTime>& start,
                   media::MatroskaJob& mkv) {
   if (!start) return;
+  if (plan.time_zone.kind == TimeZoneChoice::Kind::kUnknown) {
+    mkv.date_recorded = LocalTextWithoutZone(*start);
+    return;
+  }
   const RecordingInstant instant = ToInstant(*start, plan.time_zone);
   mkv.creation_time = UtcText(instant);
   mkv.date_recorded = LocalText(instant);
@@ -92,6 +96,10 @@ void DateMatroska(const ArchivePlan& plan, const std::optional<CivilTime>& start
 
 void DateMp4(const ArchivePlan& plan, const std::optional<CivilTime>& start, media::Mp4Job& mp4) {
   if (!start) return;
+  if (plan.time_zone.kind == TimeZoneChoice::Kind::kUnknown) {
+    mp4.creation_date = LocalTextWithoutZone(*start);
+    return;
+  }
   const RecordingInstant instant = ToInstant(*start, plan.time_zone);
   mp4.creation_time = UtcText(instant);
   const std::string local = LocalText(instant);  // "...T14:30:05+08:00"

@@ -3,8 +3,10 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -94,6 +96,56 @@ int64_t MakeTime(const CivilTime& local, const std::string* zone) {
 
 }  // namespace
 
+TimeZoneChoice UnknownTimeZone() {
+  TimeZoneChoice zone;
+  zone.kind = TimeZoneChoice::Kind::kUnknown;
+  zone.text = "unknown";
+  return zone;
+}
+
+std::optional<std::string> SystemTimeZoneName() {
+  if (const char* tz = std::getenv("TZ"); tz != nullptr && *tz != '\0') {
+    std::string name = tz[0] == ':' ? tz + 1 : tz;
+    const std::string prefix = kZoneInfo;
+    if (name.rfind(prefix, 0) == 0) name = name.substr(prefix.size());
+    if (!name.empty()) return name;
+  }
+  std::error_code error;
+  const std::filesystem::path link = std::filesystem::read_symlink("/etc/localtime", error);
+  if (!error) {
+    const std::string target = link.lexically_normal().string();
+    const size_t at = target.find("zoneinfo/");
+    if (at != std::string::npos) return target.substr(at + 9);
+  }
+  std::ifstream file("/etc/timezone");
+  std::string line;
+  if (std::getline(file, line) && !line.empty() && IsZoneName(line)) return line;
+  return std::nullopt;
+}
+
+std::vector<std::string> TimeZoneNames() {
+  std::vector<std::string> names;
+  std::ifstream table(std::string(kZoneInfo) + "zone1970.tab");
+  std::string line;
+  while (std::getline(table, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    // Country codes, coordinates, the name and a comment, separated by tabs.
+    const size_t first = line.find('\t');
+    const size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+    if (second == std::string::npos) continue;
+    names.push_back(line.substr(second + 1, line.find('\t', second + 1) - second - 1));
+  }
+  if (names.empty()) return names;
+  names.push_back("UTC");
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+std::string LocalTextWithoutZone(const CivilTime& local) {
+  return DateTimeText(local, DateTimeNotation::kIso);
+}
+
 TimeZoneChoice ParseTimeZone(std::string_view text) {
   TimeZoneChoice zone;
   zone.text = std::string(text);
@@ -101,6 +153,7 @@ TimeZoneChoice ParseTimeZone(std::string_view text) {
     zone.kind = TimeZoneChoice::Kind::kOffset;
     return zone;
   }
+  if (text == "unknown") return UnknownTimeZone();
   if (const auto offset = ParseOffset(text)) {
     zone.kind = TimeZoneChoice::Kind::kOffset;
     zone.offset_seconds = *offset;

@@ -72,6 +72,9 @@ std::string Usage() {
          ": within\n"
          "                          a recording the time keeps step with the frames to within\n"
          "                          a second; capture tools split tapes by the same rule)\n"
+         "  --subfolders            a folder stands for the DV files of its subfolders too\n"
+         "                          (not hidden ones, nor a tape's clip or pictures folders);\n"
+         "                          with -d their outputs go into the same subfolders of DIR\n"
          "  --split                 one clip per recording instead of one file per tape, named\n"
          "                          by its start (2003-12-25_14-30-05.mkv with its own .dvdt\n"
          "                          and subtitle files) in a folder named after the tape; the\n"
@@ -91,7 +94,8 @@ std::string Usage() {
          "  --time-zone ZONE        where the tape was filmed, for the recording date written\n"
          "                          into each video file and its modification time: an offset\n"
          "                          (+08:00) or a zone name (Asia/Shanghai); default: this\n"
-         "                          machine's zone on that date\n"
+         "                          machine's zone on that date; unknown: the local date\n"
+         "                          without an offset, no creation time\n"
          "  --shard K/N             only the K-th of N parts of the files, for the tasks of a\n"
          "                          job array (Slurm, Kubernetes): a file's part follows from\n"
          "                          the SHA-256 of its path within the folder given, the same\n"
@@ -142,6 +146,8 @@ StampOptions ParseArguments(int argc, char** argv) {
           plan.mkv.language = cursor.Value();
           if (const auto fault = archive::LanguageCodeFault(plan.mkv.language))
             throw UsageError("option --mkv-language: " + English(*fault));
+        } else if (option == "--subfolders") {
+          plan.subfolders = true;
         } else if (option == "--split") {
           plan.split = true;
         } else if (option == "--mp4") {

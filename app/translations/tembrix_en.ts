@@ -35,6 +35,18 @@
         <translation>Input files and folders</translation>
     </message>
     <message>
+        <source>包括子文件夹</source>
+        <translation>With subfolders</translation>
+    </message>
+    <message>
+        <source>文件夹中子文件夹里的 DV 文件也归档；有输出目录时，输出放在其中同样的子文件夹里</source>
+        <translation>The DV files of the folders' subfolders too; with an output folder, their outputs go into the same subfolders of it</translation>
+    </message>
+    <message>
+        <source>包括文件夹的子文件夹</source>
+        <translation>Include the folders' subfolders</translation>
+    </message>
+    <message>
         <source>添加文件</source>
         <translation>Add file</translation>
     </message>
@@ -97,6 +109,114 @@
     <message>
         <source>日期字幕轨的语言</source>
         <translation>The date track's language</translation>
+    </message>
+    <message>
+        <source>写入 MP4</source>
+        <translation>MP4</translation>
+    </message>
+    <message>
+        <source>写入 MP4 文件（H.264，带日期字幕轨和章节）及其旁边的 WebVTT 文件</source>
+        <translation>Write an MP4 file (H.264, date track and chapters) and a WebVTT file beside it</translation>
+    </message>
+    <message>
+        <source>写入 MP4 文件和 WebVTT 文件</source>
+        <translation>Write an MP4 file and a WebVTT file</translation>
+    </message>
+    <message>
+        <source>日期烧录</source>
+        <translation>Burn in</translation>
+    </message>
+    <message>
+        <source>把日期画进 MP4 的画面，不写日期字幕轨和 WebVTT 文件</source>
+        <translation>Draw the date into the MP4's picture instead of a date track and a WebVTT file</translation>
+    </message>
+    <message>
+        <source>把日期烧录进 MP4 的画面</source>
+        <translation>Burn the date into the MP4's picture</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>x264 的编码速度：越慢，同样画质的文件越小</source>
+        <translation>x264's speed: the slower, the smaller the file at the same quality</translation>
+    </message>
+    <message>
+        <source>最快</source>
+        <translation>ultrafast</translation>
+    </message>
+    <message>
+        <source>超快</source>
+        <translation>superfast</translation>
+    </message>
+    <message>
+        <source>很快</source>
+        <translation>veryfast</translation>
+    </message>
+    <message>
+        <source>较快</source>
+        <translation>faster</translation>
+    </message>
+    <message>
+        <source>快</source>
+        <translation>fast</translation>
+    </message>
+    <message>
+        <source>中等</source>
+        <translation>medium</translation>
+    </message>
+    <message>
+        <source>慢</source>
+        <translation>slow</translation>
+    </message>
+    <message>
+        <source>较慢</source>
+        <translation>slower</translation>
+    </message>
+    <message>
+        <source>很慢</source>
+        <translation>veryslow</translation>
+    </message>
+    <message>
+        <source>MP4 的编码速度</source>
+        <translation>The MP4's encoder speed</translation>
+    </message>
+    <message>
+        <source>每段录像一个片段</source>
+        <translation>Split into clips</translation>
+    </message>
+    <message>
+        <source>每段录像一个片段，以开始时间命名，放在以磁带命名的文件夹里，而不是每盘磁带一个文件</source>
+        <translation>A clip per recording, named by its start, in a folder named after the tape, instead of one file per tape</translation>
+    </message>
+    <message>
+        <source>时区</source>
+        <translation>Zone</translation>
+    </message>
+    <message>
+        <source>拍摄地的时区（写入视频文件的录制日期）</source>
+        <translation>The time zone the tapes were filmed in (for the recording date of the video files)</translation>
+    </message>
+    <message>
+        <source>系统：%1（%2）</source>
+        <translation>System: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>未知：不写时区</source>
+        <translation>Unknown: no zone written</translation>
+    </message>
+    <message>
+        <source>全部重做</source>
+        <translation>Redo all</translation>
+    </message>
+    <message>
+        <source>输出已由同一输入以同样设置制作的文件也重新制作</source>
+        <translation>Make again also the files whose outputs were made from the same input with the same settings</translation>
+    </message>
+    <message>
+        <source>重做已是最新的文件</source>
+        <translation>Redo the files that are up to date</translation>
     </message>
     <message>
         <source>使用的字幕设置</source>
@@ -179,8 +299,8 @@
         <translation>Nothing to archive: add files or folders</translation>
     </message>
     <message>
-        <source>请选择至少一种字幕格式或 Matroska</source>
-        <translation>Choose at least one subtitle format or Matroska</translation>
+        <source>请选择至少一种字幕格式、Matroska 或 MP4</source>
+        <translation>Choose at least one subtitle format, Matroska or MP4</translation>
     </message>
     <message>
         <source>剩余 %1</source>

@@ -30,6 +30,7 @@
 #include <sstream>
 
 #include "app/language.h"
+#include "archive/time_zone.h"
 #include "core/list/date_time_list.h"
 #include "tests/app/window_test_support.h"
 #include "tests/support/dv_fixture_files.h"
@@ -65,14 +66,16 @@ void MakeTapes(const fs::path& folder) {
   for (const char* name : {"a.dv", "b.dv", "c.avi"}) fs::last_write_time(folder / name, when);
 }
 
-// A Matroska file as FFmpeg reads it: its streams with their tags and dispositions, its
-// chapters, and the checksum of every packet. Its bytes differ from run to run (the
-// muxer gives each file a random segment identity).
+// A Matroska or MP4 file as FFmpeg reads it: its tags (the recording date among them),
+// its streams with their tags and dispositions, its chapters, and the checksum of every
+// packet. A Matroska file's bytes differ from run to run (the muxer gives each file a
+// random segment identity).
 std::string MatroskaAsRead(const fs::path& file) {
   std::string streams, packets;
   const std::string quoted = ShellQuote(file.string());
   EXPECT_EQ(RunCommand("ffprobe -v error -show_chapters -show_entries "
-                       "stream=index,codec_name,codec_type:stream_tags:stream_disposition "
+                       "format_tags:stream=index,codec_name,codec_type:stream_tags:"
+                       "stream_disposition "
                        "-of compact " +
                            quoted,
                        &streams),
@@ -89,7 +92,8 @@ std::map<std::string, std::string> Files(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
-    files[fs::relative(entry.path(), folder).string()] = entry.path().extension() == ".mkv"
+    const fs::path extension = entry.path().extension();
+    files[fs::relative(entry.path(), folder).string()] = extension == ".mkv" || extension == ".mp4"
                                                              ? MatroskaAsRead(entry.path())
                                                              : ReadFileBytes(entry.path());
   }
@@ -150,7 +154,7 @@ TEST_F(ArchivePageTest, TheListsAndTheTableGrowWithTheWindow) {
   auto* list = ui.Find<QListWidget>("lvArcFiles");
   const QRect list_before = list->geometry(), table_before = Rows()->geometry();
   EXPECT_EQ(ui.window->minimumSize(), QSize(361, 424));
-  EXPECT_EQ(table_before, QRect(4, 260, 345, 80));  // as the page is laid out
+  EXPECT_EQ(table_before, QRect(4, 285, 345, 55));  // as the page is laid out
   ui.window->resize(900, 640);
   QApplication::processEvents();
   auto* bar = ui.Find<QStatusBar>("StatusBar");
@@ -324,6 +328,233 @@ TEST_F(ArchivePageTest, AFolderOfTapesGivesTheFilesOfTheCommandLineTheRowsAndThe
   EXPECT_FALSE(Running());
   ASSERT_EQ(ui.dialogs->errors.size(), 1u);
   EXPECT_THAT(ui.dialogs->errors[0].toStdString(), HasSubstr("missing"));
+}
+
+// The sharing choices of page 3 are stamp's options: each set of them gives the files of
+// the command line with those options (MP4s and Matroska files as FFmpeg reads them,
+// their recording dates included; the rest byte for byte, the records of what was made
+// with which settings among them). The page shows the date track by default, the MP4's
+// as the Matroska copy's: --mkv-subtitles-default.
+TEST_F(ArchivePageTest, TheSharingChoicesGiveTheFilesOfStampWithTheSameOptions) {
+  struct Case {
+    const char* name;
+    std::function<void(ArchivePageTest&)> choose;
+    const char* options;
+    std::vector<std::string> some_outputs;  // relative to the folder
+  };
+  const auto zone = [](ArchivePageTest& t, const char* name) {
+    auto* zones = t.ui.Find<QComboBox>("cbArcTimeZone");
+    const int index = zones->findData(QString::fromLatin1(name));
+    ASSERT_GE(index, 0) << name;
+    zones->setCurrentIndex(index);
+  };
+  const auto speed = [](ArchivePageTest& t, const char* preset) {
+    auto* speeds = t.ui.Find<QComboBox>("cbArcEncoderPreset");
+    speeds->setCurrentIndex(speeds->findData(QString::fromLatin1(preset)));
+  };
+  const std::vector<Case> cases = {
+      {"mp4 with its WebVTT file",
+       [&](ArchivePageTest& t) {
+         t.Tick("cbArcMp4", true);
+         speed(t, "ultrafast");
+         zone(t, "Asia/Shanghai");
+       },
+       "--mp4 --encoder-preset ultrafast --time-zone Asia/Shanghai",
+       {"a.mp4", "a.vtt", "b.mp4", "b.vtt"}},
+      {"clips with their Matroska files",
+       [&](ArchivePageTest& t) {
+         t.Tick("cbArcSplit", true);
+         zone(t, "Europe/Berlin");
+       },
+       "--split --time-zone Europe/Berlin",
+       {"a/2003-12-25_14-30-05.mkv", "a/2003-12-25_14-30-05.srt", "b/2003-12-25_14-30-05.dvdt"}},
+      {"mp4 clips with the date burned in",
+       [&](ArchivePageTest& t) {
+         t.Tick("cbArcMp4", true);
+         t.Tick("cbArcBurnIn", true);
+         t.Tick("cbArcSplit", true);
+         speed(t, "superfast");
+         zone(t, "UTC");
+       },
+       "--mp4 --burn-in --split --encoder-preset superfast --time-zone UTC",
+       {"a/2003-12-25_14-30-05.mp4", "b/2003-12-25_14-30-05.srt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folders;
+    MakeTapes(folders.Path() / "page");
+    MakeTapes(folders.Path() / "cli");
+    ui.Find<QListWidget>("lvArcFiles")->clear();
+    for (const char* box : {"cbArcBurnIn", "cbArcMp4", "cbArcSplit", "cbArcMkv"}) Tick(box, false);
+    c.choose(*this);
+    ui.dialogs->folder_answers = {Q((folders.Path() / "page").string())};
+    ui.Click("buArcAddFolder");
+    ui.Click("buArcStart");
+    ASSERT_TRUE(Running()) << (ui.dialogs->errors.empty() ? ""
+                                                          : ui.dialogs->errors[0].toStdString());
+    ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
+    EXPECT_EQ(ui.Find<QLabel>("shArcSummary")->text(), QStringLiteral("完成 2，跳过 1，失败 0"));
+    std::string output;
+    ASSERT_EQ(RunCommand(ShellQuote(CliPath()) + " stamp -q " +
+                             ShellQuote((folders.Path() / "cli").string()) +
+                             " --mkv-subtitles-default " + c.options + " 2>&1",
+                         &output),
+              0)
+        << output;
+    const auto page_files = Files(folders.Path() / "page");
+    const auto cli_files = Files(folders.Path() / "cli");
+    for (const std::string& name : c.some_outputs) EXPECT_TRUE(page_files.contains(name)) << name;
+    for (const auto& [name, bytes] : cli_files) {
+      ASSERT_TRUE(page_files.contains(name)) << name;
+      // A clip's record names its tape by path: the command line's but for its folder.
+      std::string page_bytes = page_files.at(name);
+      const std::string page_folder = (folders.Path() / "page").string();
+      for (size_t at = page_bytes.find(page_folder); at != std::string::npos;
+           at = page_bytes.find(page_folder, at + 1))
+        page_bytes.replace(at, page_folder.size(), (folders.Path() / "cli").string());
+      EXPECT_TRUE(page_bytes == bytes) << name << " differs from the command line's";
+    }
+    EXPECT_EQ(page_files.size(), cli_files.size());
+  }
+}
+
+// A control that does not apply is disabled: the burn-in and the speed without the MP4,
+// the date track's language and display without a track (no Matroska copy, and an MP4
+// whose date is burned in). The zone is the system's by default, and the controls are
+// reached with Tab in the order they are read.
+TEST_F(ArchivePageTest, ControlsThatDoNotApplyAreDisabledAndTabGoesInReadingOrder) {
+  const auto enabled = [&](const char* name) { return ui.Find<QWidget>(name)->isEnabled(); };
+  struct Case {
+    bool mkv, mp4, burn_in;
+    bool burn_in_enabled, track_enabled;
+  };
+  const Case cases[] = {
+      {false, false, false, false, false}, {true, false, false, false, true},
+      {false, true, false, true, true},    {false, true, true, true, false},
+      {true, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.mkv << c.mp4 << c.burn_in);
+    Tick("cbArcMkv", c.mkv);
+    Tick("cbArcMp4", c.mp4);
+    Tick("cbArcBurnIn", c.burn_in);
+    EXPECT_EQ(enabled("cbArcBurnIn"), c.burn_in_enabled);
+    EXPECT_EQ(enabled("cbArcEncoderPreset"), c.burn_in_enabled);
+    EXPECT_EQ(enabled("cbArcMkvDefault"), c.track_enabled);
+    EXPECT_EQ(enabled("edArcMkvLanguage"), c.track_enabled);
+  }
+  // A burn-in left ticked is no choice once the MP4 is not.
+  auto* page = ui.window->findChild<app::ArchivePage*>(QStringLiteral("tsArchive"));
+  Tick("cbArcMp4", false);
+  EXPECT_FALSE(page->ReadChoices().burn_in);
+  EXPECT_FALSE(page->ReadChoices().mp4);
+
+  // The defaults: no MP4, x264's own speed, no clips, no redo, the system's zone.
+  Tick("cbArcBurnIn", false);
+  const app::ArchiveChoices choices = page->ReadChoices();
+  EXPECT_EQ(choices.encoder_preset, "medium");
+  EXPECT_FALSE(choices.split);
+  EXPECT_FALSE(choices.force);
+  auto* zones = ui.Find<QComboBox>("cbArcTimeZone");
+  const std::optional<std::string> system = archive::SystemTimeZoneName();
+  if (system) {
+    EXPECT_EQ(choices.time_zone, "");  // as stamp without --time-zone
+    EXPECT_THAT(zones->currentText().toStdString(), HasSubstr("系统：" + *system));
+  } else {
+    EXPECT_EQ(choices.time_zone, "unknown");
+    EXPECT_EQ(zones->currentText(), QStringLiteral("未知：不写时区"));
+  }
+  // Every zone of the list with its offset, Shanghai's at +08:00 (no summer time).
+  const int shanghai = zones->findData(QStringLiteral("Asia/Shanghai"));
+  ASSERT_GE(shanghai, 0);
+  EXPECT_EQ(zones->itemText(shanghai), QStringLiteral("Asia/Shanghai (+08:00)"));
+  EXPECT_GT(zones->count(), 300);
+
+  std::vector<std::string> order;
+  const std::set<std::string> wanted = {"cbArcFmtSpumux",     "cbArcMkv",   "cbArcMkvDefault",
+                                        "edArcMkvLanguage",   "cbArcMp4",   "cbArcBurnIn",
+                                        "cbArcEncoderPreset", "cbArcSplit", "cbArcTimeZone",
+                                        "cbArcUndated",       "cbArcForce", "buArcStart"};
+  QWidget* start = ui.Find<QWidget>("cbArcFmtSpumux");
+  for (QWidget* w = start; order.size() < wanted.size(); w = w->nextInFocusChain()) {
+    if (wanted.contains(w->objectName().toStdString()))
+      order.push_back(w->objectName().toStdString());
+    if (w->nextInFocusChain() == start) break;
+  }
+  EXPECT_THAT(order,
+              ElementsAre("cbArcFmtSpumux", "cbArcMkv", "cbArcMkvDefault", "edArcMkvLanguage",
+                          "cbArcMp4", "cbArcBurnIn", "cbArcEncoderPreset", "cbArcSplit",
+                          "cbArcTimeZone", "cbArcUndated", "cbArcForce", "buArcStart"));
+}
+
+// "全部重做" is stamp's --force: files whose outputs are up to date are made again.
+TEST_F(ArchivePageTest, RedoAllMakesUpToDateFilesAgain) {
+  fs::create_directories(dir.Path() / "page");
+  fs::copy_file(DvFixture("pal.dv"), dir.Path() / "page" / "a.dv");
+  ui.dialogs->folder_answers = {Q((dir.Path() / "page").string())};
+  ui.Click("buArcAddFolder");
+  const auto run = [&] {
+    ui.Click("buArcStart");
+    ASSERT_TRUE(Running());
+    ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
+  };
+  run();
+  EXPECT_EQ(Cell(0, 6), QStringLiteral("完成"));
+  run();
+  EXPECT_EQ(Cell(0, 6), QStringLiteral("跳过：已是最新"));
+  Tick("cbArcForce", true);
+  run();
+  EXPECT_EQ(Cell(0, 6), QStringLiteral("完成"));
+  Tick("cbArcForce", false);
+  run();
+  EXPECT_EQ(Cell(0, 6), QStringLiteral("跳过：已是最新"));
+}
+
+// "包括子文件夹" is stamp's --subfolders: the DV files of a folder's subfolders are
+// archived too, their outputs in the same subfolders of the output folder (two a.dv
+// files of different folders keep theirs apart), hidden folders left alone.
+TEST_F(ArchivePageTest, SubfoldersAreArchivedWithTheirStructureUnderTheOutputFolder) {
+  const fs::path top = dir.Path() / "tapes";
+  const std::string pal = ReadFileBytes(DvFixture("pal.dv"));
+  for (const fs::path& file : {top / "a.dv", top / "1998" / "b.dv", top / "1998" / "春节" / "a.dv",
+                               top / ".hidden" / "c.dv"}) {
+    fs::create_directories(file.parent_path());
+    testing::WriteFileBytes(file, pal);
+    fs::last_write_time(file, fs::last_write_time(DvFixture("pal.dv")));
+  }
+  for (const char* out : {"page", "cli"}) fs::create_directories(dir.Path() / out);
+  ui.dialogs->folder_answers = {Q(top.string())};
+  ui.Click("buArcAddFolder");
+  ui.Find<QLineEdit>("edArcOutDir")->setText(Q((dir.Path() / "page").string()));
+  Tick("cbArcSubfolders", true);
+  ui.Click("buArcStart");
+  ASSERT_TRUE(Running()) << (ui.dialogs->errors.empty() ? "" : ui.dialogs->errors[0].toStdString());
+  ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
+  EXPECT_EQ(ui.Find<QLabel>("shArcSummary")->text(), QStringLiteral("完成 3，跳过 0，失败 0"));
+  std::string output;
+  ASSERT_EQ(
+      RunCommand(ShellQuote(CliPath()) + " stamp -q --subfolders " + ShellQuote(top.string()) +
+                     " -d " + ShellQuote((dir.Path() / "cli").string()) + " 2>&1",
+                 &output),
+      0)
+      << output;
+  const auto page_files = Files(dir.Path() / "page");
+  const auto cli_files = Files(dir.Path() / "cli");
+  std::set<std::string> names;
+  for (const auto& [name, bytes] : page_files) names.insert(name);
+  EXPECT_THAT(names,
+              ::testing::UnorderedElementsAre("a.dvdt", "a.srt", "a.tembrix", "1998/b.dvdt",
+                                              "1998/b.srt", "1998/b.tembrix", "1998/春节/a.dvdt",
+                                              "1998/春节/a.srt", "1998/春节/a.tembrix"));
+  EXPECT_TRUE(page_files == cli_files);
+
+  // Without it, the folder's own files alone.
+  for (const auto& entry : fs::directory_iterator(dir.Path() / "page")) fs::remove_all(entry);
+  Tick("cbArcSubfolders", false);
+  ui.Click("buArcStart");
+  ASSERT_TRUE(WaitUntil([&] { return !Running(); }));
+  EXPECT_EQ(ui.Find<QLabel>("shArcSummary")->text(), QStringLiteral("完成 1，跳过 0，失败 0"));
+  EXPECT_FALSE(fs::exists(dir.Path() / "page" / "1998"));
 }
 
 // a.dv and b.dv start at the same second, so their pictures have the same names: the

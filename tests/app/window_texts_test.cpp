@@ -319,11 +319,13 @@ TEST(WindowTexts, UnderAnEnglishLocaleTheCaptionsAreEnglish) {
 }
 
 // What is left of a Chinese window's text once the names that stay as they are
-// (formats, standards, programs, placeholders, file patterns, language codes) are taken
-// out: the Latin words that should have been Chinese, joined by blanks.
+// (formats, standards, programs, placeholders, file patterns, language codes, the zone
+// database's names) are taken out: the Latin words that should have been Chinese, joined
+// by blanks.
 QString LatinWordsOf(const QString& text) {
   static const QRegularExpression names(QStringLiteral(
-      "\\{[A-Za-z]+\\}|\\*\\.[A-Za-z0-9*]+|\\b(MicroDVD|SRT|WebVTT|ASS|MP4|Matroska|DV|AVI|DT|"
+      "\\{[A-Za-z]+\\}|\\*\\.[A-Za-z0-9*]+|\\b[A-Z][A-Za-z_]+(/[A-Za-z0-9_+-]+)+|"
+      "\\b(UTC|x264|MicroDVD|SRT|WebVTT|ASS|MP4|Matroska|DV|AVI|DT|"
       "DateTime|PAL|NTSC|TV|AM|PM|Sonic|Scenarist|NT|ReelDVD|spumux|dvdauthor|DVD|BMP|ISO|chi|"
       "eng|und|Tembrix|FFmpeg|libass|mpv|VLC|SubRip|Advanced|SubStation|Alpha|QuickTime|Linux|GPL|"
       "T)\\b"));

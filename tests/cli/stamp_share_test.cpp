@@ -737,6 +737,51 @@ TEST(StampShard, NeedsATimeZone) {
   EXPECT_THAT(out, HasSubstr("needs the time zone the tapes were filmed in (--time-zone)"));
 }
 
+// Where no zone is known (--time-zone unknown, the window's choice when the system names
+// none), the video files carry the recorded local time without an offset, and no instant
+// that the zone would have decided: no creation time, no file time of the recording.
+TEST_F(ShareTape, AnUnknownZoneGivesTheLocalDateWithoutAnOffsetOrAnInstant) {
+  TempDir dir;
+  fs::copy_file(Fixture("ntsc.dv"), dir.Path() / "ntsc.dv");
+  const auto started = fs::file_time_type::clock::now() - std::chrono::seconds(2);
+  std::string out;
+  ASSERT_EQ(Cli("stamp -q --mkv --mp4 --encoder-preset ultrafast --time-zone unknown " +
+                    ShellQuote(dir.File("ntsc.dv")),
+                &out),
+            0)
+      << out;
+  EXPECT_EQ(Shell("ffprobe -v error -show_entries format_tags=DATE_RECORDED,creation_time -of "
+                  "compact=p=0 " +
+                  ShellQuote(dir.File("ntsc.mkv"))),
+            "tag:DATE_RECORDED=2003-12-25T14:30:05\n");
+  EXPECT_EQ(Shell("ffprobe -v error -show_entries "
+                  "format_tags=com.apple.quicktime.creationdate,creation_time -of compact=p=0 " +
+                  ShellQuote(dir.File("ntsc.mp4"))),
+            "tag:com.apple.quicktime.creationdate=2003-12-25T14:30:05\n");
+  for (const char* video : {"ntsc.mkv", "ntsc.mp4"})
+    EXPECT_GE(fs::last_write_time(dir.Path() / video), started) << video;
+}
+
+// --subfolders beside the inputs: a tape of a subfolder gets its clips beside it, and a
+// second run takes neither the clips' folder nor the pictures' for a subfolder of tapes.
+TEST_F(ShareTape, SubfoldersLeaveTheClipsAndPicturesFoldersOfTheirTapesAlone) {
+  TempDir dir;
+  fs::create_directories(dir.Path() / "top" / "sub");
+  fs::copy_file(Fixture("tape.avi"), dir.Path() / "top" / "sub" / "tape.avi");
+  const std::string stamp =
+      "stamp --subfolders --split --format srt --format scenarist " + ShellQuote(dir.File("top"));
+  std::string out;
+  ASSERT_EQ(Cli(stamp, &out), 0) << out;
+  EXPECT_THAT(
+      Names(dir.Path() / "top" / "sub" / "tape", ".mkv"),
+      ElementsAre("2003-12-25_14-30-05.mkv", "2003-12-25_16-00-00.mkv", "2004-01-01_10-00-00.mkv"));
+  ASSERT_EQ(Cli(stamp, &out), 0) << out;
+  // One row, the tape's: up to date.
+  EXPECT_THAT(out, HasSubstr("up to date: "));
+  EXPECT_THAT(out, ::testing::Not(HasSubstr("2003-12-25_14-30-05.mkv  ")));
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
+}
+
 TEST(StampTimeZone, ABadZoneIsRefusedNamingIt) {
   std::string out;
   EXPECT_EQ(Cli("stamp --time-zone Mars/Olympus_Mons nothing.avi", &out), 1);
