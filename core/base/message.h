@@ -148,10 +148,12 @@ struct MessageArg {
   int error_number = 0;
   std::vector<Message> messages;  // one for kMessage, any number for kList
 
-  MessageArg(std::string value) : text(std::move(value)) {}  // NOLINT: a text is an argument
-  MessageArg(std::string_view value) : text(value) {}        // NOLINT
-  MessageArg(const char* value) : text(value) {}             // NOLINT
-  MessageArg(Message message);                               // NOLINT: so is a message
+  // (Defined below Message: a constructor destroys `messages` when it fails, which needs
+  // Message whole.)
+  MessageArg(std::string value);       // NOLINT: a text is an argument
+  MessageArg(std::string_view value);  // NOLINT
+  MessageArg(const char* value);       // NOLINT
+  MessageArg(Message message);         // NOLINT: so is a message
   static MessageArg SystemError(int error_number);
   static MessageArg List(std::vector<Message> messages);
 };
@@ -167,6 +169,10 @@ struct Message {
   static Message Verbatim(std::string text) { return Message(MessageId::kVerbatim, {text}); }
   bool operator==(const Message& other) const;
 };
+
+inline MessageArg::MessageArg(std::string value) : text(std::move(value)) {}
+inline MessageArg::MessageArg(std::string_view value) : text(value) {}
+inline MessageArg::MessageArg(const char* value) : text(value) {}
 
 // The English text of `id`, %1, %2, ... standing for its arguments: what the command
 // line prints.
