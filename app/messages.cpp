@@ -310,7 +310,6 @@ constexpr SystemReason kSystemReasons[] = {
     {EROFS, QT_TRANSLATE_NOOP("tembrix::app::Messages", "Read-only file system")},
     {ENAMETOOLONG, QT_TRANSLATE_NOOP("tembrix::app::Messages", "File name too long")},
     {ELOOP, QT_TRANSLATE_NOOP("tembrix::app::Messages", "Too many levels of symbolic links")},
-    {EDQUOT, QT_TRANSLATE_NOOP("tembrix::app::Messages", "Disk quota exceeded")},
 };
 
 // Between the messages of a list ("unknown placeholder {Q}, unclosed brace in '{HH'").

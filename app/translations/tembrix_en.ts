@@ -1020,10 +1020,6 @@ They can also be set later with “Chinese names” on option 2 of “2. Subtitl
         <translation type="unfinished" />
     </message>
     <message>
-        <source>Disk quota exceeded</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
         <source>, </source>
         <translation type="unfinished" />
     </message>

@@ -891,10 +891,6 @@
         <translation>符号链接的层数过多</translation>
     </message>
     <message>
-        <source>Disk quota exceeded</source>
-        <translation>超出磁盘配额</translation>
-    </message>
-    <message>
         <source>, </source>
         <translation>、</translation>
     </message>

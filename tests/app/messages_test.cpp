@@ -136,7 +136,7 @@ TEST(WindowMessages, TheSystemsCommonReasonsAreToldInChineseAndOthersAsTheSystem
   testing::EnsureApplication();
   const app::Translations translations(Language::kChinese);
   for (int error : {EPERM, ENOENT, EIO, EBADF, ENOMEM, EACCES, EEXIST, ENOTDIR, EISDIR, ENOSPC,
-                    EROFS, ENAMETOOLONG, ELOOP, EDQUOT}) {
+                    EROFS, ENAMETOOLONG, ELOOP}) {
     const QString shown = ShownMessage(UnableToWrite("甲", error).message());
     EXPECT_EQ(LatinLeftIn(shown), "") << shown.toStdString();
   }
