@@ -37,6 +37,8 @@ timed() {
 }
 
 sdk=$(bash scripts/windows-sdk.sh)
+# Debian's Wine runs the tests (its loader is not on PATH).
+if $test; then bash scripts/ensure-deps.sh wine64 >&2; fi
 export WINEPATH="$sdk/bin" WINEDEBUG=-all WINEPREFIX=$build/wine-prefix
 wine=/usr/lib/wine/wine64
 
