@@ -219,13 +219,13 @@ class PacketCopy {
 }  // namespace
 
 std::vector<Message> WriteMatroska(const MatroskaJob& job, tembrix::Progress* progress) {
-  WriterInput input = OpenWriterInput(job.input, job.output, "Matroska", progress);
-  const FrameClock clock(input.context.get(), input.dv, FrameClock::Steps::kMillisecond);
+  WriterInput input =
+      OpenWriterInput(job.input, job.output, MessageId::kMatroskaIsTheInput, progress);
   // A clip: the input's packets within it, shifted to start at 0; the events and chapters
   // on a clock of the clip's own.
-  std::optional<ClipWindow> clip;
-  if (job.first_frame > 0) clip.emplace(clock, job.first_frame, job.last_frame);
-  const FrameClock out_clock = clip ? clock.Rebased() : clock;
+  const WriterTimes times =
+      TimesOf(input, FrameClock::Steps::kMillisecond, job.first_frame, job.last_frame);
+  const FrameClock& out_clock = times.output;
 
   MuxFile file(job.output, MuxFile::Writing::kStreamed);
   AVFormatContext* raw_output = nullptr;
@@ -243,7 +243,7 @@ std::vector<Message> WriteMatroska(const MatroskaJob& job, tembrix::Progress* pr
   WriteHeader(output.get(), job);
 
   EventPackets events(job.events, out_clock, subtitles, AssPacket);
-  PacketCopy copy(job, input.context.get(), output.get(), std::move(output_of), clip, events);
+  PacketCopy copy(job, input.context.get(), output.get(), std::move(output_of), times.clip, events);
   if (const int64_t damaged = copy.Run(progress); damaged > 0) {
     left_out.emplace_back(
         damaged == 1 ? MessageId::kDamagedFrameLeftOut : MessageId::kDamagedFramesLeftOut,

@@ -502,11 +502,10 @@ class Transcode {
 }  // namespace
 
 std::vector<Message> WriteMp4(const Mp4Job& job, tembrix::Progress* progress) {
-  WriterInput input = OpenWriterInput(job.input, job.output, "MP4", progress);
-  const FrameClock clock(input.context.get(), input.dv, FrameClock::Steps::kMicrosecond);
-  std::optional<ClipWindow> clip;
-  if (job.first_frame > 0) clip.emplace(clock, job.first_frame, job.last_frame);
-  const FrameClock out_clock = clip ? clock.Rebased() : clock;
+  WriterInput input = OpenWriterInput(job.input, job.output, MessageId::kMp4IsTheInput, progress);
+  const WriterTimes times =
+      TimesOf(input, FrameClock::Steps::kMicrosecond, job.first_frame, job.last_frame);
+  const FrameClock& out_clock = times.output;
 
   MuxFile file(job.output, MuxFile::Writing::kRewritten);
   if (file.InPlace()) throw Error(Message(MessageId::kMp4NotRegular, {ShownFileName(job.output)}));
@@ -516,7 +515,7 @@ std::vector<Message> WriteMp4(const Mp4Job& job, tembrix::Progress* progress) {
   std::unique_ptr<AVFormatContext, OutputFreer> output(raw_output);
 
   std::vector<Lane> lanes;
-  AddVideoLane(lanes, output.get(), input.dv, clock, job);
+  AddVideoLane(lanes, output.get(), input.dv, times.input, job);
   std::vector<Message> notes = AddAudioLanes(lanes, output.get(), input.context.get(), job);
   CodecContext text_encoder;
   const AVStream* text =
@@ -528,7 +527,8 @@ std::vector<Message> WriteMp4(const Mp4Job& job, tembrix::Progress* progress) {
 
   std::optional<EventPackets> events;
   if (text) events.emplace(job.events, out_clock, text, MovTextPacket(text_encoder.get()));
-  Transcode(job, input.context.get(), output.get(), lanes, out_clock, clip, events).Run(progress);
+  Transcode(job, input.context.get(), output.get(), lanes, out_clock, times.clip, events)
+      .Run(progress);
   Check(av_write_trailer(output.get()), job.output, "MP4 trailer");
   file.Close();
   if (text && !job.subtitles_default)

@@ -18,14 +18,12 @@ extern "C" {
 
 namespace tembrix::media {
 
-WriterInput OpenWriterInput(const std::string& input, const std::string& output, const char* kind,
-                            tembrix::Progress* progress) {
+WriterInput OpenWriterInput(const std::string& input, const std::string& output,
+                            MessageId is_the_input, tembrix::Progress* progress) {
   av_log_set_level(AV_LOG_QUIET);  // errors are ours to tell
   std::error_code ignored;
   if (std::filesystem::equivalent(Utf8Path(input), Utf8Path(output), ignored)) {
-    throw Error(Message(std::string_view(kind) == "MP4" ? MessageId::kMp4IsTheInput
-                                                        : MessageId::kMatroskaIsTheInput,
-                        {ShownFileName(output)}));
+    throw Error(Message(is_the_input, {ShownFileName(output)}));
   }
   WriterInput opened{OpenInput(input, InputFormats::kDv)};
   if (const int found = avformat_find_stream_info(opened.context.get(), nullptr); found < 0)
@@ -54,6 +52,13 @@ FrameClock FrameClock::Rebased() const {
   FrameClock clock = *this;
   clock.origin_ = 0;
   return clock;
+}
+
+WriterTimes TimesOf(const WriterInput& input, FrameClock::Steps steps, int64_t first_frame,
+                    int64_t last_frame) {
+  const FrameClock clock(input.context.get(), input.dv, steps);
+  if (first_frame <= 0) return {clock, std::nullopt, clock};
+  return {clock, ClipWindow(clock, first_frame, last_frame), clock.Rebased()};
 }
 
 ClipWindow::ClipWindow(const FrameClock& clock, int64_t first_frame, int64_t last_frame)

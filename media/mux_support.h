@@ -25,15 +25,16 @@ namespace tembrix::media {
 
 inline constexpr AVRational kMilliseconds{1, 1000};
 
-// The input of a writer with its first DV stream. Raises tembrix::Error when `output` is
-// the input itself ("the KIND file NAME is the input itself; ..."), SourceError when it
-// cannot be read or holds no DV video. Sets the progress's total to the input's size.
+// The input of a writer with its first DV stream. Raises tembrix::Error `is_the_input`
+// (kMatroskaIsTheInput, kMp4IsTheInput) when `output` is the input itself, SourceError
+// when it cannot be read or holds no DV video. Sets the progress's total to the input's
+// size.
 struct WriterInput {
   FormatContext context;
   AVStream* dv = nullptr;
 };
-WriterInput OpenWriterInput(const std::string& input, const std::string& output, const char* kind,
-                            tembrix::Progress* progress);
+WriterInput OpenWriterInput(const std::string& input, const std::string& output,
+                            MessageId is_the_input, tembrix::Progress* progress);
 
 // Where frame 1 of the list lies and how long a frame lasts, as the frame reader counts
 // them: AVI and raw DV positions are frame numbers from 0; QuickTime and Matroska streams
@@ -96,6 +97,17 @@ class ClipWindow {
   int64_t end_us_ = 0;
   int64_t half_frame_us_ = 0;
 };
+
+// The clocks of a writer: the input's, and the one its output is written on, which is a
+// clip's own (frame 1 at 0) when frames `first_frame` to `last_frame` are a clip
+// (first_frame > 0), with the clip's window.
+struct WriterTimes {
+  FrameClock input;
+  std::optional<ClipWindow> clip;
+  FrameClock output;
+};
+WriterTimes TimesOf(const WriterInput& input, FrameClock::Steps steps, int64_t first_frame,
+                    int64_t last_frame);
 
 // A chapter per recording, at the times of its frames on `clock`, in place of the
 // output's own. Raises tembrix::Error("out of memory").
