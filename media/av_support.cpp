@@ -97,13 +97,9 @@ MessageArg AvReason(int error) {
   if (error == AVERROR_INVALIDDATA) return Message(MessageId::kInvalidData);
   // AVERROR(e) is -e; FFmpeg's own codes are tags far below any errno value.
   if (error < 0 && error > -4096) return MessageArg::SystemError(-error);
-  return AvErrorText(error);
-}
-
-std::string AvErrorText(int error) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(error, text, sizeof text);
-  return text;
+  return std::string(text);
 }
 
 AVStream* FindDvStream(AVFormatContext* context) {

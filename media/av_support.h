@@ -48,8 +48,6 @@ enum class InputFormats {
 FormatContext OpenInput(const std::string& file_name, InputFormats formats,
                         AVIOContext* io = nullptr, AVDictionary** options = nullptr);
 
-// libavformat's text for an error code.
-std::string AvErrorText(int error);
 // A libavformat or libavcodec error code as the reason of a message: the system's for an
 // errno code, the media reader's own for invalid data, FFmpeg's words otherwise.
 MessageArg AvReason(int error);
